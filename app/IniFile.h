@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/SettingsStore.h"
+
+#include <string>
+
+namespace zorvel {
+
+// An INI file shared with other tools, read and written the way the Windows profile functions
+// do. Making one touches no file; every read and write goes to the file itself.
+class IniFile : public SettingsStore {
+public:
+    static constexpr std::size_t MaxValueLength = 2047;
+
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+
+    std::string readText(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const override;
+    // Rewrites the key's line, or adds it at the end of its section (adding the section and the
+    // file as needed); every other byte of the file stays as it was.
+    void writeText(const std::string& section, const std::string& key,
+                   const std::string& value) override;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+} // namespace zorvel

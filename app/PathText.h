@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zorvel {
+
+// The separators that end a folder in a path on this platform.
+std::string_view pathSeparators();
+
+// The path up to and including its last separator; empty when it holds none.
+std::string folderPart(std::string_view path);
+
+} // namespace zorvel

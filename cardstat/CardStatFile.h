@@ -1,0 +1,39 @@
+#pragma once
+
+#include "cardstat/CardStatRecord.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zorvel {
+
+// The statistics file "CardStat.Dat": records of 112 bytes, looked up by card name. Every
+// look-up opens the file anew, so a file changed or removed during the run is seen next time.
+class CardStatFile {
+public:
+    static constexpr const char* FileName = "CardStat.Dat";
+
+    explicit CardStatFile(std::string path) : path_(std::move(path)) {}
+
+    // Enhanced mode needs a file, not a folder, at the path.
+    static bool isAvailable(const std::string& path);
+
+    // Finds the first record named exactly `name` at or after the start record; leaves it in
+    // CardStat. Raises InOutError ("File not found", "File access denied", "Read beyond end of
+    // file", "I/O error %d").
+    bool FindCardStat(const std::string& name);
+
+    const std::string& path() const { return path_; }
+
+    CardStatRecord CardStat;
+    std::string LastFoundName;
+    std::int64_t LastFoundPos = 0;
+
+private:
+    std::string path_;
+};
+
+// The statistics test of the auto-draw: an HQ or a card flagged to start the game drawn.
+bool statisticsMarkStartCard(CardStatFile& file, const std::string& cardName);
+
+} // namespace zorvel

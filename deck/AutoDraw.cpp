@@ -1,0 +1,57 @@
+#include "deck/AutoDraw.h"
+
+#include "app/Errors.h"
+#include "app/WrappingInt.h"
+#include "deck/DeckOperations.h"
+
+#include <vector>
+
+namespace zorvel {
+namespace {
+
+// One drawn row per copy: a deck list can claim billions of copies of an HQ card, which no
+// game has; past this the auto-draw refuses instead of exhausting memory.
+constexpr long long MaxDrawnCopies = 100000;
+
+} // namespace
+
+bool nameMarksHq(const std::string& cardName) {
+    for (size_t i = 0; i + 1 < cardName.size(); ++i) {
+        const char first = cardName[i];
+        const char second = cardName[i + 1];
+        if ((first == 'h' || first == 'H') && (second == 'q' || second == 'Q'))
+            return true;
+    }
+    return false;
+}
+
+void DrawTopDeck(DeckTracker& deck, const StartCardTest& isStartCard) {
+    RowList& deckList = deck.DeckList;
+    if (deckList.count() == 0)
+        return;
+
+    std::vector<int> selected;
+    long long drawnCopies = 0;
+    for (int row = 0; row < deckList.count(); ++row) {
+        if (isStartCard(deckList.entry(row).CardName)) {
+            selected.push_back(row);
+            if (deckList.entry(row).Count > 0)
+                drawnCopies += deckList.entry(row).Count;
+        }
+    }
+    if (drawnCopies > MaxDrawnCopies)
+        throw ZorvelError("Too many start-of-game cards to draw");
+
+    int moved = 0;
+    for (int original : selected) {
+        const int row = original - moved++;
+        const std::string name = deckList.entry(row).CardName;
+        const std::int32_t copies = deckList.entry(row).Count;
+        for (std::int32_t i = 0; i < copies; ++i)
+            AddToDeck(deck.AuditList, name, 1);
+        deck.CardsLeft = wrappingSub(deck.CardsLeft, copies);
+        AdjustDeck(deckList, name, wrappingSub(0, copies));
+    }
+}
+
+} // namespace zorvel

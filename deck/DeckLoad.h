@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/SettingsStore.h"
+#include "deck/BusyPointer.h"
+#include "deck/DeckTracker.h"
+
+#include <functional>
+#include <string>
+
+namespace zorvel {
+
+inline constexpr const char* InvalidDeckFileMessage = "The selected file is not a valid deck file.";
+
+// Everything the Open button does once the user has confirmed a file, up to the auto-draw.
+// Returns false when the load stopped on a failure; what was done by then stays done.
+bool loadChosenDeckList(DeckTracker& deck, const std::string& path, SettingsStore& settings,
+                        BusyPointer& pointer, const std::function<void()>& drawTopDeck);
+
+} // namespace zorvel

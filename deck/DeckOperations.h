@@ -1,0 +1,20 @@
+#pragma once
+
+#include "deck/RowList.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zorvel {
+
+// The bare name below 2 copies, else the name, "  (", the count and ")".
+std::string rowText(const std::string& name, std::int32_t count);
+
+// The only ways in which the deck changes its lists.
+void AddToDeck(RowList& list, const std::string& name, std::int32_t count);
+void AdjustDeck(RowList& list, const std::string& name, std::int32_t delta);
+void DeleteCard(RowList& list, int index);
+void ClearDeck(RowList& list);
+void CopyDeck(const RowList& source, RowList& destination);
+
+} // namespace zorvel

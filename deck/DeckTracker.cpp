@@ -1,0 +1,55 @@
+#include "deck/DeckTracker.h"
+
+#include "app/WrappingInt.h"
+#include "deck/DeckOperations.h"
+
+namespace zorvel {
+
+void DeckTracker::drawSelected() {
+    const int row = DeckList.selected();
+    if (row < 0)
+        return;
+    const std::string name = DeckList.entry(row).CardName;
+    AddToDeck(AuditList, name, 1);
+    AdjustDeck(DeckList, name, -1);
+    CardsLeft = wrappingSub(CardsLeft, 1);
+}
+
+void DeckTracker::returnSelected() {
+    const int row = AuditList.selected();
+    if (row < 0)
+        return;
+    const std::string name = AuditList.entry(row).CardName;
+    AdjustDeck(DeckList, name, 1);
+    DeleteCard(AuditList, row);
+    CardsLeft = wrappingAdd(CardsLeft, 1);
+}
+
+void DeckTracker::restoreLoadedDeck() {
+    CopyDeck(FullDeck, DeckList);
+    ClearDeck(AuditList);
+    CardsLeft = DeckTotal;
+}
+
+void DeckTracker::releaseOver(RowList& list, int hitRow) {
+    list.setSelected(hitRow);
+    CopyEnabled = list.count() > 0 && list.selected() >= 0;
+}
+
+std::string DeckTracker::copyText() const {
+    if (ShowingDeck) {
+        if (DeckList.count() > 0 && DeckList.selected() >= 0)
+            return DeckList.entry(DeckList.selected()).CardName;
+    } else if (AuditList.count() > 0 && AuditList.selected() >= 0) {
+        return AuditList.text(AuditList.selected());
+    }
+    return {};
+}
+
+std::string DeckTracker::cardsLeftLine() const {
+    if (CardsLeft < 1)
+        return {};
+    return "Cards left in deck: " + std::to_string(CardsLeft);
+}
+
+} // namespace zorvel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "deck/RowList.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zorvel {
+
+// The deck of one run: the deck as loaded, the cards still in it, the cards drawn, and the
+// counters the player reads. Every list change goes through the deck operations.
+class DeckTracker {
+public:
+    RowList FullDeck{RowList::Order::Unsorted};
+    RowList DeckList{RowList::Order::Sorted};
+    RowList AuditList{RowList::Order::Unsorted};
+
+    std::int32_t DeckTotal = 0;
+    std::int32_t CardsLeft = 0;
+    bool ShowingDeck = true;
+    bool CopyEnabled = false;
+
+    // Double click on the deck list: one copy of the selected card is drawn.
+    void drawSelected();
+    // Double click on the drawn list: the selected copy goes back into the deck.
+    void returnSelected();
+    // The deck as loaded, before the start-of-game cards are drawn again.
+    void restoreLoadedDeck();
+    void switchView() { ShowingDeck = !ShowingDeck; }
+    // A mouse release over a list at the row the hit test found.
+    void releaseOver(RowList& list, int hitRow);
+    // What "Copy" puts on the clipboard.
+    std::string copyText() const;
+    // "Cards left in deck: " and the number from 1 up, else empty.
+    std::string cardsLeftLine() const;
+};
+
+} // namespace zorvel

@@ -1,0 +1,100 @@
+#include "deck/RowList.h"
+
+#include "app/AnsiText.h"
+
+#include <algorithm>
+
+namespace zorvel {
+int RowList::insertionIndex(std::string_view text) const {
+    if (order_ == Order::Unsorted)
+        return count();
+    const auto place = std::upper_bound(
+        rows_.begin(), rows_.end(), text,
+        [](std::string_view value, const Row& row) { return caselessLess(value, row.text); });
+    return static_cast<int>(place - rows_.begin());
+}
+
+int RowList::add(std::string text, std::unique_ptr<TDeck> entry) {
+    const int index = insertionIndex(text);
+    const std::string_view name = entry->CardName;
+    rows_.insert(rows_.begin() + index, Row{std::move(text), std::move(entry)});
+    if (index == count() - 1) {
+        if (nameIndexValid_)
+            nameIndex_.emplace(name, index);
+    } else {
+        nameIndexValid_ = false;
+    }
+    if (selected_ >= index)
+        ++selected_;
+    changed();
+    return index;
+}
+
+void RowList::addAll(std::vector<std::pair<std::string, std::unique_ptr<TDeck>>> rows) {
+    rows_.reserve(rows_.size() + rows.size());
+    for (auto& [text, entry] : rows)
+        rows_.push_back(Row{std::move(text), std::move(entry)});
+    if (order_ == Order::Sorted)
+        std::stable_sort(rows_.begin(), rows_.end(),
+                         [](const Row& a, const Row& b) { return caselessLess(a.text, b.text); });
+    selected_ = -1;
+    nameIndexValid_ = false;
+    changed();
+}
+
+void RowList::setText(int row, std::string text) {
+    rows_[static_cast<size_t>(row)].text = std::move(text);
+    changed();
+}
+
+void RowList::remove(int row) {
+    rows_.erase(rows_.begin() + row);
+    if (selected_ == row)
+        selected_ = -1;
+    else if (selected_ > row)
+        --selected_;
+    nameIndexValid_ = false;
+    changed();
+}
+
+void RowList::clear() {
+    rows_.clear();
+    selected_ = -1;
+    nameIndex_.clear();
+    nameIndexValid_ = true;
+    changed();
+}
+
+int RowList::findName(std::string_view name) const {
+    if (!nameIndexValid_) {
+        nameIndex_.clear();
+        for (int i = 0; i < count(); ++i)
+            nameIndex_.emplace(rows_[static_cast<size_t>(i)].entry->CardName, i);
+        nameIndexValid_ = true;
+    }
+    const auto found = nameIndex_.find(name);
+    return found == nameIndex_.end() ? -1 : found->second;
+}
+
+void RowList::setSelected(int row) {
+    if (row < -1 || row >= count())
+        return;
+    selected_ = row;
+    changed();
+}
+
+void RowList::changed() const {
+    if (listener_)
+        listener_();
+}
+
+int rowAtPoint(const RowList& list, const ListGeometry& geometry, int x, int y, HitTest mode) {
+    if (x < 0 || y < 0 || x >= geometry.width || y >= geometry.height)
+        return -1;
+    const long long row = static_cast<long long>(geometry.topRow) + y / ListGeometry::RowHeight;
+    if (row < list.count())
+        return static_cast<int>(row);
+    return mode == HitTest::OnePastLast ? list.count() : -1;
+}
+
+} // namespace zorvel
