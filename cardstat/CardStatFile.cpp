@@ -3,6 +3,7 @@
 #include "app/AnsiText.h"
 #include "app/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +15,8 @@ namespace zorvel {
 namespace {
 
 constexpr std::int64_t RecordSize = static_cast<std::int64_t>(CardStatRecord::Size);
-// Records are read in blocks: one system call per block instead of one per record.
-constexpr std::size_t BlockRecords = 585;
+constexpr std::size_t FirstBlockRecords = 32;
+constexpr std::size_t LargestBlockRecords = 4096;
 
 constexpr int FileNotFoundCode = 2;
 constexpr int AccessDeniedCode = 5;
@@ -72,15 +73,18 @@ bool CardStatFile::FindCardStat(const std::string& name) {
     if (std::fseek(file.get(), static_cast<long>(position * RecordSize), SEEK_SET) != 0)
         raiseSystemError(errno);
 
-    std::vector<unsigned char> block(BlockRecords * CardStatRecord::Size);
-    for (;;) {
+    if (block_.empty())
+        block_.resize(LargestBlockRecords * CardStatRecord::Size);
+    for (std::size_t blockRecords = FirstBlockRecords;;
+         blockRecords = std::min(blockRecords * 2, LargestBlockRecords)) {
+        const std::size_t wanted = blockRecords * CardStatRecord::Size;
         errno = 0;
-        const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-        if (got < block.size() && std::ferror(file.get()))
+        const std::size_t got = std::fread(block_.data(), 1, wanted, file.get());
+        if (got < wanted && std::ferror(file.get()))
             raiseSystemError(errno);
         for (std::size_t offset = 0; offset + CardStatRecord::Size <= got;
              offset += CardStatRecord::Size) {
-            const unsigned char* record = block.data() + offset;
+            const unsigned char* record = block_.data() + offset;
             ++position;
             if (nameMatches(record, name)) {
                 CardStat = CardStatRecord::decode(record);
@@ -91,7 +95,7 @@ bool CardStatFile::FindCardStat(const std::string& name) {
             if (position * RecordSize >= size)
                 return false;
         }
-        if (got < block.size())
+        if (got < wanted)
             throw InOutError(ReadBeyondEndCode, "Read beyond end of file");
     }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zorvel {
 
@@ -31,6 +32,9 @@ public:
 
 private:
     std::string path_;
+    // Records are read in blocks that grow while a scan goes on: a look-up that continues
+    // from the last card found usually needs only a few records, a full scan few reads.
+    std::vector<unsigned char> block_;
 };
 
 // The statistics test of the auto-draw: an HQ or a card flagged to start the game drawn.

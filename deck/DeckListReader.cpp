@@ -34,7 +34,7 @@ DeckLine tokenizeDeckLine(std::string_view line) {
     DeckLine result{parseInteger(line.substr(0, separator)), {}};
     const size_t nameStart = line.find_first_not_of(' ', separator + 1);
     if (nameStart != std::string_view::npos)
-        result.name = std::string(line.substr(nameStart, MaxNameLength));
+        result.name = line.substr(nameStart, MaxNameLength);
     return result;
 }
 
@@ -70,6 +70,9 @@ std::string readDeckListFile(const std::string& path) {
     if (!file)
         throw ZorvelError("Cannot open " + path);
     std::string content;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error)
+        content.reserve(static_cast<size_t>(size));
     char buffer[65536];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)

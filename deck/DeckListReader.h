@@ -10,7 +10,7 @@ namespace zorvel {
 
 struct DeckLine {
     std::optional<std::int32_t> count; // none when the count text is no valid count
-    std::string name;
+    std::string_view name;             // a view into the line
 };
 
 // Splits one line of a deck list into its count and its card name.

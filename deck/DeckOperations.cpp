@@ -7,33 +7,36 @@
 
 namespace zorvel {
 
-std::string rowText(const std::string& name, std::int32_t count) {
-    if (count < 2)
-        return name;
-    return name + "  (" + std::to_string(count) + ")";
+std::string rowText(std::string_view name, std::int32_t count) {
+    std::string text(name);
+    if (count >= 2) {
+        text += "  (";
+        text += std::to_string(count);
+        text += ')';
+    }
+    return text;
 }
 
-void AddToDeck(RowList& list, const std::string& name, std::int32_t count) {
-    list.add(rowText(name, count), std::make_unique<TDeck>(name, count));
+void AddToDeck(RowList& list, std::string_view name, std::int32_t count) {
+    list.add(rowText(name, count), std::make_unique<TDeck>(std::string(name), count));
 }
 
-void AdjustDeck(RowList& list, const std::string& name, std::int32_t delta) {
-    // The name may belong to the entry that is destroyed below.
-    const std::string cardName = name;
-    const int row = list.findName(cardName);
+void AdjustDeck(RowList& list, std::string_view name, std::int32_t delta) {
+    const int row = list.findName(name);
     if (row < 0) {
         if (delta > 0)
-            AddToDeck(list, cardName, delta);
+            AddToDeck(list, name, delta);
         return;
     }
     TDeck& entry = list.entry(row);
     const std::int32_t newCount = wrappingAdd(entry.Count, delta);
+    // The name may be the very entry's, so nothing reads it once the row is gone.
     if (newCount == 0) {
         DeleteCard(list, row);
         return;
     }
     entry.Count = newCount;
-    list.setText(row, rowText(cardName, newCount));
+    list.setText(row, rowText(name, newCount));
 }
 
 void DeleteCard(RowList& list, int index) {

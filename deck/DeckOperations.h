@@ -8,11 +8,11 @@
 namespace zorvel {
 
 // The bare name below 2 copies, else the name, "  (", the count and ")".
-std::string rowText(const std::string& name, std::int32_t count);
+std::string rowText(std::string_view name, std::int32_t count);
 
 // The only ways in which the deck changes its lists.
-void AddToDeck(RowList& list, const std::string& name, std::int32_t count);
-void AdjustDeck(RowList& list, const std::string& name, std::int32_t delta);
+void AddToDeck(RowList& list, std::string_view name, std::int32_t count);
+void AdjustDeck(RowList& list, std::string_view name, std::int32_t delta);
 void DeleteCard(RowList& list, int index);
 void ClearDeck(RowList& list);
 void CopyDeck(const RowList& source, RowList& destination);

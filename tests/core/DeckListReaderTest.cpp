@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"4", 4, ""}, TokenCase{"2 Two  Inner\tTab  ", 2, "Two  Inner\tTab  "}));
 
 TEST(TokenizerTest, NameCutTo255Characters) {
-    const auto result = tokenizeDeckLine("1 " + std::string(300, 'n'));
+    const std::string line = "1 " + std::string(300, 'n');
+    const auto result = tokenizeDeckLine(line);
     EXPECT_EQ(result.name, std::string(255, 'n'));
 }
 

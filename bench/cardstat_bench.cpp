@@ -1,0 +1,131 @@
+// Statistics look-up, information line and auto-draw against a sorted 5,000-record file.
+#include "BenchFiles.h"
+
+#include "app/AnsiText.h"
+#include "cardstat/CardInfoLine.h"
+#include "deck/AutoDraw.h"
+#include "deck/DeckOperations.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace zorvel::bench {
+namespace {
+
+constexpr int RecordCount = 5000;
+
+struct StatisticsFixture {
+    std::vector<std::string> names;
+    std::string path;
+};
+
+const StatisticsFixture& statistics() {
+    static const StatisticsFixture fixture = [] {
+        StatisticsFixture result;
+        for (int i = 0; i < RecordCount; ++i)
+            result.names.push_back(cardName(i));
+        std::sort(result.names.begin(), result.names.end(),
+                  [](const auto& a, const auto& b) { return caselessLess(a, b); });
+        std::string bytes;
+        for (size_t i = 0; i < result.names.size(); ++i) {
+            CardStatRecord record;
+            record.CardName = result.names[i];
+            record.CardType = "ABEHIP"[i % 6];
+            record.Cost1 = "2", record.Cost2 = "1", record.Cost3 = "0";
+            record.ProdDigit1 = '2', record.ProdAmount1 = "3";
+            record.ProdDigit2 = '1', record.ProdAmount2 = " ";
+            record.ProdDigit3 = '3', record.ProdAmount3 = "**";
+            const auto encoded = record.encode();
+            bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+        }
+        result.path = writeBenchFile("CardStat.Dat", bytes);
+        return result;
+    }();
+    return fixture;
+}
+
+// Baseline: open, read the whole file, close.
+void openReadWholeClose(benchmark::State& state) {
+    const auto& path = statistics().path;
+    std::vector<char> buffer(RecordCount * CardStatRecord::Size);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), file));
+        std::fclose(file);
+    }
+}
+BENCHMARK(openReadWholeClose)->Unit(benchmark::kMicrosecond);
+
+// Baseline: a seek and a 112-byte read per record, to the last record.
+void seekAndReadEachRecord(benchmark::State& state) {
+    const auto& fixture = statistics();
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(fixture.path.c_str(), "rb");
+        std::setvbuf(file, nullptr, _IONBF, 0);
+        unsigned char record[CardStatRecord::Size];
+        for (int i = 0; i < RecordCount; ++i) {
+            std::fseek(file, static_cast<long>(i) * CardStatRecord::Size, SEEK_SET);
+            benchmark::DoNotOptimize(std::fread(record, 1, sizeof record, file));
+            if (CardStatRecord::decodeName(record) == fixture.names.back())
+                break;
+        }
+        std::fclose(file);
+    }
+}
+BENCHMARK(seekAndReadEachRecord)->Unit(benchmark::kMicrosecond);
+
+// Target: at most 3 times openReadWholeClose, at least 10 times below seekAndReadEachRecord.
+void findLastRecordFromStart(benchmark::State& state) {
+    const auto& fixture = statistics();
+    CardStatFile file(fixture.path);
+    for (auto _ : state) {
+        file.LastFoundName.clear();
+        file.LastFoundPos = 0;
+        if (!file.FindCardStat(fixture.names.back()))
+            state.SkipWithError("not found");
+    }
+}
+BENCHMARK(findLastRecordFromStart)->Unit(benchmark::kMicrosecond);
+
+// Target: one pointer-move event over a found card in enhanced mode under 50 microseconds.
+void informationLineEvent(benchmark::State& state) {
+    const auto& fixture = statistics();
+    CardStatFile file(fixture.path);
+    DeckTracker deck;
+    deck.CardsLeft = 40;
+    const TDeck card(fixture.names[RecordCount / 2], 2);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cardInformationLine(&card, deck, true, file));
+}
+BENCHMARK(informationLineEvent)
+    ->Unit(benchmark::kMicrosecond)
+    ->ComputeStatistics("median",
+                        [](const std::vector<double>& v) {
+                            auto copy = v;
+                            std::nth_element(copy.begin(), copy.begin() + copy.size() / 2,
+                                             copy.end());
+                            return copy[copy.size() / 2];
+                        })
+    ->Repetitions(9);
+
+// Target: the auto-draw by statistics over a 60-row deck under 2 ms.
+void drawTopDeckByStatistics(benchmark::State& state) {
+    const auto& fixture = statistics();
+    CardStatFile file(fixture.path);
+    DeckTracker deck;
+    for (int i = 0; i < 60; ++i)
+        AddToDeck(deck.FullDeck, fixture.names[static_cast<size_t>(i * (RecordCount / 60))], 1);
+    deck.DeckTotal = 60;
+    for (auto _ : state) {
+        deck.restoreLoadedDeck();
+        DrawTopDeck(deck,
+                    [&](const std::string& name) { return statisticsMarkStartCard(file, name); });
+    }
+}
+BENCHMARK(drawTopDeckByStatistics)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace zorvel::bench

@@ -1,0 +1,60 @@
+// Loading a deck list: read, merge, copy into the sorted list, auto-draw by name.
+#include "BenchFiles.h"
+
+#include "deck/AutoDraw.h"
+#include "deck/DeckLoad.h"
+
+#include <benchmark/benchmark.h>
+
+namespace zorvel::bench {
+namespace {
+
+class NoSettings : public SettingsStore {
+public:
+    std::string readText(const std::string&, const std::string&,
+                         const std::string& defaultValue) const override {
+        return defaultValue;
+    }
+    void writeText(const std::string&, const std::string&, const std::string&) override {}
+};
+
+class NoPointer : public BusyPointer {
+public:
+    void showHourglass() override {}
+    void showNormal() override {}
+};
+
+std::string deckListFile(int lines, int distinctNames) {
+    std::string content;
+    for (int line = 0; line < lines; ++line)
+        content += std::to_string(1 + line % 3) + " " + cardName(line % distinctNames) + "\r\n";
+    return writeBenchFile(
+        "deck-" + std::to_string(lines) + "-" + std::to_string(distinctNames) + ".txt", content);
+}
+
+void loadDeck(benchmark::State& state) {
+    const auto path =
+        deckListFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    NoSettings settings;
+    NoPointer pointer;
+    DeckTracker deck;
+    for (auto _ : state) {
+        const bool loaded = loadChosenDeckList(deck, path, settings, pointer,
+                                               [&] { DrawTopDeck(deck, nameMarksHq); });
+        if (!loaded)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(deck.CardsLeft);
+    }
+    state.counters["lines"] = static_cast<double>(state.range(0));
+}
+
+// Targets: 60 lines under 1 ms; 100,000 lines with 10,000 names under 150 ms; ten times the
+// lines at most twelve times the time.
+BENCHMARK(loadDeck)
+    ->Args({60, 30})
+    ->Args({100000, 10000})
+    ->Args({1000000, 10000})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace zorvel::bench
