@@ -11,7 +11,7 @@ namespace {
 
 // One drawn row per copy: a deck list can claim billions of copies of an HQ card, which no
 // game has; past this the auto-draw refuses instead of exhausting memory.
-constexpr long long MaxDrawnCopies = 100000;
+constexpr long long MaxDrawnCopies = 10000;
 
 } // namespace
 

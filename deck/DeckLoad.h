@@ -6,10 +6,15 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zorvel {
 
 inline constexpr const char* InvalidDeckFileMessage = "The selected file is not a valid deck file.";
+
+// Merges every line of a deck list into the full deck while counting the deck total; raises
+// ZorvelError at the first line that is empty or carries no valid count.
+void mergeDeckList(DeckTracker& deck, std::string_view content);
 
 // Everything the Open button does once the user has confirmed a file, up to the auto-draw.
 // Returns false when the load stopped on a failure; what was done by then stays done.

@@ -1,0 +1,45 @@
+// Any bytes as a deck list: a loaded deck or the load's failure, and the lists stay consistent.
+#include "app/Errors.h"
+#include "app/WrappingInt.h"
+#include "deck/AutoDraw.h"
+#include "deck/DeckLoad.h"
+#include "deck/DeckOperations.h"
+
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zorvel;
+    DeckTracker deck;
+    try {
+        mergeDeckList(deck, std::string_view(reinterpret_cast<const char*>(data), size));
+        CopyDeck(deck.FullDeck, deck.DeckList);
+        DrawTopDeck(deck, nameMarksHq);
+    } catch (const ZorvelError&) {
+        return 0;
+    }
+    for (int row = 0; row < deck.DeckList.count(); ++row) {
+        const TDeck& entry = deck.DeckList.entry(row);
+        if (entry.Count == 0 || deck.DeckList.text(row) != rowText(entry.CardName, entry.Count) ||
+            entry.CardName.size() > 255)
+            std::abort();
+    }
+    // Drawing cards and returning every drawn row leaves the counter where the auto-draw
+    // found it, plus the rows it drew.
+    if (deck.AuditList.count() > 2000)
+        return 0;
+    const std::int32_t expected = wrappingAdd(deck.CardsLeft, deck.AuditList.count());
+    int drawn = 0;
+    while (deck.DeckList.count() > 0 && drawn < 1000) {
+        deck.DeckList.setSelected(0);
+        deck.drawSelected();
+        ++drawn;
+    }
+    while (deck.AuditList.count() > 0) {
+        deck.AuditList.setSelected(deck.AuditList.count() - 1);
+        deck.returnSelected();
+    }
+    if (deck.CardsLeft != expected)
+        std::abort();
+    return 0;
+}
