@@ -1,0 +1,156 @@
+#pragma once
+
+#include "app/IniFile.h"
+#include "cardstat/CardStatFile.h"
+#include "deck/BusyPointer.h"
+#include "deck/DeckTracker.h"
+#include "platform/CheckBox.h"
+#include "platform/ErrorReport.h"
+#include "platform/HintSwitch.h"
+#include "platform/Label.h"
+#include "platform/RowListBox.h"
+#include "platform/Services.h"
+#include "skin/PictureButton.h"
+#include "skin/PictureStore.h"
+#include "skin/WindowDrag.h"
+#include "skin/WindowLayout.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include <string>
+
+namespace zorvel {
+
+// What the window reaches the world through; tests answer with platform::DummyServices.
+struct FormServices {
+    platform::MessageBoxes& messages;
+    platform::OpenDialog& openDialog;
+    platform::Clipboard& clipboard;
+    platform::Shell& shell;
+    platform::HelpViewer& help;
+    BusyPointer& pointer;
+};
+
+// The one window: a frameless, skinned tracker of the deck that stays above other windows.
+// Every handler is named after its control and event and runs behind the error report.
+class TMasterForm : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* HomepageAddress = "https://quillox.example.com/zorvel/";
+    static constexpr const char* HelpTopic = "IDH_110";
+
+    // `executablePath` is the running program's full path; its folder holds the settings and
+    // the statistics file. `helpFile` is the fixed path of "Zorvel.hlp".
+    TMasterForm(FormServices services, const std::string& executablePath, std::string helpFile);
+    ~TMasterForm() override;
+
+    bool isCollapsed() const { return height() == layout::CollapsedHeight; }
+    bool optionsShown() const { return OptionsShown; }
+    const DeckTracker& deck() const { return deck_; }
+    bool hintsEnabled() const { return hints_->isEnabled(); }
+    const std::string& programFolder() const { return ProgramFolder; }
+
+    // Handlers, named after their controls and events.
+    void FormCreate();
+    void FormDestroy();
+    void BackgrndMouseDown(int x, int y);
+    void BackgrndMouseMove(int x, int y);
+    void BackgrndMouseUp();
+    void ExpandButtonClick();
+    void OptionButtonClick();
+    void OpenButtonClick();
+    void CloseButtonClick();
+    void HelpButtonClick();
+    void ResetButtonClick();
+    void ViewButtonClick();
+    void CreditsDblClick();
+    void DeckListDblClick();
+    void AuditListDblClick();
+    void DeckListMouseMove(int x, int y);
+    void DeckListMouseUp(platform::RowListBox* list, int x, int y);
+    void PopUpCopyClick();
+    void ShrinkForm();
+    void AutoCollapseLabelClick();
+    void EnhancedLabelClick();
+    void TopdeckLabelClick();
+    void PopupLabelClick();
+    void MVEnhancedClick();
+    void PopupHelpClick();
+    void ExpandButtonMouseDown();
+    void ExpandButtonMouseUp();
+    void OpenButtonMouseDown();
+    void OpenButtonMouseUp();
+    void CloseButtonMouseDown();
+    void CloseButtonMouseUp();
+    void OptionButtonMouseDown();
+    void OptionButtonMouseUp();
+    void ResetButtonMouseDown();
+    void ResetButtonMouseUp();
+    void ViewButtonMouseDown();
+    void ViewButtonMouseUp();
+    void HelpButtonMouseDown();
+    void HelpButtonMouseUp();
+
+protected:
+    // However the window is closed, the program ends the same way.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void guarded(const std::function<void()>& handler) { errors_.run(handler); }
+    void showPicture(platform::PictureSurface* surface, Picture picture);
+    void ShowCardsLeft();
+    void DrawTopDeck();
+    std::int32_t readPosition(const IniFile& settings, const char* key, const char* fallback);
+    void setLabelColour(QLabel* label, const QColor& colour);
+    void placeButtons(int helpLeft, int closeLeft);
+    void showExpandFace(bool pressed);
+    void showOptionFace(bool pressed);
+    void showViewFace(bool pressed);
+
+    FormServices services_;
+    platform::ErrorReport errors_;
+    PictureStore pictures_;
+
+    // Program state beside the window.
+    std::string ProgramFolder;
+    std::string HelpFile;
+    std::string CardStatPath;
+    CardStatFile CardStatFile_{""};
+    DeckTracker deck_;
+    bool OptionsShown = false;
+    WindowDrag drag_;
+
+    // Controls, named as in the window's layout, in drawing order.
+    platform::PictureSurface* Backgrnd = nullptr;
+    PictureButton* OpenButton = nullptr;
+    PictureButton* ExpandButton = nullptr;
+    PictureButton* CloseButton = nullptr;
+    PictureButton* HelpButton = nullptr;
+    PictureButton* OptionButton = nullptr;
+    PictureButton* ViewButton = nullptr;
+    PictureButton* ResetButton = nullptr;
+    platform::Label* AutoCollapseLabel = nullptr;
+    platform::Label* EnhancedLabel = nullptr;
+    platform::Label* TopdeckLabel = nullptr;
+    platform::Label* PopupLabel = nullptr;
+    platform::Label* Label1 = nullptr;
+    platform::Label* CreditsLabel = nullptr;
+    platform::Label* NoticeLabel = nullptr;
+    platform::RowListBox* DeckList = nullptr;
+    platform::RowListBox* AuditList = nullptr;
+    QPlainTextEdit* CardDescript = nullptr;
+    platform::CheckBox* Autocollapse = nullptr;
+    platform::CheckBox* MVEnhanced = nullptr;
+    platform::CheckBox* TopDeck = nullptr;
+    platform::CheckBox* PopupHelp = nullptr;
+    QMenu* CardListMenu = nullptr;
+    QAction* PopUpCopy = nullptr;
+    platform::HintSwitch* hints_ = nullptr;
+};
+
+} // namespace zorvel

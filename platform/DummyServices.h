@@ -1,0 +1,58 @@
+#pragma once
+
+#include "deck/BusyPointer.h"
+#include "platform/Services.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvel::platform {
+
+// Services that answer from a script and remember what they were asked, for tests and for
+// running the window where no person is there to answer.
+class DummyServices : public MessageBoxes,
+                      public OpenDialog,
+                      public Clipboard,
+                      public Shell,
+                      public HelpViewer,
+                      public BusyPointer {
+public:
+    void showError(const std::string& text) override { errors.push_back(text); }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+
+    std::optional<std::string> chooseDeckList(const std::string& initialFolder) override {
+        dialogFolders.push_back(initialFolder);
+        if (dialogAnswers.empty())
+            return std::nullopt;
+        auto answer = dialogAnswers.front();
+        dialogAnswers.pop_front();
+        return answer;
+    }
+
+    void setText(const std::string& text) override { clipboard = text; }
+    void openAddress(const std::string& address) override { openedAddresses.push_back(address); }
+
+    bool showContents(const std::string& helpFile) override {
+        helpRequests.push_back("contents " + helpFile);
+        return true;
+    }
+    void showTopic(const std::string& helpFile, const std::string& topic) override {
+        helpRequests.push_back("topic " + helpFile + " " + topic);
+    }
+
+    void showHourglass() override { pointerShapes += 'H'; }
+    void showNormal() override { pointerShapes += 'N'; }
+
+    std::vector<std::string> errors;
+    std::vector<std::string> messages;
+    std::deque<std::optional<std::string>> dialogAnswers; // nullopt answers as a cancel
+    std::vector<std::string> dialogFolders;
+    std::optional<std::string> clipboard;
+    std::vector<std::string> openedAddresses;
+    std::vector<std::string> helpRequests;
+    std::string pointerShapes;
+};
+
+} // namespace zorvel::platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace zorvel::platform {
+
+// The one guard every event handler runs behind: an exception that escapes becomes a modal
+// error box and the program goes on with the next event.
+class ErrorReport {
+public:
+    explicit ErrorReport(MessageBoxes& boxes) : boxes_(boxes) {}
+
+    void run(const std::function<void()>& handler) noexcept;
+    void report(const std::exception& error) noexcept;
+
+    // A "." is added when the message's last character sorts after ".".
+    static std::string boxText(std::string message);
+
+private:
+    MessageBoxes& boxes_;
+};
+
+} // namespace zorvel::platform

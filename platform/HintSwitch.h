@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+namespace zorvel::platform {
+
+// Pop-up hints of one window, on or off at once for every control in it.
+class HintSwitch : public QObject {
+    Q_OBJECT
+public:
+    explicit HintSwitch(QWidget* window) : QObject(window), window_(window) {}
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isEnabled() const { return enabled_; }
+
+    // Installed on the application, so it sees the hint requests of every control.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!enabled_ && event->type() == QEvent::ToolTip) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == window_)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool enabled_ = true;
+};
+
+} // namespace zorvel::platform

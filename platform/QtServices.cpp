@@ -1,0 +1,110 @@
+#include "platform/QtServices.h"
+
+#include "platform/AnsiText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace zorvel::platform {
+namespace {
+
+// The dialog's file types as the program names them: description|pattern pairs.
+constexpr const char* DeckListFilter = "Chron X Deck Lists|*.TXT|All Files|*.*";
+
+QStringList qtNameFilters(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // "*.*" means every file on the platform this filter comes from.
+        const QString pattern = parts[i + 1] == "*.*" ? QStringLiteral("*") : parts[i + 1];
+        result << QStringLiteral("%1 (%2)").arg(parts[i], pattern);
+    }
+    return result;
+}
+
+void showBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text) {
+    QMessageBox box(icon, ApplicationTitle, fromAnsi(text), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void QtMessageBoxes::showError(const std::string& text) {
+    showBox(owner_, QMessageBox::Critical, text);
+}
+
+void QtMessageBoxes::showMessage(const std::string& text) {
+    showBox(owner_, QMessageBox::NoIcon, text);
+}
+
+std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initialFolder) {
+    // Qt's own dialog keeps the activation inside the program, so opening it is no
+    // deactivation; its name filters ignore letter case.
+    QFileDialog dialog(owner_, ApplicationTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(qtNameFilters(DeckListFilter));
+    dialog.setDefaultSuffix("TXT");
+    const QString folder = QFile::decodeName(initialFolder.c_str());
+    dialog.setDirectory(initialFolder.empty() || !QFileInfo(folder).isDir() ? QDir::homePath()
+                                                                           : folder);
+    dialog.selectFile(QString());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(QDir::toNativeSeparators(dialog.selectedFiles().first())).toStdString();
+}
+
+void QtClipboard::setText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(fromAnsi(text));
+}
+
+void QtShell::openAddress(const std::string& address) {
+    QDesktopServices::openUrl(QUrl(fromAnsi(address)));
+}
+
+bool QtHelpViewer::showContents(const std::string& helpFile) {
+    const QString path = QFile::decodeName(helpFile.c_str());
+    if (!QFileInfo(path).isFile())
+        return false;
+    if (!window_) {
+        window_ = std::make_unique<QTextBrowser>();
+        window_->setObjectName("HelpWindow");
+        window_->setWindowTitle(QStringLiteral("%1 Help").arg(ApplicationTitle));
+        window_->setOpenExternalLinks(true);
+        window_->resize(520, 600);
+    }
+    window_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    return true;
+}
+
+void QtHelpViewer::showTopic(const std::string&, const std::string& topic) {
+    if (window_)
+        window_->scrollToAnchor(fromAnsi(topic));
+}
+
+void QtBusyPointer::showHourglass() {
+    if (busy_)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    busy_ = true;
+}
+
+void QtBusyPointer::showNormal() {
+    if (!busy_)
+        return;
+    QApplication::restoreOverrideCursor();
+    busy_ = false;
+}
+
+} // namespace zorvel::platform

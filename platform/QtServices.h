@@ -1,0 +1,72 @@
+#pragma once
+
+#include "deck/BusyPointer.h"
+#include "platform/Services.h"
+
+#include <QPointer>
+#include <QTextBrowser>
+#include <QWidget>
+
+#include <memory>
+
+namespace zorvel::platform {
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    void setOwner(QWidget* owner) { owner_ = owner; }
+    void showError(const std::string& text) override;
+    void showMessage(const std::string& text) override;
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+class QtOpenDialog : public OpenDialog {
+public:
+    void setOwner(QWidget* owner) { owner_ = owner; }
+    std::optional<std::string> chooseDeckList(const std::string& initialFolder) override;
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+class QtClipboard : public Clipboard {
+public:
+    void setText(const std::string& text) override;
+};
+
+class QtShell : public Shell {
+public:
+    void openAddress(const std::string& address) override;
+};
+
+// The help file is an HTML page of ours, shown in a window of the program itself.
+class QtHelpViewer : public HelpViewer {
+public:
+    bool showContents(const std::string& helpFile) override;
+    void showTopic(const std::string& helpFile, const std::string& topic) override;
+
+private:
+    std::unique_ptr<QTextBrowser> window_;
+};
+
+class QtBusyPointer : public BusyPointer {
+public:
+    void showHourglass() override;
+    void showNormal() override;
+
+private:
+    bool busy_ = false;
+};
+
+// All of the above, for the real program.
+struct QtServices {
+    QtMessageBoxes messages;
+    QtOpenDialog openDialog;
+    QtClipboard clipboard;
+    QtShell shell;
+    QtHelpViewer help;
+    QtBusyPointer pointer;
+};
+
+} // namespace zorvel::platform

@@ -1,0 +1,100 @@
+#include "platform/RowListBox.h"
+
+#include "platform/AnsiText.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace zorvel::platform {
+
+RowListBox::RowListBox(const QString& objectName, RowList& rows, QColor background,
+                       QWidget* parent)
+    : QAbstractScrollArea(parent), rows_(rows) {
+    setObjectName(objectName);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette colours = viewport()->palette();
+    colours.setColor(QPalette::Base, background);
+    viewport()->setPalette(colours);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setMouseTracking(true);
+    setMouseTracking(true);
+    verticalScrollBar()->setSingleStep(1);
+    rows_.setChangeListener([this] { rowsChanged(); });
+    rowsChanged();
+}
+
+RowListBox::~RowListBox() { rows_.setChangeListener({}); }
+
+ListGeometry RowListBox::geometry() const {
+    return ListGeometry{verticalScrollBar()->value(), viewport()->width(), viewport()->height()};
+}
+
+int RowListBox::rowAt(QPoint point, HitTest mode) const {
+    return rowAtPoint(rows_, geometry(), point.x(), point.y(), mode);
+}
+
+QRect RowListBox::rowRect(int row) const {
+    const int top = (row - verticalScrollBar()->value()) * ListGeometry::RowHeight;
+    return QRect(0, top, viewport()->width(), ListGeometry::RowHeight);
+}
+
+void RowListBox::rowsChanged() {
+    const int visibleRows = std::max(1, viewport()->height() / ListGeometry::RowHeight);
+    verticalScrollBar()->setRange(0, std::max(0, rows_.count() - visibleRows));
+    verticalScrollBar()->setPageStep(visibleRows);
+    viewport()->update();
+}
+
+void RowListBox::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    rowsChanged();
+}
+
+void RowListBox::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const int first = verticalScrollBar()->value();
+    const int last = std::min(rows_.count(), first + viewport()->height() / ListGeometry::RowHeight + 1);
+    for (int row = first; row < last; ++row) {
+        const QRect area = rowRect(row);
+        const bool selected = row == rows_.selected();
+        if (selected)
+            painter.fillRect(area, palette().color(QPalette::Highlight));
+        painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(area.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         fromAnsi(rows_.text(row)));
+    }
+}
+
+void RowListBox::mousePressEvent(QMouseEvent* event) {
+    // A left press selects at once, as list boxes do; the release then settles the selection.
+    if (event->button() == Qt::LeftButton) {
+        const int row = rowAt(event->position().toPoint(), HitTest::ExistingRows);
+        if (row >= 0)
+            rows_.setSelected(row);
+    }
+    setFocus(Qt::MouseFocusReason);
+}
+
+void RowListBox::mouseReleaseEvent(QMouseEvent* event) {
+    emit mouseReleased(event->position().toPoint());
+    if (event->button() == Qt::RightButton)
+        emit contextMenuWanted(event->globalPosition().toPoint());
+}
+
+void RowListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+void RowListBox::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved(event->position().toPoint());
+}
+
+} // namespace zorvel::platform

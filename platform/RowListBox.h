@@ -1,0 +1,46 @@
+#pragma once
+
+#include "deck/RowList.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+
+namespace zorvel::platform {
+
+// A list box that shows a RowList: rows of 13 pixels, the selection, and a vertical scroll bar
+// once the rows outgrow the box. Every mouse release is reported before a right-button release
+// asks for the context menu, so the menu always acts on the row just clicked.
+class RowListBox : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    RowListBox(const QString& objectName, RowList& rows, QColor background, QWidget* parent);
+    ~RowListBox() override;
+
+    RowList& rows() { return rows_; }
+    ListGeometry geometry() const;
+    // The row at a point of the client area, which excludes the scroll bar (see rowAtPoint).
+    int rowAt(QPoint point, HitTest mode) const;
+    // The rectangle of a row in the box's own coordinates, for tests that click on it.
+    QRect rowRect(int row) const;
+
+signals:
+    void doubleClicked();
+    void mouseReleased(QPoint position);
+    void mouseMoved(QPoint position);
+    void contextMenuWanted(QPoint globalPosition);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rowsChanged();
+
+    RowList& rows_;
+};
+
+} // namespace zorvel::platform

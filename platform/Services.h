@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zorvel::platform {
+
+// Names the taskbar entry and captions every message box.
+inline constexpr const char* ApplicationTitle = "Zorvel";
+
+// Everything that would need a person to answer or that reaches outside the program goes
+// through these, so that tests can answer without one. Texts are Windows-1252 bytes.
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // A modal box with the error icon, captioned with the application's title.
+    virtual void showError(const std::string& text) = 0;
+    // A modal box with one OK button, captioned with the application's title.
+    virtual void showMessage(const std::string& text) = 0;
+};
+
+class OpenDialog {
+public:
+    virtual ~OpenDialog() = default;
+    // Deck lists first, "TXT" added to a name typed without an extension; the file's full
+    // path, or nothing when cancelled. An empty folder starts in the user's home folder.
+    virtual std::optional<std::string> chooseDeckList(const std::string& initialFolder) = 0;
+};
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    virtual void setText(const std::string& text) = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens a web address in the user's default browser; the result is not looked at.
+    virtual void openAddress(const std::string& address) = 0;
+};
+
+class HelpViewer {
+public:
+    virtual ~HelpViewer() = default;
+    // Shows the contents of the help file; false when it cannot.
+    virtual bool showContents(const std::string& helpFile) = 0;
+    virtual void showTopic(const std::string& helpFile, const std::string& topic) = 0;
+};
+
+} // namespace zorvel::platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QSize>
+
+namespace zorvel::layout {
+
+// The window's three states; it counts as collapsed exactly when its height is 55.
+inline constexpr QSize CollapsedSize{73, 55};
+inline constexpr QSize ExpandedSize{223, 412};
+inline constexpr QSize OptionsSize{438, 412};
+inline constexpr int CollapsedHeight = 55;
+
+inline constexpr QRect Backgrnd{0, 0, 438, 412};
+inline constexpr QRect OpenButton{3, 27, 39, 25};
+inline constexpr QRect ExpandButton{43, 27, 24, 25};
+inline constexpr QRect CloseButton{48, 6, 17, 15};
+inline constexpr QRect HelpButton{162, 6, 33, 15};
+inline constexpr QRect OptionButton{144, 28, 75, 24};
+inline constexpr QRect ViewButton{5, 360, 106, 24};
+inline constexpr QRect ResetButton{112, 360, 106, 24};
+inline constexpr QRect DeckList{6, 55, 211, 298};
+inline constexpr QRect AuditList{6, 55, 211, 298};
+inline constexpr QRect CardDescript{6, 388, 212, 17};
+inline constexpr QRect Autocollapse{224, 58, 11, 11};
+inline constexpr QRect AutoCollapseLabel{240, 57, 184, 13};
+inline constexpr QRect MVEnhanced{224, 85, 11, 11};
+inline constexpr QRect EnhancedLabel{240, 84, 125, 13};
+inline constexpr QRect TopDeck{240, 101, 11, 11};
+inline constexpr QRect TopdeckLabel{256, 100, 122, 13};
+inline constexpr QRect PopupHelp{224, 125, 11, 11};
+inline constexpr QRect PopupLabel{240, 124, 92, 13};
+inline constexpr QRect Label1{232, 316, 83, 11};
+inline constexpr QRect CreditsLabel{232, 327, 171, 33};
+inline constexpr QRect NoticeLabel{232, 361, 190, 44};
+
+// Left of the Close and Help buttons by state.
+inline constexpr int CloseLeftCollapsed = 48;
+inline constexpr int CloseLeftExpanded = 197;
+inline constexpr int CloseLeftOptions = 415;
+inline constexpr int HelpLeftExpanded = 162;
+inline constexpr int HelpLeftOptions = 380;
+
+inline constexpr QColor DeckListColour{242, 244, 159};
+inline constexpr QColor AuditListColour{168, 236, 251};
+inline constexpr QColor OptionLabelColour{168, 220, 165};
+inline constexpr QColor DimmedLabelColour{123, 145, 111};
+
+inline constexpr int WindowFontPixels = 11;
+inline constexpr int CreditsFontPixels = 9;
+
+} // namespace zorvel::layout

@@ -1,0 +1,189 @@
+// Start-up and shut-down of the window with the settings and statistics files beside it.
+#include "FormFixture.h"
+#include "WindowTests.h"
+
+#include <QTest>
+
+namespace zorvel::testing {
+
+class CreationTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartIsCollapsedAtDefaultPlace() {
+        FormFixture fixture;
+        fixture.writeStatistics();
+        TMasterForm& form = fixture.create();
+        QCOMPARE(form.size(), QSize(73, 55));
+        QCOMPARE(form.pos(), QPoint(265, 122));
+        QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(form.windowTitle(), QString("Zorvel"));
+        QVERIFY(fixture.services.errors.empty());
+        QCOMPARE(fixture.picture("Backgrnd"), QString("MinScreen"));
+        const std::pair<const char*, const char*> pictures[] = {
+            {"ExpandButton", "B_Expand"}, {"OpenButton", "B_Open"},     {"CloseButton", "B_Close"},
+            {"HelpButton", "B_Help"},     {"OptionButton", "B_Option"}, {"ResetButton", "B_Reset"},
+            {"ViewButton", "B_ViewDraw"}};
+        for (const auto& [surface, picture] : pictures)
+            QCOMPARE(fixture.picture(surface), QString(picture));
+        QCOMPARE(fixture.widget("CloseButton")->x(), 48);
+        QCOMPARE(fixture.widget("HelpButton")->x(), 162);
+        QVERIFY(!fixture.control<QWidget>("DeckList")->isHidden());
+        QVERIFY(fixture.control<QWidget>("AuditList")->isHidden());
+        QVERIFY(form.hintsEnabled());
+        QCOMPARE(fixture.settings(), std::string("(no file)"));
+    }
+
+    void positionsAreTakenAsStored_data() {
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("hexadecimal") << "$7A" << "0x10" << QPoint(16, 122);
+        QTest::newRow("negative and far off screen") << "-20" << "5000" << QPoint(5000, -20);
+        QTest::newRow("blanks and lower-case key") << "  300 " << " -500" << QPoint(-500, 300);
+    }
+    void positionsAreTakenAsStored() {
+        QFETCH(QString, top);
+        QFETCH(QString, left);
+        QFETCH(QPoint, place);
+        FormFixture fixture;
+        fixture.writeSettings("[ZORVEL]\r\nYPos=" + top.toStdString() + "\r\nxpos=" +
+                              left.toStdString() + "\r\n");
+        QCOMPARE(fixture.create().pos(), place);
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    void badPositionIsReportedAndDefaultUsed_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QPoint>("place");
+        QTest::newRow("top 12a") << "YPos=12a\r\nXPos=40" << QStringList{"'12a' is not a valid integer value."}
+                                 << QPoint(40, 122);
+        QTest::newRow("empty left") << "YPos=7\r\nXPos=" << QStringList{"'' is not a valid integer value."}
+                                    << QPoint(265, 7);
+        QTest::newRow("both out of range")
+            << "YPos=123456789012\r\nXPos=$100000000"
+            << QStringList{"'123456789012' is not a valid integer value.",
+                           "'$100000000' is not a valid integer value."}
+            << QPoint(265, 122);
+    }
+    void badPositionIsReportedAndDefaultUsed() {
+        QFETCH(QString, settings);
+        QFETCH(QStringList, errors);
+        QFETCH(QPoint, place);
+        FormFixture fixture;
+        fixture.writeSettings("[ZORVEL]\r\n" + settings.toStdString() + "\r\nPopuphelp=0\r\n");
+        TMasterForm& form = fixture.create();
+        QStringList reported;
+        for (const auto& error : fixture.services.errors)
+            reported << QString::fromStdString(error);
+        QCOMPARE(reported, errors);
+        QCOMPARE(form.pos(), place);
+        // Creation went on to the end: the options and the skin are complete.
+        QVERIFY(!form.hintsEnabled());
+        QCOMPARE(fixture.picture("ViewButton"), QString("B_ViewDraw"));
+    }
+
+    void optionStatesAfterCreation_data() {
+        QTest::addColumn<bool>("statistics");
+        QTest::addColumn<QString>("enhanced");
+        QTest::addColumn<QString>("topdeck");
+        QTest::addColumn<QString>("expected"); // MVEnhanced, TopDeck: checked/enabled as "CE", "-E", "--"
+        QTest::newRow("file, defaults") << true << "" << "" << "CE CE";
+        QTest::newRow("file, topdeck 0") << true << "1" << "0" << "CE -E";
+        QTest::newRow("file, enhanced 0") << true << "0" << "1" << "-E --";
+        QTest::newRow("file, enhanced false") << true << "false" << "no" << "CE CE";
+        QTest::newRow("no file, both 1") << false << "1" << "1" << "-- --";
+        QTest::newRow("no file, defaults") << false << "" << "" << "-- --";
+    }
+    void optionStatesAfterCreation() {
+        QFETCH(bool, statistics);
+        QFETCH(QString, enhanced);
+        QFETCH(QString, topdeck);
+        QFETCH(QString, expected);
+        FormFixture fixture;
+        if (statistics)
+            fixture.writeStatistics();
+        std::string settings = "[ZORVEL]\n";
+        if (!enhanced.isEmpty())
+            settings += "MVEnhanced=" + enhanced.toStdString() + "\n";
+        if (!topdeck.isEmpty())
+            settings += "Topdeck=" + topdeck.toStdString() + "\n";
+        fixture.writeSettings(settings);
+        fixture.create();
+        auto state = [&](const char* name) {
+            auto* box = fixture.control<QCheckBox>(name);
+            return QString(box->isChecked() ? "C" : "-") + (box->isEnabled() ? "E" : "-");
+        };
+        QCOMPARE(state("MVEnhanced") + " " + state("TopDeck"), expected);
+        auto colour = [&](const char* name) {
+            return fixture.control<QLabel>(name)->palette().color(QPalette::WindowText);
+        };
+        QCOMPARE(colour("EnhancedLabel"), statistics ? layout::OptionLabelColour : layout::DimmedLabelColour);
+        QCOMPARE(colour("TopdeckLabel"), expected.endsWith("--") ? layout::DimmedLabelColour
+                                                                 : layout::OptionLabelColour);
+    }
+
+    void autocollapseNeedsExactlyOne_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("1 with blanks") << "  1  " << true;
+        QTest::newRow("01") << "01" << false;
+        QTest::newRow("yes") << "yes" << false;
+    }
+    void autocollapseNeedsExactlyOne() {
+        QFETCH(QString, value);
+        QFETCH(bool, checked);
+        FormFixture fixture;
+        fixture.writeSettings("[ZORVEL]\nAutocollapse=" + value.toStdString() + "\n");
+        fixture.create();
+        QCOMPARE(fixture.control<QCheckBox>("Autocollapse")->isChecked(), checked);
+    }
+
+    void popupHelpOffFromTheStart() {
+        FormFixture fixture;
+        fixture.writeSettings("[ZORVEL]\nPopuphelp=0\n");
+        TMasterForm& form = fixture.create();
+        QVERIFY(!form.hintsEnabled());
+        QVERIFY(!fixture.control<QCheckBox>("PopupHelp")->isChecked());
+    }
+
+    void exitWritesSixKeysWithForcedStates() {
+        FormFixture fixture;
+        fixture.writeSettings("; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nxPos=10\r\n"
+                              "MVEnhanced=1\r\nTopdeck=1\r\n");
+        TMasterForm& form = fixture.create();
+        form.move(33, 44);
+        fixture.destroy();
+        QCOMPARE(fixture.settings(),
+                 std::string("; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nxPos=33\r\n"
+                             "MVEnhanced=0\r\nTopdeck=0\r\nYPos=44\r\nAutocollapse=0\r\n"
+                             "Popuphelp=1\r\n"));
+    }
+
+    void firstExitCreatesTheFile() {
+        FormFixture fixture;
+        fixture.writeStatistics();
+        fixture.create();
+        fixture.destroy();
+        QCOMPARE(fixture.settings(), std::string("[ZORVEL]\nYPos=122\nXPos=265\nAutocollapse=0\n"
+                                                 "MVEnhanced=1\nTopdeck=1\nPopuphelp=1\n"));
+    }
+
+    void unwritableSettingsAreReportedAtExit() {
+        FormFixture fixture;
+        QDir(fixture.path("")).mkdir("QUILLOX.INI");
+        fixture.create();
+        fixture.destroy();
+        QCOMPARE(fixture.services.errors.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(fixture.services.errors[0]),
+                 "Unable to write to " + fixture.path("QUILLOX.INI") + ".");
+    }
+};
+
+ZORVEL_WINDOW_TEST(CreationTest);
+
+} // namespace zorvel::testing
+
+#include "CreationTest.moc"

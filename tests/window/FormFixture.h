@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/TMasterForm.h"
+#include "platform/DummyServices.h"
+
+#include <QPoint>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace zorvel::testing {
+
+// A program folder of its own with the real window in it, answered by dummy services.
+class FormFixture {
+public:
+    FormFixture();
+    ~FormFixture();
+
+    // Before create(): the settings file and the statistics file beside the program.
+    void writeSettings(const std::string& content);
+    void writeStatistics();
+    std::string settings() const;
+    QString path(const QString& name) const { return folder_.filePath(name); }
+
+    TMasterForm& create();
+    void destroy();
+    TMasterForm& form() { return *form_; }
+
+    template <typename Control> Control* control(const char* name) {
+        return form_->findChild<Control*>(name);
+    }
+    QWidget* widget(const char* name) { return control<QWidget>(name); }
+    // The name of the picture last copied onto a surface.
+    QString picture(const char* surface);
+    QString cardDescript();
+
+    // The widget that receives a control's mouse events: a list's client area, else itself.
+    QWidget* target(const char* control);
+    // The centre of a list row in the list's client area.
+    QPoint rowPoint(const char* list, int row);
+
+    // Real mouse events, in the control's own coordinates.
+    void press(const char* control, QPoint point = {5, 5}, Qt::MouseButton button = Qt::LeftButton);
+    void release(const char* control, QPoint point = {5, 5}, Qt::MouseButton button = Qt::LeftButton);
+    void click(const char* control, QPoint point = {5, 5}, Qt::MouseButton button = Qt::LeftButton);
+    void doubleClick(const char* control, QPoint point = {5, 5});
+    void move(const char* control, QPoint point, Qt::MouseButtons held = Qt::NoButton);
+
+    platform::DummyServices services;
+
+private:
+    QTemporaryDir folder_;
+    std::unique_ptr<TMasterForm> form_;
+};
+
+} // namespace zorvel::testing
