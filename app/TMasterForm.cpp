@@ -23,14 +23,14 @@ namespace {
 constexpr const char* CreditsHint = "Double click here to go to Quillox Utilities homepage";
 
 QFont windowFont() {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(layout::WindowFontPixels);
     return font;
 }
 
 QFont creditsFont() {
-    QFont font(QStringLiteral("DejaVu Serif"));
+    QFont font(QStringLiteral("Liberation Serif"));
     font.setStyleHint(QFont::Serif);
     font.setPixelSize(layout::CreditsFontPixels);
     return font;
@@ -98,8 +98,10 @@ void TMasterForm::createControls() {
     EnhancedLabel = label("EnhancedLabel", "Morvane enhanced mode", layout::EnhancedLabel, enhancedHint);
     TopdeckLabel = label("TopdeckLabel", "Auto-draw top-deck cards", layout::TopdeckLabel, topdeckHint);
     PopupLabel = label("PopupLabel", "Enable pop-up help", layout::PopupLabel, popupHint);
-    for (QLabel* option : {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel})
+    for (QLabel* option : {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel}) {
         setLabelColour(option, layout::OptionLabelColour);
+        option->adjustSize(); // as wide as its caption
+    }
 
     Label1 = label("Label1", "Zorvel Version 2.12", layout::Label1, CreditsHint);
     CreditsLabel = label("CreditsLabel",
@@ -115,6 +117,7 @@ void TMasterForm::createControls() {
         credits->setWordWrap(credits != Label1);
         credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
+    Label1->adjustSize();
 
     DeckList = placed(new platform::RowListBox("DeckList", deck_.DeckList, layout::DeckListColour, this),
                       layout::DeckList);
@@ -268,8 +271,8 @@ void TMasterForm::FormCreate() {
     if (switchesOff(settings.readText(ZorvelSection, PopuphelpKey, DefaultOn)))
         PopupHelp->setChecked(false);
 
-    setFixedWidth(layout::CollapsedSize.width());
-    setFixedHeight(layout::CollapsedSize.height());
+    resize(layout::CollapsedSize.width(), height());
+    resize(width(), layout::CollapsedSize.height());
     move(x(), top);
     move(left, top);
 
@@ -341,16 +344,16 @@ void TMasterForm::ExpandButtonClick() {
     if (isCollapsed()) {
         AuditList->hide();
         DeckList->show();
-        setFixedHeight(layout::ExpandedSize.height());
-        setFixedWidth(layout::ExpandedSize.width());
+        resize(width(), layout::ExpandedSize.height());
+        resize(layout::ExpandedSize.width(), height());
         showPicture(Backgrnd, Picture::ExpandedScreen);
         showPicture(ViewButton, Picture::B_ViewDraw);
         deck_.ShowingDeck = true;
         placeButtons(layout::HelpLeftExpanded, layout::CloseLeftExpanded);
         showPicture(ExpandButton, Picture::B_Reduce);
     } else {
-        setFixedHeight(layout::CollapsedSize.height());
-        setFixedWidth(layout::CollapsedSize.width());
+        resize(width(), layout::CollapsedSize.height());
+        resize(layout::CollapsedSize.width(), height());
         showPicture(Backgrnd, Picture::MinScreen);
         OptionsShown = false;
         showPicture(OptionButton, Picture::B_Option);
@@ -365,12 +368,12 @@ void TMasterForm::OptionButtonClick() {
         showPicture(OptionButton, Picture::B_Optionoff);
         showPicture(Backgrnd, Picture::MaxScreen);
         placeButtons(layout::HelpLeftOptions, layout::CloseLeftOptions);
-        setFixedWidth(layout::OptionsSize.width());
+        resize(layout::OptionsSize.width(), height());
     } else {
         showPicture(OptionButton, Picture::B_Option);
         showPicture(Backgrnd, Picture::ExpandedScreen);
         placeButtons(layout::HelpLeftExpanded, layout::CloseLeftExpanded);
-        setFixedWidth(layout::ExpandedSize.width());
+        resize(layout::ExpandedSize.width(), height());
     }
 }
 

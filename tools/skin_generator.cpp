@@ -43,9 +43,9 @@ QImage marble(int width, int height) {
                                       0.25 * std::sin((x + y) * 0.23);
             const double vein = std::pow(std::abs(std::sin(x * 0.02 + y * 0.035 + turbulence * 1.7)), 9);
             const int shade = static_cast<int>(14 * turbulence);
-            image.setPixel(x, y, qRgb(std::clamp(18 + shade / 2 + static_cast<int>(40 * vein), 0, 255),
-                                      std::clamp(52 + shade + static_cast<int>(70 * vein), 0, 255),
-                                      std::clamp(30 + shade / 2 + static_cast<int>(40 * vein), 0, 255)));
+            image.setPixel(x, y, qRgb(std::clamp(18 + shade / 2 + static_cast<int>(22 * vein), 0, 255),
+                                      std::clamp(52 + shade + static_cast<int>(40 * vein), 0, 255),
+                                      std::clamp(30 + shade / 2 + static_cast<int>(22 * vein), 0, 255)));
         }
     }
     return image;
@@ -76,7 +76,7 @@ void slot(QPainter& painter, const QRect& area) {
 QImage minScreen() {
     QImage image = marble(73, 55);
     QPainter painter(&image);
-    titleBar(painter, QRect(2, 2, 69, 22), "Zorvel", 12);
+    titleBar(painter, QRect(2, 2, 69, 22), "Zorvel", 10);
     slot(painter, QRect(3, 27, 39, 25));
     slot(painter, QRect(43, 27, 24, 25));
     frame(painter, image.rect());
@@ -105,7 +105,7 @@ QImage maxScreen() {
     QImage image = marble(438, 412);
     QPainter painter(&image);
     expandedArt(painter);
-    titleBar(painter, QRect(223, 2, 213, 23), "Options && Credits", 12);
+    titleBar(painter, QRect(223, 2, 213, 23), "Options & Credits", 12);
     // A faint emblem behind the option labels.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(90, 140, 95, 70), 3));

@@ -58,27 +58,31 @@ QPoint FormFixture::rowPoint(const char* list, int row) {
     return control<platform::RowListBox>(list)->rowRect(row).center();
 }
 
+// Mouse events enter through the window, as the system delivers them: the window finds the
+// control under the pointer, a pressed control keeps the pointer, and two presses in a row
+// make a double click.
+QPoint FormFixture::windowPoint(const char* name, QPoint point) {
+    return target(name)->mapTo(form_.get(), point);
+}
+
 void FormFixture::press(const char* name, QPoint point, Qt::MouseButton button) {
-    QTest::mousePress(target(name), button, {}, point);
+    QTest::mousePress(form_->windowHandle(), button, {}, windowPoint(name, point));
 }
 
 void FormFixture::release(const char* name, QPoint point, Qt::MouseButton button) {
-    QTest::mouseRelease(target(name), button, {}, point);
+    QTest::mouseRelease(form_->windowHandle(), button, {}, windowPoint(name, point));
 }
 
 void FormFixture::click(const char* name, QPoint point, Qt::MouseButton button) {
-    QTest::mouseClick(target(name), button, {}, point);
+    QTest::mouseClick(form_->windowHandle(), button, {}, windowPoint(name, point));
 }
 
 void FormFixture::doubleClick(const char* name, QPoint point) {
-    QTest::mouseDClick(target(name), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {}, windowPoint(name, point));
 }
 
-void FormFixture::move(const char* name, QPoint point, Qt::MouseButtons held) {
-    QWidget* receiver = target(name);
-    QMouseEvent event(QEvent::MouseMove, point, receiver->mapToGlobal(point), Qt::NoButton, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(receiver, &event);
+void FormFixture::move(const char* name, QPoint point) {
+    QTest::mouseMove(form_->windowHandle(), windowPoint(name, point));
 }
 
 } // namespace zorvel::testing

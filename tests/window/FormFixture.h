@@ -46,7 +46,8 @@ public:
     void release(const char* control, QPoint point = {5, 5}, Qt::MouseButton button = Qt::LeftButton);
     void click(const char* control, QPoint point = {5, 5}, Qt::MouseButton button = Qt::LeftButton);
     void doubleClick(const char* control, QPoint point = {5, 5});
-    void move(const char* control, QPoint point, Qt::MouseButtons held = Qt::NoButton);
+    void move(const char* control, QPoint point);
+    QPoint windowPoint(const char* control, QPoint point);
 
     platform::DummyServices services;
 

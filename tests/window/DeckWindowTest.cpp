@@ -1,0 +1,230 @@
+// Loading, drawing, returning, resetting and copying through the window's own controls.
+#include "FormFixture.h"
+#include "WindowTests.h"
+
+#include "cardstat/CardStatRecord.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+namespace zorvel::testing {
+namespace {
+
+QStringList rows(FormFixture& fixture, const char* list) {
+    QStringList texts;
+    const RowList& rows = fixture.control<platform::RowListBox>(list)->rows();
+    for (int i = 0; i < rows.count(); ++i)
+        texts << QString::fromStdString(rows.text(i));
+    return texts;
+}
+
+int rowOf(FormFixture& fixture, const char* list, const QString& text) {
+    return rows(fixture, list).indexOf(text);
+}
+
+std::string writeDeck(FormFixture& fixture, const QString& name, const QByteArray& content) {
+    QFile file(fixture.path(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return QFile::encodeName(fixture.path(name)).toStdString();
+}
+
+// Right-clicks a row and chooses "Copy" in the menu that opens.
+void copyRow(FormFixture& fixture, const char* list, int row) {
+    QTimer::singleShot(0, [&fixture] {
+        auto* menu = fixture.control<QMenu>("CardListMenu");
+        fixture.control<QAction>("PopUpCopy")->trigger();
+        menu->close();
+    });
+    fixture.click(list, fixture.rowPoint(list, row), Qt::RightButton);
+}
+
+const QByteArray RoundDeck = "4 Ember Drake\r\n2 Quartz Sentinel\r\n1 Vanta Prime HQ\r\n"
+                             "1 Ghost Protocol\r\n3 Courier Drone\r\n";
+
+} // namespace
+
+class DeckWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadDrawReturnResetCopyRound() {
+        FormFixture fixture;
+        fixture.writeStatistics();
+        fixture.create();
+        fixture.click("ExpandButton");
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
+        fixture.click("OpenButton");
+
+        QCOMPARE(fixture.services.dialogFolders, std::vector<std::string>{""});
+        QCOMPARE(fixture.services.pointerShapes, std::string("HN"));
+        // The statistics test draws the HQ and the flagged Ghost Protocol.
+        QCOMPARE(rows(fixture, "DeckList"),
+                 (QStringList{"Courier Drone  (3)", "Ember Drake  (4)", "Quartz Sentinel  (2)"}));
+        QCOMPARE(rows(fixture, "AuditList"), (QStringList{"Ghost Protocol", "Vanta Prime HQ"}));
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 9"));
+        QVERIFY(fixture.settings().find("Deck Directory=" + QFile::encodeName(fixture.path("")).toStdString() + "/") !=
+                std::string::npos);
+
+        const int ember = rowOf(fixture, "DeckList", "Ember Drake  (4)");
+        fixture.move("DeckList", fixture.rowPoint("DeckList", ember));
+        QCOMPARE(fixture.cardDescript(), QString("Asset - Cost: 3/0/1 Next Turn: 44%"));
+        fixture.move("DeckList", {20, 200});
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 9"));
+
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", ember));
+        QCOMPARE(rows(fixture, "DeckList")[ember], QString("Ember Drake  (3)"));
+        QCOMPARE(rows(fixture, "AuditList").last(), QString("Ember Drake"));
+        QCOMPARE(fixture.form().deck().CardsLeft, 8);
+        fixture.move("Backgrnd", {100, 5});
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 8"));
+
+        fixture.click("ViewButton");
+        QVERIFY(fixture.widget("DeckList")->isHidden());
+        QVERIFY(!fixture.widget("AuditList")->isHidden());
+        copyRow(fixture, "AuditList", 2);
+        QCOMPARE(fixture.services.clipboard, std::optional<std::string>("Ember Drake"));
+        fixture.doubleClick("AuditList", fixture.rowPoint("AuditList", 2));
+        QCOMPARE(rows(fixture, "AuditList"), (QStringList{"Ghost Protocol", "Vanta Prime HQ"}));
+        QCOMPARE(fixture.form().deck().CardsLeft, 9);
+
+        fixture.click("ViewButton");
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+        fixture.click("ResetButton");
+        QCOMPARE(rows(fixture, "DeckList"),
+                 (QStringList{"Courier Drone  (3)", "Ember Drake  (4)", "Quartz Sentinel  (2)"}));
+        QCOMPARE(rows(fixture, "AuditList"), (QStringList{"Ghost Protocol", "Vanta Prime HQ"}));
+        QCOMPARE(fixture.form().deck().CardsLeft, 9);
+
+        copyRow(fixture, "DeckList", 1);
+        QCOMPARE(fixture.services.clipboard, std::optional<std::string>("Ember Drake"));
+        QVERIFY(fixture.services.messages.empty());
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    void releaseSelectsAndSetsCopy() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.click("ExpandButton");
+        auto* copy = fixture.control<QAction>("PopUpCopy");
+        fixture.click("DeckList", {20, 20});
+        QVERIFY(!copy->isEnabled()); // an empty list
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "two.txt", "1 Alpha\r\n1 Beta\r\n"));
+        fixture.click("OpenButton");
+        fixture.click("DeckList", fixture.rowPoint("DeckList", 1));
+        QCOMPARE(fixture.form().deck().DeckList.selected(), 1);
+        QVERIFY(copy->isEnabled());
+        fixture.click("DeckList", {20, 200}); // below the rows: the selection stays
+        QCOMPARE(fixture.form().deck().DeckList.selected(), 1);
+        QVERIFY(copy->isEnabled());
+        fixture.press("DeckList", fixture.rowPoint("DeckList", 0));
+        fixture.release("DeckList", {20, 400}); // released outside the list
+        QCOMPARE(fixture.form().deck().DeckList.selected(), -1);
+        QVERIFY(!copy->isEnabled());
+    }
+
+    void cancelledDialogChangesNothing() {
+        FormFixture fixture;
+        fixture.writeSettings("[DIRECTORIES]\nDeck Directory=/srv/decks/\n");
+        fixture.create();
+        fixture.click("OpenButton");
+        QCOMPARE(fixture.services.dialogFolders, std::vector<std::string>{"/srv/decks/"});
+        QCOMPARE(fixture.settings(), std::string("[DIRECTORIES]\nDeck Directory=/srv/decks/\n"));
+        QVERIFY(fixture.services.messages.empty());
+        QCOMPARE(fixture.services.pointerShapes, std::string());
+    }
+
+    void invalidFileShowsTheLoadMessage_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty last line") << QByteArray("1 Alpha\r\n\r\n");
+        QTest::newRow("count that is no number") << QByteArray("one Alpha\r\n");
+        QTest::newRow("binary bytes") << QByteArray("\x00\xff\x13\r\x01", 5);
+    }
+    void invalidFileShowsTheLoadMessage() {
+        QFETCH(QByteArray, content);
+        FormFixture fixture;
+        fixture.create();
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "bad.txt", content));
+        fixture.click("OpenButton");
+        QCOMPARE(fixture.services.messages,
+                 std::vector<std::string>{"The selected file is not a valid deck file."});
+        QCOMPARE(fixture.services.pointerShapes, std::string("HN"));
+        // The program goes on: a good file loads next.
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "good.txt", "2 Alpha\r\n"));
+        fixture.click("OpenButton");
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 2"));
+    }
+
+    void missingStatisticsFailLoadAndReset() {
+        FormFixture fixture;
+        fixture.writeStatistics();
+        fixture.create();
+        QFile::remove(fixture.path("CardStat.Dat"));
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
+        fixture.click("OpenButton");
+        QCOMPARE(fixture.services.messages,
+                 std::vector<std::string>{"The selected file is not a valid deck file."});
+        QCOMPARE(rows(fixture, "AuditList"), QStringList());
+        fixture.click("ExpandButton");
+        fixture.click("ResetButton");
+        QCOMPARE(fixture.services.errors, std::vector<std::string>{"File not found."});
+        QCOMPARE(rows(fixture, "DeckList").size(), 5);
+        QCOMPARE(fixture.form().deck().CardsLeft, 11);
+    }
+
+    void nameTestWithoutStatistics() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
+        fixture.click("OpenButton");
+        QCOMPARE(rows(fixture, "AuditList"), QStringList{"Vanta Prime HQ"});
+        fixture.click("ExpandButton");
+        fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
+        QCOMPARE(fixture.cardDescript(), QString("Chance next turn: 30%"));
+    }
+
+    void badStatisticsRecordIsReportedAndLineKept() {
+        FormFixture fixture;
+        CardStatRecord record;
+        record.CardName = "Broken Base";
+        record.CardType = 'B';
+        record.ProdDigit1 = '2';
+        record.ProdAmount1 = "x";
+        const auto bytes = record.encode();
+        QFile file(fixture.path("CardStat.Dat"));
+        file.open(QIODevice::WriteOnly);
+        file.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        file.close();
+        fixture.create();
+        fixture.click("ExpandButton");
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "broken.txt", "2 Broken Base\r\n"));
+        fixture.click("OpenButton");
+        fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
+        QCOMPARE(fixture.services.errors, std::vector<std::string>{"'x' is not a valid integer value."});
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 2"));
+    }
+
+    void cardNamesAreShownAsPlainWindows1252Text() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.click("ExpandButton");
+        fixture.services.dialogAnswers.push_back(
+            writeDeck(fixture, "names.txt", "1 <b>Bold</b>\r\n1 \xc9lan \x80 Vif\r\n"));
+        fixture.click("OpenButton");
+        QCOMPARE(rows(fixture, "DeckList").size(), 2);
+        fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
+        QCOMPARE(fixture.cardDescript(), QString("Chance next turn: 50%"));
+        copyRow(fixture, "DeckList", 1);
+        QCOMPARE(fixture.services.clipboard, std::optional<std::string>("\xc9lan \x80 Vif"));
+        copyRow(fixture, "DeckList", 0);
+        QCOMPARE(fixture.services.clipboard, std::optional<std::string>("<b>Bold</b>"));
+    }
+};
+
+ZORVEL_WINDOW_TEST(DeckWindowTest);
+
+} // namespace zorvel::testing
+
+#include "DeckWindowTest.moc"
