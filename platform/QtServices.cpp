@@ -28,6 +28,20 @@ QStringList qtNameFilters(const QString& filter) {
     return result;
 }
 
+// Deck lists come from a system where names ignore letter case: "Deck" typed in the dialog
+// becomes "Deck.TXT", which should still find "deck.txt".
+QString matchIgnoringCase(const QString& path) {
+    const QFileInfo chosen(path);
+    if (chosen.exists())
+        return path;
+    const QDir folder = chosen.dir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.compare(chosen.fileName(), Qt::CaseInsensitive) == 0)
+            return folder.filePath(name);
+    }
+    return path;
+}
+
 void showBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text) {
     QMessageBox box(icon, ApplicationTitle, fromAnsi(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
@@ -59,7 +73,8 @@ std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initi
     dialog.selectFile(QString());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(QDir::toNativeSeparators(dialog.selectedFiles().first())).toStdString();
+    return QFile::encodeName(QDir::toNativeSeparators(matchIgnoringCase(dialog.selectedFiles().first())))
+        .toStdString();
 }
 
 void QtClipboard::setText(const std::string& text) {
