@@ -3,10 +3,12 @@
 
 BUILD_DIR := build
 JOBS := $(shell nproc 2>/dev/null || echo 2)
-PACKAGES := cmake make g++ pkg-config qt6-base-dev libjpeg-dev libgtest-dev \
-            libbenchmark-dev fonts-liberation2 clang
+# CI treats every compiler warning as an error.
+WARNINGS_AS_ERRORS := $(if $(CI),ON,OFF)
+PACKAGES := cmake make g++ pkg-config qt6-base-dev libjpeg-dev libgtest-dev libbenchmark-dev \
+            fonts-liberation2 clang libclang-rt-dev xvfb libxcb1-dev
 
-.PHONY: run test build deps
+.PHONY: run test build deps sanitized-test build-fuzz fuzz-test bench fuzz
 
 deps:
 	@missing=""; for package in $(PACKAGES); do \
@@ -21,12 +23,40 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	@[ -e $(BUILD_DIR)/CardStat.Dat ] || cp examples/CardStat.Dat $(BUILD_DIR)/CardStat.Dat
 
 run: build
 	cd $(BUILD_DIR) && ./zorvel
 
+# Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then each fuzz target for a short while.
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory sanitized-test fuzz-test
+
+sanitized-test: deps
+	cmake -S . -B build-sanitized -DCMAKE_BUILD_TYPE=Debug -DZORVEL_SANITIZE=ON \
+	    -DZORVEL_BENCH=OFF -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
+	cmake --build build-sanitized -j $(JOBS) --target zorvel_core_tests zorvel_window_tests
+	cd build-sanitized && \
+	    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-suppressions.txt:print_suppressions=0 \
+	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	    ctest --output-on-failure -j $(JOBS)
+
+build-fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+
+fuzz-test: build-fuzz
+	fuzz/run_fuzzers.sh build-fuzz 30
+
+# Developers' extras: the speed and memory targets, and long fuzzing runs.
+bench: build
+	bench/run_benchmarks.sh $(BUILD_DIR)
+
+fuzz: build-fuzz
+	fuzz/run_fuzzers.sh build-fuzz 600

@@ -145,7 +145,6 @@ void TMasterForm::createControls() {
         auto* control = placed(new platform::CheckBox(name, this), area);
         control->setChecked(checked);
         control->setToolTip(hint);
-        control->setStyleSheet("QCheckBox::indicator { width: 9px; height: 9px; }");
         return control;
     };
     Autocollapse = checkBox("Autocollapse", layout::Autocollapse, false, autocollapseHint);

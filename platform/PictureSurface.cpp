@@ -1,20 +1,30 @@
 #include "platform/PictureSurface.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace zorvel::platform {
 
 PictureSurface::PictureSurface(const QString& objectName, QSize size, QWidget* parent)
-    : QWidget(parent), canvas_(size, QImage::Format_RGB32) {
+    : QWidget(parent) {
     setObjectName(objectName);
     setFixedSize(size);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    canvas_.fill(Qt::black);
 }
 
 void PictureSurface::copyPicture(const QString& pictureName, const QImage& picture) {
+    // The canvas grows with the largest picture copied so far rather than starting at the
+    // surface's full size: the large background is only needed once the window expands.
+    const QSize needed = canvas_.size().expandedTo(picture.size()).boundedTo(size());
+    if (needed != canvas_.size()) {
+        QImage grown(needed, QImage::Format_RGB32);
+        grown.fill(Qt::black);
+        QPainter painter(&grown);
+        painter.drawImage(0, 0, canvas_);
+        canvas_ = std::move(grown);
+    }
     {
         QPainter painter(&canvas_);
         painter.drawImage(0, 0, picture);
@@ -23,8 +33,9 @@ void PictureSurface::copyPicture(const QString& pictureName, const QImage& pictu
     repaint();
 }
 
-void PictureSurface::paintEvent(QPaintEvent*) {
+void PictureSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
     painter.drawImage(0, 0, canvas_);
 }
 

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a build folder and says whether the targets are met:
+#   bench/run_benchmarks.sh <build folder>
+set -uo pipefail
+build=$(cd "${1:-build}" && pwd)
+status=0
+
+echo "== Deck loading and statistics look-up"
+"$build/bench/zorvel_bench_core" --benchmark_repetitions=1 || status=1
+echo
+echo "== A 60-card deck through the window's handlers (target: under 20 ms)"
+"$build/bench/zorvel_bench_window" || status=1
+echo
+
+echo "== Start-up, memory and idle wake-ups against a bare Qt window"
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+# The program starts from a folder of its own, with the sample statistics beside it.
+program=$(mktemp -d)
+cp "$build/zorvel" "$program/"
+cp "$(dirname "$0")/../examples/CardStat.Dat" "$program/"
+DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/bench/zorvel_startup_bench" \
+    "$program/zorvel" "$build/bench/zorvel_bench_baseline" 9 || status=1
+rm -rf "$program"
+exit $status

@@ -1,0 +1,62 @@
+// A 60-card deck loaded, then 60 cards drawn and returned one by one through the window's
+// handlers, with the statistics file present and the auto-draw on. Target: under 20 ms.
+#include "BenchFiles.h"
+
+#include "app/TMasterForm.h"
+#include "platform/DummyServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+namespace zorvel::bench {
+namespace {
+
+std::string sixtyCardDeck() {
+    std::string content;
+    for (int card = 0; card < 20; ++card)
+        content += "3 " + cardName(card) + "\r\n";
+    return writeBenchFile("sixty.txt", content);
+}
+
+void loadDrawAndReturnSixty(benchmark::State& state) {
+    const std::string deck = sixtyCardDeck();
+    const auto folder = benchFolder() / "program";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(ZORVEL_EXAMPLES "/CardStat.Dat", folder / "CardStat.Dat",
+                               std::filesystem::copy_options::overwrite_existing);
+    platform::DummyServices services;
+    TMasterForm form({services, services, services, services, services, services},
+                     (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
+    auto* deckList = form.findChild<platform::RowListBox*>("DeckList");
+    auto* auditList = form.findChild<platform::RowListBox*>("AuditList");
+    for (auto _ : state) {
+        services.dialogAnswers.push_back(deck);
+        form.OpenButtonClick();
+        for (int card = 0; card < 60; ++card) {
+            form.DeckListMouseUp(deckList, 5, 5);
+            form.DeckListDblClick();
+        }
+        for (int card = 0; card < 60; ++card) {
+            form.DeckListMouseUp(auditList, 5, 5);
+            form.AuditListDblClick();
+        }
+        if (form.deck().CardsLeft != 60 || !services.messages.empty())
+            state.SkipWithError("the round did not come back to the loaded deck");
+    }
+}
+BENCHMARK(loadDrawAndReturnSixty)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace zorvel::bench
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Replays every kept finding, then fuzzes each target for a while from its seed corpus:
+#   fuzz/run_fuzzers.sh <fuzz build folder> <seconds per target>
+set -uo pipefail
+build=$(cd "$1" && pwd)
+seconds=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+for target in deck_list cardstat ini_file; do
+    program="$build/fuzz/fuzz_$target"
+    regressions=("$here/regressions/$target"/*)
+    if [ -e "${regressions[0]}" ]; then
+        "$program" "${regressions[@]}" >"$work/$target-regressions.log" 2>&1 ||
+            { echo "fuzz_$target: a kept finding fails again"; cat "$work/$target-regressions.log"; status=1; }
+    fi
+    mkdir -p "$work/corpus-$target"
+    cp "$here/corpus/$target"/* "$work/corpus-$target/"
+    if (cd "$work" && "$program" -max_total_time="$seconds" -print_final_stats=1 \
+            -artifact_prefix="$work/$target-" "$work/corpus-$target" >"$work/$target.log" 2>&1); then
+        echo "fuzz_$target: $(grep -o 'number_of_executed_units: [0-9]*' "$work/$target.log" | grep -o '[0-9]*') runs in ${seconds} s, no finding"
+    else
+        echo "fuzz_$target: FINDING"
+        grep -A30 -E 'ERROR|deadly signal' "$work/$target.log" | head -60
+        cp "$work/$target-"* "$here/regressions/$target/" 2>/dev/null
+        status=1
+    fi
+done
+exit $status
