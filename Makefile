@@ -43,7 +43,6 @@ sanitized-test: deps
 	cmake --build build-sanitized -j $(JOBS) --target zorvel_core_tests zorvel_window_tests
 	cd build-sanitized && \
 	    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
-	    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer-suppressions.txt:print_suppressions=0 \
 	    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS)
 

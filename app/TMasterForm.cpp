@@ -22,13 +22,6 @@ namespace {
 
 constexpr const char* CreditsHint = "Double click here to go to Quillox Utilities homepage";
 
-QFont windowFont() {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(layout::WindowFontPixels);
-    return font;
-}
-
 QFont creditsFont() {
     QFont font(QStringLiteral("Liberation Serif"));
     font.setStyleHint(QFont::Serif);
@@ -42,6 +35,13 @@ template <typename Control> Control* placed(Control* control, const QRect& area)
 }
 
 } // namespace
+
+QFont TMasterForm::windowFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(layout::WindowFontPixels);
+    return font;
+}
 
 TMasterForm::TMasterForm(FormServices services, const std::string& executablePath,
                          std::string helpFile)
@@ -75,7 +75,8 @@ void TMasterForm::createControls() {
         return control;
     };
     OpenButton = button("OpenButton", layout::OpenButton, "Click here to load a deck file");
-    ExpandButton = button("ExpandButton", layout::ExpandButton, "Click here to expand/reduce Zorvel");
+    ExpandButton =
+        button("ExpandButton", layout::ExpandButton, "Click here to expand/reduce Zorvel");
     CloseButton = button("CloseButton", layout::CloseButton, "");
     HelpButton = button("HelpButton", layout::HelpButton, "");
     OptionButton = button("OptionButton", layout::OptionButton, "Click here to see Zorvel options");
@@ -83,7 +84,8 @@ void TMasterForm::createControls() {
                         "Click here to switch between cards in deck and drawn cards");
     ResetButton = button("ResetButton", layout::ResetButton, "Click here to reset the deck");
 
-    auto label = [this](const char* name, const char* caption, const QRect& area, const char* hint) {
+    auto label = [this](const char* name, const char* caption, const QRect& area,
+                        const char* hint) {
         auto* control = placed(new platform::Label(name, caption, this), area);
         control->setToolTip(hint);
         return control;
@@ -95,13 +97,13 @@ void TMasterForm::createControls() {
     const char* popupHint = "Enables pop up help";
     AutoCollapseLabel = label("AutoCollapseLabel", "Autocollapse if mouse clicks elsewhere",
                               layout::AutoCollapseLabel, autocollapseHint);
-    EnhancedLabel = label("EnhancedLabel", "Morvane enhanced mode", layout::EnhancedLabel, enhancedHint);
-    TopdeckLabel = label("TopdeckLabel", "Auto-draw top-deck cards", layout::TopdeckLabel, topdeckHint);
+    EnhancedLabel =
+        label("EnhancedLabel", "Morvane enhanced mode", layout::EnhancedLabel, enhancedHint);
+    TopdeckLabel =
+        label("TopdeckLabel", "Auto-draw top-deck cards", layout::TopdeckLabel, topdeckHint);
     PopupLabel = label("PopupLabel", "Enable pop-up help", layout::PopupLabel, popupHint);
-    for (QLabel* option : {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel}) {
+    for (QLabel* option : {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel})
         setLabelColour(option, layout::OptionLabelColour);
-        option->adjustSize(); // as wide as its caption
-    }
 
     Label1 = label("Label1", "Zorvel Version 2.12", layout::Label1, CreditsHint);
     CreditsLabel = label("CreditsLabel",
@@ -117,10 +119,10 @@ void TMasterForm::createControls() {
         credits->setWordWrap(credits != Label1);
         credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    Label1->adjustSize();
 
-    DeckList = placed(new platform::RowListBox("DeckList", deck_.DeckList, layout::DeckListColour, this),
-                      layout::DeckList);
+    DeckList =
+        placed(new platform::RowListBox("DeckList", deck_.DeckList, layout::DeckListColour, this),
+               layout::DeckList);
     DeckList->setToolTip("Double Click on a card name to indicate it was drawn");
     AuditList = placed(
         new platform::RowListBox("AuditList", deck_.AuditList, layout::AuditListColour, this),
@@ -171,24 +173,26 @@ void TMasterForm::createControls() {
 
 void TMasterForm::connectHandlers() {
     auto on = [this](auto* sender, auto signal, auto handler) {
-        connect(sender, signal, this, [this, handler](auto&&... arguments) {
-            guarded([&] { handler(arguments...); });
-        });
+        connect(sender, signal, this,
+                [this, handler](auto&&... arguments) { guarded([&] { handler(arguments...); }); });
     };
     // The background's pointer positions come from the screen, so a window that the system
     // has not yet finished moving still drags smoothly.
     auto backgroundPoint = [this](QMouseEvent* event) {
         return event->globalPosition().toPoint() - pos();
     };
-    on(Backgrnd, &platform::PictureSurface::mousePressed, [this, backgroundPoint](QMouseEvent* event) {
-        const QPoint point = backgroundPoint(event);
-        BackgrndMouseDown(point.x(), point.y());
-    });
-    on(Backgrnd, &platform::PictureSurface::mouseMoved, [this, backgroundPoint](QMouseEvent* event) {
-        const QPoint point = backgroundPoint(event);
-        BackgrndMouseMove(point.x(), point.y());
-    });
-    on(Backgrnd, &platform::PictureSurface::mouseReleased, [this](QMouseEvent*) { BackgrndMouseUp(); });
+    on(Backgrnd, &platform::PictureSurface::mousePressed,
+       [this, backgroundPoint](QMouseEvent* event) {
+           const QPoint point = backgroundPoint(event);
+           BackgrndMouseDown(point.x(), point.y());
+       });
+    on(Backgrnd, &platform::PictureSurface::mouseMoved,
+       [this, backgroundPoint](QMouseEvent* event) {
+           const QPoint point = backgroundPoint(event);
+           BackgrndMouseMove(point.x(), point.y());
+       });
+    on(Backgrnd, &platform::PictureSurface::mouseReleased,
+       [this](QMouseEvent*) { BackgrndMouseUp(); });
 
     const struct {
         PictureButton* button;
@@ -196,23 +200,32 @@ void TMasterForm::connectHandlers() {
         void (TMasterForm::*down)();
         void (TMasterForm::*up)();
     } buttons[] = {
-        {OpenButton, &TMasterForm::OpenButtonClick, &TMasterForm::OpenButtonMouseDown, &TMasterForm::OpenButtonMouseUp},
-        {ExpandButton, &TMasterForm::ExpandButtonClick, &TMasterForm::ExpandButtonMouseDown, &TMasterForm::ExpandButtonMouseUp},
-        {CloseButton, &TMasterForm::CloseButtonClick, &TMasterForm::CloseButtonMouseDown, &TMasterForm::CloseButtonMouseUp},
-        {HelpButton, &TMasterForm::HelpButtonClick, &TMasterForm::HelpButtonMouseDown, &TMasterForm::HelpButtonMouseUp},
-        {OptionButton, &TMasterForm::OptionButtonClick, &TMasterForm::OptionButtonMouseDown, &TMasterForm::OptionButtonMouseUp},
-        {ResetButton, &TMasterForm::ResetButtonClick, &TMasterForm::ResetButtonMouseDown, &TMasterForm::ResetButtonMouseUp},
-        {ViewButton, &TMasterForm::ViewButtonClick, &TMasterForm::ViewButtonMouseDown, &TMasterForm::ViewButtonMouseUp},
+        {OpenButton, &TMasterForm::OpenButtonClick, &TMasterForm::OpenButtonMouseDown,
+         &TMasterForm::OpenButtonMouseUp},
+        {ExpandButton, &TMasterForm::ExpandButtonClick, &TMasterForm::ExpandButtonMouseDown,
+         &TMasterForm::ExpandButtonMouseUp},
+        {CloseButton, &TMasterForm::CloseButtonClick, &TMasterForm::CloseButtonMouseDown,
+         &TMasterForm::CloseButtonMouseUp},
+        {HelpButton, &TMasterForm::HelpButtonClick, &TMasterForm::HelpButtonMouseDown,
+         &TMasterForm::HelpButtonMouseUp},
+        {OptionButton, &TMasterForm::OptionButtonClick, &TMasterForm::OptionButtonMouseDown,
+         &TMasterForm::OptionButtonMouseUp},
+        {ResetButton, &TMasterForm::ResetButtonClick, &TMasterForm::ResetButtonMouseDown,
+         &TMasterForm::ResetButtonMouseUp},
+        {ViewButton, &TMasterForm::ViewButtonClick, &TMasterForm::ViewButtonMouseDown,
+         &TMasterForm::ViewButtonMouseUp},
     };
     for (const auto& entry : buttons) {
-        on(entry.button, &PictureButton::clicked, [this, click = entry.click] { (this->*click)(); });
+        on(entry.button, &PictureButton::clicked,
+           [this, click = entry.click] { (this->*click)(); });
         on(entry.button, &PictureButton::pressed, [this, down = entry.down] { (this->*down)(); });
         on(entry.button, &PictureButton::released, [this, up = entry.up] { (this->*up)(); });
     }
 
     on(DeckList, &platform::RowListBox::doubleClicked, [this] { DeckListDblClick(); });
     on(AuditList, &platform::RowListBox::doubleClicked, [this] { AuditListDblClick(); });
-    on(DeckList, &platform::RowListBox::mouseMoved, [this](QPoint point) { DeckListMouseMove(point.x(), point.y()); });
+    on(DeckList, &platform::RowListBox::mouseMoved,
+       [this](QPoint point) { DeckListMouseMove(point.x(), point.y()); });
     for (platform::RowListBox* list : {DeckList, AuditList}) {
         on(list, &platform::RowListBox::mouseReleased,
            [this, list](QPoint point) { DeckListMouseUp(list, point.x(), point.y()); });
@@ -231,12 +244,14 @@ void TMasterForm::connectHandlers() {
     PopupHelp->setClickReaction([this] { guarded([this] { PopupHelpClick(); }); });
 
     auto* router = new platform::MouseMoveRouter(
-        [this](QWidget*, QPoint point) { guarded([&] { BackgrndMouseMove(point.x(), point.y()); }); },
+        [this](QWidget*, QPoint point) {
+            guarded([&] { BackgrndMouseMove(point.x(), point.y()); });
+        },
         this);
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ExpandButton, OpenButton, CloseButton, OptionButton, ResetButton, ViewButton, HelpButton,
-             AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, Label1, CreditsLabel,
-             NoticeLabel, Autocollapse, MVEnhanced, TopDeck, PopupHelp})
+             ExpandButton, OpenButton, CloseButton, OptionButton, ResetButton, ViewButton,
+             HelpButton, AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, Label1,
+             CreditsLabel, NoticeLabel, Autocollapse, MVEnhanced, TopDeck, PopupHelp})
         router->route(control);
     router->route(AuditList, AuditList->viewport());
     router->route(CardDescript, CardDescript->viewport());
@@ -247,7 +262,8 @@ void TMasterForm::connectHandlers() {
     });
 }
 
-std::int32_t TMasterForm::readPosition(const IniFile& settings, const char* key, const char* fallback) {
+std::int32_t TMasterForm::readPosition(const IniFile& settings, const char* key,
+                                       const char* fallback) {
     const std::string value = settings.readText(settings::ZorvelSection, key, fallback);
     if (const auto position = parseInteger(value))
         return *position;
@@ -303,8 +319,9 @@ void TMasterForm::FormCreate() {
 
 void TMasterForm::FormDestroy() {
     IniFile settings(ProgramFolder + settings::FileName);
-    settings::writeExitState(settings, {y(), x(), Autocollapse->isChecked(), MVEnhanced->isChecked(),
-                                        TopDeck->isChecked(), PopupHelp->isChecked()});
+    settings::writeExitState(settings,
+                             {y(), x(), Autocollapse->isChecked(), MVEnhanced->isChecked(),
+                              TopDeck->isChecked(), PopupHelp->isChecked()});
     ClearDeck(deck_.FullDeck);
 }
 
@@ -323,12 +340,21 @@ void TMasterForm::setLabelColour(QLabel* label, const QColor& colour) {
     label->setPalette(colours);
 }
 
+// Labels are as wide as their captions. Measuring text loads the text engine, which the
+// collapsed window never needs, so they are measured when the panel first shows them.
+void TMasterForm::fitLabelsToCaptions() {
+    for (QLabel* label : {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, Label1})
+        label->adjustSize();
+}
+
 void TMasterForm::placeButtons(int helpLeft, int closeLeft) {
     HelpButton->move(helpLeft, layout::HelpButton.top());
     CloseButton->move(closeLeft, layout::CloseButton.top());
 }
 
-void TMasterForm::ShowCardsLeft() { CardDescript->setPlainText(platform::fromAnsi(deck_.cardsLeftLine())); }
+void TMasterForm::ShowCardsLeft() {
+    CardDescript->setPlainText(platform::fromAnsi(deck_.cardsLeftLine()));
+}
 
 void TMasterForm::DrawTopDeck() {
     if (TopDeck->isChecked())
@@ -364,6 +390,7 @@ void TMasterForm::ExpandButtonClick() {
 void TMasterForm::OptionButtonClick() {
     OptionsShown = !OptionsShown;
     if (OptionsShown) {
+        fitLabelsToCaptions();
         showPicture(OptionButton, Picture::B_Optionoff);
         showPicture(Backgrnd, Picture::MaxScreen);
         placeButtons(layout::HelpLeftOptions, layout::CloseLeftOptions);
@@ -388,14 +415,18 @@ void TMasterForm::OpenButtonClick() {
         services_.messages.showMessage(InvalidDeckFileMessage);
 }
 
-void TMasterForm::CloseButtonClick() { close(); }
+void TMasterForm::CloseButtonClick() {
+    close();
+}
 
 void TMasterForm::HelpButtonClick() {
     if (services_.help.showContents(HelpFile))
         services_.help.showTopic(HelpFile, HelpTopic);
 }
 
-void TMasterForm::CreditsDblClick() { services_.shell.openAddress(HomepageAddress); }
+void TMasterForm::CreditsDblClick() {
+    services_.shell.openAddress(HomepageAddress);
+}
 
 void TMasterForm::ResetButtonClick() {
     deck_.restoreLoadedDeck();
@@ -415,14 +446,19 @@ void TMasterForm::ViewButtonClick() {
     deck_.switchView();
 }
 
-void TMasterForm::DeckListDblClick() { deck_.drawSelected(); }
+void TMasterForm::DeckListDblClick() {
+    deck_.drawSelected();
+}
 
-void TMasterForm::AuditListDblClick() { deck_.returnSelected(); }
+void TMasterForm::AuditListDblClick() {
+    deck_.returnSelected();
+}
 
 void TMasterForm::DeckListMouseMove(int x, int y) {
     const int row = DeckList->rowAt({x, y}, HitTest::ExistingRows);
     const TDeck* card = row >= 0 ? &deck_.DeckList.entry(row) : nullptr;
-    const std::string line = cardInformationLine(card, deck_, MVEnhanced->isChecked(), CardStatFile_);
+    const std::string line =
+        cardInformationLine(card, deck_, MVEnhanced->isChecked(), CardStatFile_);
     CardDescript->setPlainText(platform::fromAnsi(line));
 }
 
@@ -431,11 +467,17 @@ void TMasterForm::DeckListMouseUp(platform::RowListBox* list, int x, int y) {
     PopUpCopy->setEnabled(deck_.CopyEnabled);
 }
 
-void TMasterForm::PopUpCopyClick() { services_.clipboard.setText(deck_.copyText()); }
+void TMasterForm::PopUpCopyClick() {
+    services_.clipboard.setText(deck_.copyText());
+}
 
-void TMasterForm::BackgrndMouseDown(int x, int y) { drag_.press(x, y); }
+void TMasterForm::BackgrndMouseDown(int x, int y) {
+    drag_.press(x, y);
+}
 
-void TMasterForm::BackgrndMouseUp() { drag_.release(); }
+void TMasterForm::BackgrndMouseUp() {
+    drag_.release();
+}
 
 void TMasterForm::BackgrndMouseMove(int x, int y) {
     ShowCardsLeft();
@@ -455,7 +497,9 @@ void TMasterForm::ShrinkForm() {
         OptionButtonClick();
 }
 
-void TMasterForm::AutoCollapseLabelClick() { Autocollapse->toggle(); }
+void TMasterForm::AutoCollapseLabelClick() {
+    Autocollapse->toggle();
+}
 
 void TMasterForm::EnhancedLabelClick() {
     if (MVEnhanced->isEnabled())
@@ -479,7 +523,9 @@ void TMasterForm::MVEnhancedClick() {
     TopDeck->setChecked(enhanced);
 }
 
-void TMasterForm::PopupHelpClick() { hints_->setEnabled(PopupHelp->isChecked()); }
+void TMasterForm::PopupHelpClick() {
+    hints_->setEnabled(PopupHelp->isChecked());
+}
 
 void TMasterForm::showExpandFace(bool pressed) {
     if (isCollapsed())
@@ -502,19 +548,47 @@ void TMasterForm::showViewFace(bool pressed) {
         showPicture(ViewButton, pressed ? Picture::B_ViewDeck_P : Picture::B_ViewDeck);
 }
 
-void TMasterForm::ExpandButtonMouseDown() { showExpandFace(true); }
-void TMasterForm::ExpandButtonMouseUp() { showExpandFace(false); }
-void TMasterForm::OptionButtonMouseDown() { showOptionFace(true); }
-void TMasterForm::OptionButtonMouseUp() { showOptionFace(false); }
-void TMasterForm::ViewButtonMouseDown() { showViewFace(true); }
-void TMasterForm::ViewButtonMouseUp() { showViewFace(false); }
-void TMasterForm::OpenButtonMouseDown() { showPicture(OpenButton, Picture::B_Open_P); }
-void TMasterForm::OpenButtonMouseUp() { showPicture(OpenButton, Picture::B_Open); }
-void TMasterForm::CloseButtonMouseDown() { showPicture(CloseButton, Picture::B_Close_P); }
-void TMasterForm::CloseButtonMouseUp() { showPicture(CloseButton, Picture::B_Close); }
-void TMasterForm::ResetButtonMouseDown() { showPicture(ResetButton, Picture::B_Reset_P); }
-void TMasterForm::ResetButtonMouseUp() { showPicture(ResetButton, Picture::B_Reset); }
-void TMasterForm::HelpButtonMouseDown() { showPicture(HelpButton, Picture::B_Help_P); }
-void TMasterForm::HelpButtonMouseUp() { showPicture(HelpButton, Picture::B_Help); }
+void TMasterForm::ExpandButtonMouseDown() {
+    showExpandFace(true);
+}
+void TMasterForm::ExpandButtonMouseUp() {
+    showExpandFace(false);
+}
+void TMasterForm::OptionButtonMouseDown() {
+    showOptionFace(true);
+}
+void TMasterForm::OptionButtonMouseUp() {
+    showOptionFace(false);
+}
+void TMasterForm::ViewButtonMouseDown() {
+    showViewFace(true);
+}
+void TMasterForm::ViewButtonMouseUp() {
+    showViewFace(false);
+}
+void TMasterForm::OpenButtonMouseDown() {
+    showPicture(OpenButton, Picture::B_Open_P);
+}
+void TMasterForm::OpenButtonMouseUp() {
+    showPicture(OpenButton, Picture::B_Open);
+}
+void TMasterForm::CloseButtonMouseDown() {
+    showPicture(CloseButton, Picture::B_Close_P);
+}
+void TMasterForm::CloseButtonMouseUp() {
+    showPicture(CloseButton, Picture::B_Close);
+}
+void TMasterForm::ResetButtonMouseDown() {
+    showPicture(ResetButton, Picture::B_Reset_P);
+}
+void TMasterForm::ResetButtonMouseUp() {
+    showPicture(ResetButton, Picture::B_Reset);
+}
+void TMasterForm::HelpButtonMouseDown() {
+    showPicture(HelpButton, Picture::B_Help_P);
+}
+void TMasterForm::HelpButtonMouseUp() {
+    showPicture(HelpButton, Picture::B_Help);
+}
 
 } // namespace zorvel

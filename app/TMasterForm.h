@@ -45,6 +45,8 @@ public:
     // `executablePath` is the running program's full path; its folder holds the settings and
     // the statistics file. `helpFile` is the fixed path of "Zorvel.hlp".
     TMasterForm(FormServices services, const std::string& executablePath, std::string helpFile);
+    // A sans face 11 pixels high: the font of the window and of every control in it.
+    static QFont windowFont();
     ~TMasterForm() override;
 
     bool isCollapsed() const { return height() == layout::CollapsedHeight; }
@@ -108,6 +110,7 @@ private:
     std::int32_t readPosition(const IniFile& settings, const char* key, const char* fallback);
     void setLabelColour(QLabel* label, const QColor& colour);
     void placeButtons(int helpLeft, int closeLeft);
+    void fitLabelsToCaptions();
     void showExpandFace(bool pressed);
     void showOptionFace(bool pressed);
     void showViewFace(bool pressed);

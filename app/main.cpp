@@ -14,6 +14,8 @@ int main(int, char** argv) {
     QApplication application(argumentCount, argv);
     QApplication::setApplicationName(zorvel::platform::ApplicationTitle);
     QApplication::setWindowIcon(QIcon(":/zorvel.png"));
+    // One face for the window, its menu and its boxes, so that no second font is loaded.
+    QApplication::setFont(zorvel::TMasterForm::windowFont());
 
     zorvel::platform::QtServices services;
     zorvel::TMasterForm form({services.messages, services.openDialog, services.clipboard,

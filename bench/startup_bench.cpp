@@ -117,12 +117,15 @@ int main(int argc, char** argv) {
 
     const double startupRatio = median(startup[0]) / median(startup[1]);
     const double memoryRatio = median(memory[0]) / median(memory[1]);
-    std::printf("start-up to first window (median of %d): Zorvel %.1f ms, baseline %.1f ms, ratio %.2f\n",
-                runs, median(startup[0]), median(startup[1]), startupRatio);
-    std::printf("resident memory after start-up (median): Zorvel %.0f KiB, baseline %.0f KiB, ratio %.2f\n",
-                median(memory[0]), median(memory[1]), memoryRatio);
+    std::printf(
+        "start-up to first window (median of %d): Zorvel %.1f ms, baseline %.1f ms, ratio %.2f\n",
+        runs, median(startup[0]), median(startup[1]), startupRatio);
+    std::printf(
+        "resident memory after start-up (median): Zorvel %.0f KiB, baseline %.0f KiB, ratio %.2f\n",
+        median(memory[0]), median(memory[1]), memoryRatio);
     std::printf("idle wake-ups over 10 s: %ld\n", idle.wakeups);
     const bool met = startupRatio <= 1.25 && memoryRatio <= 1.25 && idle.wakeups <= 10;
-    std::printf("targets (ratios <= 1.25, at most one wake-up a second): %s\n", met ? "met" : "MISSED");
+    std::printf("targets (ratios <= 1.25, at most one wake-up a second): %s\n",
+                met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

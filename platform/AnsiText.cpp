@@ -18,7 +18,8 @@ QString fromAnsi(std::string_view text) {
     result.reserve(static_cast<qsizetype>(text.size()));
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        result += (byte >= 0x80 && byte < 0xA0) ? QChar(HighControlRange[byte - 0x80]) : QChar(byte);
+        result +=
+            (byte >= 0x80 && byte < 0xA0) ? QChar(HighControlRange[byte - 0x80]) : QChar(byte);
     }
     return result;
 }

@@ -17,7 +17,8 @@ class MouseMoveRouter : public QObject {
 public:
     using Handler = std::function<void(QWidget* control, QPoint position)>;
 
-    MouseMoveRouter(Handler handler, QObject* parent) : QObject(parent), handler_(std::move(handler)) {}
+    MouseMoveRouter(Handler handler, QObject* parent)
+        : QObject(parent), handler_(std::move(handler)) {}
 
     // `source` is the widget that receives the events, `control` the one they count for (a
     // text box's events arrive at its viewport).

@@ -39,9 +39,17 @@ void PictureSurface::paintEvent(QPaintEvent* event) {
     painter.drawImage(0, 0, canvas_);
 }
 
-void PictureSurface::mousePressEvent(QMouseEvent* event) { emit mousePressed(event); }
-void PictureSurface::mouseMoveEvent(QMouseEvent* event) { emit mouseMoved(event); }
-void PictureSurface::mouseReleaseEvent(QMouseEvent* event) { emit mouseReleased(event); }
-void PictureSurface::mouseDoubleClickEvent(QMouseEvent* event) { emit mouseDoubleClicked(event); }
+void PictureSurface::mousePressEvent(QMouseEvent* event) {
+    emit mousePressed(event);
+}
+void PictureSurface::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved(event);
+}
+void PictureSurface::mouseReleaseEvent(QMouseEvent* event) {
+    emit mouseReleased(event);
+}
+void PictureSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+    emit mouseDoubleClicked(event);
+}
 
 } // namespace zorvel::platform

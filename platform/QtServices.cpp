@@ -69,11 +69,12 @@ std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initi
     dialog.setDefaultSuffix("TXT");
     const QString folder = QFile::decodeName(initialFolder.c_str());
     dialog.setDirectory(initialFolder.empty() || !QFileInfo(folder).isDir() ? QDir::homePath()
-                                                                           : folder);
+                                                                            : folder);
     dialog.selectFile(QString());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(QDir::toNativeSeparators(matchIgnoringCase(dialog.selectedFiles().first())))
+    return QFile::encodeName(
+               QDir::toNativeSeparators(matchIgnoringCase(dialog.selectedFiles().first())))
         .toStdString();
 }
 

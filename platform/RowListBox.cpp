@@ -8,8 +8,7 @@
 
 namespace zorvel::platform {
 
-RowListBox::RowListBox(const QString& objectName, RowList& rows, QColor background,
-                       QWidget* parent)
+RowListBox::RowListBox(const QString& objectName, RowList& rows, QColor background, QWidget* parent)
     : QAbstractScrollArea(parent), rows_(rows) {
     setObjectName(objectName);
     setFrameShape(QFrame::NoFrame);
@@ -29,7 +28,9 @@ RowListBox::RowListBox(const QString& objectName, RowList& rows, QColor backgrou
     rowsChanged();
 }
 
-RowListBox::~RowListBox() { rows_.setChangeListener({}); }
+RowListBox::~RowListBox() {
+    rows_.setChangeListener({});
+}
 
 ListGeometry RowListBox::geometry() const {
     return ListGeometry{verticalScrollBar()->value(), viewport()->width(), viewport()->height()};
@@ -60,14 +61,16 @@ void RowListBox::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.setFont(font());
     const int first = verticalScrollBar()->value();
-    const int last = std::min(rows_.count(), first + viewport()->height() / ListGeometry::RowHeight + 1);
+    const int last =
+        std::min(rows_.count(), first + viewport()->height() / ListGeometry::RowHeight + 1);
     for (int row = first; row < last; ++row) {
         const QRect area = rowRect(row);
         const bool selected = row == rows_.selected();
         if (selected)
             painter.fillRect(area, palette().color(QPalette::Highlight));
         painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(area.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.drawText(area.adjusted(2, 0, -2, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          fromAnsi(rows_.text(row)));
     }
 }

@@ -49,8 +49,8 @@ const QImage& PictureStore::image(Picture picture) {
     if (!file.open(QIODevice::ReadOnly))
         throw ZorvelError(std::string("Missing picture ") + info.name);
     const QByteArray bytes = file.readAll();
-    RgbImage decoded =
-        decodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+    RgbImage decoded = decodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                  static_cast<size_t>(bytes.size()));
     if (decoded.width != info.width || decoded.height != info.height)
         throw ZorvelError(std::string("Picture of the wrong size: ") + info.name);
     image = QImage(decoded.pixels.data(), decoded.width, decoded.height, decoded.width * 3,

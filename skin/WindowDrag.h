@@ -25,7 +25,8 @@ struct WindowDrag {
     // The bound against the right or bottom edge wins over 0 when the two conflict.
     static int clamp(int origin, int pointer, int grab, int screenExtent, int margin) {
         const long long wanted = static_cast<long long>(origin) + pointer - grab;
-        return static_cast<int>(std::min<long long>(screenExtent - margin, std::max<long long>(0, wanted)));
+        return static_cast<int>(
+            std::min<long long>(screenExtent - margin, std::max<long long>(0, wanted)));
     }
     int newLeft(int left, int x, int screenWidth) const {
         return clamp(left, x, GrabX, screenWidth, MarginWidth);

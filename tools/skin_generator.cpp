@@ -41,11 +41,13 @@ QImage marble(int width, int height) {
             const double turbulence = std::sin(x * 0.045 + std::sin(y * 0.07) * 2.2) +
                                       0.5 * std::sin(y * 0.11 + std::sin(x * 0.05) * 3.1) +
                                       0.25 * std::sin((x + y) * 0.23);
-            const double vein = std::pow(std::abs(std::sin(x * 0.02 + y * 0.035 + turbulence * 1.7)), 9);
+            const double vein =
+                std::pow(std::abs(std::sin(x * 0.02 + y * 0.035 + turbulence * 1.7)), 9);
             const int shade = static_cast<int>(14 * turbulence);
-            image.setPixel(x, y, qRgb(std::clamp(18 + shade / 2 + static_cast<int>(22 * vein), 0, 255),
-                                      std::clamp(52 + shade + static_cast<int>(40 * vein), 0, 255),
-                                      std::clamp(30 + shade / 2 + static_cast<int>(22 * vein), 0, 255)));
+            image.setPixel(x, y,
+                           qRgb(std::clamp(18 + shade / 2 + static_cast<int>(22 * vein), 0, 255),
+                                std::clamp(52 + shade + static_cast<int>(40 * vein), 0, 255),
+                                std::clamp(30 + shade / 2 + static_cast<int>(22 * vein), 0, 255)));
         }
     }
     return image;
@@ -85,9 +87,9 @@ QImage minScreen() {
 
 void expandedArt(QPainter& painter) {
     titleBar(painter, QRect(2, 2, 219, 23), "Zorvel", 14);
-    painter.fillRect(QRect(4, 53, 215, 302), Qt::black);  // the lists' panel
-    painter.fillRect(QRect(3, 358, 217, 28), Qt::black);  // the view and reset strip
-    painter.fillRect(QRect(4, 386, 215, 21), Qt::black);  // the information line's strip
+    painter.fillRect(QRect(4, 53, 215, 302), Qt::black); // the lists' panel
+    painter.fillRect(QRect(3, 358, 217, 28), Qt::black); // the view and reset strip
+    painter.fillRect(QRect(4, 386, 215, 21), Qt::black); // the information line's strip
     slot(painter, QRect(3, 27, 39, 25));
     slot(painter, QRect(43, 27, 24, 25));
     slot(painter, QRect(144, 28, 75, 24));
@@ -161,7 +163,8 @@ QImage letteredButton(int width, int height, QColor colour, const QString& text,
         const int cx = width - 10 + shift;
         const int cy = height / 2 + shift;
         QPolygon head;
-        head << QPoint(cx + 4 * arrow, cy) << QPoint(cx - 3 * arrow, cy - 5) << QPoint(cx - 3 * arrow, cy + 5);
+        head << QPoint(cx + 4 * arrow, cy) << QPoint(cx - 3 * arrow, cy - 5)
+             << QPoint(cx - 3 * arrow, cy + 5);
         painter.setBrush(ink);
         painter.drawPolygon(head);
     }
@@ -179,9 +182,11 @@ QImage glyphButton(bool expand, bool pressed) {
     for (int offset : {6, 12}) {
         const int y = offset + shift + (expand ? 0 : 0);
         if (expand)
-            painter.drawPolyline(QPolygon({QPoint(6 + shift, y), QPoint(12 + shift, y + 5), QPoint(18 + shift, y)}));
+            painter.drawPolyline(
+                QPolygon({QPoint(6 + shift, y), QPoint(12 + shift, y + 5), QPoint(18 + shift, y)}));
         else
-            painter.drawPolyline(QPolygon({QPoint(6 + shift, y + 5), QPoint(12 + shift, y), QPoint(18 + shift, y + 5)}));
+            painter.drawPolyline(QPolygon(
+                {QPoint(6 + shift, y + 5), QPoint(12 + shift, y), QPoint(18 + shift, y + 5)}));
     }
     return image;
 }
@@ -202,29 +207,52 @@ QImage draw(Picture picture) {
     const QColor blue(50, 90, 200);
     const QColor ink(10, 40, 45);
     switch (picture) {
-    case Picture::MinScreen: return minScreen();
-    case Picture::ExpandedScreen: return expandedScreen();
-    case Picture::MaxScreen: return maxScreen();
-    case Picture::B_Open: return letteredButton(39, 25, reddish, "Open", 11, Qt::white, false);
-    case Picture::B_Open_P: return letteredButton(39, 25, reddish, "Open", 11, Qt::white, true);
-    case Picture::B_Expand: return glyphButton(true, false);
-    case Picture::B_Expand_P: return glyphButton(true, true);
-    case Picture::B_Reduce: return glyphButton(false, false);
-    case Picture::B_Reduce_P: return glyphButton(false, true);
-    case Picture::B_Close: return closeButton(false);
-    case Picture::B_Close_P: return closeButton(true);
-    case Picture::B_Help: return letteredButton(33, 15, blue, "Help", 10, Qt::white, false);
-    case Picture::B_Help_P: return letteredButton(33, 15, blue, "Help", 10, Qt::white, true);
-    case Picture::B_Option: return letteredButton(75, 24, Turquoise, "Options", 11, ink, false, 1);
-    case Picture::B_Option_P: return letteredButton(75, 24, Turquoise, "Options", 11, ink, true, 1);
-    case Picture::B_Optionoff: return letteredButton(75, 24, Turquoise, "Options", 11, ink, false, -1);
-    case Picture::B_Optionoff_P: return letteredButton(75, 24, Turquoise, "Options", 11, ink, true, -1);
-    case Picture::B_Reset: return letteredButton(106, 24, Turquoise, "Reset All Changes", 10, ink, false);
-    case Picture::B_Reset_P: return letteredButton(106, 24, Turquoise, "Reset All Changes", 10, ink, true);
-    case Picture::B_ViewDraw: return letteredButton(106, 24, Turquoise, "View Drawn Cards", 10, ink, false);
-    case Picture::B_ViewDraw_P: return letteredButton(106, 24, Turquoise, "View Drawn Cards", 10, ink, true);
-    case Picture::B_ViewDeck: return letteredButton(106, 24, Turquoise, "View Cards in Deck", 10, ink, false);
-    case Picture::B_ViewDeck_P: return letteredButton(106, 24, Turquoise, "View Cards in Deck", 10, ink, true);
+    case Picture::MinScreen:
+        return minScreen();
+    case Picture::ExpandedScreen:
+        return expandedScreen();
+    case Picture::MaxScreen:
+        return maxScreen();
+    case Picture::B_Open:
+        return letteredButton(39, 25, reddish, "Open", 11, Qt::white, false);
+    case Picture::B_Open_P:
+        return letteredButton(39, 25, reddish, "Open", 11, Qt::white, true);
+    case Picture::B_Expand:
+        return glyphButton(true, false);
+    case Picture::B_Expand_P:
+        return glyphButton(true, true);
+    case Picture::B_Reduce:
+        return glyphButton(false, false);
+    case Picture::B_Reduce_P:
+        return glyphButton(false, true);
+    case Picture::B_Close:
+        return closeButton(false);
+    case Picture::B_Close_P:
+        return closeButton(true);
+    case Picture::B_Help:
+        return letteredButton(33, 15, blue, "Help", 10, Qt::white, false);
+    case Picture::B_Help_P:
+        return letteredButton(33, 15, blue, "Help", 10, Qt::white, true);
+    case Picture::B_Option:
+        return letteredButton(75, 24, Turquoise, "Options", 11, ink, false, 1);
+    case Picture::B_Option_P:
+        return letteredButton(75, 24, Turquoise, "Options", 11, ink, true, 1);
+    case Picture::B_Optionoff:
+        return letteredButton(75, 24, Turquoise, "Options", 11, ink, false, -1);
+    case Picture::B_Optionoff_P:
+        return letteredButton(75, 24, Turquoise, "Options", 11, ink, true, -1);
+    case Picture::B_Reset:
+        return letteredButton(106, 24, Turquoise, "Reset All Changes", 10, ink, false);
+    case Picture::B_Reset_P:
+        return letteredButton(106, 24, Turquoise, "Reset All Changes", 10, ink, true);
+    case Picture::B_ViewDraw:
+        return letteredButton(106, 24, Turquoise, "View Drawn Cards", 10, ink, false);
+    case Picture::B_ViewDraw_P:
+        return letteredButton(106, 24, Turquoise, "View Drawn Cards", 10, ink, true);
+    case Picture::B_ViewDeck:
+        return letteredButton(106, 24, Turquoise, "View Cards in Deck", 10, ink, false);
+    case Picture::B_ViewDeck_P:
+        return letteredButton(106, 24, Turquoise, "View Cards in Deck", 10, ink, true);
     }
     return {};
 }
@@ -263,8 +291,8 @@ int main(int argc, char** argv) {
         const auto bytes = zorvel::encodeProgressiveJpeg(rgb, 92);
         QFile file(resources.filePath(QStringLiteral("skin/%1.jpg").arg(info.name)));
         if (!file.open(QIODevice::WriteOnly) ||
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-                static_cast<qint64>(bytes.size())) {
+            file.write(reinterpret_cast<const char*>(bytes.data()),
+                       static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
             std::cerr << "cannot write " << info.name << '\n';
             return 1;
         }

@@ -38,17 +38,20 @@ private slots:
         QTest::addColumn<QString>("top");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QPoint>("place");
-        QTest::newRow("hexadecimal") << "$7A" << "0x10" << QPoint(16, 122);
-        QTest::newRow("negative and far off screen") << "-20" << "5000" << QPoint(5000, -20);
-        QTest::newRow("blanks and lower-case key") << "  300 " << " -500" << QPoint(-500, 300);
+        QTest::newRow("hexadecimal") << "$7A"
+                                     << "0x10" << QPoint(16, 122);
+        QTest::newRow("negative and far off screen") << "-20"
+                                                     << "5000" << QPoint(5000, -20);
+        QTest::newRow("blanks and lower-case key") << "  300 "
+                                                   << " -500" << QPoint(-500, 300);
     }
     void positionsAreTakenAsStored() {
         QFETCH(QString, top);
         QFETCH(QString, left);
         QFETCH(QPoint, place);
         FormFixture fixture;
-        fixture.writeSettings("[ZORVEL]\r\nYPos=" + top.toStdString() + "\r\nxpos=" +
-                              left.toStdString() + "\r\n");
+        fixture.writeSettings("[ZORVEL]\r\nYPos=" + top.toStdString() +
+                              "\r\nxpos=" + left.toStdString() + "\r\n");
         QCOMPARE(fixture.create().pos(), place);
         QVERIFY(fixture.services.errors.empty());
     }
@@ -57,10 +60,12 @@ private slots:
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QStringList>("errors");
         QTest::addColumn<QPoint>("place");
-        QTest::newRow("top 12a") << "YPos=12a\r\nXPos=40" << QStringList{"'12a' is not a valid integer value."}
+        QTest::newRow("top 12a") << "YPos=12a\r\nXPos=40"
+                                 << QStringList{"'12a' is not a valid integer value."}
                                  << QPoint(40, 122);
-        QTest::newRow("empty left") << "YPos=7\r\nXPos=" << QStringList{"'' is not a valid integer value."}
-                                    << QPoint(265, 7);
+        QTest::newRow("empty left")
+            << "YPos=7\r\nXPos=" << QStringList{"'' is not a valid integer value."}
+            << QPoint(265, 7);
         QTest::newRow("both out of range")
             << "YPos=123456789012\r\nXPos=$100000000"
             << QStringList{"'123456789012' is not a valid integer value.",
@@ -88,13 +93,26 @@ private slots:
         QTest::addColumn<bool>("statistics");
         QTest::addColumn<QString>("enhanced");
         QTest::addColumn<QString>("topdeck");
-        QTest::addColumn<QString>("expected"); // MVEnhanced, TopDeck: checked/enabled as "CE", "-E", "--"
-        QTest::newRow("file, defaults") << true << "" << "" << "CE CE";
-        QTest::newRow("file, topdeck 0") << true << "1" << "0" << "CE -E";
-        QTest::newRow("file, enhanced 0") << true << "0" << "1" << "-E --";
-        QTest::newRow("file, enhanced false") << true << "false" << "no" << "CE CE";
-        QTest::newRow("no file, both 1") << false << "1" << "1" << "-- --";
-        QTest::newRow("no file, defaults") << false << "" << "" << "-- --";
+        QTest::addColumn<QString>(
+            "expected"); // MVEnhanced, TopDeck: checked/enabled as "CE", "-E", "--"
+        QTest::newRow("file, defaults") << true << ""
+                                        << ""
+                                        << "CE CE";
+        QTest::newRow("file, topdeck 0") << true << "1"
+                                         << "0"
+                                         << "CE -E";
+        QTest::newRow("file, enhanced 0") << true << "0"
+                                          << "1"
+                                          << "-E --";
+        QTest::newRow("file, enhanced false") << true << "false"
+                                              << "no"
+                                              << "CE CE";
+        QTest::newRow("no file, both 1") << false << "1"
+                                         << "1"
+                                         << "-- --";
+        QTest::newRow("no file, defaults") << false << ""
+                                           << ""
+                                           << "-- --";
     }
     void optionStatesAfterCreation() {
         QFETCH(bool, statistics);
@@ -119,9 +137,10 @@ private slots:
         auto colour = [&](const char* name) {
             return fixture.control<QLabel>(name)->palette().color(QPalette::WindowText);
         };
-        QCOMPARE(colour("EnhancedLabel"), statistics ? layout::OptionLabelColour : layout::DimmedLabelColour);
-        QCOMPARE(colour("TopdeckLabel"), expected.endsWith("--") ? layout::DimmedLabelColour
-                                                                 : layout::OptionLabelColour);
+        QCOMPARE(colour("EnhancedLabel"),
+                 statistics ? layout::OptionLabelColour : layout::DimmedLabelColour);
+        QCOMPARE(colour("TopdeckLabel"),
+                 expected.endsWith("--") ? layout::DimmedLabelColour : layout::OptionLabelColour);
     }
 
     void autocollapseNeedsExactlyOne_data() {

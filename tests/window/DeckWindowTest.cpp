@@ -64,7 +64,8 @@ private slots:
                  (QStringList{"Courier Drone  (3)", "Ember Drake  (4)", "Quartz Sentinel  (2)"}));
         QCOMPARE(rows(fixture, "AuditList"), (QStringList{"Ghost Protocol", "Vanta Prime HQ"}));
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 9"));
-        QVERIFY(fixture.settings().find("Deck Directory=" + QFile::encodeName(fixture.path("")).toStdString() + "/") !=
+        QVERIFY(fixture.settings().find(
+                    "Deck Directory=" + QFile::encodeName(fixture.path("")).toStdString() + "/") !=
                 std::string::npos);
 
         const int ember = rowOf(fixture, "DeckList", "Ember Drake  (4)");
@@ -111,7 +112,8 @@ private slots:
         auto* copy = fixture.control<QAction>("PopUpCopy");
         fixture.click("DeckList", {20, 20});
         QVERIFY(!copy->isEnabled()); // an empty list
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "two.txt", "1 Alpha\r\n1 Beta\r\n"));
+        fixture.services.dialogAnswers.push_back(
+            writeDeck(fixture, "two.txt", "1 Alpha\r\n1 Beta\r\n"));
         fixture.click("OpenButton");
         fixture.click("DeckList", fixture.rowPoint("DeckList", 1));
         QCOMPARE(fixture.form().deck().DeckList.selected(), 1);
@@ -199,10 +201,12 @@ private slots:
         file.close();
         fixture.create();
         fixture.click("ExpandButton");
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "broken.txt", "2 Broken Base\r\n"));
+        fixture.services.dialogAnswers.push_back(
+            writeDeck(fixture, "broken.txt", "2 Broken Base\r\n"));
         fixture.click("OpenButton");
         fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
-        QCOMPARE(fixture.services.errors, std::vector<std::string>{"'x' is not a valid integer value."});
+        QCOMPARE(fixture.services.errors,
+                 std::vector<std::string>{"'x' is not a valid integer value."});
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 2"));
     }
 

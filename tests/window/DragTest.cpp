@@ -4,8 +4,8 @@
 #include "WindowTests.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 
@@ -17,7 +17,9 @@ void pointerTo(FormFixture& fixture, QPoint screen) {
     QTest::mouseMove(fixture.form().windowHandle(), screen - fixture.form().pos());
 }
 
-QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
+QSize screenSize() {
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
 
 void reachState(FormFixture& fixture, const QString& state) {
     if (state != "collapsed")
@@ -51,7 +53,8 @@ private slots:
         QCOMPARE(form.pos(), start + QPoint(40, 25));
         pointerTo(fixture, start + grab + QPoint(-15, 60));
         QCOMPARE(form.pos(), start + QPoint(-15, 60));
-        fixture.release("Backgrnd", form.mapFromGlobal(start + grab + QPoint(-15, 60)), Qt::MouseButton(button));
+        fixture.release("Backgrnd", form.mapFromGlobal(start + grab + QPoint(-15, 60)),
+                        Qt::MouseButton(button));
         pointerTo(fixture, start + grab);
         QCOMPARE(form.pos(), start + QPoint(-15, 60)); // the drag ended with the release
     }
@@ -63,9 +66,12 @@ private slots:
         const QSize screen = screenSize();
         const QPoint corner(screen.width() - 73, screen.height() - 55);
         for (const char* state : {"collapsed", "expanded", "options"}) {
-            QTest::addRow("%s past the left and top", state) << state << QPoint(-400, -300) << QPoint(0, 0);
-            QTest::addRow("%s past the right and bottom", state) << state << QPoint(5000, 4000) << corner;
-            QTest::addRow("%s past the right only", state) << state << QPoint(5000, 130) << QPoint(corner.x(), 127);
+            QTest::addRow("%s past the left and top", state)
+                << state << QPoint(-400, -300) << QPoint(0, 0);
+            QTest::addRow("%s past the right and bottom", state)
+                << state << QPoint(5000, 4000) << corner;
+            QTest::addRow("%s past the right only", state)
+                << state << QPoint(5000, 130) << QPoint(corner.x(), 127);
         }
     }
     void clampKeepsTheTopLeftCornerOnScreen() {
@@ -85,7 +91,8 @@ private slots:
 
     void pressOnAnyOtherControlNeverDrags_data() {
         QTest::addColumn<QString>("control");
-        for (const char* control : {"ExpandButton", "DeckList", "CardDescript", "AutoCollapseLabel", "PopupHelp"})
+        for (const char* control :
+             {"ExpandButton", "DeckList", "CardDescript", "AutoCollapseLabel", "PopupHelp"})
             QTest::newRow(control) << control;
     }
     void pressOnAnyOtherControlNeverDrags() {
@@ -112,11 +119,11 @@ private slots:
         deck.close();
         fixture.services.dialogAnswers.push_back(QFile::encodeName(deck.fileName()).toStdString());
         fixture.click("OpenButton");
-        const char* controls[] = {"Backgrnd", "ExpandButton", "OpenButton", "CloseButton", "OptionButton",
-                                  "ResetButton", "ViewButton", "HelpButton", "CardDescript",
-                                  "Autocollapse", "MVEnhanced", "TopDeck", "PopupHelp",
-                                  "AutoCollapseLabel", "EnhancedLabel", "TopdeckLabel", "PopupLabel",
-                                  "Label1", "CreditsLabel", "NoticeLabel"};
+        const char* controls[] = {
+            "Backgrnd",     "ExpandButton", "OpenButton", "CloseButton",       "OptionButton",
+            "ResetButton",  "ViewButton",   "HelpButton", "CardDescript",      "Autocollapse",
+            "MVEnhanced",   "TopDeck",      "PopupHelp",  "AutoCollapseLabel", "EnhancedLabel",
+            "TopdeckLabel", "PopupLabel",   "Label1",     "CreditsLabel",      "NoticeLabel"};
         for (const char* control : controls) {
             fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
             QCOMPARE(fixture.cardDescript(), QString("Asset - Cost: 3/0/1 Next Turn: 100%"));

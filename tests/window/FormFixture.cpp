@@ -1,17 +1,19 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QApplication>
 #include <QTest>
 
 namespace zorvel::testing {
 
 FormFixture::FormFixture() = default;
 
-FormFixture::~FormFixture() { destroy(); }
+FormFixture::~FormFixture() {
+    destroy();
+}
 
 void FormFixture::writeSettings(const std::string& content) {
     QFile file(path("QUILLOX.INI"));
@@ -38,7 +40,9 @@ TMasterForm& FormFixture::create() {
     return *form_;
 }
 
-void FormFixture::destroy() { form_.reset(); }
+void FormFixture::destroy() {
+    form_.reset();
+}
 
 QString FormFixture::picture(const char* surface) {
     return control<platform::PictureSurface>(surface)->pictureName();

@@ -43,7 +43,8 @@ public:
 
     // Real mouse events, in the control's own coordinates.
     void press(const char* control, QPoint point = {5, 5}, Qt::MouseButton button = Qt::LeftButton);
-    void release(const char* control, QPoint point = {5, 5}, Qt::MouseButton button = Qt::LeftButton);
+    void release(const char* control, QPoint point = {5, 5},
+                 Qt::MouseButton button = Qt::LeftButton);
     void click(const char* control, QPoint point = {5, 5}, Qt::MouseButton button = Qt::LeftButton);
     void doubleClick(const char* control, QPoint point = {5, 5});
     void move(const char* control, QPoint point);

@@ -141,17 +141,22 @@ private slots:
         QTest::addColumn<QByteArray>("wayland");
         QTest::addColumn<QByteArray>("x11");
         QTest::addColumn<QByteArray>("platform");
-        QTest::newRow("Wayland with XWayland") << QByteArray() << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("xcb");
-        QTest::newRow("user's choice kept") << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("wayland");
-        QTest::newRow("no X server") << QByteArray() << QByteArray("wayland-0") << QByteArray() << QByteArray();
-        QTest::newRow("plain X11") << QByteArray() << QByteArray() << QByteArray(":0") << QByteArray();
+        QTest::newRow("Wayland with XWayland")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("xcb");
+        QTest::newRow("user's choice kept") << QByteArray("wayland") << QByteArray("wayland-0")
+                                            << QByteArray(":0") << QByteArray("wayland");
+        QTest::newRow("no X server")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray() << QByteArray();
+        QTest::newRow("plain X11")
+            << QByteArray() << QByteArray() << QByteArray(":0") << QByteArray();
     }
     void waylandSessionsRunThroughXWayland() {
         QFETCH(QByteArray, chosen);
         QFETCH(QByteArray, wayland);
         QFETCH(QByteArray, x11);
         QFETCH(QByteArray, platform);
-        const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY")};
+        const QByteArray saved[] = {qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"),
+                                    qgetenv("DISPLAY")};
         auto set = [](const char* name, const QByteArray& value) {
             if (value.isEmpty())
                 qunsetenv(name);

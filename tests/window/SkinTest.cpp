@@ -76,25 +76,35 @@ private slots:
         const QPoint inside(5, 5);
         const QPoint outside(-30, 40);
         QTest::newRow("right on Expand, collapsed")
-            << "ExpandButton" << false << int(Qt::RightButton) << inside << "B_Expand_P" << "B_Expand" << QSize(73, 55);
+            << "ExpandButton" << false << int(Qt::RightButton) << inside << "B_Expand_P"
+            << "B_Expand" << QSize(73, 55);
         QTest::newRow("left on Expand, collapsed")
-            << "ExpandButton" << false << int(Qt::LeftButton) << inside << "B_Expand_P" << "B_Reduce" << QSize(223, 412);
+            << "ExpandButton" << false << int(Qt::LeftButton) << inside << "B_Expand_P"
+            << "B_Reduce" << QSize(223, 412);
         QTest::newRow("left on Expand, expanded")
-            << "ExpandButton" << true << int(Qt::LeftButton) << inside << "B_Reduce_P" << "B_Expand" << QSize(73, 55);
+            << "ExpandButton" << true << int(Qt::LeftButton) << inside << "B_Reduce_P"
+            << "B_Expand" << QSize(73, 55);
         QTest::newRow("left on Options released outside")
-            << "OptionButton" << true << int(Qt::LeftButton) << outside << "B_Option_P" << "B_Option" << QSize(223, 412);
+            << "OptionButton" << true << int(Qt::LeftButton) << outside << "B_Option_P"
+            << "B_Option" << QSize(223, 412);
         QTest::newRow("left on Options")
-            << "OptionButton" << true << int(Qt::LeftButton) << inside << "B_Option_P" << "B_Optionoff" << QSize(438, 412);
+            << "OptionButton" << true << int(Qt::LeftButton) << inside << "B_Option_P"
+            << "B_Optionoff" << QSize(438, 412);
         QTest::newRow("middle on Open")
-            << "OpenButton" << false << int(Qt::MiddleButton) << inside << "B_Open_P" << "B_Open" << QSize(73, 55);
+            << "OpenButton" << false << int(Qt::MiddleButton) << inside << "B_Open_P"
+            << "B_Open" << QSize(73, 55);
         QTest::newRow("left on Reset")
-            << "ResetButton" << true << int(Qt::LeftButton) << inside << "B_Reset_P" << "B_Reset" << QSize(223, 412);
+            << "ResetButton" << true << int(Qt::LeftButton) << inside << "B_Reset_P"
+            << "B_Reset" << QSize(223, 412);
         QTest::newRow("left on View")
-            << "ViewButton" << true << int(Qt::LeftButton) << inside << "B_ViewDraw_P" << "B_ViewDeck" << QSize(223, 412);
+            << "ViewButton" << true << int(Qt::LeftButton) << inside << "B_ViewDraw_P"
+            << "B_ViewDeck" << QSize(223, 412);
         QTest::newRow("right on Help")
-            << "HelpButton" << true << int(Qt::RightButton) << inside << "B_Help_P" << "B_Help" << QSize(223, 412);
+            << "HelpButton" << true << int(Qt::RightButton) << inside << "B_Help_P"
+            << "B_Help" << QSize(223, 412);
         QTest::newRow("left on Close released outside")
-            << "CloseButton" << true << int(Qt::LeftButton) << outside << "B_Close_P" << "B_Close" << QSize(223, 412);
+            << "CloseButton" << true << int(Qt::LeftButton) << outside << "B_Close_P"
+            << "B_Close" << QSize(223, 412);
     }
     void pressAndReleaseFaces() {
         QFETCH(QString, button);
@@ -189,7 +199,8 @@ private slots:
         QCOMPARE(auditList->viewport()->palette().color(QPalette::Base), QColor(168, 236, 251));
         QCOMPARE(fixture.widget("DeckList")->toolTip(),
                  QString("Double Click on a card name to indicate it was drawn"));
-        QCOMPARE(fixture.widget("OpenButton")->toolTip(), QString("Click here to load a deck file"));
+        QCOMPARE(fixture.widget("OpenButton")->toolTip(),
+                 QString("Click here to load a deck file"));
         QCOMPARE(fixture.widget("CloseButton")->toolTip(), QString());
     }
 
