@@ -25,13 +25,9 @@ std::vector<std::string> split(const std::string& line) {
 
 // "2:3" gives the digit '2' and the amount "3"; an empty text gives no production.
 void production(const std::string& text, char& digit, std::string& amount) {
-    if (text.empty()) {
-        digit = '0';
-        amount = " ";
-        return;
-    }
-    digit = text[0];
-    amount = text.size() > 2 ? text.substr(2) : " ";
+    const std::string none(1, ' ');
+    digit = text.empty() ? '0' : text[0];
+    amount = text.size() > 2 ? text.substr(2) : none;
 }
 
 } // namespace
