@@ -1,19 +1,15 @@
 #include "deck/AutoDraw.h"
 #include "deck/DeckOperations.h"
 
+#include "RowTexts.h"
+
 #include <gtest/gtest.h>
 
 namespace zorvel {
 namespace {
 
-using Texts = std::vector<std::string>;
-
-Texts texts(const RowList& list) {
-    Texts result;
-    for (int i = 0; i < list.count(); ++i)
-        result.push_back(list.text(i));
-    return result;
-}
+using testing::Texts;
+using testing::texts;
 
 void fill(DeckTracker& deck, std::initializer_list<std::pair<const char*, std::int32_t>> cards) {
     for (const auto& [name, count] : cards) {

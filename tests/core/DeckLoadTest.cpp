@@ -5,6 +5,8 @@
 #include "FakeSettings.h"
 #include "TempFolder.h"
 
+#include "RowTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,21 +14,15 @@
 namespace zorvel {
 namespace {
 
+using testing::Texts;
+using testing::texts;
+
 using testing::FakeSettings;
 using testing::RecordingPointer;
 
 std::string fixture(const std::string& name) {
     return std::string(ZORVEL_FIXTURES) + "/decks/" + name;
 }
-
-std::vector<std::string> texts(const RowList& list) {
-    std::vector<std::string> result;
-    for (int i = 0; i < list.count(); ++i)
-        result.push_back(list.text(i));
-    return result;
-}
-
-using Texts = std::vector<std::string>;
 
 class DeckLoadTest : public ::testing::Test {
 protected:

@@ -1,6 +1,8 @@
 #include "deck/DeckTracker.h"
 #include "deck/DeckOperations.h"
 
+#include "RowTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,14 +10,8 @@
 namespace zorvel {
 namespace {
 
-using Texts = std::vector<std::string>;
-
-Texts texts(const RowList& list) {
-    Texts result;
-    for (int i = 0; i < list.count(); ++i)
-        result.push_back(list.text(i));
-    return result;
-}
+using testing::Texts;
+using testing::texts;
 
 class DeckTrackerTest : public ::testing::Test {
 protected:

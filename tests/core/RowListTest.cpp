@@ -1,19 +1,17 @@
 #include "deck/RowList.h"
 
+#include "RowTexts.h"
+
 #include <gtest/gtest.h>
 
 namespace zorvel {
 namespace {
 
+using testing::Texts;
+using testing::texts;
+
 int addRow(RowList& list, const std::string& text) {
     return list.add(text, std::make_unique<TDeck>(text, 1));
-}
-
-std::vector<std::string> texts(const RowList& list) {
-    std::vector<std::string> result;
-    for (int i = 0; i < list.count(); ++i)
-        result.push_back(list.text(i));
-    return result;
 }
 
 TEST(RowListTest, SortedListInsertsIgnoringAsciiCaseThenByteOrder) {
