@@ -50,8 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file.readText("ZORVEL", "YPos", "missing") != value)
         std::abort();
 
+    const std::string after = readAll(path);
+    if (after == before)
+        return 0; // the key already held the value
     const auto old = rawLines(before);
-    const auto now = rawLines(readAll(path));
+    const auto now = rawLines(after);
     size_t prefix = 0;
     while (prefix < old.size() && prefix < now.size() &&
            sameLine(old[prefix], now[prefix], prefix + 1 == old.size()))
