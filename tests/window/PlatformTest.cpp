@@ -1,0 +1,66 @@
+// The platform layer's own rules: text conversion at the Qt boundary and the error report.
+#include "WindowTests.h"
+
+#include "platform/AnsiText.h"
+#include "platform/DummyServices.h"
+#include "platform/ErrorReport.h"
+
+#include <QTest>
+
+#include <stdexcept>
+
+namespace zorvel::testing {
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyByteSurvivesTheRoundTrip() {
+        std::string bytes;
+        for (int byte = 0; byte < 256; ++byte)
+            bytes += static_cast<char>(byte);
+        QCOMPARE(platform::toAnsi(platform::fromAnsi(bytes)), bytes);
+        QCOMPARE(platform::fromAnsi("\x80\xe9\x9f"), QString::fromUtf8("€éŸ"));
+        QCOMPARE(platform::toAnsi(QString::fromUtf8("Ω")), std::string("?"));
+    }
+
+    void boxTextEndsInAFullStop_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "File not found"
+                                << "File not found.";
+        QTest::newRow("quote") << "'12a' is not a valid integer value"
+                               << "'12a' is not a valid integer value.";
+        QTest::newRow("digit") << "I/O error 21"
+                               << "I/O error 21.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("exclamation sorts before") << "Stop!"
+                                                  << "Stop!";
+        QTest::newRow("blank sorts before") << "Trailing "
+                                            << "Trailing ";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void boxTextEndsInAFullStop() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(QString::fromStdString(platform::ErrorReport::boxText(message.toStdString())),
+                 shown);
+    }
+
+    void escapingErrorsBecomeBoxesAndTheProgramGoesOn() {
+        platform::DummyServices services;
+        platform::ErrorReport report(services);
+        bool ranAfter = false;
+        report.run([] { throw std::runtime_error("Unable to write to /x/QUILLOX.INI"); });
+        report.run([&] { ranAfter = true; });
+        QCOMPARE(services.errors, std::vector<std::string>{"Unable to write to /x/QUILLOX.INI."});
+        QVERIFY(ranAfter);
+    }
+};
+
+ZORVEL_WINDOW_TEST(PlatformTest);
+
+} // namespace zorvel::testing
+
+#include "PlatformTest.moc"
