@@ -50,6 +50,26 @@ void loadDeck(benchmark::State& state) {
 
 // Targets: 60 lines under 1 ms; 100,000 lines with 10,000 names under 150 ms; ten times the
 // lines at most twelve times the time.
+// Hostile input: every card added, then taken away again one line at a time.
+void loadCardsThatComeAndGo(benchmark::State& state) {
+    const int cards = static_cast<int>(state.range(0));
+    std::string content;
+    for (int card = 0; card < cards; ++card)
+        content += "1 " + cardName(card) + "\r\n";
+    for (int card = 0; card < cards; ++card)
+        content += "-1 " + cardName(card) + "\r\n";
+    const auto path = writeBenchFile("come-and-go.txt", content);
+    NoSettings settings;
+    NoPointer pointer;
+    DeckTracker deck;
+    for (auto _ : state) {
+        if (!loadChosenDeckList(deck, path, settings, pointer,
+                                [&] { DrawTopDeck(deck, nameMarksHq); }))
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(loadCardsThatComeAndGo)->Arg(150000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(loadDeck)
     ->Args({60, 30})
     ->Args({100000, 10000})

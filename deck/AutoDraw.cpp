@@ -42,16 +42,15 @@ void DrawTopDeck(DeckTracker& deck, const StartCardTest& isStartCard) {
     if (drawnCopies > MaxDrawnCopies)
         throw ZorvelError("Too many start-of-game cards to draw");
 
-    int moved = 0;
-    for (int original : selected) {
-        const int row = original - moved++;
-        const std::string name = deckList.entry(row).CardName;
-        const std::int32_t copies = deckList.entry(row).Count;
-        for (std::int32_t i = 0; i < copies; ++i)
-            AddToDeck(deck.AuditList, name, 1);
-        deck.CardsLeft = wrappingSub(deck.CardsLeft, copies);
-        AdjustDeck(deckList, name, wrappingSub(0, copies));
+    // Every copy of a selected card goes, so each of their rows would reach a count of 0 and
+    // be deleted; they are deleted together, in one pass over the list.
+    for (int row : selected) {
+        const TDeck& card = deckList.entry(row);
+        for (std::int32_t i = 0; i < card.Count; ++i)
+            AddToDeck(deck.AuditList, card.CardName, 1);
+        deck.CardsLeft = wrappingSub(deck.CardsLeft, card.Count);
     }
+    deckList.removeRows(selected);
 }
 
 } // namespace zorvel

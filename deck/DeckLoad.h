@@ -12,8 +12,9 @@ namespace zorvel {
 
 inline constexpr const char* InvalidDeckFileMessage = "The selected file is not a valid deck file.";
 
-// Merges every line of a deck list into the full deck while counting the deck total; raises
-// ZorvelError at the first line that is empty or carries no valid count.
+// Merges every line of a deck list into the emptied full deck while counting the deck total,
+// as AdjustDeck line by line would; raises ZorvelError at the first line that is empty or
+// carries no valid count, with the lines before it merged.
 void mergeDeckList(DeckTracker& deck, std::string_view content);
 
 // Everything the Open button does once the user has confirmed a file, up to the auto-draw.

@@ -57,6 +57,31 @@ void RowList::remove(int row) {
     changed();
 }
 
+void RowList::removeRows(const std::vector<int>& ascendingRows) {
+    if (ascendingRows.empty())
+        return;
+    size_t kept = 0;
+    size_t next = 0;
+    int selectedAfter = selected_;
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        if (next < ascendingRows.size() && ascendingRows[next] == static_cast<int>(row)) {
+            ++next;
+            if (static_cast<int>(row) == selected_)
+                selectedAfter = -1;
+            else if (static_cast<int>(row) < selected_ && selectedAfter >= 0)
+                --selectedAfter;
+            continue;
+        }
+        if (kept != row)
+            rows_[kept] = std::move(rows_[row]);
+        ++kept;
+    }
+    rows_.resize(kept);
+    selected_ = selectedAfter;
+    nameIndexValid_ = false;
+    changed();
+}
+
 void RowList::clear() {
     rows_.clear();
     selected_ = -1;

@@ -33,6 +33,8 @@ public:
     void addAll(std::vector<std::pair<std::string, std::unique_ptr<TDeck>>> rows);
     void setText(int row, std::string text);
     void remove(int row);
+    // Removes several rows at once, as removing them one by one from the last would.
+    void removeRows(const std::vector<int>& ascendingRows);
     void clear();
 
     // The first row whose entry's name equals the name exactly, or -1.

@@ -70,6 +70,14 @@ TEST_F(DeckLoadTest, ZeroAndNegativeCountsAddNoEntryButCount) {
     EXPECT_EQ(deck.cardsLeftLine(), "");
 }
 
+TEST_F(DeckLoadTest, CardThatGoesAndComesBackStandsLast) {
+    testing::TempFolder folder;
+    ASSERT_TRUE(load(folder.write("card-goes-and-comes-back.txt",
+                                  "1 Alpha\r\n1 Beta\r\n-1 Alpha\r\n2 Alpha\r\n1 Gamma\r\n")));
+    EXPECT_EQ(texts(deck.FullDeck), (Texts{"Beta", "Alpha  (2)", "Gamma"}));
+    EXPECT_EQ(deck.DeckTotal, 4);
+}
+
 TEST_F(DeckLoadTest, EmptyFileLoadsEmptyDeck) {
     playEarlierDeck();
     ASSERT_TRUE(load(fixture("empty.txt")));

@@ -68,6 +68,19 @@ TEST(RowListTest, SelectionFollowsItsRow) {
     EXPECT_EQ(list.selected(), -1);
 }
 
+TEST(RowListTest, RemovingSeveralRowsKeepsTheRestAndTheirSelection) {
+    RowList list;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        addRow(list, name);
+    list.setSelected(3);
+    list.removeRows({0, 2});
+    EXPECT_EQ(texts(list), (Texts{"b", "d", "e"}));
+    EXPECT_EQ(list.selected(), 1);
+    EXPECT_EQ(list.findName("e"), 2);
+    list.removeRows({1});
+    EXPECT_EQ(list.selected(), -1);
+}
+
 TEST(RowListTest, FindNameIsExactAndFirst) {
     RowList list;
     addRow(list, "Foo");
