@@ -130,17 +130,20 @@ void TMasterForm::createControls() {
     AuditList->setToolTip("Double Click on a card name to return it to the hand");
     AuditList->hide();
 
-    CardDescript = placed(new QPlainTextEdit(this), layout::CardDescript);
+    // A read-only line of plain text that wraps at words, of which only the first line shows.
+    // A label rather than an editor: an editor lays its text out as it is made, which would
+    // load every font before the small window needs one.
+    CardDescript = placed(new QLabel(this), layout::CardDescript);
     CardDescript->setObjectName("CardDescript");
-    CardDescript->setReadOnly(true);
-    CardDescript->setFrameShape(QFrame::NoFrame);
-    CardDescript->setWordWrapMode(QTextOption::WordWrap);
-    CardDescript->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CardDescript->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    CardDescript->document()->setDocumentMargin(1);
-    CardDescript->viewport()->setCursor(Qt::ArrowCursor);
+    CardDescript->setTextFormat(Qt::PlainText);
+    CardDescript->setWordWrap(true);
+    CardDescript->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    CardDescript->setMargin(1);
+    CardDescript->setFocusPolicy(Qt::StrongFocus);
+    CardDescript->setCursor(Qt::ArrowCursor);
+    CardDescript->setAutoFillBackground(true);
     QPalette descriptColours = CardDescript->palette();
-    descriptColours.setColor(QPalette::Base, layout::DeckListColour);
+    descriptColours.setColor(QPalette::Window, layout::DeckListColour);
     CardDescript->setPalette(descriptColours);
 
     auto checkBox = [this](const char* name, const QRect& area, bool checked, const char* hint) {
@@ -254,7 +257,7 @@ void TMasterForm::connectHandlers() {
              CreditsLabel, NoticeLabel, Autocollapse, MVEnhanced, TopDeck, PopupHelp})
         router->route(control);
     router->route(AuditList, AuditList->viewport());
-    router->route(CardDescript, CardDescript->viewport());
+    router->route(CardDescript);
 
     on(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationInactive)
@@ -353,7 +356,7 @@ void TMasterForm::placeButtons(int helpLeft, int closeLeft) {
 }
 
 void TMasterForm::ShowCardsLeft() {
-    CardDescript->setPlainText(platform::fromAnsi(deck_.cardsLeftLine()));
+    CardDescript->setText(platform::fromAnsi(deck_.cardsLeftLine()));
 }
 
 void TMasterForm::DrawTopDeck() {
@@ -459,7 +462,7 @@ void TMasterForm::DeckListMouseMove(int x, int y) {
     const TDeck* card = row >= 0 ? &deck_.DeckList.entry(row) : nullptr;
     const std::string line =
         cardInformationLine(card, deck_, MVEnhanced->isChecked(), CardStatFile_);
-    CardDescript->setPlainText(platform::fromAnsi(line));
+    CardDescript->setText(platform::fromAnsi(line));
 }
 
 void TMasterForm::DeckListMouseUp(platform::RowListBox* list, int x, int y) {

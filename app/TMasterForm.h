@@ -17,7 +17,7 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QLabel>
 #include <QWidget>
 
 #include <string>
@@ -146,7 +146,7 @@ private:
     platform::Label* NoticeLabel = nullptr;
     platform::RowListBox* DeckList = nullptr;
     platform::RowListBox* AuditList = nullptr;
-    QPlainTextEdit* CardDescript = nullptr;
+    QLabel* CardDescript = nullptr;
     platform::CheckBox* Autocollapse = nullptr;
     platform::CheckBox* MVEnhanced = nullptr;
     platform::CheckBox* TopDeck = nullptr;

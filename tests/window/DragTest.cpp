@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 
@@ -132,7 +131,7 @@ private slots:
         }
         fixture.click("ViewButton");
         fixture.move("DeckList", {2, 2}); // hidden now: the pointer is over the drawn list
-        fixture.control<QPlainTextEdit>("CardDescript")->setPlainText("stale");
+        fixture.control<QLabel>("CardDescript")->setText("stale");
         fixture.move("AuditList", {4, 4});
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 5"));
     }
@@ -140,7 +139,7 @@ private slots:
     void noCardsLeftEmptiesTheLine() {
         FormFixture fixture;
         fixture.create();
-        fixture.control<QPlainTextEdit>("CardDescript")->setPlainText("stale");
+        fixture.control<QLabel>("CardDescript")->setText("stale");
         fixture.move("OpenButton", {2, 2});
         QCOMPARE(fixture.cardDescript(), QString());
     }

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QTest>
 
 namespace zorvel::testing {
@@ -49,7 +48,7 @@ QString FormFixture::picture(const char* surface) {
 }
 
 QString FormFixture::cardDescript() {
-    return control<QPlainTextEdit>("CardDescript")->toPlainText();
+    return control<QLabel>("CardDescript")->text();
 }
 
 QWidget* FormFixture::target(const char* name) {
