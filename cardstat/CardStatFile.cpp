@@ -15,7 +15,7 @@ namespace zorvel {
 namespace {
 
 constexpr std::int64_t RecordSize = static_cast<std::int64_t>(CardStatRecord::Size);
-constexpr std::size_t FirstBlockRecords = 32;
+constexpr std::size_t FirstBlockRecords = 128;
 constexpr std::size_t LargestBlockRecords = 4096;
 
 constexpr int FileNotFoundCode = 2;
@@ -37,6 +37,8 @@ FileHandle openForReading(const std::string& path) {
     FileHandle file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
         raiseSystemError(errno);
+    // Reads go straight into the look-up's own blocks.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     return file;
 }
 
