@@ -46,7 +46,8 @@ QFont TMasterForm::windowFont() {
 TMasterForm::TMasterForm(FormServices services, const std::string& executablePath,
                          std::string helpFile)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      services_(services), errors_(services.messages), HelpFile(std::move(helpFile)) {
+      services_(services), errors_(services.messages), ExecutablePath(executablePath),
+      HelpFile(std::move(helpFile)) {
     setObjectName("MasterForm");
     setWindowTitle(platform::ApplicationTitle);
     setFont(windowFont());
@@ -55,7 +56,6 @@ TMasterForm::TMasterForm(FormServices services, const std::string& executablePat
     move(264, 120);
     createControls();
     connectHandlers();
-    ProgramFolder = folderPart(executablePath);
     guarded([this] { FormCreate(); });
 }
 
@@ -276,6 +276,7 @@ std::int32_t TMasterForm::readPosition(const IniFile& settings, const char* key,
 }
 
 void TMasterForm::FormCreate() {
+    ProgramFolder = folderPart(ExecutablePath);
     IniFile settings(ProgramFolder + settings::FileName);
     const std::int32_t top = readPosition(settings, settings::TopKey, settings::DefaultTop);
     const std::int32_t left = readPosition(settings, settings::LeftKeyRead, settings::DefaultLeft);

@@ -120,6 +120,7 @@ private:
     PictureStore pictures_;
 
     // Program state beside the window.
+    std::string ExecutablePath;
     std::string ProgramFolder;
     std::string HelpFile;
     std::string CardStatPath;
