@@ -16,8 +16,8 @@
 #include "skin/WindowLayout.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QWidget>
 
 #include <string>
