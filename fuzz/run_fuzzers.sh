@@ -15,12 +15,12 @@ for target in deck_list cardstat ini_file; do
     clean=1
     regressions=("$here/regressions/$target"/*)
     if [ -e "${regressions[0]}" ]; then
-        "$program" "${regressions[@]}" >"$work/$target.regressions.log" 2>&1 ||
+        TMPDIR="$work" "$program" "${regressions[@]}" >"$work/$target.regressions.log" 2>&1 ||
             { echo "fuzz_$target: a kept finding fails again"; cat "$work/$target.regressions.log"; clean=0; }
     fi
     mkdir -p "$work/corpus-$target"
     cp "$here/corpus/$target"/* "$work/corpus-$target/"
-    if (cd "$work" && "$program" -max_total_time="$seconds" -print_final_stats=1 \
+    if (cd "$work" && TMPDIR="$work" "$program" -max_total_time="$seconds" -print_final_stats=1 \
             -artifact_prefix="$work/$target-" "$work/corpus-$target" >"$work/$target.log" 2>&1); then
         echo "fuzz_$target: $(grep -o 'number_of_executed_units: [0-9]*' "$work/$target.log" | grep -o '[0-9]*') runs in ${seconds} s, no finding"
     else
