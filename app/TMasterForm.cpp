@@ -51,8 +51,9 @@ TMasterForm::TMasterForm(FormServices services, const std::string& executablePat
     setObjectName("MasterForm");
     setWindowTitle(platform::ApplicationTitle);
     setFont(windowFont());
-    // The stored layout's size and place, both replaced before the window is first shown.
-    resize(666, 412);
+    // The stored layout's size and place, both replaced before the window is first shown. The
+    // size is always fixed: the window has no border, and its state is read from its height.
+    setFixedSize(666, 412);
     move(264, 120);
     createControls();
     connectHandlers();
@@ -290,8 +291,8 @@ void TMasterForm::FormCreate() {
     if (switchesOff(settings.readText(ZorvelSection, PopuphelpKey, DefaultOn)))
         PopupHelp->setChecked(false);
 
-    resize(layout::CollapsedSize.width(), height());
-    resize(width(), layout::CollapsedSize.height());
+    setFixedWidth(layout::CollapsedSize.width());
+    setFixedHeight(layout::CollapsedSize.height());
     move(x(), top);
     move(left, top);
 
@@ -373,16 +374,16 @@ void TMasterForm::ExpandButtonClick() {
     if (isCollapsed()) {
         AuditList->hide();
         DeckList->show();
-        resize(width(), layout::ExpandedSize.height());
-        resize(layout::ExpandedSize.width(), height());
+        setFixedHeight(layout::ExpandedSize.height());
+        setFixedWidth(layout::ExpandedSize.width());
         showPicture(Backgrnd, Picture::ExpandedScreen);
         showPicture(ViewButton, Picture::B_ViewDraw);
         deck_.ShowingDeck = true;
         placeButtons(layout::HelpLeftExpanded, layout::CloseLeftExpanded);
         showPicture(ExpandButton, Picture::B_Reduce);
     } else {
-        resize(width(), layout::CollapsedSize.height());
-        resize(layout::CollapsedSize.width(), height());
+        setFixedHeight(layout::CollapsedSize.height());
+        setFixedWidth(layout::CollapsedSize.width());
         showPicture(Backgrnd, Picture::MinScreen);
         OptionsShown = false;
         showPicture(OptionButton, Picture::B_Option);
@@ -398,12 +399,12 @@ void TMasterForm::OptionButtonClick() {
         showPicture(OptionButton, Picture::B_Optionoff);
         showPicture(Backgrnd, Picture::MaxScreen);
         placeButtons(layout::HelpLeftOptions, layout::CloseLeftOptions);
-        resize(layout::OptionsSize.width(), height());
+        setFixedWidth(layout::OptionsSize.width());
     } else {
         showPicture(OptionButton, Picture::B_Option);
         showPicture(Backgrnd, Picture::ExpandedScreen);
         placeButtons(layout::HelpLeftExpanded, layout::CloseLeftExpanded);
-        resize(layout::ExpandedSize.width(), height());
+        setFixedWidth(layout::ExpandedSize.width());
     }
 }
 
