@@ -1,6 +1,7 @@
 #include "app/IniFile.h"
 
 #include "app/Errors.h"
+#include "app/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -105,23 +106,6 @@ KeyPlace findKey(const std::vector<Line>& lines, std::string_view section, std::
     return place;
 }
 
-std::optional<std::string> readWhole(const std::string& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return std::nullopt;
-    FileHandle file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        content.append(buffer, got);
-    if (std::ferror(file.get()))
-        return std::nullopt;
-    return content;
-}
-
 std::string_view platformLineEnding() {
 #ifdef _WIN32
     return "\r\n";
@@ -211,7 +195,7 @@ bool replaceThroughTemporary(const fs::path& target, const std::string& content,
 
 std::string IniFile::readText(const std::string& section, const std::string& key,
                               const std::string& defaultValue) const {
-    const auto content = readWhole(path_);
+    const auto content = readWholeFile(path_);
     if (!content)
         return defaultValue;
     const auto lines = splitLines(*content);
@@ -249,7 +233,7 @@ void IniFile::writeText(const std::string& section, const std::string& key,
         FileHandle probe(std::fopen(target.string().c_str(), "r+b"), &std::fclose);
         if (!probe)
             throw WriteError(path_);
-        const auto current = readWhole(target.string());
+        const auto current = readWholeFile(target.string());
         if (!current)
             throw WriteError(path_);
         content = *current;

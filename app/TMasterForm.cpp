@@ -278,7 +278,7 @@ std::int32_t TMasterForm::readPosition(const IniFile& settings, const char* key,
 
 void TMasterForm::FormCreate() {
     ProgramFolder = folderPart(ExecutablePath);
-    IniFile settings(ProgramFolder + settings::FileName);
+    IniFile settings = settingsFile();
     const std::int32_t top = readPosition(settings, settings::TopKey, settings::DefaultTop);
     const std::int32_t left = readPosition(settings, settings::LeftKeyRead, settings::DefaultLeft);
     using namespace settings;
@@ -323,7 +323,7 @@ void TMasterForm::FormCreate() {
 }
 
 void TMasterForm::FormDestroy() {
-    IniFile settings(ProgramFolder + settings::FileName);
+    IniFile settings = settingsFile();
     settings::writeExitState(settings,
                              {y(), x(), Autocollapse->isChecked(), MVEnhanced->isChecked(),
                               TopDeck->isChecked(), PopupHelp->isChecked()});
@@ -333,6 +333,11 @@ void TMasterForm::FormDestroy() {
 void TMasterForm::closeEvent(QCloseEvent* event) {
     event->accept();
     QCoreApplication::quit();
+}
+
+// Made anew at each moment that uses it: nothing of the file stays in memory between them.
+IniFile TMasterForm::settingsFile() const {
+    return IniFile(ProgramFolder + settings::FileName);
 }
 
 void TMasterForm::showPicture(platform::PictureSurface* surface, Picture picture) {
@@ -409,7 +414,7 @@ void TMasterForm::OptionButtonClick() {
 }
 
 void TMasterForm::OpenButtonClick() {
-    IniFile settings(ProgramFolder + settings::FileName);
+    IniFile settings = settingsFile();
     const auto chosen = services_.openDialog.chooseDeckList(
         settings.readText(settings::DirectoriesSection, settings::DeckDirectoryKey, ""));
     if (!chosen)

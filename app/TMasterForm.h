@@ -53,7 +53,6 @@ public:
     bool optionsShown() const { return OptionsShown; }
     const DeckTracker& deck() const { return deck_; }
     bool hintsEnabled() const { return hints_->isEnabled(); }
-    const std::string& programFolder() const { return ProgramFolder; }
 
     // Handlers, named after their controls and events.
     void FormCreate();
@@ -103,6 +102,7 @@ protected:
 private:
     void createControls();
     void connectHandlers();
+    IniFile settingsFile() const;
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
     void showPicture(platform::PictureSurface* surface, Picture picture);
     void ShowCardsLeft();

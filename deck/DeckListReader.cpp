@@ -2,10 +2,7 @@
 
 #include "app/Errors.h"
 #include "app/IntegerText.h"
-
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include "app/WholeFile.h"
 
 namespace zorvel {
 namespace {
@@ -62,24 +59,9 @@ bool DeckListLines::next(std::string_view& line) {
 }
 
 std::string readDeckListFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw ZorvelError("Not a deck list file: " + path);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file)
-        throw ZorvelError("Cannot open " + path);
-    std::string content;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error)
-        content.reserve(static_cast<size_t>(size));
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        content.append(buffer, got);
-    if (std::ferror(file.get()))
-        throw ZorvelError("Cannot read " + path);
-    return content;
+    if (auto content = readWholeFile(path))
+        return std::move(*content);
+    throw ZorvelError("Cannot read the deck list " + path);
 }
 
 } // namespace zorvel

@@ -22,7 +22,6 @@ public:
     RowList(const RowList&) = delete;
     RowList& operator=(const RowList&) = delete;
 
-    bool isSorted() const { return order_ == Order::Sorted; }
     int count() const { return static_cast<int>(rows_.size()); }
     const std::string& text(int row) const { return rows_[static_cast<size_t>(row)].text; }
     TDeck& entry(int row) { return *rows_[static_cast<size_t>(row)].entry; }

@@ -16,7 +16,6 @@ public:
     void copyPicture(const QString& pictureName, const QImage& picture);
     // The name of the last picture copied, so that tests can tell what is shown.
     const QString& pictureName() const { return pictureName_; }
-    const QImage& canvas() const { return canvas_; }
 
 signals:
     void mousePressed(QMouseEvent* event);
