@@ -6,9 +6,9 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # CI treats every compiler warning as an error.
 WARNINGS_AS_ERRORS := $(if $(CI),ON,OFF)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev libjpeg-dev libgtest-dev libbenchmark-dev \
-            fonts-liberation2 clang libclang-rt-dev xvfb libxcb1-dev
+            fonts-liberation2 clang libclang-rt-dev clang-format xvfb libxcb1-dev
 
-.PHONY: run test build deps sanitized-test build-fuzz fuzz-test bench fuzz
+.PHONY: run test build deps format-check sanitized-test build-fuzz fuzz-test bench fuzz
 
 deps:
 	@missing=""; for package in $(PACKAGES); do \
@@ -24,7 +24,8 @@ deps:
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
+	    -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) \
+	    -DZORVEL_HELP_FILE=$(CURDIR)/$(BUILD_DIR)/Zorvel.hlp
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	@[ -e $(BUILD_DIR)/CardStat.Dat ] || cp examples/CardStat.Dat $(BUILD_DIR)/CardStat.Dat
 
@@ -33,13 +34,20 @@ run: build
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then each fuzz target for a short while.
-test: build
+test: build format-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitized-test fuzz-test
 
+# The sources as .clang-format lays them out; a difference fails.
+SOURCES = $(shell find . \( -path './build*' -o -path './.git' \) -prune -o \
+                 \( -name '*.cpp' -o -name '*.h' \) -print)
+format-check: deps
+	@clang-format --dry-run --Werror $(SOURCES) && echo "The sources match .clang-format."
+
 sanitized-test: deps
 	cmake -S . -B build-sanitized -DCMAKE_BUILD_TYPE=Debug -DZORVEL_SANITIZE=ON \
-	    -DZORVEL_BENCH=OFF -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
+	    -DZORVEL_BENCH=OFF -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) \
+	    -DZORVEL_HELP_FILE=$(CURDIR)/$(BUILD_DIR)/Zorvel.hlp
 	cmake --build build-sanitized -j $(JOBS) --target zorvel_core_tests zorvel_window_tests
 	cd build-sanitized && \
 	    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
@@ -48,7 +56,8 @@ sanitized-test: deps
 
 build-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_FUZZ=ON \
-	    -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
+	    -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) \
+	    -DZORVEL_HELP_FILE=$(CURDIR)/$(BUILD_DIR)/Zorvel.hlp
 	cmake --build build-fuzz -j $(JOBS)
 
 fuzz-test: build-fuzz

@@ -1,15 +1,15 @@
 #include "app/TMasterForm.h"
 
-#include "app/Errors.h"
-#include "app/IntegerText.h"
-#include "app/PathText.h"
-#include "app/ZorvelSettings.h"
+#include "app/WindowLayout.h"
+#include "base/Errors.h"
+#include "base/PathText.h"
 #include "cardstat/CardInfoLine.h"
-#include "deck/AutoDraw.h"
+#include "cardstat/StartCardTest.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckOperations.h"
-#include "platform/AnsiText.h"
 #include "platform/MouseMoveRouter.h"
+#include "platform/Windows1252.h"
+#include "settings/ZorvelSettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,10 +49,10 @@ TMasterForm::TMasterForm(FormServices services, const std::string& executablePat
       services_(services), errors_(services.messages), ExecutablePath(executablePath),
       HelpFile(std::move(helpFile)) {
     setObjectName("MasterForm");
-    setWindowTitle(platform::ApplicationTitle);
+    setWindowTitle(services::ApplicationTitle);
     setFont(windowFont());
     // The stored layout's size and place, both replaced before the window is first shown. The
-    // size is always fixed: the window has no border, and its state is read from its height.
+    // size is always fixed: the window has no border and only ever takes its states' sizes.
     setFixedSize(666, 412);
     move(264, 120);
     createControls();
@@ -266,38 +266,21 @@ void TMasterForm::connectHandlers() {
     });
 }
 
-std::int32_t TMasterForm::readPosition(const IniFile& settings, const char* key,
-                                       const char* fallback) {
-    const std::string value = settings.readText(settings::ZorvelSection, key, fallback);
-    if (const auto position = parseInteger(value))
-        return *position;
-    // Reported at once; creation goes on with the default so that the window is complete.
-    errors_.report(ConversionError(value));
-    return toInteger(fallback);
-}
-
 void TMasterForm::FormCreate() {
     ProgramFolder = folderPart(ExecutablePath);
-    IniFile settings = settingsFile();
-    const std::int32_t top = readPosition(settings, settings::TopKey, settings::DefaultTop);
-    const std::int32_t left = readPosition(settings, settings::LeftKeyRead, settings::DefaultLeft);
-    using namespace settings;
-    if (switchesOn(settings.readText(ZorvelSection, AutocollapseKey, DefaultAutocollapse)))
-        Autocollapse->setChecked(true);
-    if (switchesOff(settings.readText(ZorvelSection, EnhancedKey, DefaultOn)))
-        MVEnhanced->setChecked(false);
-    if (switchesOff(settings.readText(ZorvelSection, TopdeckKey, DefaultOn)))
-        TopDeck->setChecked(false);
-    if (switchesOff(settings.readText(ZorvelSection, PopuphelpKey, DefaultOn)))
-        PopupHelp->setChecked(false);
+    const settings::StartState start = settings::readStartState(settingsFile());
+    // Reported at once; creation goes on with the defaults so that the window is complete.
+    for (const std::string& badPosition : start.badPositions)
+        errors_.report(ConversionError(badPosition));
+    Autocollapse->setChecked(start.autocollapse);
+    MVEnhanced->setChecked(start.enhanced);
+    TopDeck->setChecked(start.topDeck);
+    PopupHelp->setChecked(start.popupHelp);
 
-    setFixedWidth(layout::CollapsedSize.width());
-    setFixedHeight(layout::CollapsedSize.height());
-    move(x(), top);
-    move(left, top);
+    setFixedSize(CollapsedSize.width, CollapsedSize.height);
+    move(start.left, start.top);
 
     CardStatPath = ProgramFolder + CardStatFile::FileName;
-    OptionsShown = false;
     deck_.ShowingDeck = true;
     CardStatFile_ = CardStatFile(CardStatPath);
 
@@ -312,14 +295,10 @@ void TMasterForm::FormCreate() {
         setLabelColour(TopdeckLabel, layout::DimmedLabelColour);
     }
 
-    showPicture(Backgrnd, Picture::MinScreen);
-    showPicture(ExpandButton, Picture::B_Expand);
-    showPicture(OpenButton, Picture::B_Open);
-    showPicture(CloseButton, Picture::B_Close);
-    showPicture(HelpButton, Picture::B_Help);
-    showPicture(OptionButton, Picture::B_Option);
-    showPicture(ResetButton, Picture::B_Reset);
-    showPicture(ViewButton, Picture::B_ViewDraw);
+    applyState(WindowState::Collapsed);
+    for (SkinButton button : {SkinButton::Open, SkinButton::Close, SkinButton::Help,
+                              SkinButton::Reset, SkinButton::View})
+        showFace(button, false);
 }
 
 void TMasterForm::FormDestroy() {
@@ -357,9 +336,23 @@ void TMasterForm::fitLabelsToCaptions() {
         label->adjustSize();
 }
 
-void TMasterForm::placeButtons(int helpLeft, int closeLeft) {
-    HelpButton->move(helpLeft, layout::HelpButton.top());
-    CloseButton->move(closeLeft, layout::CloseButton.top());
+void TMasterForm::applyState(WindowState state) {
+    state_ = state;
+    const StateLook& look = lookOf(state);
+    setFixedSize(look.size.width, look.size.height);
+    showPicture(Backgrnd, look.background);
+    showFace(SkinButton::Expand, false);
+    showFace(SkinButton::Option, false);
+    CloseButton->move(look.closeLeft, layout::CloseButton.top());
+    if (look.helpLeft)
+        HelpButton->move(*look.helpLeft, layout::HelpButton.top());
+}
+
+void TMasterForm::showFace(SkinButton button, bool pressed) {
+    PictureButton* const surfaces[] = {OpenButton,   ExpandButton, CloseButton, HelpButton,
+                                       OptionButton, ResetButton,  ViewButton};
+    const ButtonFaces faces = facesOf(button, state_, deck_.ShowingDeck);
+    showPicture(surfaces[static_cast<int>(button)], pressed ? faces.pressed : faces.normal);
 }
 
 void TMasterForm::ShowCardsLeft() {
@@ -367,49 +360,27 @@ void TMasterForm::ShowCardsLeft() {
 }
 
 void TMasterForm::DrawTopDeck() {
-    if (TopDeck->isChecked())
-        zorvel::DrawTopDeck(deck_, [this](const std::string& name) {
-            return statisticsMarkStartCard(CardStatFile_, name);
-        });
-    else
-        zorvel::DrawTopDeck(deck_, nameMarksHq);
+    zorvel::DrawTopDeck(deck_, chooseStartCardTest(TopDeck->isChecked(), CardStatFile_));
 }
 
 void TMasterForm::ExpandButtonClick() {
     if (isCollapsed()) {
         AuditList->hide();
         DeckList->show();
-        setFixedHeight(layout::ExpandedSize.height());
-        setFixedWidth(layout::ExpandedSize.width());
-        showPicture(Backgrnd, Picture::ExpandedScreen);
-        showPicture(ViewButton, Picture::B_ViewDraw);
         deck_.ShowingDeck = true;
-        placeButtons(layout::HelpLeftExpanded, layout::CloseLeftExpanded);
-        showPicture(ExpandButton, Picture::B_Reduce);
+        showFace(SkinButton::View, false);
+        applyState(WindowState::Expanded);
     } else {
-        setFixedHeight(layout::CollapsedSize.height());
-        setFixedWidth(layout::CollapsedSize.width());
-        showPicture(Backgrnd, Picture::MinScreen);
-        OptionsShown = false;
-        showPicture(OptionButton, Picture::B_Option);
-        CloseButton->move(layout::CloseLeftCollapsed, layout::CloseButton.top());
-        showPicture(ExpandButton, Picture::B_Expand);
+        applyState(WindowState::Collapsed);
     }
 }
 
 void TMasterForm::OptionButtonClick() {
-    OptionsShown = !OptionsShown;
-    if (OptionsShown) {
-        fitLabelsToCaptions();
-        showPicture(OptionButton, Picture::B_Optionoff);
-        showPicture(Backgrnd, Picture::MaxScreen);
-        placeButtons(layout::HelpLeftOptions, layout::CloseLeftOptions);
-        setFixedWidth(layout::OptionsSize.width());
+    if (optionsShown()) {
+        applyState(WindowState::Expanded);
     } else {
-        showPicture(OptionButton, Picture::B_Option);
-        showPicture(Backgrnd, Picture::ExpandedScreen);
-        placeButtons(layout::HelpLeftExpanded, layout::CloseLeftExpanded);
-        setFixedWidth(layout::ExpandedSize.width());
+        fitLabelsToCaptions();
+        applyState(WindowState::Options);
     }
 }
 
@@ -419,7 +390,15 @@ void TMasterForm::OpenButtonClick() {
         settings.readText(settings::DirectoriesSection, settings::DeckDirectoryKey, ""));
     if (!chosen)
         return;
-    if (loadChosenDeckList(deck_, *chosen, settings, services_.pointer, [this] { DrawTopDeck(); }))
+    bool loaded = false;
+    try {
+        settings.writeText(settings::DirectoriesSection, settings::DeckDirectoryKey,
+                           folderPart(*chosen));
+        loaded = loadChosenDeckList(deck_, *chosen, services_.pointer,
+                                    chooseStartCardTest(TopDeck->isChecked(), CardStatFile_));
+    } catch (const WriteError&) {
+    }
+    if (loaded)
         ShowCardsLeft();
     else
         services_.messages.showMessage(InvalidDeckFileMessage);
@@ -444,16 +423,10 @@ void TMasterForm::ResetButtonClick() {
 }
 
 void TMasterForm::ViewButtonClick() {
-    if (deck_.ShowingDeck) {
-        showPicture(ViewButton, Picture::B_ViewDeck);
-        DeckList->hide();
-        AuditList->show();
-    } else {
-        showPicture(ViewButton, Picture::B_ViewDraw);
-        DeckList->show();
-        AuditList->hide();
-    }
     deck_.switchView();
+    showFace(SkinButton::View, false);
+    DeckList->setVisible(deck_.ShowingDeck);
+    AuditList->setVisible(!deck_.ShowingDeck);
 }
 
 void TMasterForm::DeckListDblClick() {
@@ -503,7 +476,7 @@ void TMasterForm::ShrinkForm() {
         ExpandButtonClick();
         return;
     }
-    if (OptionsShown)
+    if (optionsShown())
         OptionButtonClick();
 }
 
@@ -537,68 +510,47 @@ void TMasterForm::PopupHelpClick() {
     hints_->setEnabled(PopupHelp->isChecked());
 }
 
-void TMasterForm::showExpandFace(bool pressed) {
-    if (isCollapsed())
-        showPicture(ExpandButton, pressed ? Picture::B_Expand_P : Picture::B_Expand);
-    else
-        showPicture(ExpandButton, pressed ? Picture::B_Reduce_P : Picture::B_Reduce);
-}
-
-void TMasterForm::showOptionFace(bool pressed) {
-    if (OptionsShown)
-        showPicture(OptionButton, pressed ? Picture::B_Optionoff_P : Picture::B_Optionoff);
-    else
-        showPicture(OptionButton, pressed ? Picture::B_Option_P : Picture::B_Option);
-}
-
-void TMasterForm::showViewFace(bool pressed) {
-    if (deck_.ShowingDeck)
-        showPicture(ViewButton, pressed ? Picture::B_ViewDraw_P : Picture::B_ViewDraw);
-    else
-        showPicture(ViewButton, pressed ? Picture::B_ViewDeck_P : Picture::B_ViewDeck);
-}
-
 void TMasterForm::ExpandButtonMouseDown() {
-    showExpandFace(true);
+    showFace(SkinButton::Expand, true);
 }
 void TMasterForm::ExpandButtonMouseUp() {
-    showExpandFace(false);
+    showFace(SkinButton::Expand, false);
 }
 void TMasterForm::OptionButtonMouseDown() {
-    showOptionFace(true);
+    showFace(SkinButton::Option, true);
 }
 void TMasterForm::OptionButtonMouseUp() {
-    showOptionFace(false);
+    showFace(SkinButton::Option, false);
 }
 void TMasterForm::ViewButtonMouseDown() {
-    showViewFace(true);
+    showFace(SkinButton::View, true);
 }
 void TMasterForm::ViewButtonMouseUp() {
-    showViewFace(false);
+    showFace(SkinButton::View, false);
 }
 void TMasterForm::OpenButtonMouseDown() {
-    showPicture(OpenButton, Picture::B_Open_P);
+    showFace(SkinButton::Open, true);
 }
 void TMasterForm::OpenButtonMouseUp() {
-    showPicture(OpenButton, Picture::B_Open);
+    showFace(SkinButton::Open, false);
 }
 void TMasterForm::CloseButtonMouseDown() {
-    showPicture(CloseButton, Picture::B_Close_P);
+    showFace(SkinButton::Close, true);
 }
 void TMasterForm::CloseButtonMouseUp() {
-    showPicture(CloseButton, Picture::B_Close);
+    showFace(SkinButton::Close, false);
 }
 void TMasterForm::ResetButtonMouseDown() {
-    showPicture(ResetButton, Picture::B_Reset_P);
+    showFace(SkinButton::Reset, true);
 }
 void TMasterForm::ResetButtonMouseUp() {
-    showPicture(ResetButton, Picture::B_Reset);
+    showFace(SkinButton::Reset, false);
 }
 void TMasterForm::HelpButtonMouseDown() {
-    showPicture(HelpButton, Picture::B_Help_P);
+    showFace(SkinButton::Help, true);
 }
 void TMasterForm::HelpButtonMouseUp() {
-    showPicture(HelpButton, Picture::B_Help);
+    showFace(SkinButton::Help, false);
 }
 
 } // namespace zorvel

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "app/IniFile.h"
 #include "cardstat/CardStatFile.h"
-#include "deck/BusyPointer.h"
 #include "deck/DeckTracker.h"
 #include "platform/CheckBox.h"
 #include "platform/ErrorReport.h"
 #include "platform/HintSwitch.h"
 #include "platform/Label.h"
+#include "platform/PictureButton.h"
+#include "platform/PictureStore.h"
 #include "platform/RowListBox.h"
-#include "platform/Services.h"
-#include "skin/PictureButton.h"
-#include "skin/PictureStore.h"
+#include "services/BusyPointer.h"
+#include "services/Services.h"
+#include "settings/IniFile.h"
 #include "skin/WindowDrag.h"
-#include "skin/WindowLayout.h"
+#include "skin/WindowStates.h"
 
 #include <QAction>
 #include <QLabel>
@@ -24,13 +24,13 @@
 
 namespace zorvel {
 
-// What the window reaches the world through; tests answer with platform::DummyServices.
+// What the window reaches the world through; tests answer with services::DummyServices.
 struct FormServices {
-    platform::MessageBoxes& messages;
-    platform::OpenDialog& openDialog;
-    platform::Clipboard& clipboard;
-    platform::Shell& shell;
-    platform::HelpViewer& help;
+    services::MessageBoxes& messages;
+    services::OpenDialog& openDialog;
+    services::Clipboard& clipboard;
+    services::Shell& shell;
+    services::HelpViewer& help;
     BusyPointer& pointer;
 };
 
@@ -49,8 +49,8 @@ public:
     static QFont windowFont();
     ~TMasterForm() override;
 
-    bool isCollapsed() const { return height() == layout::CollapsedHeight; }
-    bool optionsShown() const { return OptionsShown; }
+    bool isCollapsed() const { return state_ == WindowState::Collapsed; }
+    bool optionsShown() const { return state_ == WindowState::Options; }
     const DeckTracker& deck() const { return deck_; }
     bool hintsEnabled() const { return hints_->isEnabled(); }
 
@@ -107,17 +107,14 @@ private:
     void showPicture(platform::PictureSurface* surface, Picture picture);
     void ShowCardsLeft();
     void DrawTopDeck();
-    std::int32_t readPosition(const IniFile& settings, const char* key, const char* fallback);
     void setLabelColour(QLabel* label, const QColor& colour);
-    void placeButtons(int helpLeft, int closeLeft);
+    void applyState(WindowState state);
     void fitLabelsToCaptions();
-    void showExpandFace(bool pressed);
-    void showOptionFace(bool pressed);
-    void showViewFace(bool pressed);
+    void showFace(SkinButton button, bool pressed);
 
     FormServices services_;
     platform::ErrorReport errors_;
-    PictureStore pictures_;
+    platform::PictureStore pictures_;
 
     // Program state beside the window.
     std::string ExecutablePath;
@@ -126,7 +123,7 @@ private:
     std::string CardStatPath;
     CardStatFile CardStatFile_{""};
     DeckTracker deck_;
-    bool OptionsShown = false;
+    WindowState state_ = WindowState::Collapsed;
     WindowDrag drag_;
 
     // Controls, named as in the window's layout, in drawing order.

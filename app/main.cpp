@@ -12,7 +12,7 @@ int main(int, char** argv) {
     // The program takes no command line; Qt sees only the program's name.
     int argumentCount = 1;
     QApplication application(argumentCount, argv);
-    QApplication::setApplicationName(zorvel::platform::ApplicationTitle);
+    QApplication::setApplicationName(zorvel::services::ApplicationTitle);
     QApplication::setWindowIcon(QIcon(":/zorvel.png"));
     // One face for the window, its menu and its boxes, so that no second font is loaded.
     QApplication::setFont(zorvel::TMasterForm::windowFont());

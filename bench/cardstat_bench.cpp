@@ -1,7 +1,7 @@
 // Statistics look-up, information line and auto-draw against a sorted 5,000-record file.
 #include "BenchFiles.h"
 
-#include "app/AnsiText.h"
+#include "base/AsciiCase.h"
 #include "cardstat/CardInfoLine.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckOperations.h"

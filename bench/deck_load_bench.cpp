@@ -9,15 +9,6 @@
 namespace zorvel::bench {
 namespace {
 
-class NoSettings : public SettingsStore {
-public:
-    std::string readText(const std::string&, const std::string&,
-                         const std::string& defaultValue) const override {
-        return defaultValue;
-    }
-    void writeText(const std::string&, const std::string&, const std::string&) override {}
-};
-
 class NoPointer : public BusyPointer {
 public:
     void showHourglass() override {}
@@ -35,12 +26,10 @@ std::string deckListFile(int lines, int distinctNames) {
 void loadDeck(benchmark::State& state) {
     const auto path =
         deckListFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    NoSettings settings;
     NoPointer pointer;
     DeckTracker deck;
     for (auto _ : state) {
-        const bool loaded = loadChosenDeckList(deck, path, settings, pointer,
-                                               [&] { DrawTopDeck(deck, nameMarksHq); });
+        const bool loaded = loadChosenDeckList(deck, path, pointer, nameMarksHq);
         if (!loaded)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(deck.CardsLeft);
@@ -59,12 +48,10 @@ void loadCardsThatComeAndGo(benchmark::State& state) {
     for (int card = 0; card < cards; ++card)
         content += "-1 " + cardName(card) + "\r\n";
     const auto path = writeBenchFile("come-and-go.txt", content);
-    NoSettings settings;
     NoPointer pointer;
     DeckTracker deck;
     for (auto _ : state) {
-        if (!loadChosenDeckList(deck, path, settings, pointer,
-                                [&] { DrawTopDeck(deck, nameMarksHq); }))
+        if (!loadChosenDeckList(deck, path, pointer, nameMarksHq))
             state.SkipWithError("load failed");
     }
 }

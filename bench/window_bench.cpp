@@ -3,7 +3,7 @@
 #include "BenchFiles.h"
 
 #include "app/TMasterForm.h"
-#include "platform/DummyServices.h"
+#include "services/DummyServices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +27,7 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(ZORVEL_EXAMPLES "/CardStat.Dat", folder / "CardStat.Dat",
                                std::filesystem::copy_options::overwrite_existing);
-    platform::DummyServices services;
+    services::DummyServices services;
     TMasterForm form({services, services, services, services, services, services},
                      (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
     auto* deckList = form.findChild<platform::RowListBox*>("DeckList");

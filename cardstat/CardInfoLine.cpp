@@ -1,7 +1,7 @@
 #include "cardstat/CardInfoLine.h"
 
-#include "app/IntegerText.h"
-#include "app/WrappingInt.h"
+#include "base/IntegerText.h"
+#include "base/WrappingInt.h"
 #include "cardstat/Chance.h"
 
 namespace zorvel {

@@ -1,7 +1,7 @@
 #include "cardstat/CardStatFile.h"
 
-#include "app/AnsiText.h"
-#include "app/Errors.h"
+#include "base/AsciiCase.h"
+#include "base/Errors.h"
 
 #include <algorithm>
 #include <cerrno>

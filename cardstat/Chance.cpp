@@ -1,17 +1,14 @@
 #include "cardstat/Chance.h"
 
+#include "base/UInt128.h"
+
 namespace zorvel {
 namespace {
 
-using Wide = unsigned __int128;
+using Wide = UInt128;
 
 int bitLength(Wide value) {
-    int bits = 0;
-    while (value != 0) {
-        value >>= 1;
-        ++bits;
-    }
-    return bits;
+    return value.bitLength();
 }
 
 // value / 2^shift rounded to nearest, ties to even.
@@ -23,7 +20,7 @@ Wide shiftRightRounded(Wide value, int shift) {
     const Wide quotient = value >> shift;
     const Wide remainder = value - (quotient << shift);
     const Wide half = Wide(1) << (shift - 1);
-    if (remainder > half || (remainder == half && (quotient & 1) != 0))
+    if (remainder > half || (remainder == half && (quotient & 1) != 0u))
         return quotient + 1;
     return quotient;
 }
@@ -53,14 +50,14 @@ Extended divide(std::uint64_t numerator, std::uint64_t denominator) {
     // 2^64 <= scaled quotient < 2^97 keeps at least one guard bit beyond the 64 kept; the
     // remainder decides the sticky bit.
     const int scale = 96;
-    const Wide scaled = Wide(numerator) << scale;
-    Wide quotient = scaled / denominator;
-    const bool inexact = scaled % denominator != 0;
+    const Wide::Division division = (Wide(numerator) << scale).divide(denominator);
+    Wide quotient = division.quotient;
+    const bool inexact = division.remainder != 0;
     const int excess = bitLength(quotient) - 64;
     const Wide dropped = quotient & ((Wide(1) << excess) - 1);
     quotient >>= excess;
     const Wide half = Wide(1) << (excess - 1);
-    const bool roundUp = dropped > half || (dropped == half && (inexact || (quotient & 1) != 0));
+    const bool roundUp = dropped > half || (dropped == half && (inexact || (quotient & 1) != 0u));
     Extended result{quotient + (roundUp ? 1 : 0), excess - scale};
     return roundTo64Bits(result);
 }
@@ -75,10 +72,12 @@ std::int64_t nextTurnChance(std::int32_t copies, std::int32_t cardsLeft) {
         negative ? 0u - static_cast<std::uint64_t>(static_cast<std::int64_t>(copies))
                  : static_cast<std::uint64_t>(copies);
     Extended quotient = divide(magnitude, static_cast<std::uint64_t>(cardsLeft));
-    Extended percent = roundTo64Bits({quotient.significand * 100, quotient.exponent});
+    // The significand holds at most 64 bits, so the product is a 64 x 64-bit multiply.
+    Extended percent =
+        roundTo64Bits({Wide::multiply(quotient.significand.low(), 100), quotient.exponent});
     Wide whole = percent.exponent >= 0 ? percent.significand << percent.exponent
                                        : shiftRightRounded(percent.significand, -percent.exponent);
-    const auto value = static_cast<std::int64_t>(whole);
+    const auto value = static_cast<std::int64_t>(whole.low());
     return negative ? -value : value;
 }
 

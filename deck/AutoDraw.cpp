@@ -1,7 +1,8 @@
 #include "deck/AutoDraw.h"
 
-#include "app/Errors.h"
-#include "app/WrappingInt.h"
+#include "base/AsciiCase.h"
+#include "base/Errors.h"
+#include "base/WrappingInt.h"
 #include "deck/DeckOperations.h"
 
 #include <vector>
@@ -16,13 +17,7 @@ constexpr long long MaxDrawnCopies = 10000;
 } // namespace
 
 bool nameMarksHq(const std::string& cardName) {
-    for (size_t i = 0; i + 1 < cardName.size(); ++i) {
-        const char first = cardName[i];
-        const char second = cardName[i + 1];
-        if ((first == 'h' || first == 'H') && (second == 'q' || second == 'Q'))
-            return true;
-    }
-    return false;
+    return caselessContains(cardName, "hq");
 }
 
 void DrawTopDeck(DeckTracker& deck, const StartCardTest& isStartCard) {

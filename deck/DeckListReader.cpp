@@ -1,8 +1,8 @@
 #include "deck/DeckListReader.h"
 
-#include "app/Errors.h"
-#include "app/IntegerText.h"
-#include "app/WholeFile.h"
+#include "base/Errors.h"
+#include "base/IntegerText.h"
+#include "base/WholeFile.h"
 
 namespace zorvel {
 namespace {

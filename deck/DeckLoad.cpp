@@ -1,9 +1,8 @@
 #include "deck/DeckLoad.h"
 
-#include "app/Errors.h"
-#include "app/PathText.h"
-#include "app/WrappingInt.h"
-#include "app/ZorvelSettings.h"
+#include "base/Errors.h"
+#include "base/WrappingInt.h"
+#include "deck/AutoDraw.h"
 #include "deck/DeckListReader.h"
 #include "deck/DeckOperations.h"
 
@@ -87,21 +86,19 @@ void mergeDeckList(DeckTracker& deck, std::string_view content) {
     deck.CardsLeft = deck.DeckTotal;
 }
 
-bool loadChosenDeckList(DeckTracker& deck, const std::string& path, SettingsStore& settings,
-                        BusyPointer& pointer, const std::function<void()>& drawTopDeck) {
+bool loadChosenDeckList(DeckTracker& deck, const std::string& path, BusyPointer& pointer,
+                        const StartCardTest& isStartCard) {
     pointer.showHourglass();
     try {
         ClearDeck(deck.FullDeck);
         ClearDeck(deck.DeckList);
-        settings.writeText(settings::DirectoriesSection, settings::DeckDirectoryKey,
-                           folderPart(path));
 
         mergeDeckList(deck, readDeckListFile(path));
 
         CopyDeck(deck.FullDeck, deck.DeckList);
         ClearDeck(deck.AuditList);
         pointer.showNormal();
-        drawTopDeck();
+        DrawTopDeck(deck, isStartCard);
         return true;
     } catch (const std::exception&) {
         pointer.showNormal();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/SettingsStore.h"
-#include "deck/BusyPointer.h"
+#include "deck/AutoDraw.h"
 #include "deck/DeckTracker.h"
+#include "services/BusyPointer.h"
 
 #include <functional>
 #include <string>
@@ -17,9 +17,10 @@ inline constexpr const char* InvalidDeckFileMessage = "The selected file is not 
 // carries no valid count, with the lines before it merged.
 void mergeDeckList(DeckTracker& deck, std::string_view content);
 
-// Everything the Open button does once the user has confirmed a file, up to the auto-draw.
-// Returns false when the load stopped on a failure; what was done by then stays done.
-bool loadChosenDeckList(DeckTracker& deck, const std::string& path, SettingsStore& settings,
-                        BusyPointer& pointer, const std::function<void()>& drawTopDeck);
+// Everything the Open button does once the user has confirmed a file and its folder has been
+// remembered, through the start-of-game auto-draw. Returns false when the load stopped on a
+// failure; what was done by then stays done.
+bool loadChosenDeckList(DeckTracker& deck, const std::string& path, BusyPointer& pointer,
+                        const StartCardTest& isStartCard);
 
 } // namespace zorvel

@@ -1,6 +1,6 @@
 #include "deck/DeckOperations.h"
 
-#include "app/WrappingInt.h"
+#include "base/WrappingInt.h"
 
 #include <utility>
 #include <vector>

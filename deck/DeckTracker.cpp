@@ -1,6 +1,6 @@
 #include "deck/DeckTracker.h"
 
-#include "app/WrappingInt.h"
+#include "base/WrappingInt.h"
 #include "deck/DeckOperations.h"
 
 namespace zorvel {

@@ -1,6 +1,6 @@
 #include "deck/RowList.h"
 
-#include "app/AnsiText.h"
+#include "base/AsciiCase.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Any bytes as "CardStat.Dat": every look-up and information line ends in a result or one of
 // the look-up's errors, never in a crash or a read outside a record.
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "cardstat/CardInfoLine.h"
 
 #include "FuzzFile.h"

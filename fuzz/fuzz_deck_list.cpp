@@ -1,6 +1,6 @@
 // Any bytes as a deck list: a loaded deck or the load's failure, and the lists stay consistent.
-#include "app/Errors.h"
-#include "app/WrappingInt.h"
+#include "base/Errors.h"
+#include "base/WrappingInt.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckOperations.h"

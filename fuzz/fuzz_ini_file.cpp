@@ -1,6 +1,6 @@
 // Any bytes as "QUILLOX.INI": after a write the key reads back as written and every other line
 // of the file is unchanged.
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
 #include "FuzzFile.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Services.h"
+#include "services/Services.h"
 
 #include <exception>
 #include <functional>
@@ -12,7 +12,7 @@ namespace zorvel::platform {
 // error box and the program goes on with the next event.
 class ErrorReport {
 public:
-    explicit ErrorReport(MessageBoxes& boxes) : boxes_(boxes) {}
+    explicit ErrorReport(services::MessageBoxes& boxes) : boxes_(boxes) {}
 
     void run(const std::function<void()>& handler) noexcept;
     void report(const std::exception& error) noexcept;
@@ -21,7 +21,7 @@ public:
     static std::string boxText(std::string message);
 
 private:
-    MessageBoxes& boxes_;
+    services::MessageBoxes& boxes_;
 };
 
 } // namespace zorvel::platform

@@ -1,6 +1,6 @@
 #include "platform/QtServices.h"
 
-#include "platform/AnsiText.h"
+#include "platform/Windows1252.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,7 +43,7 @@ QString matchIgnoringCase(const QString& path) {
 }
 
 void showBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text) {
-    QMessageBox box(icon, ApplicationTitle, fromAnsi(text), QMessageBox::Ok, owner);
+    QMessageBox box(icon, services::ApplicationTitle, fromAnsi(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -61,7 +61,7 @@ void QtMessageBoxes::showMessage(const std::string& text) {
 std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initialFolder) {
     // Qt's own dialog keeps the activation inside the program, so opening it is no
     // deactivation; its name filters ignore letter case.
-    QFileDialog dialog(owner_, ApplicationTitle);
+    QFileDialog dialog(owner_, services::ApplicationTitle);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -93,7 +93,7 @@ bool QtHelpViewer::showContents(const std::string& helpFile) {
     if (!window_) {
         window_ = std::make_unique<QTextBrowser>();
         window_->setObjectName("HelpWindow");
-        window_->setWindowTitle(QStringLiteral("%1 Help").arg(ApplicationTitle));
+        window_->setWindowTitle(QStringLiteral("%1 Help").arg(services::ApplicationTitle));
         window_->setOpenExternalLinks(true);
         window_->resize(520, 600);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "deck/BusyPointer.h"
-#include "platform/Services.h"
+#include "services/BusyPointer.h"
+#include "services/Services.h"
 
 #include <QPointer>
 #include <QTextBrowser>
@@ -11,7 +11,7 @@
 
 namespace zorvel::platform {
 
-class QtMessageBoxes : public MessageBoxes {
+class QtMessageBoxes : public services::MessageBoxes {
 public:
     void setOwner(QWidget* owner) { owner_ = owner; }
     void showError(const std::string& text) override;
@@ -21,7 +21,7 @@ private:
     QPointer<QWidget> owner_;
 };
 
-class QtOpenDialog : public OpenDialog {
+class QtOpenDialog : public services::OpenDialog {
 public:
     void setOwner(QWidget* owner) { owner_ = owner; }
     std::optional<std::string> chooseDeckList(const std::string& initialFolder) override;
@@ -30,18 +30,18 @@ private:
     QPointer<QWidget> owner_;
 };
 
-class QtClipboard : public Clipboard {
+class QtClipboard : public services::Clipboard {
 public:
     void setText(const std::string& text) override;
 };
 
-class QtShell : public Shell {
+class QtShell : public services::Shell {
 public:
     void openAddress(const std::string& address) override;
 };
 
 // The help file is an HTML page of ours, shown in a window of the program itself.
-class QtHelpViewer : public HelpViewer {
+class QtHelpViewer : public services::HelpViewer {
 public:
     bool showContents(const std::string& helpFile) override;
     void showTopic(const std::string& helpFile, const std::string& topic) override;

@@ -1,6 +1,6 @@
 #include "platform/RowListBox.h"
 
-#include "platform/AnsiText.h"
+#include "platform/Windows1252.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "skin/JpegCodec.h"
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "skin/WindowStates.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace zorvel {
 
 // Moving the frameless window by its background: the pressed point stays under the pointer,
-// and the window's top-left 73 x 55 pixels stay on the primary screen in every state.
+// and the window's collapsed top-left corner stays on the primary screen in every state.
 struct WindowDrag {
-    static constexpr int MarginWidth = 73;
-    static constexpr int MarginHeight = 55;
+    static constexpr int MarginWidth = CollapsedSize.width;
+    static constexpr int MarginHeight = CollapsedSize.height;
 
     bool Dragging = false;
     std::int32_t GrabX = 0;

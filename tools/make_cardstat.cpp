@@ -1,7 +1,7 @@
 // Writes a "CardStat.Dat" from a plain description, one card a line, fields split by '|':
 //   name|type|cost1|cost2|cost3|digit1 amount1|digit2 amount2|digit3 amount3|flags
 // Records are written sorted by their case-folded names, as the look-up expects.
-#include "app/AnsiText.h"
+#include "base/AsciiCase.h"
 #include "cardstat/CardStatRecord.h"
 
 #include <algorithm>

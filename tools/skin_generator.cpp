@@ -2,7 +2,7 @@
 //   zorvel_skin_generator <resources folder>
 // The output is committed; run this again only to change the artwork.
 #include "skin/JpegCodec.h"
-#include "skin/PictureStore.h"
+#include "skin/Pictures.h"
 
 #include <QDir>
 #include <QFile>

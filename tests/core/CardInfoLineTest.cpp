@@ -1,5 +1,5 @@
 #include "cardstat/CardInfoLine.h"
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "deck/DeckOperations.h"
 
 #include "CardStatFiles.h"

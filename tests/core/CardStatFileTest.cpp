@@ -1,5 +1,5 @@
 #include "cardstat/CardStatFile.h"
-#include "app/Errors.h"
+#include "base/Errors.h"
 
 #include "CardStatFiles.h"
 #include "TempFolder.h"
@@ -15,6 +15,16 @@ namespace {
 using testing::namedRecord;
 using testing::statisticsBytes;
 using testing::statisticsOfNames;
+
+// The message of the failure that a look-up raises; empty when it raises none.
+std::string lookUpFailure(CardStatFile& file, const std::string& name) {
+    try {
+        file.FindCardStat(name);
+    } catch (const InOutError& error) {
+        return error.what();
+    }
+    return {};
+}
 
 class CardStatFileTest : public ::testing::Test {
 protected:
@@ -116,12 +126,8 @@ TEST_F(CardStatFileTest, EmptyFileFindsNothing) {
 TEST_F(CardStatFileTest, TruncatedLastRecord) {
     auto file = fileWith(statisticsOfNames({"Alpha", "Beta"}) + std::string(50, 'x'));
     EXPECT_TRUE(file.FindCardStat("Beta"));
-    try {
-        file.FindCardStat("Alpha "); // not held: the scan reaches the torn record
-        FAIL();
-    } catch (const InOutError& error) {
-        EXPECT_STREQ(error.what(), "Read beyond end of file");
-    }
+    EXPECT_EQ(lookUpFailure(file, "Alpha "),
+              "Read beyond end of file"); // not held: the scan reaches the torn record
     EXPECT_EQ(file.LastFoundName, "Beta");
 }
 
@@ -133,24 +139,14 @@ TEST_F(CardStatFileTest, ChangesDuringTheRunAreSeenByTheNextLookUp) {
     folder.write("CardStat.Dat", statisticsOfNames({"Alpha"}).substr(0, 100));
     EXPECT_THROW(file.FindCardStat("Alpha"), InOutError);
     std::filesystem::remove(file.path());
-    try {
-        file.FindCardStat("Alpha");
-        FAIL();
-    } catch (const InOutError& error) {
-        EXPECT_STREQ(error.what(), "File not found");
-    }
+    EXPECT_EQ(lookUpFailure(file, "Alpha"), "File not found");
 }
 
 TEST_F(CardStatFileTest, FolderInPlaceOfFileIsAnIoError) {
     std::filesystem::create_directory(folder.path("CardStat.Dat"));
     CardStatFile file(folder.path("CardStat.Dat"));
     EXPECT_FALSE(CardStatFile::isAvailable(file.path()));
-    try {
-        file.FindCardStat("Alpha");
-        FAIL();
-    } catch (const InOutError& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("I/O error ", 0), 0u) << error.what();
-    }
+    EXPECT_EQ(lookUpFailure(file, "Alpha").rfind("I/O error ", 0), 0u);
 }
 
 TEST_F(CardStatFileTest, ReadOnlyFileIsReadable) {
@@ -164,12 +160,7 @@ TEST_F(CardStatFileTest, NoPermissionIsAccessDenied) {
         GTEST_SKIP() << "root opens every file";
     auto file = fileWith(statisticsOfNames({"Alpha"}));
     std::filesystem::permissions(file.path(), std::filesystem::perms::none);
-    try {
-        file.FindCardStat("Alpha");
-        FAIL();
-    } catch (const InOutError& error) {
-        EXPECT_STREQ(error.what(), "File access denied");
-    }
+    EXPECT_EQ(lookUpFailure(file, "Alpha"), "File access denied");
 }
 
 TEST_F(CardStatFileTest, AvailabilityNeedsAFile) {

@@ -1,9 +1,10 @@
 #include "deck/DeckLoad.h"
+#include "base/Errors.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckOperations.h"
 
-#include "FakeSettings.h"
 #include "TempFolder.h"
+#include "services/DummyServices.h"
 
 #include "RowTexts.h"
 
@@ -17,9 +18,6 @@ namespace {
 using testing::Texts;
 using testing::texts;
 
-using testing::FakeSettings;
-using testing::RecordingPointer;
-
 std::string fixture(const std::string& name) {
     return std::string(ZORVEL_FIXTURES) + "/decks/" + name;
 }
@@ -27,8 +25,7 @@ std::string fixture(const std::string& name) {
 class DeckLoadTest : public ::testing::Test {
 protected:
     bool load(const std::string& path) {
-        return loadChosenDeckList(deck, path, settings, pointer,
-                                  [this] { DrawTopDeck(deck, nameMarksHq); });
+        return loadChosenDeckList(deck, path, pointer, nameMarksHq);
     }
     // A deck that an earlier load and some play left behind.
     void playEarlierDeck() {
@@ -40,8 +37,7 @@ protected:
     }
 
     DeckTracker deck;
-    FakeSettings settings;
-    RecordingPointer pointer;
+    services::DummyServices pointer;
 };
 
 TEST_F(DeckLoadTest, MergesCountsCopiesSortedAndAutoDraws) {
@@ -53,8 +49,7 @@ TEST_F(DeckLoadTest, MergesCountsCopiesSortedAndAutoDraws) {
     EXPECT_EQ(deck.DeckTotal, 7);
     EXPECT_EQ(deck.CardsLeft, 4);
     EXPECT_EQ(deck.cardsLeftLine(), "Cards left in deck: 4");
-    EXPECT_EQ(pointer.shapes, "HN");
-    EXPECT_EQ((settings.values[{"DIRECTORIES", "Deck Directory"}]), fixture(""));
+    EXPECT_EQ(pointer.pointerShapes, "HN");
 }
 
 TEST_F(DeckLoadTest, NamesDifferingInCaseOrTrailingSpaceStaySeparate) {
@@ -97,36 +92,20 @@ TEST_F(DeckLoadTest, CtrlZEndsTheFile) {
     EXPECT_EQ(texts(deck.FullDeck), (Texts{"Ember Drake  (2)", "Quartz Sentinel"}));
 }
 
-TEST_F(DeckLoadTest, CancelledDialogNeverReachesTheLoad) {
-    // The dialog's cancel is the window's affair; the load itself always writes the folder.
-    ASSERT_TRUE(load(fixture("empty.txt")));
-    EXPECT_EQ(settings.writes, (std::vector<std::string>{"Deck Directory"}));
-}
-
 // What each stopping point of a failed load leaves behind.
-TEST_F(DeckLoadTest, FailedSettingsWriteLeavesCountersAndDrawnList) {
-    playEarlierDeck();
-    settings.failWrites = true;
-    EXPECT_FALSE(load(fixture("merged-duplicate-names.txt")));
-    EXPECT_EQ(deck.FullDeck.count() + deck.DeckList.count(), 0);
-    EXPECT_EQ(texts(deck.AuditList), (Texts{"Old"}));
-    EXPECT_EQ(deck.DeckTotal, 2);
-    EXPECT_EQ(deck.CardsLeft, 1);
-    EXPECT_EQ(pointer.shapes, "HN");
-}
-
-TEST_F(DeckLoadTest, MissingFileFailsAfterFolderIsStored) {
+TEST_F(DeckLoadTest, MissingFileFailsLeavingCountersAndDrawnList) {
     playEarlierDeck();
     EXPECT_FALSE(load(fixture("no-such-deck.txt")));
     EXPECT_EQ(deck.FullDeck.count() + deck.DeckList.count(), 0);
     EXPECT_EQ(texts(deck.AuditList), (Texts{"Old"}));
     EXPECT_EQ(deck.DeckTotal, 2);
-    EXPECT_EQ((settings.values[{"DIRECTORIES", "Deck Directory"}]), fixture(""));
+    EXPECT_EQ(deck.CardsLeft, 1);
+    EXPECT_EQ(pointer.pointerShapes, "HN");
 }
 
 TEST_F(DeckLoadTest, FolderInPlaceOfFileFails) {
     EXPECT_FALSE(load(fixture("")));
-    EXPECT_EQ(pointer.shapes, "HN");
+    EXPECT_EQ(pointer.pointerShapes, "HN");
 }
 
 TEST_F(DeckLoadTest, EmptyLastLineFailsAfterMergingTheOthers) {
@@ -160,14 +139,15 @@ TEST_F(DeckLoadTest, FailingFirstLineLeavesCardsLeftAsBefore) {
 
 TEST_F(DeckLoadTest, FailingAutoDrawLeavesCompleteListsUnmoved) {
     playEarlierDeck();
-    const bool loaded = loadChosenDeckList(deck, fixture("merged-duplicate-names.txt"), settings,
-                                           pointer, [] { throw InOutError(2, "File not found"); });
+    const bool loaded = loadChosenDeckList(
+        deck, fixture("merged-duplicate-names.txt"), pointer,
+        [](const std::string&) -> bool { throw InOutError(2, "File not found"); });
     EXPECT_FALSE(loaded);
     EXPECT_EQ(deck.DeckList.count(), 3);
     EXPECT_EQ(deck.AuditList.count(), 0);
     EXPECT_EQ(deck.DeckTotal, 7);
     EXPECT_EQ(deck.CardsLeft, 7);
-    EXPECT_EQ(pointer.shapes, "HNN");
+    EXPECT_EQ(pointer.pointerShapes, "HNN");
 }
 
 TEST_F(DeckLoadTest, HugeSingleLineLoadsAsOneCutName) {

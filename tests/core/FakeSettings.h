@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/Errors.h"
-#include "app/SettingsStore.h"
-#include "deck/BusyPointer.h"
+#include "base/Errors.h"
+#include "settings/SettingsStore.h"
 
 #include <map>
 #include <string>
@@ -30,13 +29,6 @@ public:
     std::map<std::pair<std::string, std::string>, std::string> values;
     std::vector<std::string> writes;
     bool failWrites = false;
-};
-
-class RecordingPointer : public BusyPointer {
-public:
-    void showHourglass() override { shapes += 'H'; }
-    void showNormal() override { shapes += 'N'; }
-    std::string shapes;
 };
 
 } // namespace zorvel::testing

@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
-#include "app/Errors.h"
+#include "settings/IniFile.h"
+#include "base/Errors.h"
 
 #include "TempFolder.h"
 

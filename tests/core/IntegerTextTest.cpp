@@ -1,5 +1,5 @@
-#include "app/IntegerText.h"
-#include "app/Errors.h"
+#include "base/IntegerText.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 

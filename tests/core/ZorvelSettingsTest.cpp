@@ -1,5 +1,5 @@
-#include "app/ZorvelSettings.h"
-#include "app/PathText.h"
+#include "settings/ZorvelSettings.h"
+#include "base/PathText.h"
 
 #include "FakeSettings.h"
 
@@ -47,6 +47,52 @@ TEST(ZorvelSettingsTest, OptionValuesCompareExactly) {
     for (const char* value : {"false", "no", "off", "00", ""})
         EXPECT_FALSE(settings::switchesOff(value)) << value;
 }
+
+struct StartCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> stored; // ZORVEL keys and values
+    settings::StartState expected;
+};
+
+class ReadStartStateTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(ReadStartStateTest, AppliesTheStoredValues) {
+    testing::FakeSettings store;
+    for (const auto& [key, value] : GetParam().stored)
+        store.values[{"ZORVEL", key}] = value;
+    const settings::StartState state = settings::readStartState(store);
+    const settings::StartState& expected = GetParam().expected;
+    EXPECT_EQ(state.top, expected.top);
+    EXPECT_EQ(state.left, expected.left);
+    EXPECT_EQ(state.autocollapse, expected.autocollapse);
+    EXPECT_EQ(state.enhanced, expected.enhanced);
+    EXPECT_EQ(state.topDeck, expected.topDeck);
+    EXPECT_EQ(state.popupHelp, expected.popupHelp);
+    EXPECT_EQ(state.badPositions, expected.badPositions);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ReadStartStateTest,
+    ::testing::Values(
+        StartCase{"MissingKeysGiveTheDefaults", {}, {122, 265, false, true, true, true, {}}},
+        StartCase{"StoredPositionsAndHex",
+                  {{"YPos", "-20"}, {"xPos", "$10"}},
+                  {-20, 16, false, true, true, true, {}}},
+        StartCase{"BadPositionsReportedTopFirstWithDefaults",
+                  {{"YPos", "12a"}, {"xPos", ""}},
+                  {122, 265, false, true, true, true, {"12a", ""}}},
+        StartCase{
+            "ZeroSwitchesOffOnlyTheThreeOnByDefault",
+            {{"Autocollapse", "0"}, {"MVEnhanced", "0"}, {"Topdeck", "0"}, {"Popuphelp", "0"}},
+            {122, 265, false, false, false, false, {}}},
+        StartCase{"OneSwitchesOnAutocollapse",
+                  {{"Autocollapse", "1"}, {"MVEnhanced", "1"}},
+                  {122, 265, true, true, true, true, {}}},
+        StartCase{
+            "OtherValuesChangeNothing",
+            {{"Autocollapse", "yes"}, {"MVEnhanced", "no"}, {"Topdeck", "00"}, {"Popuphelp", ""}},
+            {122, 265, false, true, true, true, {}}}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST(PathTextTest, FolderPartEndsInSeparator) {
     EXPECT_EQ(folderPart("/opt/zorvel/zorvel"), "/opt/zorvel/");

@@ -1,6 +1,7 @@
 // Start-up and shut-down of the window with the settings and statistics files beside it.
 #include "FormFixture.h"
 #include "WindowTests.h"
+#include "app/WindowLayout.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/TMasterForm.h"
-#include "platform/DummyServices.h"
+#include "services/DummyServices.h"
 
 #include <QPoint>
 #include <QString>
@@ -50,7 +50,7 @@ public:
     void move(const char* control, QPoint point);
     QPoint windowPoint(const char* control, QPoint point);
 
-    platform::DummyServices services;
+    services::DummyServices services;
 
 private:
     QTemporaryDir folder_;

@@ -1,6 +1,7 @@
 // The options panel: boxes, labels, their rules and the pop-up hints.
 #include "FormFixture.h"
 #include "WindowTests.h"
+#include "app/WindowLayout.h"
 
 #include "platform/DisplayPlatform.h"
 

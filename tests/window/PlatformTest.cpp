@@ -1,9 +1,9 @@
 // The platform layer's own rules: text conversion at the Qt boundary and the error report.
 #include "WindowTests.h"
 
-#include "platform/AnsiText.h"
-#include "platform/DummyServices.h"
 #include "platform/ErrorReport.h"
+#include "platform/Windows1252.h"
+#include "services/DummyServices.h"
 
 #include <QTest>
 
@@ -49,7 +49,7 @@ private slots:
     }
 
     void escapingErrorsBecomeBoxesAndTheProgramGoesOn() {
-        platform::DummyServices services;
+        services::DummyServices services;
         platform::ErrorReport report(services);
         bool ranAfter = false;
         report.run([] { throw std::runtime_error("Unable to write to /x/QUILLOX.INI"); });

@@ -205,7 +205,7 @@ private slots:
     }
 
     void everyPictureHasItsExactSize() {
-        PictureStore store;
+        platform::PictureStore store;
         for (const auto& info : pictureTable()) {
             const QImage& image = store.image(info.picture);
             QCOMPARE(image.size(), QSize(info.width, info.height));

@@ -6,12 +6,7 @@
 
 namespace zorvel::layout {
 
-// The window's three states; it counts as collapsed exactly when its height is 55.
-inline constexpr QSize CollapsedSize{73, 55};
-inline constexpr QSize ExpandedSize{223, 412};
-inline constexpr QSize OptionsSize{438, 412};
-inline constexpr int CollapsedHeight = 55;
-
+// Where every control stands; what changes with the window's state is in skin/WindowStates.h.
 inline constexpr QRect Backgrnd{0, 0, 438, 412};
 inline constexpr QRect OpenButton{3, 27, 39, 25};
 inline constexpr QRect ExpandButton{43, 27, 24, 25};
@@ -34,13 +29,6 @@ inline constexpr QRect PopupLabel{240, 124, 92, 13};
 inline constexpr QRect Label1{232, 316, 83, 11};
 inline constexpr QRect CreditsLabel{232, 327, 171, 33};
 inline constexpr QRect NoticeLabel{232, 361, 190, 44};
-
-// Left of the Close and Help buttons by state.
-inline constexpr int CloseLeftCollapsed = 48;
-inline constexpr int CloseLeftExpanded = 197;
-inline constexpr int CloseLeftOptions = 415;
-inline constexpr int HelpLeftExpanded = 162;
-inline constexpr int HelpLeftOptions = 380;
 
 inline constexpr QColor DeckListColour{242, 244, 159};
 inline constexpr QColor AuditListColour{168, 236, 251};

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "app/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zorvel::settings {
 
@@ -34,6 +35,20 @@ inline bool switchesOn(const std::string& value) {
 inline bool switchesOff(const std::string& value) {
     return value == "0";
 }
+
+// What the window starts with: its place and the four options as stored.
+struct StartState {
+    std::int32_t top;
+    std::int32_t left;
+    bool autocollapse;
+    bool enhanced;
+    bool topDeck;
+    bool popupHelp;
+    // Stored positions that are no number, top first; the default stands in for each.
+    std::vector<std::string> badPositions;
+};
+
+StartState readStartState(const SettingsStore& store);
 
 struct ExitState {
     std::int32_t top;

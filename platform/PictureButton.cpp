@@ -1,4 +1,4 @@
-#include "skin/PictureButton.h"
+#include "platform/PictureButton.h"
 
 #include <QMouseEvent>
 

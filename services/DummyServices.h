@@ -1,14 +1,14 @@
 #pragma once
 
-#include "deck/BusyPointer.h"
-#include "platform/Services.h"
+#include "services/BusyPointer.h"
+#include "services/Services.h"
 
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace zorvel::platform {
+namespace zorvel::services {
 
 // Services that answer from a script and remember what they were asked, for tests and for
 // running the window where no person is there to answer.
@@ -55,4 +55,4 @@ public:
     std::string pointerShapes;
 };
 
-} // namespace zorvel::platform
+} // namespace zorvel::services

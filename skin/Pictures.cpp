@@ -1,9 +1,6 @@
-#include "skin/PictureStore.h"
+#include "skin/Pictures.h"
 
-#include "app/Errors.h"
-#include "skin/JpegCodec.h"
-
-#include <QFile>
+#include "base/Errors.h"
 
 namespace zorvel {
 
@@ -40,23 +37,12 @@ const PictureInfo& pictureInfo(Picture picture) {
     return pictureTable()[static_cast<size_t>(picture)];
 }
 
-const QImage& PictureStore::image(Picture picture) {
-    QImage& image = images_[static_cast<size_t>(picture)];
-    if (!image.isNull())
-        return image;
+RgbImage decodePicture(Picture picture, const std::uint8_t* data, std::size_t size) {
     const PictureInfo& info = pictureInfo(picture);
-    QFile file(QStringLiteral(":/skin/%1.jpg").arg(info.name));
-    if (!file.open(QIODevice::ReadOnly))
-        throw ZorvelError(std::string("Missing picture ") + info.name);
-    const QByteArray bytes = file.readAll();
-    RgbImage decoded = decodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                  static_cast<size_t>(bytes.size()));
+    RgbImage decoded = decodeJpeg(data, size);
     if (decoded.width != info.width || decoded.height != info.height)
         throw ZorvelError(std::string("Picture of the wrong size: ") + info.name);
-    image = QImage(decoded.pixels.data(), decoded.width, decoded.height, decoded.width * 3,
-                   QImage::Format_RGB888)
-                .convertToFormat(QImage::Format_RGB32);
-    return image;
+    return decoded;
 }
 
 } // namespace zorvel

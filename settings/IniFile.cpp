@@ -1,7 +1,8 @@
-#include "app/IniFile.h"
+#include "settings/IniFile.h"
 
-#include "app/Errors.h"
-#include "app/WholeFile.h"
+#include "base/AsciiCase.h"
+#include "base/Errors.h"
+#include "base/WholeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -26,17 +27,6 @@ std::string_view trimBlanks(std::string_view text) {
         return {};
     const auto last = text.find_last_not_of(Blanks);
     return text.substr(first, last - first + 1);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
 }
 
 struct Line {
@@ -89,7 +79,7 @@ KeyPlace findKey(const std::vector<Line>& lines, std::string_view section, std::
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto name = sectionName(lines[i].content);
         if (!place.header) {
-            if (name && equalsIgnoringCase(*name, section)) {
+            if (name && caselessEqual(*name, section)) {
                 place.header = i;
                 place.sectionEnd = i + 1;
             }
@@ -100,7 +90,7 @@ KeyPlace findKey(const std::vector<Line>& lines, std::string_view section, std::
         if (!trimBlanks(lines[i].content).empty())
             place.sectionEnd = i + 1;
         const auto lineKey = keyName(lines[i].content);
-        if (!place.keyLine && lineKey && equalsIgnoringCase(*lineKey, key))
+        if (!place.keyLine && lineKey && caselessEqual(*lineKey, key))
             place.keyLine = i;
     }
     return place;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QImage>
-#include <QString>
+#include "skin/JpegCodec.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace zorvel {
 
@@ -46,13 +47,7 @@ struct PictureInfo {
 const std::array<PictureInfo, PictureCount>& pictureTable();
 const PictureInfo& pictureInfo(Picture picture);
 
-// Decodes each picture through libjpeg the first time it is shown and keeps it.
-class PictureStore {
-public:
-    const QImage& image(Picture picture);
-
-private:
-    std::array<QImage, PictureCount> images_;
-};
+// The picture's stored JPEG, decoded; raises ZorvelError when its size is not the table's.
+RgbImage decodePicture(Picture picture, const std::uint8_t* data, std::size_t size);
 
 } // namespace zorvel

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace zorvel::platform {
+namespace zorvel::services {
 
 // Names the taskbar entry and captions every message box.
 inline constexpr const char* ApplicationTitle = "Zorvel";
@@ -49,4 +49,4 @@ public:
     virtual void showTopic(const std::string& helpFile, const std::string& topic) = 0;
 };
 
-} // namespace zorvel::platform
+} // namespace zorvel::services

@@ -1,4 +1,4 @@
-#include "platform/AnsiText.h"
+#include "platform/Windows1252.h"
 
 #include <array>
 

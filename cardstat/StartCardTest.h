@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cardstat/CardStatFile.h"
+#include "deck/AutoDraw.h"
+
+namespace zorvel {
+
+// The start-card test that the load and the reset give the auto-draw: the statistics while the
+// top-deck option is on, else the HQ name test.
+StartCardTest chooseStartCardTest(bool useStatistics, CardStatFile& statistics);
+
+} // namespace zorvel

@@ -1,0 +1,38 @@
+#include "settings/ZorvelSettings.h"
+
+#include "base/IntegerText.h"
+
+namespace zorvel::settings {
+
+StartState readStartState(const SettingsStore& store) {
+    StartState state{};
+    auto position = [&](const char* key, const char* fallback) {
+        const std::string value = store.readText(ZorvelSection, key, fallback);
+        if (const auto number = parseInteger(value))
+            return *number;
+        state.badPositions.push_back(value);
+        return toInteger(fallback);
+    };
+    auto option = [&](const char* key, const char* fallback) {
+        return store.readText(ZorvelSection, key, fallback);
+    };
+    state.top = position(TopKey, DefaultTop);
+    state.left = position(LeftKeyRead, DefaultLeft);
+    state.autocollapse = switchesOn(option(AutocollapseKey, DefaultAutocollapse));
+    state.enhanced = !switchesOff(option(EnhancedKey, DefaultOn));
+    state.topDeck = !switchesOff(option(TopdeckKey, DefaultOn));
+    state.popupHelp = !switchesOff(option(PopuphelpKey, DefaultOn));
+    return state;
+}
+
+void writeExitState(SettingsStore& store, const ExitState& state) {
+    auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    store.writeText(ZorvelSection, TopKey, std::to_string(state.top));
+    store.writeText(ZorvelSection, LeftKeyWritten, std::to_string(state.left));
+    store.writeText(ZorvelSection, AutocollapseKey, flag(state.autocollapse));
+    store.writeText(ZorvelSection, EnhancedKey, flag(state.enhanced));
+    store.writeText(ZorvelSection, TopdeckKey, flag(state.topDeck));
+    store.writeText(ZorvelSection, PopuphelpKey, flag(state.popupHelp));
+}
+
+} // namespace zorvel::settings
