@@ -13,7 +13,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -32,6 +36,14 @@ QFont creditsFont() {
 template <typename Control> Control* placed(Control* control, const QRect& area) {
     control->setGeometry(area);
     return control;
+}
+
+// Only local files can be read as deck lists; anything else is not taken.
+std::optional<std::string> droppedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty() ||
+        !data->urls().first().isLocalFile())
+        return std::nullopt;
+    return QFile::encodeName(data->urls().first().toLocalFile()).toStdString();
 }
 
 } // namespace
@@ -170,6 +182,13 @@ void TMasterForm::createControls() {
     PopUpCopy = CardListMenu->addAction("Copy");
     PopUpCopy->setObjectName("PopUpCopy");
     PopUpCopy->setEnabled(false);
+    PopUpPaste = CardListMenu->addAction("Paste deck list");
+    PopUpPaste->setObjectName("PopUpPaste");
+    // Ctrl+V anywhere on the window, also where the menu is closed.
+    PopUpPaste->setShortcut(QKeySequence::Paste);
+    PopUpPaste->setShortcutContext(Qt::WindowShortcut);
+    addAction(PopUpPaste);
+    setAcceptDrops(true);
 
     hints_ = new platform::HintSwitch(this);
     qApp->installEventFilter(hints_);
@@ -237,6 +256,7 @@ void TMasterForm::connectHandlers() {
            [this](QPoint globalPoint) { CardListMenu->exec(globalPoint); });
     }
     on(PopUpCopy, &QAction::triggered, [this](bool) { PopUpCopyClick(); });
+    on(PopUpPaste, &QAction::triggered, [this](bool) { PopUpPasteClick(); });
 
     on(AutoCollapseLabel, &platform::Label::clicked, [this] { AutoCollapseLabelClick(); });
     on(EnhancedLabel, &platform::Label::clicked, [this] { EnhancedLabelClick(); });
@@ -359,8 +379,12 @@ void TMasterForm::ShowCardsLeft() {
     CardDescript->setText(platform::fromAnsi(deck_.cardsLeftLine()));
 }
 
+StartCardTest TMasterForm::startCardTest() {
+    return chooseStartCardTest(TopDeck->isChecked(), CardStatFile_);
+}
+
 void TMasterForm::DrawTopDeck() {
-    zorvel::DrawTopDeck(deck_, chooseStartCardTest(TopDeck->isChecked(), CardStatFile_));
+    zorvel::DrawTopDeck(deck_, startCardTest());
 }
 
 void TMasterForm::ExpandButtonClick() {
@@ -388,20 +412,49 @@ void TMasterForm::OpenButtonClick() {
     IniFile settings = settingsFile();
     const auto chosen = services_.openDialog.chooseDeckList(
         settings.readText(settings::DirectoriesSection, settings::DeckDirectoryKey, ""));
-    if (!chosen)
-        return;
-    bool loaded = false;
+    if (chosen)
+        openDeckListFile(*chosen);
+}
+
+void TMasterForm::openDeckListFile(const std::string& path) {
     try {
-        settings.writeText(settings::DirectoriesSection, settings::DeckDirectoryKey,
-                           folderPart(*chosen));
-        loaded = loadChosenDeckList(deck_, *chosen, services_.pointer,
-                                    chooseStartCardTest(TopDeck->isChecked(), CardStatFile_));
+        settingsFile().writeText(settings::DirectoriesSection, settings::DeckDirectoryKey,
+                                 folderPart(path));
     } catch (const WriteError&) {
+        // The folder is a convenience for the next dialog; the deck loads all the same.
     }
-    if (loaded)
-        ShowCardsLeft();
+    finishLoad(loadChosenDeckList(deck_, path, services_.pointer, startCardTest()));
+}
+
+void TMasterForm::openDeckListFileExpanded(const std::string& path) {
+    if (isCollapsed())
+        ExpandButtonClick();
+    openDeckListFile(path);
+}
+
+void TMasterForm::finishLoad(const std::optional<std::string>& failure) {
+    if (failure)
+        services_.messages.showMessage(InvalidDeckFileMessage, *failure);
     else
-        services_.messages.showMessage(InvalidDeckFileMessage);
+        ShowCardsLeft();
+}
+
+void TMasterForm::PopUpPasteClick() {
+    finishLoad(loadPastedDeckList(deck_, services_.clipboard.textAsUtf8(), services_.pointer,
+                                  startCardTest()));
+}
+
+void TMasterForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TMasterForm::dropEvent(QDropEvent* event) {
+    const auto path = droppedFile(event->mimeData());
+    if (!path)
+        return;
+    event->acceptProposedAction();
+    guarded([this, &path] { openDeckListFileExpanded(*path); });
 }
 
 void TMasterForm::CloseButtonClick() {

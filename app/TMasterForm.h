@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cardstat/CardStatFile.h"
+#include "deck/AutoDraw.h"
 #include "deck/DeckTracker.h"
 #include "platform/CheckBox.h"
 #include "platform/ErrorReport.h"
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 namespace zorvel {
@@ -54,6 +56,10 @@ public:
     const DeckTracker& deck() const { return deck_; }
     bool hintsEnabled() const { return hints_->isEnabled(); }
 
+    // A deck list file handed to the window from outside (dropped on it, named on the command
+    // line): the window expands to show it and loads it as the Open button would.
+    void openDeckListFileExpanded(const std::string& path);
+
     // Handlers, named after their controls and events.
     void FormCreate();
     void FormDestroy();
@@ -73,6 +79,7 @@ public:
     void DeckListMouseMove(int x, int y);
     void DeckListMouseUp(platform::RowListBox* list, int x, int y);
     void PopUpCopyClick();
+    void PopUpPasteClick();
     void ShrinkForm();
     void AutoCollapseLabelClick();
     void EnhancedLabelClick();
@@ -98,6 +105,8 @@ public:
 protected:
     // However the window is closed, the program ends the same way.
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
@@ -107,6 +116,10 @@ private:
     void showPicture(platform::PictureSurface* surface, Picture picture);
     void ShowCardsLeft();
     void DrawTopDeck();
+    void openDeckListFile(const std::string& path);
+    StartCardTest startCardTest();
+    // Ends a load from any source: the new deck's cards-left line, or the load's message.
+    void finishLoad(const std::optional<std::string>& failure);
     void setLabelColour(QLabel* label, const QColor& colour);
     void applyState(WindowState state);
     void fitLabelsToCaptions();
@@ -151,6 +164,7 @@ private:
     platform::CheckBox* PopupHelp = nullptr;
     QMenu* CardListMenu = nullptr;
     QAction* PopUpCopy = nullptr;
+    QAction* PopUpPaste = nullptr;
     platform::HintSwitch* hints_ = nullptr;
 };
 

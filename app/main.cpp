@@ -4,12 +4,49 @@
 #include "platform/QtServices.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 
-int main(int, char** argv) {
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// The deck list file named on the command line, if any. --help and --version answer here,
+// before anything needs a display, and end the process.
+std::optional<QString> deckListArgument(int argc, char** argv) {
+    int count = argc;
+    QCoreApplication reader(count, argv);
+    QCoreApplication::setApplicationName(zorvel::services::ApplicationTitle);
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.12"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Keeps track of a ChronX deck beside the game's window."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("deck-list"),
+                                 QStringLiteral("A deck list file to load at start."),
+                                 QStringLiteral("[deck-list]"));
+    parser.process(reader);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fprintf(stderr, "zorvel: one deck list file at most\n");
+        std::exit(2);
+    }
+    if (files.isEmpty())
+        return std::nullopt;
+    return QDir::current().absoluteFilePath(files.first());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<QString> deckList = deckListArgument(argc, argv);
     zorvel::platform::preferPlatformThatPlacesWindows();
-    // The program takes no command line; Qt sees only the program's name.
+    // Qt sees only the program's name: the command line is the program's own.
     int argumentCount = 1;
     QApplication application(argumentCount, argv);
     QApplication::setApplicationName(zorvel::services::ApplicationTitle);
@@ -25,5 +62,7 @@ int main(int, char** argv) {
     services.messages.setOwner(&form);
     services.openDialog.setOwner(&form);
     form.show();
+    if (deckList)
+        form.openDeckListFileExpanded(QFile::encodeName(*deckList).toStdString());
     return QApplication::exec();
 }

@@ -26,6 +26,12 @@ private:
     int code_;
 };
 
+// Why a deck list was not loaded, shown under the load's own message.
+class DeckListError : public ZorvelError {
+public:
+    using ZorvelError::ZorvelError;
+};
+
 class WriteError : public ZorvelError {
 public:
     explicit WriteError(const std::string& path) : ZorvelError("Unable to write to " + path) {}

@@ -1,30 +1,65 @@
 #include "base/WholeFile.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zorvel {
+namespace {
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return std::nullopt;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file)
-        return std::nullopt;
+std::string inMegabytes(std::uint64_t bytes) {
+    return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+WholeFile readWholeFile(const std::string& path, std::uint64_t maxBytes) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0)
+        return {std::nullopt, "cannot be opened (" + std::string(std::strerror(errno)) + ")"};
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        return {std::nullopt, "cannot be read (" + std::string(std::strerror(errno)) + ")"};
+    if (!S_ISREG(status.st_mode))
+        return {std::nullopt, "is not a regular file"};
+    if (static_cast<std::uint64_t>(status.st_size) > maxBytes)
+        return {std::nullopt, "is larger than " + inMegabytes(maxBytes)};
+
     std::string content;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error)
-        content.reserve(static_cast<size_t>(size));
+    content.reserve(static_cast<size_t>(status.st_size));
     char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        content.append(buffer, got);
-    if (std::ferror(file.get()))
-        return std::nullopt;
-    return content;
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return {std::nullopt, "cannot be read (" + std::string(std::strerror(errno)) + ")"};
+        }
+        content.append(buffer, static_cast<size_t>(got));
+        // A file that grows while it is read is held to the same bound.
+        if (content.size() > maxBytes)
+            return {std::nullopt, "is larger than " + inMegabytes(maxBytes)};
+    }
+    return {std::move(content), {}};
 }
 
 } // namespace zorvel

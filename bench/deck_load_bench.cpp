@@ -15,21 +15,25 @@ public:
     void showNormal() override {}
 };
 
-std::string deckListFile(int lines, int distinctNames) {
-    std::string content;
+// Windows line ends and 8-bit names, or what a Linux editor writes: line feeds and UTF-8
+// names, which the reader converts.
+std::string deckListFile(int lines, int distinctNames, bool utf8 = false) {
+    std::string content = utf8 ? "\xEF\xBB\xBF" : "";
     for (int line = 0; line < lines; ++line)
-        content += std::to_string(1 + line % 3) + " " + cardName(line % distinctNames) + "\r\n";
-    return writeBenchFile(
-        "deck-" + std::to_string(lines) + "-" + std::to_string(distinctNames) + ".txt", content);
+        content += std::to_string(1 + line % 3) + " " + cardName(line % distinctNames) +
+                   (utf8 ? " \xC3\x86r\xC3\xB8\n" : "\r\n");
+    return writeBenchFile("deck-" + std::to_string(lines) + "-" + std::to_string(distinctNames) +
+                              (utf8 ? "-utf8" : "") + ".txt",
+                          content);
 }
 
 void loadDeck(benchmark::State& state) {
-    const auto path =
-        deckListFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const auto path = deckListFile(static_cast<int>(state.range(0)),
+                                   static_cast<int>(state.range(1)), state.range(2) != 0);
     NoPointer pointer;
     DeckTracker deck;
     for (auto _ : state) {
-        const bool loaded = loadChosenDeckList(deck, path, pointer, nameMarksHq);
+        const bool loaded = !loadChosenDeckList(deck, path, pointer, nameMarksHq);
         if (!loaded)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(deck.CardsLeft);
@@ -51,16 +55,20 @@ void loadCardsThatComeAndGo(benchmark::State& state) {
     NoPointer pointer;
     DeckTracker deck;
     for (auto _ : state) {
-        if (!loadChosenDeckList(deck, path, pointer, nameMarksHq))
+        if (loadChosenDeckList(deck, path, pointer, nameMarksHq))
             state.SkipWithError("load failed");
     }
 }
 BENCHMARK(loadCardsThatComeAndGo)->Arg(150000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(loadDeck)
-    ->Args({60, 30})
-    ->Args({100000, 10000})
-    ->Args({1000000, 10000})
+    ->ArgNames({"lines", "names", "utf8"})
+    ->Args({60, 30, 0})
+    ->Args({100000, 10000, 0})
+    ->Args({1000000, 10000, 0})
+    ->Args({60, 30, 1})
+    ->Args({100000, 10000, 1})
+    ->Args({1000000, 10000, 1})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "deck/DeckListReader.h"
 
+#include "base/CodePage1252.h"
 #include "base/Errors.h"
 #include "base/IntegerText.h"
 #include "base/WholeFile.h"
@@ -38,7 +39,7 @@ DeckLine tokenizeDeckLine(std::string_view line) {
 bool DeckListLines::next(std::string_view& line) {
     if (finished_ || rest_.empty())
         return false;
-    const size_t end = rest_.find_first_of(std::string_view("\r\x1a", 2));
+    const size_t end = rest_.find_first_of(std::string_view("\r\n\x1a", 3));
     if (end == std::string_view::npos) {
         line = rest_;
         finished_ = true;
@@ -50,7 +51,7 @@ bool DeckListLines::next(std::string_view& line) {
         return !(line.empty());
     }
     size_t breakLength = 1;
-    if (end + 1 < rest_.size() && rest_[end + 1] == '\n')
+    if (rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n')
         breakLength = 2;
     rest_.remove_prefix(end + breakLength);
     if (!rest_.empty() && rest_.front() == CtrlZ)
@@ -58,10 +59,24 @@ bool DeckListLines::next(std::string_view& line) {
     return true;
 }
 
+bool isBlankLine(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+std::string decodeDeckListText(std::string_view bytes) {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        bytes.remove_prefix(ByteOrderMark.size());
+    if (auto converted = utf8To1252(bytes))
+        return std::move(*converted);
+    return std::string(bytes);
+}
+
 std::string readDeckListFile(const std::string& path) {
-    if (auto content = readWholeFile(path))
-        return std::move(*content);
-    throw ZorvelError("Cannot read the deck list " + path);
+    WholeFile file = readWholeFile(path, MaxDeckListBytes);
+    if (!file.content)
+        throw DeckListError("The file " + file.problem + ".");
+    return std::move(*file.content);
 }
 
 } // namespace zorvel

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zorvel {
 
@@ -16,8 +15,8 @@ struct DeckLine {
 // Splits one line of a deck list into its count and its card name.
 DeckLine tokenizeDeckLine(std::string_view line);
 
-// The lines of a deck list file held in memory: a carriage return ends a line (with a line
-// feed right after it), a lone line feed is an ordinary character, and Ctrl-Z ends the file.
+// The lines of a deck list held in memory: a carriage return, a line feed, or a carriage return
+// with a line feed right after it ends a line, and Ctrl-Z ends the file.
 class DeckListLines {
 public:
     explicit DeckListLines(std::string_view content) : rest_(content) {}
@@ -28,7 +27,18 @@ private:
     bool finished_ = false;
 };
 
-// Reads a deck list file whole; raises ZorvelError when it is not a readable regular file.
+// Whether a line holds nothing but spaces and tabs, which a deck list may have anywhere.
+bool isBlankLine(std::string_view line);
+
+// A deck list's bytes as the program's 8-bit text: a UTF-8 byte-order mark is dropped, and
+// UTF-8 text with characters beyond ASCII becomes Windows-1252 ("?" where it has no such
+// character); anything else is taken as 8-bit text already.
+std::string decodeDeckListText(std::string_view bytes);
+
+// The largest deck list read; no deck of any game comes near it.
+inline constexpr std::uint64_t MaxDeckListBytes = 64 * 1024 * 1024;
+
+// Reads a deck list file whole; raises DeckListError with the reason when it cannot.
 std::string readDeckListFile(const std::string& path);
 
 } // namespace zorvel

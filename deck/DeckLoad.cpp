@@ -60,50 +60,83 @@ private:
     std::unordered_map<std::string_view, size_t> live_;
 };
 
+// The line as the detail line quotes it: its start, enough to find it in the file.
+std::string quoted(std::string_view line) {
+    constexpr size_t Shown = 64;
+    std::string text(line.substr(0, Shown));
+    if (line.size() > Shown)
+        text += "...";
+    return "\"" + text + "\"";
+}
+
 } // namespace
 
 void mergeDeckList(DeckTracker& deck, std::string_view content) {
     deck.DeckTotal = 0;
     DeckTally tally;
-    try {
-        DeckListLines lines(content);
-        std::string_view line;
-        while (lines.next(line)) {
-            if (line.empty())
-                throw ZorvelError("Empty line");
-            const DeckLine card = tokenizeDeckLine(line);
-            if (!card.count)
-                throw ConversionError(std::string(line.substr(0, 64)));
-            tally.adjust(card.name, *card.count);
-            deck.DeckTotal = wrappingAdd(deck.DeckTotal, *card.count);
-            deck.CardsLeft = deck.DeckTotal;
-        }
-    } catch (...) {
-        tally.fill(deck.FullDeck);
-        throw;
+    DeckListLines lines(content);
+    std::string_view line;
+    for (int number = 1; lines.next(line); ++number) {
+        if (isBlankLine(line))
+            continue;
+        const DeckLine card = tokenizeDeckLine(line);
+        if (!card.count)
+            throw DeckListError("Line " + std::to_string(number) + ": no card count in " +
+                                quoted(line));
+        tally.adjust(card.name, *card.count);
+        deck.DeckTotal = wrappingAdd(deck.DeckTotal, *card.count);
     }
     tally.fill(deck.FullDeck);
     deck.CardsLeft = deck.DeckTotal;
 }
 
-bool loadChosenDeckList(DeckTracker& deck, const std::string& path, BusyPointer& pointer,
-                        const StartCardTest& isStartCard) {
+void loadDeckList(DeckTracker& deck, std::string_view bytes, const StartCardTest& isStartCard) {
+    DeckTracker loaded;
+    mergeDeckList(loaded, decodeDeckListText(bytes));
+    CopyDeck(loaded.FullDeck, loaded.DeckList);
+    loaded.ShowingDeck = deck.ShowingDeck;
+    try {
+        DrawTopDeck(loaded, isStartCard);
+    } catch (const std::exception& error) {
+        throw DeckListError(std::string("The start-of-game cards could not be drawn: ") +
+                            error.what());
+    }
+    deck.takeDeckFrom(loaded);
+}
+
+namespace {
+
+std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, BusyPointer& pointer,
+                                                const std::function<std::string()>& read,
+                                                const StartCardTest& isStartCard) {
     pointer.showHourglass();
     try {
-        ClearDeck(deck.FullDeck);
-        ClearDeck(deck.DeckList);
-
-        mergeDeckList(deck, readDeckListFile(path));
-
-        CopyDeck(deck.FullDeck, deck.DeckList);
-        ClearDeck(deck.AuditList);
+        loadDeckList(deck, read(), isStartCard);
+    } catch (const DeckListError& error) {
         pointer.showNormal();
-        DrawTopDeck(deck, isStartCard);
-        return true;
-    } catch (const std::exception&) {
+        return error.what();
+    } catch (const std::bad_alloc&) {
         pointer.showNormal();
-        return false;
+        return "The deck list is too large.";
     }
+    pointer.showNormal();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> loadChosenDeckList(DeckTracker& deck, const std::string& path,
+                                              BusyPointer& pointer,
+                                              const StartCardTest& isStartCard) {
+    return loadUnderBusyPointer(
+        deck, pointer, [&] { return readDeckListFile(path); }, isStartCard);
+}
+
+std::optional<std::string> loadPastedDeckList(DeckTracker& deck, std::string_view text,
+                                              BusyPointer& pointer,
+                                              const StartCardTest& isStartCard) {
+    return loadUnderBusyPointer(
+        deck, pointer, [&] { return std::string(text); }, isStartCard);
 }
 
 } // namespace zorvel

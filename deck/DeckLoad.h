@@ -4,7 +4,7 @@
 #include "deck/DeckTracker.h"
 #include "services/BusyPointer.h"
 
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,15 +12,23 @@ namespace zorvel {
 
 inline constexpr const char* InvalidDeckFileMessage = "The selected file is not a valid deck file.";
 
-// Merges every line of a deck list into the emptied full deck while counting the deck total,
-// as AdjustDeck line by line would; raises ZorvelError at the first line that is empty or
-// carries no valid count, with the lines before it merged.
+// Merges every line of a deck list (8-bit text) into the empty full deck of `deck` while
+// counting the deck total, as AdjustDeck line by line would. Blank lines are skipped; a line
+// with no valid count raises DeckListError naming the line.
 void mergeDeckList(DeckTracker& deck, std::string_view content);
 
-// Everything the Open button does once the user has confirmed a file and its folder has been
-// remembered, through the start-of-game auto-draw. Returns false when the load stopped on a
-// failure; what was done by then stays done.
-bool loadChosenDeckList(DeckTracker& deck, const std::string& path, BusyPointer& pointer,
-                        const StartCardTest& isStartCard);
+// Reads, checks and auto-draws a whole deck list (the bytes of its file) in a deck of its own,
+// then puts that deck in place of the deck in play. When any step fails, DeckListError says
+// why and the deck in play stays exactly as it was.
+void loadDeckList(DeckTracker& deck, std::string_view bytes, const StartCardTest& isStartCard);
+
+// A load under the busy pointer, from a file the user chose or from pasted text. Returns why
+// the load failed, or nothing when the deck was loaded.
+std::optional<std::string> loadChosenDeckList(DeckTracker& deck, const std::string& path,
+                                              BusyPointer& pointer,
+                                              const StartCardTest& isStartCard);
+std::optional<std::string> loadPastedDeckList(DeckTracker& deck, std::string_view text,
+                                              BusyPointer& pointer,
+                                              const StartCardTest& isStartCard);
 
 } // namespace zorvel

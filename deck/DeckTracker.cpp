@@ -31,6 +31,14 @@ void DeckTracker::restoreLoadedDeck() {
     CardsLeft = DeckTotal;
 }
 
+void DeckTracker::takeDeckFrom(DeckTracker& other) {
+    FullDeck.swapRows(other.FullDeck);
+    DeckList.swapRows(other.DeckList);
+    AuditList.swapRows(other.AuditList);
+    DeckTotal = other.DeckTotal;
+    CardsLeft = other.CardsLeft;
+}
+
 void DeckTracker::releaseOver(RowList& list, int hitRow) {
     list.setSelected(hitRow);
     CopyEnabled = list.count() > 0 && list.selected() >= 0;

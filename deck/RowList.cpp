@@ -42,6 +42,15 @@ void RowList::addAll(std::vector<std::pair<std::string, std::unique_ptr<TDeck>>>
     changed();
 }
 
+void RowList::swapRows(RowList& other) {
+    rows_.swap(other.rows_);
+    std::swap(selected_, other.selected_);
+    nameIndex_.swap(other.nameIndex_);
+    std::swap(nameIndexValid_, other.nameIndexValid_);
+    changed();
+    other.changed();
+}
+
 void RowList::setText(int row, std::string text) {
     rows_[static_cast<size_t>(row)].text = std::move(text);
     changed();

@@ -35,6 +35,8 @@ public:
     // Removes several rows at once, as removing them one by one from the last would.
     void removeRows(const std::vector<int>& ascendingRows);
     void clear();
+    // Exchanges the rows and selections of two lists of the same order; each keeps its listener.
+    void swapRows(RowList& other);
 
     // The first row whose entry's name equals the name exactly, or -1.
     int findName(std::string_view name) const;

@@ -1,4 +1,5 @@
-// Any bytes as a deck list: a loaded deck or the load's failure, and the lists stay consistent.
+// Any bytes as a deck list (any line breaks, encodings, blank lines): a loaded deck, or a
+// failure that changes nothing, and the lists stay consistent.
 #include "base/Errors.h"
 #include "base/WrappingInt.h"
 #include "deck/AutoDraw.h"
@@ -12,10 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zorvel;
     DeckTracker deck;
     try {
-        mergeDeckList(deck, std::string_view(reinterpret_cast<const char*>(data), size));
-        CopyDeck(deck.FullDeck, deck.DeckList);
-        DrawTopDeck(deck, nameMarksHq);
-    } catch (const ZorvelError&) {
+        loadDeckList(deck, std::string_view(reinterpret_cast<const char*>(data), size),
+                     nameMarksHq);
+    } catch (const DeckListError&) {
+        // A failed load changes nothing.
+        if (deck.FullDeck.count() + deck.DeckList.count() + deck.AuditList.count() != 0 ||
+            deck.DeckTotal != 0 || deck.CardsLeft != 0)
+            std::abort();
         return 0;
     }
     for (int row = 0; row < deck.DeckList.count(); ++row) {

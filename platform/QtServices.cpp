@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -42,9 +43,16 @@ QString matchIgnoringCase(const QString& path) {
     return path;
 }
 
-void showBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text) {
+void showBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text,
+             const std::string& detail = {}) {
     QMessageBox box(icon, services::ApplicationTitle, fromAnsi(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
+    if (!detail.empty()) {
+        box.setInformativeText(fromAnsi(detail));
+        // Plain text too: a detail may quote a line of a file.
+        if (auto* label = box.findChild<QLabel*>("qt_msgbox_informativelabel"))
+            label->setTextFormat(Qt::PlainText);
+    }
     box.exec();
 }
 
@@ -54,8 +62,8 @@ void QtMessageBoxes::showError(const std::string& text) {
     showBox(owner_, QMessageBox::Critical, text);
 }
 
-void QtMessageBoxes::showMessage(const std::string& text) {
-    showBox(owner_, QMessageBox::NoIcon, text);
+void QtMessageBoxes::showMessage(const std::string& text, const std::string& detail) {
+    showBox(owner_, QMessageBox::NoIcon, text, detail);
 }
 
 std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initialFolder) {
@@ -80,6 +88,10 @@ std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initi
 
 void QtClipboard::setText(const std::string& text) {
     QGuiApplication::clipboard()->setText(fromAnsi(text));
+}
+
+std::string QtClipboard::textAsUtf8() {
+    return QGuiApplication::clipboard()->text().toStdString();
 }
 
 void QtShell::openAddress(const std::string& address) {

@@ -15,7 +15,7 @@ class QtMessageBoxes : public services::MessageBoxes {
 public:
     void setOwner(QWidget* owner) { owner_ = owner; }
     void showError(const std::string& text) override;
-    void showMessage(const std::string& text) override;
+    void showMessage(const std::string& text, const std::string& detail = {}) override;
 
 private:
     QPointer<QWidget> owner_;
@@ -33,6 +33,7 @@ private:
 class QtClipboard : public services::Clipboard {
 public:
     void setText(const std::string& text) override;
+    std::string textAsUtf8() override;
 };
 
 class QtShell : public services::Shell {

@@ -20,7 +20,10 @@ class DummyServices : public MessageBoxes,
                       public BusyPointer {
 public:
     void showError(const std::string& text) override { errors.push_back(text); }
-    void showMessage(const std::string& text) override { messages.push_back(text); }
+    void showMessage(const std::string& text, const std::string& detail = {}) override {
+        messages.push_back(text);
+        messageDetails.push_back(detail);
+    }
 
     std::optional<std::string> chooseDeckList(const std::string& initialFolder) override {
         dialogFolders.push_back(initialFolder);
@@ -32,6 +35,7 @@ public:
     }
 
     void setText(const std::string& text) override { clipboard = text; }
+    std::string textAsUtf8() override { return clipboardUtf8; }
     void openAddress(const std::string& address) override { openedAddresses.push_back(address); }
 
     bool showContents(const std::string& helpFile) override {
@@ -47,9 +51,11 @@ public:
 
     std::vector<std::string> errors;
     std::vector<std::string> messages;
+    std::vector<std::string> messageDetails;
     std::deque<std::optional<std::string>> dialogAnswers; // nullopt answers as a cancel
     std::vector<std::string> dialogFolders;
     std::optional<std::string> clipboard;
+    std::string clipboardUtf8; // what a paste finds
     std::vector<std::string> openedAddresses;
     std::vector<std::string> helpRequests;
     std::string pointerShapes;

@@ -16,8 +16,9 @@ public:
     virtual ~MessageBoxes() = default;
     // A modal box with the error icon, captioned with the application's title.
     virtual void showError(const std::string& text) = 0;
-    // A modal box with one OK button, captioned with the application's title.
-    virtual void showMessage(const std::string& text) = 0;
+    // A modal box with one OK button, captioned with the application's title; a detail, when
+    // given, stands under the text.
+    virtual void showMessage(const std::string& text, const std::string& detail = {}) = 0;
 };
 
 class OpenDialog {
@@ -32,6 +33,8 @@ class Clipboard {
 public:
     virtual ~Clipboard() = default;
     virtual void setText(const std::string& text) = 0;
+    // The clipboard's text as UTF-8, which keeps every character for the reader to convert.
+    virtual std::string textAsUtf8() = 0;
 };
 
 class Shell {

@@ -185,7 +185,7 @@ bool replaceThroughTemporary(const fs::path& target, const std::string& content,
 
 std::string IniFile::readText(const std::string& section, const std::string& key,
                               const std::string& defaultValue) const {
-    const auto content = readWholeFile(path_);
+    const auto content = readWholeFile(path_, MaxFileBytes).content;
     if (!content)
         return defaultValue;
     const auto lines = splitLines(*content);
@@ -223,7 +223,7 @@ void IniFile::writeText(const std::string& section, const std::string& key,
         FileHandle probe(std::fopen(target.string().c_str(), "r+b"), &std::fclose);
         if (!probe)
             throw WriteError(path_);
-        const auto current = readWholeFile(target.string());
+        const auto current = readWholeFile(target.string(), MaxFileBytes).content;
         if (!current)
             throw WriteError(path_);
         content = *current;

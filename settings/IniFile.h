@@ -2,6 +2,7 @@
 
 #include "settings/SettingsStore.h"
 
+#include <cstdint>
 #include <string>
 
 namespace zorvel {
@@ -11,6 +12,8 @@ namespace zorvel {
 class IniFile : public SettingsStore {
 public:
     static constexpr std::size_t MaxValueLength = 2047;
+    // Far beyond any settings file; what is larger is read as no file.
+    static constexpr std::uint64_t MaxFileBytes = 64 * 1024 * 1024;
 
     explicit IniFile(std::string path) : path_(std::move(path)) {}
 

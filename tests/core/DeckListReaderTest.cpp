@@ -1,4 +1,6 @@
 #include "deck/DeckListReader.h"
+#include "base/Errors.h"
+#include "deck/DeckLoad.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +57,10 @@ TEST(DeckListLinesTest, CarriageReturnEndsALine) {
     EXPECT_EQ(linesOf(""), Lines{});
 }
 
-TEST(DeckListLinesTest, LoneLineFeedIsOrdinary) {
-    EXPECT_EQ(linesOf("1 A\n2 B\n"), (Lines{"1 A\n2 B\n"}));
+TEST(DeckListLinesTest, LoneLineFeedEndsALineToo) {
+    EXPECT_EQ(linesOf("1 A\n2 B\n"), (Lines{"1 A", "2 B"}));
     EXPECT_EQ(linesOf("1 A\r\r\n2 B"), (Lines{"1 A", "", "2 B"}));
+    EXPECT_EQ(linesOf("1 A\n\r2 B"), (Lines{"1 A", "", "2 B"}));
 }
 
 TEST(DeckListLinesTest, EmptyLastLineIsALine) {
@@ -72,6 +75,74 @@ TEST(DeckListLinesTest, CtrlZEndsTheFile) {
                       "3 C"),
               (Lines{"1 A"}));
     EXPECT_EQ(linesOf("\x1a"), Lines{});
+}
+
+// A whole deck list, as read from its file's bytes, to the full deck and its total.
+struct DeckListCase {
+    const char* name;
+    std::string bytes;
+    Lines fullDeck;
+    std::int32_t total;
+};
+
+class DeckListContentTest : public ::testing::TestWithParam<DeckListCase> {};
+
+TEST_P(DeckListContentTest, ReadsRowsAndTotal) {
+    DeckTracker deck;
+    mergeDeckList(deck, decodeDeckListText(GetParam().bytes));
+    Lines rows;
+    for (int row = 0; row < deck.FullDeck.count(); ++row)
+        rows.push_back(deck.FullDeck.text(row));
+    EXPECT_EQ(rows, GetParam().fullDeck);
+    EXPECT_EQ(deck.DeckTotal, GetParam().total);
+    EXPECT_EQ(deck.CardsLeft, GetParam().total);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DeckListContentTest,
+    ::testing::Values(
+        DeckListCase{"LineFeeds", "2 Alpha\n1 Beta\n", {"Alpha  (2)", "Beta"}, 3},
+        DeckListCase{"CarriageReturns", "2 Alpha\r1 Beta", {"Alpha  (2)", "Beta"}, 3},
+        DeckListCase{"CrLf", "2 Alpha\r\n1 Beta\r\n", {"Alpha  (2)", "Beta"}, 3},
+        DeckListCase{
+            "Mixed", "2 Alpha\r\n1 Beta\n1 Gamma\r1 Alpha", {"Alpha  (3)", "Beta", "Gamma"}, 5},
+        DeckListCase{"ByteOrderMark",
+                     "\xEF\xBB\xBF"
+                     "3 Alpha\r\n",
+                     {"Alpha  (3)"},
+                     3},
+        DeckListCase{"Utf8WithAn8BitForm",
+                     "\xEF\xBB\xBF"
+                     "1 \xC3\x86r\xC3\xB8 Sentinel\n1 Caf\xC3\xA9 \xE2\x82\xAC\n",
+                     {"\xC6r\xF8 Sentinel", "Caf\xE9 \x80"},
+                     2},
+        DeckListCase{"Utf8WithoutAn8BitForm",
+                     "2 \xE6\xBC\xA2 Drake\n1 Bolt \xF0\x9F\x94\xA5\n",
+                     {"? Drake  (2)", "Bolt ?"},
+                     3},
+        DeckListCase{"Windows1252Names", "1 \xC6r\xF8 Sentinel\r\n", {"\xC6r\xF8 Sentinel"}, 1},
+        DeckListCase{"BlankLinesFirstBetweenAndLast",
+                     "\n \t\n2 Alpha\n\n  \n1 Beta\n\n\t\n",
+                     {"Alpha  (2)", "Beta"},
+                     3},
+        DeckListCase{"OnlyBlankLines", "\r\n   \r\n", {}, 0},
+        DeckListCase{"CtrlZEndsTheFile",
+                     "1 Alpha\n\x1a"
+                     "2 Beta\n",
+                     {"Alpha"},
+                     1}),
+    [](const ::testing::TestParamInfo<DeckListCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(DeckListContentTest, LineNumbersCountBlankLines) {
+    DeckTracker deck;
+    try {
+        mergeDeckList(deck, "1 Alpha\n\n// My deck\n");
+        FAIL();
+    } catch (const DeckListError& error) {
+        EXPECT_STREQ(error.what(), "Line 3: no card count in \"// My deck\"");
+    }
 }
 
 } // namespace

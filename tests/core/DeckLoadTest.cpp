@@ -1,6 +1,7 @@
 #include "deck/DeckLoad.h"
 #include "base/Errors.h"
 #include "deck/AutoDraw.h"
+#include "deck/DeckListReader.h"
 #include "deck/DeckOperations.h"
 
 #include "TempFolder.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace zorvel {
 namespace {
@@ -25,19 +29,32 @@ std::string fixture(const std::string& name) {
 class DeckLoadTest : public ::testing::Test {
 protected:
     bool load(const std::string& path) {
-        return loadChosenDeckList(deck, path, pointer, nameMarksHq);
+        failure = loadChosenDeckList(deck, path, pointer, nameMarksHq);
+        return !failure;
     }
     // A deck that an earlier load and some play left behind.
     void playEarlierDeck() {
         AddToDeck(deck.FullDeck, "Old", 2);
         AddToDeck(deck.DeckList, "Old", 1);
+        deck.DeckList.setSelected(0);
         AddToDeck(deck.AuditList, "Old", 1);
         deck.DeckTotal = 2;
         deck.CardsLeft = 1;
     }
 
+    // Everything a failed load must leave as it was.
+    void expectEarlierDeckUntouched() {
+        EXPECT_EQ(texts(deck.FullDeck), (Texts{"Old  (2)"}));
+        EXPECT_EQ(texts(deck.DeckList), (Texts{"Old"}));
+        EXPECT_EQ(deck.DeckList.selected(), 0);
+        EXPECT_EQ(texts(deck.AuditList), (Texts{"Old"}));
+        EXPECT_EQ(deck.DeckTotal, 2);
+        EXPECT_EQ(deck.CardsLeft, 1);
+    }
+
     DeckTracker deck;
     services::DummyServices pointer;
+    std::optional<std::string> failure;
 };
 
 TEST_F(DeckLoadTest, MergesCountsCopiesSortedAndAutoDraws) {
@@ -81,10 +98,9 @@ TEST_F(DeckLoadTest, EmptyFileLoadsEmptyDeck) {
     EXPECT_EQ(deck.CardsLeft, 0);
 }
 
-TEST_F(DeckLoadTest, LineFeedsAloneMakeOneLine) {
+TEST_F(DeckLoadTest, LineFeedsAloneEndLines) {
     ASSERT_TRUE(load(fixture("line-feeds-only.txt")));
-    ASSERT_EQ(deck.FullDeck.count(), 1);
-    EXPECT_EQ(deck.FullDeck.entry(0).CardName, "Ember Drake\n1 Quartz Sentinel\n");
+    EXPECT_EQ(texts(deck.FullDeck), (Texts{"Ember Drake  (2)", "Quartz Sentinel"}));
 }
 
 TEST_F(DeckLoadTest, CtrlZEndsTheFile) {
@@ -92,62 +108,43 @@ TEST_F(DeckLoadTest, CtrlZEndsTheFile) {
     EXPECT_EQ(texts(deck.FullDeck), (Texts{"Ember Drake  (2)", "Quartz Sentinel"}));
 }
 
-// What each stopping point of a failed load leaves behind.
-TEST_F(DeckLoadTest, MissingFileFailsLeavingCountersAndDrawnList) {
+// A failed load, wherever it stops, leaves the deck in play exactly as it was.
+TEST_F(DeckLoadTest, MissingFileChangesNothing) {
     playEarlierDeck();
     EXPECT_FALSE(load(fixture("no-such-deck.txt")));
-    EXPECT_EQ(deck.FullDeck.count() + deck.DeckList.count(), 0);
-    EXPECT_EQ(texts(deck.AuditList), (Texts{"Old"}));
-    EXPECT_EQ(deck.DeckTotal, 2);
-    EXPECT_EQ(deck.CardsLeft, 1);
+    expectEarlierDeckUntouched();
+    EXPECT_EQ(*failure, "The file cannot be opened (No such file or directory).");
     EXPECT_EQ(pointer.pointerShapes, "HN");
 }
 
 TEST_F(DeckLoadTest, FolderInPlaceOfFileFails) {
     EXPECT_FALSE(load(fixture("")));
+    EXPECT_EQ(*failure, "The file is not a regular file.");
     EXPECT_EQ(pointer.pointerShapes, "HN");
 }
 
-TEST_F(DeckLoadTest, EmptyLastLineFailsAfterMergingTheOthers) {
-    playEarlierDeck();
-    EXPECT_FALSE(load(fixture("empty-last-line.txt")));
-    EXPECT_EQ(texts(deck.FullDeck), (Texts{"Ember Drake  (2)", "Quartz Sentinel"}));
-    EXPECT_EQ(deck.DeckList.count(), 0);
-    EXPECT_EQ(texts(deck.AuditList), (Texts{"Old"}));
-    EXPECT_EQ(deck.DeckTotal, 3);
-    EXPECT_EQ(deck.CardsLeft, 3);
-    // A reset then shows the whole deck.
-    deck.restoreLoadedDeck();
+TEST_F(DeckLoadTest, EmptyLastLineIsSkipped) {
+    ASSERT_TRUE(load(fixture("empty-last-line.txt")));
     EXPECT_EQ(texts(deck.DeckList), (Texts{"Ember Drake  (2)", "Quartz Sentinel"}));
+    EXPECT_EQ(deck.DeckTotal, 3);
 }
 
-TEST_F(DeckLoadTest, InvalidCountRejectsTheFile) {
+TEST_F(DeckLoadTest, InvalidCountRejectsTheFileNamingTheLine) {
     playEarlierDeck();
     EXPECT_FALSE(load(fixture("invalid-count.txt")));
-    EXPECT_EQ(texts(deck.FullDeck), (Texts{"Ember Drake  (2)"}));
-    EXPECT_EQ(deck.DeckTotal, 2);
-    EXPECT_EQ(deck.DeckList.count(), 0);
+    expectEarlierDeckUntouched();
+    EXPECT_EQ(*failure, "Line 2: no card count in \"lots Quartz Sentinel\"");
 }
 
-TEST_F(DeckLoadTest, FailingFirstLineLeavesCardsLeftAsBefore) {
+TEST_F(DeckLoadTest, FailingAutoDrawChangesNothing) {
     playEarlierDeck();
-    testing::TempFolder folder;
-    EXPECT_FALSE(load(folder.write("first-line-empty.txt", "\r\n1 Ember Drake\r\n")));
-    EXPECT_EQ(deck.DeckTotal, 0);
-    EXPECT_EQ(deck.CardsLeft, 1);
-}
-
-TEST_F(DeckLoadTest, FailingAutoDrawLeavesCompleteListsUnmoved) {
-    playEarlierDeck();
-    const bool loaded = loadChosenDeckList(
+    failure = loadChosenDeckList(
         deck, fixture("merged-duplicate-names.txt"), pointer,
         [](const std::string&) -> bool { throw InOutError(2, "File not found"); });
-    EXPECT_FALSE(loaded);
-    EXPECT_EQ(deck.DeckList.count(), 3);
-    EXPECT_EQ(deck.AuditList.count(), 0);
-    EXPECT_EQ(deck.DeckTotal, 7);
-    EXPECT_EQ(deck.CardsLeft, 7);
-    EXPECT_EQ(pointer.pointerShapes, "HNN");
+    ASSERT_TRUE(failure);
+    expectEarlierDeckUntouched();
+    EXPECT_EQ(*failure, "The start-of-game cards could not be drawn: File not found");
+    EXPECT_EQ(pointer.pointerShapes, "HN");
 }
 
 TEST_F(DeckLoadTest, HugeSingleLineLoadsAsOneCutName) {
@@ -159,10 +156,46 @@ TEST_F(DeckLoadTest, HugeSingleLineLoadsAsOneCutName) {
 }
 
 TEST_F(DeckLoadTest, BillionsOfHqCopiesFailInsteadOfExhaustingMemory) {
+    playEarlierDeck();
     testing::TempFolder folder;
     EXPECT_FALSE(load(folder.write("huge-hq-count.txt", "2000000000 Vanta HQ\r\n")));
-    EXPECT_EQ(deck.AuditList.count(), 0);
-    EXPECT_EQ(deck.DeckList.count(), 1);
+    expectEarlierDeckUntouched();
+}
+
+TEST_F(DeckLoadTest, FileOverTheLimitIsRefusedUnread) {
+    playEarlierDeck();
+    testing::TempFolder folder;
+    const auto path = folder.write("over-the-limit.txt", "1 Ember Drake\r\n");
+    std::filesystem::resize_file(path, MaxDeckListBytes + 1);
+    EXPECT_FALSE(load(path));
+    expectEarlierDeckUntouched();
+    EXPECT_EQ(*failure, "The file is larger than 64 MB.");
+}
+
+TEST_F(DeckLoadTest, FifoIsRefusedWithoutBlocking) {
+    testing::TempFolder folder;
+    const std::string path = folder.path("pipe.txt");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(load(path));
+    EXPECT_EQ(*failure, "The file is not a regular file.");
+}
+
+TEST_F(DeckLoadTest, BinaryFileIsRejectedWithItsLine) {
+    playEarlierDeck();
+    testing::TempFolder folder;
+    EXPECT_FALSE(load(folder.write("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10))));
+    expectEarlierDeckUntouched();
+    EXPECT_EQ(*failure, "Line 1: no card count in \"\x89PNG\"");
+}
+
+TEST_F(DeckLoadTest, PastedTextLoadsLikeAFile) {
+    playEarlierDeck();
+    EXPECT_EQ(loadPastedDeckList(deck, "2 \xC3\x86r\xC3\xB8 Sentinel\n1 Vanta HQ\n", pointer,
+                                 nameMarksHq),
+              std::nullopt);
+    EXPECT_EQ(texts(deck.DeckList), (Texts{"\xC6r\xF8 Sentinel  (2)"}));
+    EXPECT_EQ(texts(deck.AuditList), (Texts{"Vanta HQ"}));
+    EXPECT_EQ(deck.CardsLeft, 2);
 }
 
 TEST_F(DeckLoadTest, UnreadableFileFails) {

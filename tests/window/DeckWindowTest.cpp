@@ -140,18 +140,23 @@ private slots:
 
     void invalidFileShowsTheLoadMessage_data() {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("empty last line") << QByteArray("1 Alpha\r\n\r\n");
-        QTest::newRow("count that is no number") << QByteArray("one Alpha\r\n");
-        QTest::newRow("binary bytes") << QByteArray("\x00\xff\x13\r\x01", 5);
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("count that is no number")
+            << QByteArray("\r\none Alpha\r\n") << "Line 2: no card count in \"one Alpha\"";
+        QTest::newRow("binary bytes")
+            << QByteArray("\x00\xff\x13\r\x01", 5) << "Line 1: no card count in \"\x00\xff\x13\"";
     }
     void invalidFileShowsTheLoadMessage() {
         QFETCH(QByteArray, content);
+        QFETCH(QString, detail);
         FormFixture fixture;
         fixture.create();
         fixture.services.dialogAnswers.push_back(writeDeck(fixture, "bad.txt", content));
         fixture.click("OpenButton");
         QCOMPARE(fixture.services.messages,
                  std::vector<std::string>{"The selected file is not a valid deck file."});
+        QCOMPARE(QByteArray::fromStdString(fixture.services.messageDetails.front()),
+                 detail.toLatin1());
         QCOMPARE(fixture.services.pointerShapes, std::string("HN"));
         // The program goes on: a good file loads next.
         fixture.services.dialogAnswers.push_back(writeDeck(fixture, "good.txt", "2 Alpha\r\n"));
@@ -163,13 +168,20 @@ private slots:
         FormFixture fixture;
         fixture.writeStatistics();
         fixture.create();
-        QFile::remove(fixture.path("CardStat.Dat"));
+        fixture.click("ExpandButton");
         fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
+        fixture.click("OpenButton");
+        const QStringList loadedRows = rows(fixture, "DeckList");
+        QFile::remove(fixture.path("CardStat.Dat"));
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "other.txt", "2 Alpha\r\n"));
         fixture.click("OpenButton");
         QCOMPARE(fixture.services.messages,
                  std::vector<std::string>{"The selected file is not a valid deck file."});
-        QCOMPARE(rows(fixture, "AuditList"), QStringList());
-        fixture.click("ExpandButton");
+        QCOMPARE(
+            fixture.services.messageDetails,
+            std::vector<std::string>{"The start-of-game cards could not be drawn: File not found"});
+        QCOMPARE(rows(fixture, "DeckList"), loadedRows);
+        QCOMPARE(rows(fixture, "AuditList"), (QStringList{"Ghost Protocol", "Vanta Prime HQ"}));
         fixture.click("ResetButton");
         QCOMPARE(fixture.services.errors, std::vector<std::string>{"File not found."});
         QCOMPARE(rows(fixture, "DeckList").size(), 5);

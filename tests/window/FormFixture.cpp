@@ -88,6 +88,12 @@ void FormFixture::move(const char* name, QPoint point) {
     QTest::mouseMove(form_->windowHandle(), windowPoint(name, point));
 }
 
+void FormFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_->windowHandle(), key, modifiers);
+}
+
 } // namespace zorvel::testing
 
 namespace zorvel::testing {

@@ -48,6 +48,8 @@ public:
     void click(const char* control, QPoint point = {5, 5}, Qt::MouseButton button = Qt::LeftButton);
     void doubleClick(const char* control, QPoint point = {5, 5});
     void move(const char* control, QPoint point);
+    // A key pressed and released while the window is the active one.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     QPoint windowPoint(const char* control, QPoint point);
 
     services::DummyServices services;

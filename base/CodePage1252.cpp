@@ -1,0 +1,81 @@
+#include "base/CodePage1252.h"
+
+#include <array>
+
+namespace zorvel {
+namespace {
+
+// 0x80 to 0x9F; the five codes Windows leaves unassigned map to the same C1 code points.
+constexpr std::array<char32_t, 32> HighControlRange = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The code point of one UTF-8 sequence at the start of `text`, and its length; nothing for a
+// malformed, overlong or surrogate sequence.
+std::optional<std::pair<char32_t, size_t>> decodeUtf8(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    size_t length;
+    char32_t codePoint;
+    if (lead < 0x80)
+        return std::pair<char32_t, size_t>{lead, 1};
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() < length)
+        return std::nullopt;
+    for (size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (codePoint < smallest || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return std::nullopt;
+    return std::pair<char32_t, size_t>{codePoint, length};
+}
+
+} // namespace
+
+char32_t codePointOf1252(unsigned char byte) {
+    return (byte >= 0x80 && byte < 0xA0) ? HighControlRange[byte - 0x80] : char32_t(byte);
+}
+
+char byteOf1252(char32_t codePoint) {
+    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
+        return static_cast<char>(codePoint);
+    for (size_t i = 0; i < HighControlRange.size(); ++i)
+        if (HighControlRange[i] == codePoint)
+            return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+std::optional<std::string> utf8To1252(std::string_view text) {
+    std::string converted;
+    converted.reserve(text.size());
+    bool beyondAscii = false;
+    while (!text.empty()) {
+        const auto character = decodeUtf8(text);
+        if (!character)
+            return std::nullopt;
+        beyondAscii = beyondAscii || character->second > 1;
+        converted += byteOf1252(character->first);
+        text.remove_prefix(character->second);
+    }
+    if (!beyondAscii)
+        return std::nullopt;
+    return converted;
+}
+
+} // namespace zorvel

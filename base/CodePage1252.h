@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorvel {
+
+// The program's 8-bit text is Windows-1252. These map its bytes to Unicode code points and back.
+char32_t codePointOf1252(unsigned char byte);
+
+// The byte that stands for a code point, or '?' where the code page has none.
+char byteOf1252(char32_t codePoint);
+
+// Text that is valid UTF-8 and holds at least one character beyond ASCII, converted to
+// Windows-1252; nothing for any other text (plain ASCII, or 8-bit text already).
+std::optional<std::string> utf8To1252(std::string_view text);
+
+} // namespace zorvel
