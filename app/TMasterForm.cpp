@@ -33,6 +33,15 @@ QFont creditsFont() {
     return font;
 }
 
+std::vector<ScreenArea> screenAreas() {
+    std::vector<ScreenArea> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        areas.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    return areas;
+}
+
 template <typename Control> Control* placed(Control* control, const QRect& area) {
     control->setGeometry(area);
     return control;
@@ -209,6 +218,12 @@ void TMasterForm::connectHandlers() {
            const QPoint point = backgroundPoint(event);
            BackgrndMouseDown(point.x(), point.y());
        });
+    // The second press of a double click is a press all the same.
+    on(Backgrnd, &platform::PictureSurface::mouseDoubleClicked,
+       [this, backgroundPoint](QMouseEvent* event) {
+           const QPoint point = backgroundPoint(event);
+           BackgrndMouseDown(point.x(), point.y());
+       });
     on(Backgrnd, &platform::PictureSurface::mouseMoved,
        [this, backgroundPoint](QMouseEvent* event) {
            const QPoint point = backgroundPoint(event);
@@ -280,6 +295,21 @@ void TMasterForm::connectHandlers() {
     router->route(AuditList, AuditList->viewport());
     router->route(CardDescript);
 
+    auto watchScreen = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this,
+                [this] { guarded([this] { keepOnScreens(); }); });
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        guarded([this] { keepOnScreens(); });
+    });
+    // A screen that goes is still listed while this runs; the next event loop turn knows.
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { guarded([this] { keepOnScreens(); }); }, Qt::QueuedConnection);
+    });
     on(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationInactive)
             ShrinkForm();
@@ -297,8 +327,8 @@ void TMasterForm::FormCreate() {
     TopDeck->setChecked(start.topDeck);
     PopupHelp->setChecked(start.popupHelp);
 
-    setFixedSize(CollapsedSize.width, CollapsedSize.height);
-    move(start.left, start.top);
+    const ScreenPoint place = reachablePlace({start.left, start.top}, screenAreas());
+    collapsedPlace_ = QPoint(place.x, place.y);
 
     CardStatPath = ProgramFolder + CardStatFile::FileName;
     deck_.ShowingDeck = true;
@@ -323,9 +353,9 @@ void TMasterForm::FormCreate() {
 
 void TMasterForm::FormDestroy() {
     IniFile settings = settingsFile();
-    settings::writeExitState(settings,
-                             {y(), x(), Autocollapse->isChecked(), MVEnhanced->isChecked(),
-                              TopDeck->isChecked(), PopupHelp->isChecked()});
+    settings::writeExitState(settings, {collapsedPlace_.y(), collapsedPlace_.x(),
+                                        Autocollapse->isChecked(), MVEnhanced->isChecked(),
+                                        TopDeck->isChecked(), PopupHelp->isChecked()});
     ClearDeck(deck_.FullDeck);
 }
 
@@ -366,6 +396,47 @@ void TMasterForm::applyState(WindowState state) {
     CloseButton->move(look.closeLeft, layout::CloseButton.top());
     if (look.helpLeft)
         HelpButton->move(*look.helpLeft, layout::HelpButton.top());
+    placeForState();
+}
+
+void TMasterForm::placeForState() {
+    const std::vector<ScreenArea> screens = screenAreas();
+    const ScreenPoint place{collapsedPlace_.x(), collapsedPlace_.y()};
+    const int screen = screenAt(screens, place);
+    if (isCollapsed() || screen < 0) {
+        move(collapsedPlace_);
+        return;
+    }
+    const ScreenPoint fitted = fitOnScreen(place, lookOf(state_).size, screens[size_t(screen)]);
+    move(fitted.x, fitted.y);
+}
+
+void TMasterForm::keepOnScreens() {
+    const ScreenPoint place =
+        reachablePlace({collapsedPlace_.x(), collapsedPlace_.y()}, screenAreas());
+    collapsedPlace_ = QPoint(place.x, place.y);
+    placeForState();
+}
+
+void TMasterForm::refreshInformationLine() {
+    switch (pointerPlace_) {
+    case PointerPlace::Outside:
+        return;
+    case PointerPlace::DeckList:
+        if (DeckList->isVisible()) {
+            DeckListMouseMove(deckListPointer_.x(), deckListPointer_.y());
+            return;
+        }
+        break;
+    case PointerPlace::Elsewhere:
+        break;
+    }
+    ShowCardsLeft();
+}
+
+void TMasterForm::leaveEvent(QEvent* event) {
+    pointerPlace_ = PointerPlace::Outside;
+    QWidget::leaveEvent(event);
 }
 
 void TMasterForm::showFace(SkinButton button, bool pressed) {
@@ -433,10 +504,12 @@ void TMasterForm::openDeckListFileExpanded(const std::string& path) {
 }
 
 void TMasterForm::finishLoad(const std::optional<std::string>& failure) {
-    if (failure)
+    if (failure) {
         services_.messages.showMessage(InvalidDeckFileMessage, *failure);
-    else
-        ShowCardsLeft();
+        return;
+    }
+    ShowCardsLeft();
+    refreshInformationLine();
 }
 
 void TMasterForm::PopUpPasteClick() {
@@ -472,7 +545,14 @@ void TMasterForm::CreditsDblClick() {
 
 void TMasterForm::ResetButtonClick() {
     deck_.restoreLoadedDeck();
-    DrawTopDeck();
+    try {
+        DrawTopDeck();
+    } catch (...) {
+        // The deck is restored even when the auto-draw fails; the line says so.
+        refreshInformationLine();
+        throw;
+    }
+    refreshInformationLine();
 }
 
 void TMasterForm::ViewButtonClick() {
@@ -480,17 +560,22 @@ void TMasterForm::ViewButtonClick() {
     showFace(SkinButton::View, false);
     DeckList->setVisible(deck_.ShowingDeck);
     AuditList->setVisible(!deck_.ShowingDeck);
+    refreshInformationLine();
 }
 
 void TMasterForm::DeckListDblClick() {
     deck_.drawSelected();
+    refreshInformationLine();
 }
 
 void TMasterForm::AuditListDblClick() {
     deck_.returnSelected();
+    refreshInformationLine();
 }
 
 void TMasterForm::DeckListMouseMove(int x, int y) {
+    pointerPlace_ = PointerPlace::DeckList;
+    deckListPointer_ = QPoint(x, y);
     const int row = DeckList->rowAt({x, y}, HitTest::ExistingRows);
     const TDeck* card = row >= 0 ? &deck_.DeckList.entry(row) : nullptr;
     const std::string line =
@@ -516,12 +601,18 @@ void TMasterForm::BackgrndMouseUp() {
 }
 
 void TMasterForm::BackgrndMouseMove(int x, int y) {
+    pointerPlace_ = PointerPlace::Elsewhere;
     ShowCardsLeft();
     if (!drag_.Dragging)
         return;
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    move(drag_.newLeft(this->x(), x, screen.width()), this->y());
-    move(this->x(), drag_.newTop(this->y(), y, screen.height()));
+    const std::vector<ScreenArea> screens = screenAreas();
+    const int screen = screenAt(screens, {this->x() + x, this->y() + y});
+    if (screen < 0)
+        return;
+    const ScreenPoint place =
+        drag_.newOrigin({this->x(), this->y()}, x, y, screens[size_t(screen)]);
+    move(place.x, place.y);
+    collapsedPlace_ = pos();
 }
 
 void TMasterForm::ShrinkForm() {
@@ -557,6 +648,7 @@ void TMasterForm::MVEnhancedClick() {
     setLabelColour(TopdeckLabel, enhanced ? layout::OptionLabelColour : layout::DimmedLabelColour);
     TopDeck->setEnabled(enhanced);
     TopDeck->setChecked(enhanced);
+    refreshInformationLine();
 }
 
 void TMasterForm::PopupHelpClick() {

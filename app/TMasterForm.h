@@ -105,6 +105,7 @@ public:
 protected:
     // However the window is closed, the program ends the same way.
     void closeEvent(QCloseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -122,6 +123,14 @@ private:
     void finishLoad(const std::optional<std::string>& failure);
     void setLabelColour(QLabel* label, const QColor& colour);
     void applyState(WindowState state);
+    // The place of the window in its state: the collapsed place, moved just enough for an
+    // expanded window to fit the screen that place is on.
+    void placeForState();
+    // After a change of the screens: the collapsed place onto a screen, the window with it.
+    void keepOnScreens();
+    // The information line written again for the pointer where it is now, after a change of
+    // the lists, the counters, the view or the options.
+    void refreshInformationLine();
     void fitLabelsToCaptions();
     void showFace(SkinButton button, bool pressed);
 
@@ -137,6 +146,12 @@ private:
     CardStatFile CardStatFile_{""};
     DeckTracker deck_;
     WindowState state_ = WindowState::Collapsed;
+    // Where the collapsed window stands; an expanded window may stand elsewhere to fit.
+    QPoint collapsedPlace_;
+    // Where the pointer was last seen, for the information line.
+    enum class PointerPlace { Outside, DeckList, Elsewhere };
+    PointerPlace pointerPlace_ = PointerPlace::Outside;
+    QPoint deckListPointer_;
     WindowDrag drag_;
 
     // Controls, named as in the window's layout, in drawing order.

@@ -2,9 +2,11 @@
 
 #include "platform/Windows1252.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace zorvel::platform {
 
@@ -69,10 +71,31 @@ void RowListBox::paintEvent(QPaintEvent*) {
         if (selected)
             painter.fillRect(area, palette().color(QPalette::Highlight));
         painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(area.adjusted(2, 0, -2, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         fromAnsi(rows_.text(row)));
+        const QRect textArea = area.adjusted(2, 0, -2, 0);
+        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         shownText(row, textArea.width()));
     }
+}
+
+QString RowListBox::shownText(int row, int width) const {
+    return fontMetrics().elidedText(fromAnsi(rows_.text(row)), Qt::ElideRight, width);
+}
+
+bool RowListBox::viewportEvent(QEvent* event) {
+    // A row too long for the box ends in "…"; resting on it shows the whole row.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int row = rowAt(help->pos(), HitTest::ExistingRows);
+        if (row >= 0) {
+            const QString full = fromAnsi(rows_.text(row));
+            const int width = rowRect(row).adjusted(2, 0, -2, 0).width();
+            if (shownText(row, width) != full) {
+                QToolTip::showText(help->globalPos(), full, viewport(), rowRect(row));
+                return true;
+            }
+        }
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void RowListBox::mousePressEvent(QMouseEvent* event) {

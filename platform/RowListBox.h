@@ -36,9 +36,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void rowsChanged();
+    // The row's text as drawn in `width` pixels: cut with "…" when it does not fit.
+    QString shownText(int row, int width) const;
 
     RowList& rows_;
 };

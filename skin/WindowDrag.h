@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/ScreenPlacement.h"
 #include "skin/WindowStates.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 namespace zorvel {
 
 // Moving the frameless window by its background: the pressed point stays under the pointer,
-// and the window's collapsed top-left corner stays on the primary screen in every state.
+// and the window's collapsed top-left corner stays on one screen in every state.
 struct WindowDrag {
     static constexpr int MarginWidth = CollapsedSize.width;
     static constexpr int MarginHeight = CollapsedSize.height;
@@ -24,17 +25,19 @@ struct WindowDrag {
     }
     void release() { Dragging = false; }
 
-    // The bound against the right or bottom edge wins over 0 when the two conflict.
-    static int clamp(int origin, int pointer, int grab, int screenExtent, int margin) {
+    // The bound against the right or bottom edge wins over the left or top one when the two
+    // conflict.
+    static int clamp(int origin, int pointer, int grab, int screenStart, int screenEnd,
+                     int margin) {
         const long long wanted = static_cast<long long>(origin) + pointer - grab;
         return static_cast<int>(
-            std::min<long long>(screenExtent - margin, std::max<long long>(0, wanted)));
+            std::min<long long>(screenEnd - margin, std::max<long long>(screenStart, wanted)));
     }
-    int newLeft(int left, int x, int screenWidth) const {
-        return clamp(left, x, GrabX, screenWidth, MarginWidth);
-    }
-    int newTop(int top, int y, int screenHeight) const {
-        return clamp(top, y, GrabY, screenHeight, MarginHeight);
+    // The new place for a pointer at (x, y) relative to the window at `origin`, keeping the
+    // collapsed corner on `screen`: the screen under the pointer, or the nearest one.
+    ScreenPoint newOrigin(ScreenPoint origin, int x, int y, const ScreenArea& screen) const {
+        return {clamp(origin.x, x, GrabX, screen.left, screen.right(), MarginWidth),
+                clamp(origin.y, y, GrabY, screen.top, screen.bottom(), MarginHeight)};
     }
 };
 

@@ -41,10 +41,11 @@ private slots:
         QTest::addColumn<QPoint>("place");
         QTest::newRow("hexadecimal") << "$7A"
                                      << "0x10" << QPoint(16, 122);
+        // A place off every screen comes onto the nearest one (the offscreen screen is 800 x 600).
         QTest::newRow("negative and far off screen") << "-20"
-                                                     << "5000" << QPoint(5000, -20);
+                                                     << "5000" << QPoint(727, 0);
         QTest::newRow("blanks and lower-case key") << "  300 "
-                                                   << " -500" << QPoint(-500, 300);
+                                                   << " -500" << QPoint(0, 300);
     }
     void positionsAreTakenAsStored() {
         QFETCH(QString, top);
@@ -174,7 +175,11 @@ private slots:
         fixture.writeSettings("; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nxPos=10\r\n"
                               "MVEnhanced=1\r\nTopdeck=1\r\n");
         TMasterForm& form = fixture.create();
-        form.move(33, 44);
+        // Dragged from (10, 122) to (33, 44).
+        fixture.press("Backgrnd", {30, 3});
+        QTest::mouseMove(form.windowHandle(), QPoint(30 + 23, 3 - 78));
+        fixture.release("Backgrnd", {30, 3});
+        QCOMPARE(form.pos(), QPoint(33, 44));
         fixture.destroy();
         QCOMPARE(fixture.settings(),
                  std::string("; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nxPos=33\r\n"

@@ -4,10 +4,13 @@
 
 #include "cardstat/CardStatRecord.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace zorvel::testing {
 namespace {
@@ -197,6 +200,59 @@ private slots:
         fixture.click("ExpandButton");
         fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
         QCOMPARE(fixture.cardDescript(), QString("Chance next turn: 30%"));
+    }
+
+    // After every change the line is what a pointer move where the pointer rests would write.
+    void informationLineFollowsEveryChange() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
+        fixture.click("OpenButton");
+        fixture.click("ExpandButton");
+        const QPoint firstRow = fixture.rowPoint("DeckList", 0);
+        fixture.move("DeckList", firstRow);
+        QCOMPARE(fixture.cardDescript(), QString("Chance next turn: 30%")); // 3 of 10
+        fixture.doubleClick("DeckList", firstRow);
+        QCOMPARE(fixture.cardDescript(), QString("Chance next turn: 22%")); // 2 of 9
+
+        fixture.move("DeckList", {20, 200}); // below the rows
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 9"));
+        form.ResetButtonClick();
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 10"));
+
+        fixture.move("DeckList", firstRow);
+        form.ViewButtonClick(); // the drawn list now lies under the pointer
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 10"));
+        form.ViewButtonClick();
+        QCOMPARE(fixture.cardDescript(), QString("Chance next turn: 30%"));
+
+        fixture.click("DeckList", fixture.rowPoint("DeckList", 1));
+        fixture.move("OpenButton", {5, 5});
+        form.DeckListDblClick();
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 9"));
+    }
+
+    void longRowsEndInAnEllipsisAndShowWhole() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.click("ExpandButton");
+        const QByteArray longName =
+            "The Very Long Named Card of the Eastern Quartz Syndicate Archive";
+        fixture.services.dialogAnswers.push_back(
+            writeDeck(fixture, "long.txt", "2 " + longName + "\r\n1 Ace\r\n"));
+        fixture.click("OpenButton");
+        auto* list = fixture.control<platform::RowListBox>("DeckList");
+        const int longRow = rowOf(fixture, "DeckList", longName + "  (2)");
+        QHelpEvent rest(QEvent::ToolTip, fixture.rowPoint("DeckList", longRow),
+                        list->viewport()->mapToGlobal(fixture.rowPoint("DeckList", longRow)));
+        QApplication::sendEvent(list->viewport(), &rest);
+        QCOMPARE(QToolTip::text(), QString(longName + "  (2)"));
+        QToolTip::hideText();
+        // A row that fits shows the list's own hint instead.
+        const QPoint shortRow = fixture.rowPoint("DeckList", rowOf(fixture, "DeckList", "Ace"));
+        QHelpEvent restShort(QEvent::ToolTip, shortRow, list->viewport()->mapToGlobal(shortRow));
+        QApplication::sendEvent(list->viewport(), &restShort);
+        QVERIFY(QToolTip::text() != QString("Ace"));
     }
 
     void badStatisticsRecordIsReportedAndLineKept() {

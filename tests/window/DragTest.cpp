@@ -32,6 +32,18 @@ void reachState(FormFixture& fixture, const QString& state) {
 class DragTest : public QObject {
     Q_OBJECT
 private slots:
+    void secondPressOfADoubleClickStartsADrag() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        const QPoint grab(30, 3);
+        fixture.click("Backgrnd", grab);
+        fixture.press("Backgrnd", grab); // arrives as a double click
+        const QPoint start = form.pos();
+        pointerTo(fixture, start + grab + QPoint(40, 25));
+        QCOMPARE(form.pos(), start + QPoint(40, 25));
+        fixture.release("Backgrnd", form.mapFromGlobal(start + grab + QPoint(40, 25)));
+    }
+
     void pressedPointStaysUnderThePointer_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<int>("button");
