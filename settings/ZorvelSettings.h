@@ -36,20 +36,7 @@ inline bool switchesOff(const std::string& value) {
     return value == "0";
 }
 
-// What the window starts with: its place and the four options as stored.
-struct StartState {
-    std::int32_t top;
-    std::int32_t left;
-    bool autocollapse;
-    bool enhanced;
-    bool topDeck;
-    bool popupHelp;
-    // Stored positions that are no number, top first; the default stands in for each.
-    std::vector<std::string> badPositions;
-};
-
-StartState readStartState(const SettingsStore& store);
-
+// The window's place and the four options, as the file holds them.
 struct ExitState {
     std::int32_t top;
     std::int32_t left;
@@ -58,6 +45,14 @@ struct ExitState {
     bool topDeck;
     bool popupHelp;
 };
+
+// What the window starts with: the stored state, and the stored positions that are no number
+// (top first), for each of which the default stands in.
+struct StartState : ExitState {
+    std::vector<std::string> badPositions;
+};
+
+StartState readStartState(const SettingsStore& store);
 
 // The six writes of the exit in their order; a failed write stops the rest.
 void writeExitState(SettingsStore& store, const ExitState& state);

@@ -74,24 +74,24 @@ TEST_P(ReadStartStateTest, AppliesTheStoredValues) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, ReadStartStateTest,
     ::testing::Values(
-        StartCase{"MissingKeysGiveTheDefaults", {}, {122, 265, false, true, true, true, {}}},
+        StartCase{"MissingKeysGiveTheDefaults", {}, {{122, 265, false, true, true, true}, {}}},
         StartCase{"StoredPositionsAndHex",
                   {{"YPos", "-20"}, {"xPos", "$10"}},
-                  {-20, 16, false, true, true, true, {}}},
+                  {{-20, 16, false, true, true, true}, {}}},
         StartCase{"BadPositionsReportedTopFirstWithDefaults",
                   {{"YPos", "12a"}, {"xPos", ""}},
-                  {122, 265, false, true, true, true, {"12a", ""}}},
+                  {{122, 265, false, true, true, true}, {"12a", ""}}},
         StartCase{
             "ZeroSwitchesOffOnlyTheThreeOnByDefault",
             {{"Autocollapse", "0"}, {"MVEnhanced", "0"}, {"Topdeck", "0"}, {"Popuphelp", "0"}},
-            {122, 265, false, false, false, false, {}}},
+            {{122, 265, false, false, false, false}, {}}},
         StartCase{"OneSwitchesOnAutocollapse",
                   {{"Autocollapse", "1"}, {"MVEnhanced", "1"}},
-                  {122, 265, true, true, true, true, {}}},
+                  {{122, 265, true, true, true, true}, {}}},
         StartCase{
             "OtherValuesChangeNothing",
             {{"Autocollapse", "yes"}, {"MVEnhanced", "no"}, {"Topdeck", "00"}, {"Popuphelp", ""}},
-            {122, 265, false, true, true, true, {}}}),
+            {{122, 265, false, true, true, true}, {}}}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST(PathTextTest, FolderPartEndsInSeparator) {
