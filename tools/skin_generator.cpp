@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 namespace {
@@ -148,6 +150,9 @@ QImage buttonFace(int width, int height, QColor colour, bool pressed) {
     return image;
 }
 
+constexpr int CaptionMargin = 3;
+constexpr int MinCaptionPixels = 8;
+
 QImage letteredButton(int width, int height, QColor colour, const QString& text, int pixels,
                       QColor ink, bool pressed, int arrow = 0) {
     QImage image = buttonFace(width, height, colour, pressed);
@@ -155,7 +160,6 @@ QImage letteredButton(int width, int height, QColor colour, const QString& text,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(ink);
-    painter.setFont(face(pixels));
     const int shift = pressed ? 1 : 0;
     QRect textArea = image.rect().translated(shift, shift);
     if (arrow != 0) {
@@ -168,6 +172,15 @@ QImage letteredButton(int width, int height, QColor colour, const QString& text,
         painter.setBrush(ink);
         painter.drawPolygon(head);
     }
+    // The caption keeps a margin inside the button's bevel: a smaller size where it would not.
+    const int room = textArea.width() - 2 * CaptionMargin;
+    while (pixels > MinCaptionPixels && QFontMetrics(face(pixels)).horizontalAdvance(text) > room)
+        --pixels;
+    if (QFontMetrics(face(pixels)).horizontalAdvance(text) > room) {
+        std::cerr << "caption does not fit: " << text.toStdString() << '\n';
+        std::exit(1);
+    }
+    painter.setFont(face(pixels));
     painter.drawText(textArea, Qt::AlignCenter, text);
     return image;
 }

@@ -187,6 +187,18 @@ private slots:
                              "Popuphelp=1\r\n"));
     }
 
+    void restartAfterClosingWithOptionsOpenComesUpCollapsedInPlace() {
+        FormFixture fixture;
+        fixture.writeSettings("[ZORVEL]\r\nYPos=200\r\nXPos=150\r\n");
+        fixture.create();
+        fixture.click("ExpandButton");
+        fixture.click("OptionButton");
+        fixture.destroy();
+        TMasterForm& again = fixture.create();
+        QVERIFY(again.isCollapsed());
+        QCOMPARE(again.geometry(), QRect(150, 200, 73, 55));
+    }
+
     void firstExitCreatesTheFile() {
         FormFixture fixture;
         fixture.writeStatistics();

@@ -255,13 +255,40 @@ private slots:
         QVERIFY(QToolTip::text() != QString("Ace"));
     }
 
+    // A double click's last release selects the row that moved up under the pointer.
+    void drawingTheLastCopySelectsTheRowBelow() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.click("ExpandButton");
+        fixture.services.dialogAnswers.push_back(
+            writeDeck(fixture, "two.txt", "1 Alpha\r\n2 Beta\r\n"));
+        fixture.click("OpenButton");
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+        QCOMPARE(rows(fixture, "DeckList"), QStringList{"Beta  (2)"});
+        QCOMPARE(fixture.form().deck().DeckList.selected(), 0);
+        QVERIFY(fixture.control<QAction>("PopUpCopy")->isEnabled());
+    }
+
+    void badStatisticsRecordIsReportedAndLineKept_data() {
+        QTest::addColumn<QByteArray>("amounts");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("x") << QByteArray("x,,") << "'x' is not a valid integer value.";
+        QTest::newRow("1, empty, 1") << QByteArray("1,,1") << "'' is not a valid integer value.";
+    }
     void badStatisticsRecordIsReportedAndLineKept() {
+        QFETCH(QByteArray, amounts);
+        QFETCH(QString, error);
+        const QList<QByteArray> amount = amounts.split(',');
         FormFixture fixture;
         CardStatRecord record;
         record.CardName = "Broken Base";
         record.CardType = 'B';
         record.ProdDigit1 = '2';
-        record.ProdAmount1 = "x";
+        record.ProdDigit2 = '3';
+        record.ProdDigit3 = '4';
+        record.ProdAmount1 = amount[0].toStdString();
+        record.ProdAmount2 = amount[1].toStdString();
+        record.ProdAmount3 = amount[2].toStdString();
         const auto bytes = record.encode();
         QFile file(fixture.path("CardStat.Dat"));
         file.open(QIODevice::WriteOnly);
@@ -273,8 +300,7 @@ private slots:
             writeDeck(fixture, "broken.txt", "2 Broken Base\r\n"));
         fixture.click("OpenButton");
         fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
-        QCOMPARE(fixture.services.errors,
-                 std::vector<std::string>{"'x' is not a valid integer value."});
+        QCOMPARE(fixture.services.errors, std::vector<std::string>{error.toStdString()});
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 2"));
     }
 

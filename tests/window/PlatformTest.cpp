@@ -2,10 +2,14 @@
 #include "WindowTests.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/QtServices.h"
 #include "platform/Windows1252.h"
 #include "services/DummyServices.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 #include <stdexcept>
 
@@ -21,6 +25,22 @@ private slots:
         QCOMPARE(platform::toAnsi(platform::fromAnsi(bytes)), bytes);
         QCOMPARE(platform::fromAnsi("\x80\xe9\x9f"), QString::fromUtf8("€éŸ"));
         QCOMPARE(platform::toAnsi(QString::fromUtf8("Ω")), std::string("?"));
+    }
+
+    // The help window opens on its topic with the topic's heading in view.
+    void helpOpensAtItsTopicsHeading() {
+        platform::QtHelpViewer help;
+        const std::string page = ZORVEL_SOURCE "/resources/Zorvel.hlp";
+        QVERIFY(help.showContents(page));
+        help.showTopic(page, "IDH_110");
+        QCoreApplication::processEvents();
+        QTextBrowser* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "HelpWindow")
+                window = qobject_cast<QTextBrowser*>(widget);
+        QVERIFY(window);
+        QCOMPARE(window->cursorForPosition(QPoint(10, 10)).block().text(), QString("Zorvel Help"));
+        window->close();
     }
 
     void boxTextEndsInAFullStop_data() {

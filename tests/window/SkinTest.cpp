@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 
+#include <QAction>
 #include <QTest>
 
 namespace zorvel::testing {
@@ -202,6 +203,33 @@ private slots:
         QCOMPARE(fixture.widget("OpenButton")->toolTip(),
                  QString("Click here to load a deck file"));
         QCOMPARE(fixture.widget("CloseButton")->toolTip(), QString());
+        const std::pair<const char*, const char*> hints[] = {
+            {"ExpandButton", "Click here to expand/reduce Zorvel"},
+            {"OptionButton", "Click here to see Zorvel options"},
+            {"ResetButton", "Click here to reset the deck"},
+            {"ViewButton", "Click here to switch between cards in deck and drawn cards"},
+            {"AuditList", "Double Click on a card name to return it to the hand"},
+            {"MVEnhanced", "Enables the display of basic card information - requires Morvane"},
+            {"TopDeck", "Automatically starts top deck cards in the drawn list"},
+            {"PopupHelp", "Enables pop up help"},
+            {"HelpButton", ""},
+        };
+        for (const auto& [name, hint] : hints)
+            QCOMPARE(fixture.widget(name)->toolTip(), QString(hint));
+        QCOMPARE(fixture.control<QAction>("PopUpCopy")->text(), QString("Copy"));
+    }
+
+    void optionsPanelLeavesTheShownListAsItWas() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.click("ExpandButton");
+        fixture.click("ViewButton");
+        fixture.click("OptionButton");
+        fixture.click("OptionButton");
+        QVERIFY(!fixture.form().deck().ShowingDeck);
+        QVERIFY(fixture.widget("DeckList")->isHidden());
+        QVERIFY(!fixture.widget("AuditList")->isHidden());
+        QCOMPARE(fixture.picture("ViewButton"), QString("B_ViewDeck"));
     }
 
     void everyPictureHasItsExactSize() {
