@@ -11,6 +11,7 @@
 #include "platform/Windows1252.h"
 #include "settings/ZorvelSettings.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -155,9 +156,8 @@ void TMasterForm::createControls() {
     // A read-only line of plain text that wraps at words, of which only the first line shows.
     // A label rather than an editor: an editor lays its text out as it is made, which would
     // load every font before the small window needs one.
-    CardDescript = placed(new QLabel(this), layout::CardDescript);
-    CardDescript->setObjectName("CardDescript");
-    CardDescript->setTextFormat(Qt::PlainText);
+    CardDescript =
+        placed(new platform::InformationLine("CardDescript", this), layout::CardDescript);
     CardDescript->setWordWrap(true);
     CardDescript->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CardDescript->setMargin(1);
@@ -178,13 +178,34 @@ void TMasterForm::createControls() {
     MVEnhanced = checkBox("MVEnhanced", layout::MVEnhanced, true, enhancedHint);
     TopDeck = checkBox("TopDeck", layout::TopDeck, true, topdeckHint);
     PopupHelp = checkBox("PopupHelp", layout::PopupHelp, true, popupHint);
+    // The captions stand in labels beside the boxes; assistive technology hears them as names.
+    const std::pair<platform::CheckBox*, platform::Label*> captioned[] = {
+        {Autocollapse, AutoCollapseLabel},
+        {MVEnhanced, EnhancedLabel},
+        {TopDeck, TopdeckLabel},
+        {PopupHelp, PopupLabel}};
+    for (const auto& [box, caption] : captioned)
+        box->setAccessibleName(caption->text());
+    DeckList->setAccessibleName("Cards in deck");
+    AuditList->setAccessibleName("Drawn cards");
+    CardDescript->setAccessibleName(QString());
 
     setTabOrder(DeckList, AuditList);
-    setTabOrder(AuditList, Autocollapse);
+    setTabOrder(AuditList, ViewButton);
+    setTabOrder(ViewButton, ResetButton);
+    setTabOrder(ResetButton, Autocollapse);
     setTabOrder(Autocollapse, CardDescript);
     setTabOrder(CardDescript, MVEnhanced);
     setTabOrder(MVEnhanced, TopDeck);
     setTabOrder(TopDeck, PopupHelp);
+    // The picture buttons join the keyboard's order after the controls it had, top first; the
+    // deck list keeps the focus the window starts with.
+    setTabOrder(PopupHelp, OpenButton);
+    setTabOrder(OpenButton, ExpandButton);
+    setTabOrder(ExpandButton, OptionButton);
+    setTabOrder(OptionButton, HelpButton);
+    setTabOrder(HelpButton, CloseButton);
+    DeckList->setFocus();
 
     CardListMenu = new QMenu(this);
     CardListMenu->setObjectName("CardListMenu");
@@ -272,6 +293,15 @@ void TMasterForm::connectHandlers() {
     }
     on(PopUpCopy, &QAction::triggered, [this](bool) { PopUpCopyClick(); });
     on(PopUpPaste, &QAction::triggered, [this](bool) { PopUpPasteClick(); });
+    for (platform::RowListBox* list : {DeckList, AuditList}) {
+        on(list, &platform::RowListBox::keyboardSelected,
+           [this, list](int row) { DeckListKeySelect(list, row); });
+        on(list, &platform::RowListBox::copyRequested, [this] { PopUpCopyClick(); });
+    }
+    addShortcut(QKeySequence::Open, &TMasterForm::OpenButtonClick);
+    addShortcut(QKeySequence(Qt::Key_F1), &TMasterForm::HelpButtonClick);
+    addShortcut(QKeySequence(Qt::Key_Escape), &TMasterForm::EscapeKeyPress);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &TMasterForm::CloseButtonClick);
 
     on(AutoCollapseLabel, &platform::Label::clicked, [this] { AutoCollapseLabelClick(); });
     on(EnhancedLabel, &platform::Label::clicked, [this] { EnhancedLabelClick(); });
@@ -396,6 +426,7 @@ void TMasterForm::applyState(WindowState state) {
     CloseButton->move(look.closeLeft, layout::CloseButton.top());
     if (look.helpLeft)
         HelpButton->move(*look.helpLeft, layout::HelpButton.top());
+    nameButtons();
     placeForState();
 }
 
@@ -428,6 +459,12 @@ void TMasterForm::refreshInformationLine() {
             return;
         }
         break;
+    case PointerPlace::DeckListKeyboard:
+        if (DeckList->isVisible()) {
+            showCardInformation(deck_.DeckList.selected());
+            return;
+        }
+        break;
     case PointerPlace::Elsewhere:
         break;
     }
@@ -447,7 +484,43 @@ void TMasterForm::showFace(SkinButton button, bool pressed) {
 }
 
 void TMasterForm::ShowCardsLeft() {
-    CardDescript->setText(platform::fromAnsi(deck_.cardsLeftLine()));
+    CardDescript->setLine(platform::fromAnsi(deck_.cardsLeftLine()));
+}
+
+void TMasterForm::addShortcut(const QKeySequence& keys, void (TMasterForm::*handler)()) {
+    auto* action = new QAction(this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { guarded([&] { (this->*handler)(); }); });
+}
+
+void TMasterForm::EscapeKeyPress() {
+    if (!isCollapsed())
+        ExpandButtonClick();
+}
+
+void TMasterForm::DeckListKeySelect(platform::RowListBox* list, int row) {
+    deck_.releaseOver(list->rows(), row);
+    PopUpCopy->setEnabled(deck_.CopyEnabled);
+    if (list == DeckList) {
+        pointerPlace_ = PointerPlace::DeckListKeyboard;
+        showCardInformation(row);
+    } else {
+        pointerPlace_ = PointerPlace::Elsewhere;
+        ShowCardsLeft();
+    }
+}
+
+void TMasterForm::nameButtons() {
+    const std::pair<PictureButton*, SkinButton> buttons[] = {
+        {OpenButton, SkinButton::Open},     {ExpandButton, SkinButton::Expand},
+        {CloseButton, SkinButton::Close},   {HelpButton, SkinButton::Help},
+        {OptionButton, SkinButton::Option}, {ResetButton, SkinButton::Reset},
+        {ViewButton, SkinButton::View}};
+    for (const auto& [surface, button] : buttons)
+        surface->setAccessibleName(facesOf(button, state_, deck_.ShowingDeck).name);
 }
 
 StartCardTest TMasterForm::startCardTest() {
@@ -558,6 +631,7 @@ void TMasterForm::ResetButtonClick() {
 void TMasterForm::ViewButtonClick() {
     deck_.switchView();
     showFace(SkinButton::View, false);
+    nameButtons();
     DeckList->setVisible(deck_.ShowingDeck);
     AuditList->setVisible(!deck_.ShowingDeck);
     refreshInformationLine();
@@ -576,11 +650,14 @@ void TMasterForm::AuditListDblClick() {
 void TMasterForm::DeckListMouseMove(int x, int y) {
     pointerPlace_ = PointerPlace::DeckList;
     deckListPointer_ = QPoint(x, y);
-    const int row = DeckList->rowAt({x, y}, HitTest::ExistingRows);
+    showCardInformation(DeckList->rowAt({x, y}, HitTest::ExistingRows));
+}
+
+void TMasterForm::showCardInformation(int row) {
     const TDeck* card = row >= 0 ? &deck_.DeckList.entry(row) : nullptr;
     const std::string line =
         cardInformationLine(card, deck_, MVEnhanced->isChecked(), CardStatFile_);
-    CardDescript->setText(platform::fromAnsi(line));
+    CardDescript->setLine(platform::fromAnsi(line));
 }
 
 void TMasterForm::DeckListMouseUp(platform::RowListBox* list, int x, int y) {

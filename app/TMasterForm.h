@@ -6,6 +6,7 @@
 #include "platform/CheckBox.h"
 #include "platform/ErrorReport.h"
 #include "platform/HintSwitch.h"
+#include "platform/InformationLine.h"
 #include "platform/Label.h"
 #include "platform/PictureButton.h"
 #include "platform/PictureStore.h"
@@ -77,6 +78,8 @@ public:
     void DeckListDblClick();
     void AuditListDblClick();
     void DeckListMouseMove(int x, int y);
+    void DeckListKeySelect(platform::RowListBox* list, int row);
+    void EscapeKeyPress();
     void DeckListMouseUp(platform::RowListBox* list, int x, int y);
     void PopUpCopyClick();
     void PopUpPasteClick();
@@ -131,6 +134,11 @@ private:
     // The information line written again for the pointer where it is now, after a change of
     // the lists, the counters, the view or the options.
     void refreshInformationLine();
+    // The line for a deck row chosen from the keyboard, as the pointer over it would write.
+    void showCardInformation(int row);
+    void addShortcut(const QKeySequence& keys, void (TMasterForm::*handler)());
+    // Assistive technology names each picture button by what a click does now.
+    void nameButtons();
     void fitLabelsToCaptions();
     void showFace(SkinButton button, bool pressed);
 
@@ -149,7 +157,8 @@ private:
     // Where the collapsed window stands; an expanded window may stand elsewhere to fit.
     QPoint collapsedPlace_;
     // Where the pointer was last seen, for the information line.
-    enum class PointerPlace { Outside, DeckList, Elsewhere };
+    // A keyboard selection in the deck list speaks for its row until the pointer moves.
+    enum class PointerPlace { Outside, DeckList, Elsewhere, DeckListKeyboard };
     PointerPlace pointerPlace_ = PointerPlace::Outside;
     QPoint deckListPointer_;
     WindowDrag drag_;
@@ -172,7 +181,7 @@ private:
     platform::Label* NoticeLabel = nullptr;
     platform::RowListBox* DeckList = nullptr;
     platform::RowListBox* AuditList = nullptr;
-    QLabel* CardDescript = nullptr;
+    platform::InformationLine* CardDescript = nullptr;
     platform::CheckBox* Autocollapse = nullptr;
     platform::CheckBox* MVEnhanced = nullptr;
     platform::CheckBox* TopDeck = nullptr;

@@ -1,5 +1,6 @@
 // Zorvel: a deck tracker for the card game ChronX that sits beside the game's window.
 #include "app/TMasterForm.h"
+#include "platform/Accessibility.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/QtServices.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(":/zorvel.png"));
     // One face for the window, its menu and its boxes, so that no second font is loaded.
     QApplication::setFont(zorvel::TMasterForm::windowFont());
+    zorvel::platform::installAccessibility();
 
     zorvel::platform::QtServices services;
     zorvel::TMasterForm form({services.messages, services.openDialog, services.clipboard,

@@ -26,7 +26,7 @@ int RowList::add(std::string text, std::unique_ptr<TDeck> entry) {
     }
     if (selected_ >= index)
         ++selected_;
-    changed();
+    changed(Change::Inserted, index);
     return index;
 }
 
@@ -39,7 +39,7 @@ void RowList::addAll(std::vector<std::pair<std::string, std::unique_ptr<TDeck>>>
                          [](const Row& a, const Row& b) { return caselessLess(a.text, b.text); });
     selected_ = -1;
     nameIndexValid_ = false;
-    changed();
+    changed(Change::Reset);
 }
 
 void RowList::swapRows(RowList& other) {
@@ -47,13 +47,13 @@ void RowList::swapRows(RowList& other) {
     std::swap(selected_, other.selected_);
     nameIndex_.swap(other.nameIndex_);
     std::swap(nameIndexValid_, other.nameIndexValid_);
-    changed();
-    other.changed();
+    changed(Change::Reset);
+    other.changed(Change::Reset);
 }
 
 void RowList::setText(int row, std::string text) {
     rows_[static_cast<size_t>(row)].text = std::move(text);
-    changed();
+    changed(Change::TextChanged, row);
 }
 
 void RowList::remove(int row) {
@@ -63,7 +63,7 @@ void RowList::remove(int row) {
     else if (selected_ > row)
         --selected_;
     nameIndexValid_ = false;
-    changed();
+    changed(Change::Removed, row);
 }
 
 void RowList::removeRows(const std::vector<int>& ascendingRows) {
@@ -88,7 +88,7 @@ void RowList::removeRows(const std::vector<int>& ascendingRows) {
     rows_.resize(kept);
     selected_ = selectedAfter;
     nameIndexValid_ = false;
-    changed();
+    changed(Change::Reset);
 }
 
 void RowList::clear() {
@@ -96,7 +96,7 @@ void RowList::clear() {
     selected_ = -1;
     nameIndex_.clear();
     nameIndexValid_ = true;
-    changed();
+    changed(Change::Reset);
 }
 
 int RowList::findName(std::string_view name) const {
@@ -114,12 +114,12 @@ void RowList::setSelected(int row) {
     if (row < -1 || row >= count())
         return;
     selected_ = row;
-    changed();
+    changed(Change::SelectionChanged, row);
 }
 
-void RowList::changed() const {
+void RowList::changed(Change::Kind kind, int row) const {
     if (listener_)
-        listener_();
+        listener_(Change{kind, row});
 }
 
 int rowAtPoint(const RowList& list, const ListGeometry& geometry, int x, int y, HitTest mode) {

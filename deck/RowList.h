@@ -45,8 +45,16 @@ public:
     // -1 clears the selection; an index outside the rows is ignored.
     void setSelected(int row);
 
-    // Called after every change of rows or selection, so a view can repaint.
-    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // What changed, so that a view can repaint and tell assistive technology about it.
+    struct Change {
+        enum Kind { Inserted, Removed, TextChanged, SelectionChanged, Reset };
+        Kind kind;
+        int row; // the row concerned; -1 with Reset
+    };
+    // Called after every change of rows or selection.
+    void setChangeListener(std::function<void(const Change&)> listener) {
+        listener_ = std::move(listener);
+    }
 
 private:
     struct Row {
@@ -55,12 +63,12 @@ private:
     };
 
     int insertionIndex(std::string_view text) const;
-    void changed() const;
+    void changed(Change::Kind kind, int row = -1) const;
 
     Order order_;
     std::vector<Row> rows_;
     int selected_ = -1;
-    std::function<void()> listener_;
+    std::function<void(const Change&)> listener_;
     // Name look-up for loads of many lines; rebuilt lazily once rows shift.
     mutable std::unordered_map<std::string_view, int> nameIndex_;
     mutable bool nameIndexValid_ = true;

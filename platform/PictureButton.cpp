@@ -1,6 +1,8 @@
 #include "platform/PictureButton.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace zorvel {
 
@@ -11,6 +13,48 @@ PictureButton::PictureButton(const QString& objectName, QSize size, QWidget* par
     connect(this, &PictureSurface::mouseDoubleClicked, this,
             [this](QMouseEvent* event) { onPress(event, false); });
     connect(this, &PictureSurface::mouseReleased, this, &PictureButton::onRelease);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PictureButton::press() {
+    emit pressed();
+    emit clicked();
+    emit released();
+}
+
+void PictureButton::paintEvent(QPaintEvent* event) {
+    PictureSurface::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            press();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    PictureSurface::keyPressEvent(event);
+}
+
+void PictureButton::focusInEvent(QFocusEvent* event) {
+    PictureSurface::focusInEvent(event);
+    update();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event) {
+    PictureSurface::focusOutEvent(event);
+    update();
 }
 
 void PictureButton::onPress(QMouseEvent* event, bool armsClick) {

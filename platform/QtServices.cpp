@@ -2,6 +2,7 @@
 
 #include "platform/Windows1252.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -108,6 +109,10 @@ bool QtHelpViewer::showContents(const std::string& helpFile) {
         window_->setWindowTitle(QStringLiteral("%1 Help").arg(services::ApplicationTitle));
         window_->setOpenExternalLinks(true);
         window_->resize(520, 600);
+        auto* closing = new QAction(window_.get());
+        closing->setShortcut(QKeySequence(Qt::Key_Escape));
+        window_->addAction(closing);
+        QObject::connect(closing, &QAction::triggered, window_.get(), &QWidget::close);
     }
     window_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
     window_->show();

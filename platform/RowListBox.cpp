@@ -1,8 +1,10 @@
 #include "platform/RowListBox.h"
 
+#include "platform/Accessibility.h"
 #include "platform/Windows1252.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -26,8 +28,8 @@ RowListBox::RowListBox(const QString& objectName, RowList& rows, QColor backgrou
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
     verticalScrollBar()->setSingleStep(1);
-    rows_.setChangeListener([this] { rowsChanged(); });
-    rowsChanged();
+    rows_.setChangeListener([this](const RowList::Change& change) { rowsChanged(change); });
+    updateScrollRange();
 }
 
 RowListBox::~RowListBox() {
@@ -47,16 +49,21 @@ QRect RowListBox::rowRect(int row) const {
     return QRect(0, top, viewport()->width(), ListGeometry::RowHeight);
 }
 
-void RowListBox::rowsChanged() {
+void RowListBox::rowsChanged(const RowList::Change& change) {
+    tellAssistiveTechnology(this, change);
+    updateScrollRange();
+    viewport()->update();
+}
+
+void RowListBox::updateScrollRange() {
     const int visibleRows = std::max(1, viewport()->height() / ListGeometry::RowHeight);
     verticalScrollBar()->setRange(0, std::max(0, rows_.count() - visibleRows));
     verticalScrollBar()->setPageStep(visibleRows);
-    viewport()->update();
 }
 
 void RowListBox::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    rowsChanged();
+    updateScrollRange();
 }
 
 void RowListBox::paintEvent(QPaintEvent*) {
@@ -96,6 +103,89 @@ bool RowListBox::viewportEvent(QEvent* event) {
         }
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void RowListBox::keyPressEvent(QKeyEvent* event) {
+    const int count = rows_.count();
+    const int current = rows_.selected();
+    const int page = std::max(1, verticalScrollBar()->pageStep());
+    const bool plain =
+        event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+    if (event->matches(QKeySequence::Copy)) {
+        emit copyRequested();
+        return;
+    }
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        const QRect area = current >= 0 ? rowRect(current) : QRect(0, 0, 1, 1);
+        emit contextMenuWanted(viewport()->mapToGlobal(area.bottomLeft()));
+        return;
+    }
+    if (plain && count > 0) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+            selectFromKeyboard(current < 0 ? 0 : std::max(0, current - 1));
+            return;
+        case Qt::Key_Down:
+            selectFromKeyboard(std::min(count - 1, current + 1));
+            return;
+        case Qt::Key_Home:
+            selectFromKeyboard(0);
+            return;
+        case Qt::Key_End:
+            selectFromKeyboard(count - 1);
+            return;
+        case Qt::Key_PageUp:
+            selectFromKeyboard(std::max(0, current - page));
+            return;
+        case Qt::Key_PageDown:
+            selectFromKeyboard(std::min(count - 1, std::max(0, current) + page));
+            return;
+        default:
+            break;
+        }
+    }
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (current >= 0)
+            emit doubleClicked();
+        return;
+    }
+    const QString text = event->text();
+    if (count > 0 && !text.isEmpty() && text.at(0).isPrint() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // Letters typed within a second of each other make one prefix.
+        if (!sinceTyped_.isValid() || sinceTyped_.elapsed() > 1000)
+            typed_.clear();
+        sinceTyped_.start();
+        typed_ += text;
+        const int row = rowStartingWith(typed_);
+        if (row >= 0)
+            selectFromKeyboard(row);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+int RowListBox::rowStartingWith(const QString& typed) const {
+    const int count = rows_.count();
+    // A first letter looks past the selection, so that pressing it again goes on to the next.
+    const int start = std::max(0, rows_.selected() + (typed.size() == 1 ? 1 : 0));
+    for (int step = 0; step < count; ++step) {
+        const int row = (start + step) % count;
+        if (fromAnsi(rows_.text(row)).startsWith(typed, Qt::CaseInsensitive))
+            return row;
+    }
+    return -1;
+}
+
+void RowListBox::selectFromKeyboard(int row) {
+    rows_.setSelected(row);
+    QScrollBar* bar = verticalScrollBar();
+    if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + bar->pageStep())
+        bar->setValue(row - bar->pageStep() + 1);
+    emit keyboardSelected(row);
 }
 
 void RowListBox::mousePressEvent(QMouseEvent* event) {

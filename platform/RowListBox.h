@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QElapsedTimer>
 
 namespace zorvel::platform {
 
@@ -28,6 +29,9 @@ signals:
     void mouseReleased(QPoint position);
     void mouseMoved(QPoint position);
     void contextMenuWanted(QPoint globalPosition);
+    // The keyboard moved the selection to a row.
+    void keyboardSelected(int row);
+    void copyRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,13 +41,20 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void rowsChanged();
+    void rowsChanged(const RowList::Change& change);
+    void updateScrollRange();
+    void selectFromKeyboard(int row);
+    // The next row from the selection on whose text the typed letters stand first.
+    int rowStartingWith(const QString& typed) const;
     // The row's text as drawn in `width` pixels: cut with "…" when it does not fit.
     QString shownText(int row, int width) const;
 
     RowList& rows_;
+    QString typed_;
+    QElapsedTimer sinceTyped_;
 };
 
 } // namespace zorvel::platform

@@ -33,23 +33,24 @@ ButtonFaces facesOf(SkinButton button, WindowState state, bool showingDeck) {
     const StateLook& look = lookOf(state);
     switch (button) {
     case SkinButton::Open:
-        return {Picture::B_Open, Picture::B_Open_P};
+        return {Picture::B_Open, Picture::B_Open_P, "Open"};
     case SkinButton::Expand:
-        return {look.expandFace, look.expandFacePressed};
+        return {look.expandFace, look.expandFacePressed,
+                state == WindowState::Collapsed ? "Expand" : "Collapse"};
     case SkinButton::Close:
-        return {Picture::B_Close, Picture::B_Close_P};
+        return {Picture::B_Close, Picture::B_Close_P, "Close"};
     case SkinButton::Help:
-        return {Picture::B_Help, Picture::B_Help_P};
+        return {Picture::B_Help, Picture::B_Help_P, "Help"};
     case SkinButton::Option:
-        return {look.optionFace, look.optionFacePressed};
+        return {look.optionFace, look.optionFacePressed, "Options"};
     case SkinButton::Reset:
-        return {Picture::B_Reset, Picture::B_Reset_P};
+        return {Picture::B_Reset, Picture::B_Reset_P, "Reset All Changes"};
     case SkinButton::View:
         break;
     }
     if (showingDeck)
-        return {Picture::B_ViewDraw, Picture::B_ViewDraw_P};
-    return {Picture::B_ViewDeck, Picture::B_ViewDeck_P};
+        return {Picture::B_ViewDraw, Picture::B_ViewDraw_P, "View Drawn Cards"};
+    return {Picture::B_ViewDeck, Picture::B_ViewDeck_P, "View Cards in Deck"};
 }
 
 } // namespace zorvel

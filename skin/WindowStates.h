@@ -40,6 +40,8 @@ enum class SkinButton { Open, Expand, Close, Help, Option, Reset, View };
 struct ButtonFaces {
     Picture normal;
     Picture pressed;
+    // What a click does now, in words: the button's name for assistive technology.
+    const char* name;
 };
 
 // A picture button's faces at this moment: Expand and Option follow the window's state, View

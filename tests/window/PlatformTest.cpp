@@ -40,7 +40,11 @@ private slots:
                 window = qobject_cast<QTextBrowser*>(widget);
         QVERIFY(window);
         QCOMPARE(window->cursorForPosition(QPoint(10, 10)).block().text(), QString("Zorvel Help"));
-        window->close();
+        // Escape closes it, as it closes any dialog.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
     }
 
     void boxTextEndsInAFullStop_data() {

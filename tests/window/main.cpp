@@ -1,6 +1,8 @@
 // Runs the window test classes; with a class name as first argument, only that class.
 #include "WindowTests.h"
 
+#include "platform/Accessibility.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -8,6 +10,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    zorvel::platform::installAccessibility();
     int failures = 0;
     for (const auto& [name, make] : zorvel::testing::windowTestClasses()) {
         if (argc > 1 && std::strcmp(argv[1], name) != 0)
