@@ -176,6 +176,12 @@ QAccessibleInterface* describe(const QString&, QObject* object) {
         return new PictureButtonAccessible(button);
     if (auto* line = qobject_cast<InformationLine*>(object))
         return new InformationLineAccessible(line);
+    // A window without a frame is no plain panel to assistive technology: it is the window.
+    auto* window = qobject_cast<QWidget*>(object);
+    if (window && window->isWindow() &&
+        window->metaObject()->superClass() == &QWidget::staticMetaObject &&
+        window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;
 }
 
