@@ -1,10 +1,11 @@
 #include "base/WholeFile.h"
 
+#include "base/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace zorvel {
 namespace {
@@ -13,25 +14,10 @@ std::string inMegabytes(std::uint64_t bytes) {
     return std::to_string(bytes / (1024 * 1024)) + " MB";
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 WholeFile readWholeFile(const std::string& path, std::uint64_t maxBytes) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
         return {std::nullopt, "cannot be opened (" + std::string(std::strerror(errno)) + ")"};
     struct stat status {};

@@ -2,22 +2,23 @@
 
 #include "base/AsciiCase.h"
 #include "base/Errors.h"
+#include "base/FileDescriptor.h"
 #include "base/WholeFile.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace zorvel {
 namespace fs = std::filesystem;
 namespace {
-
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 constexpr std::string_view Blanks = " \t";
 
@@ -147,41 +148,113 @@ std::string withKey(std::string_view content, std::string_view section, std::str
     return result;
 }
 
-bool writeAll(std::FILE* file, const std::string& content) {
-    return std::fwrite(content.data(), 1, content.size(), file) == content.size() &&
-           std::fflush(file) == 0;
-}
-
-// A new file beside the target, so that a failed write never leaves the shared file cut short.
-bool replaceThroughTemporary(const fs::path& target, const std::string& content,
-                             bool targetExists) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        fs::path temporary = target;
-        temporary += ".tmp" + std::to_string(random());
-        FileHandle file(std::fopen(temporary.string().c_str(), "wbx"), &std::fclose);
-        if (!file) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        const bool written = writeAll(file.get(), content);
-        const bool closed = std::fclose(file.release()) == 0;
-        std::error_code error;
-        if (written && closed && targetExists)
-            fs::permissions(temporary, fs::status(target).permissions(), error);
-        if (written && closed && !error) {
-            fs::rename(temporary, target, error);
-            if (!error)
-                return true;
-        }
-        fs::remove(temporary, error);
-        return false;
-    }
-    return false;
-}
-
 } // namespace
+
+// One write of the settings file, step by step; any step that fails leaves the file as it was.
+class IniFile::Writer {
+public:
+    Writer(const IniFile& file, fs::path target) : file_(file), target_(std::move(target)) {}
+
+    void write(const std::string& content, const std::optional<struct stat>& old) {
+        // A file shared through hard links stays shared only when written where it is.
+        if (old && old->st_nlink > 1) {
+            writeInPlace(content, *old);
+            return;
+        }
+        fs::path temporary;
+        FileDescriptor file = createTemporary(temporary);
+        if (file.get() < 0) {
+            // The folder takes no new file, but the file itself may still be written in place.
+            if (old && (errno == EACCES || errno == EPERM)) {
+                writeInPlace(content, *old);
+                return;
+            }
+            fail();
+        }
+        const mode_t mode = old ? (old->st_mode & 0666) : newFileMode();
+        const bool done =
+            writeFully(file.get(), content, WriteStep::WriteTemporary) &&
+            step(WriteStep::SyncTemporary, [&] { return ::fsync(file.get()) == 0; }) &&
+            step(WriteStep::ModeTemporary, [&] { return ::fchmod(file.get(), mode) == 0; }) &&
+            file.close() && step(WriteStep::Rename, [&] {
+                return ::rename(temporary.c_str(), target_.c_str()) == 0;
+            });
+        if (!done) {
+            ::unlink(temporary.c_str());
+            fail();
+        }
+    }
+
+private:
+    // Created private and exclusive: nobody else's file, and no reader of a half-written one.
+    FileDescriptor createTemporary(fs::path& temporary) {
+        std::random_device random;
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            temporary = target_;
+            temporary += ".tmp" + std::to_string(random());
+            if (const auto failing = file_.failingSteps_.find(WriteStep::CreateTemporary);
+                failing != file_.failingSteps_.end()) {
+                errno = failing->second;
+                return FileDescriptor();
+            }
+            FileDescriptor file(
+                ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            if (file.get() >= 0 || errno != EEXIST)
+                return file;
+        }
+        return FileDescriptor();
+    }
+
+    // In place only with the room for the new content made sure first, so that a full disk
+    // refuses the write instead of cutting the shared file short.
+    void writeInPlace(const std::string& content, const struct stat& old) {
+        FileDescriptor file(::open(target_.c_str(), O_RDWR | O_CLOEXEC));
+        if (file.get() < 0)
+            fail();
+        const auto size = static_cast<off_t>(content.size());
+        // The room is taken without growing the file, so a refusal leaves it as it was.
+        if (size > old.st_size && !step(WriteStep::ReserveInPlace, [&] {
+                return ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, size) == 0;
+            }))
+            fail();
+        const bool done = writeFully(file.get(), content, WriteStep::WriteInPlace) &&
+                          ::ftruncate(file.get(), size) == 0 && ::fsync(file.get()) == 0 &&
+                          file.close();
+        if (!done)
+            fail();
+    }
+
+    bool writeFully(int fd, const std::string& content, WriteStep which) {
+        size_t written = 0;
+        if (file_.failingSteps_.count(which) != 0)
+            return false;
+        while (written < content.size()) {
+            const ssize_t count = ::write(fd, content.data() + written, content.size() - written);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                return false;
+            written += static_cast<size_t>(count);
+        }
+        return true;
+    }
+
+    // Runs one step unless a test made it fail.
+    template <typename Operation> bool step(WriteStep which, Operation operation) const {
+        return file_.failingSteps_.count(which) == 0 && operation();
+    }
+
+    static mode_t newFileMode() {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0666 & ~mask;
+    }
+
+    [[noreturn]] void fail() const { throw WriteError(file_.path_); }
+
+    const IniFile& file_;
+    fs::path target_;
+};
 
 std::string IniFile::readText(const std::string& section, const std::string& key,
                               const std::string& defaultValue) const {
@@ -218,30 +291,24 @@ void IniFile::writeText(const std::string& section, const std::string& key,
         throw WriteError(path_);
 
     std::string content;
+    std::optional<struct stat> old;
     if (exists) {
         // Opening for update proves the file itself may be written, which a rename would not.
-        FileHandle probe(std::fopen(target.string().c_str(), "r+b"), &std::fclose);
-        if (!probe)
+        const FileDescriptor probe(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+        struct stat status {};
+        if (probe.get() < 0 || ::fstat(probe.get(), &status) != 0 || !S_ISREG(status.st_mode))
             throw WriteError(path_);
-        const auto current = readWholeFile(target.string(), MaxFileBytes).content;
+        old = status;
+        auto current = readWholeFile(target.string(), MaxFileBytes).content;
         if (!current)
             throw WriteError(path_);
-        content = *current;
+        content = std::move(*current);
     }
-    const std::string updated = withKey(content, section, key, value);
-    if (replaceThroughTemporary(target, updated, exists))
-        return;
+    Writer(*this, target).write(withKey(content, section, key, value), old);
+}
 
-    // The folder takes no new file, but the file itself may still be written in place.
-    if (!exists)
-        throw WriteError(path_);
-    FileHandle file(std::fopen(target.string().c_str(), "r+b"), &std::fclose);
-    if (!file || !writeAll(file.get(), updated))
-        throw WriteError(path_);
-    file.reset();
-    fs::resize_file(target, updated.size(), error);
-    if (error)
-        throw WriteError(path_);
+void IniFile::failAt(WriteStep step, int error) {
+    failingSteps_[step] = error;
 }
 
 } // namespace zorvel

@@ -3,6 +3,7 @@
 #include "settings/SettingsStore.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace zorvel {
@@ -26,8 +27,26 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // The steps of a write, each of which a test can make fail (with `error` as errno where the
+    // step reports one) to see that the file stays as it was; several may fail at once.
+    enum class WriteStep {
+        CreateTemporary,
+        WriteTemporary,
+        SyncTemporary,
+        ModeTemporary,
+        Rename,
+        ReserveInPlace,
+        // Before the first byte: once bytes are written in place, the file is changed.
+        WriteInPlace,
+    };
+    void failAt(WriteStep step, int error = 0);
+
 private:
+    class Writer;
+
     std::string path_;
+    // Steps made to fail, with the errno each reports.
+    std::map<WriteStep, int> failingSteps_;
 };
 
 } // namespace zorvel

@@ -1,0 +1,146 @@
+// A settings write that cannot complete changes nothing: every step of the write made to fail,
+// and a real full file system.
+#include "base/Errors.h"
+#include "settings/IniFile.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+namespace zorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using Step = IniFile::WriteStep;
+
+// A file other tools share: every byte of it must survive a failed write.
+const std::string SharedFile = "; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nYPos=1\r\n";
+
+int filesIn(const std::string& folder) {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
+std::string failureOf(IniFile& file, const std::string& value) {
+    try {
+        file.writeText("ZORVEL", "XPos", value);
+    } catch (const WriteError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+struct FaultCase {
+    const char* name;
+    Step step;
+    int error;
+    bool inPlace; // the folder takes no new file, so the write goes to the file itself
+};
+
+class SettingsWriteFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(SettingsWriteFaultTest, FailedStepLeavesTheFileByteForByte) {
+    testing::TempFolder folder;
+    const std::string path = folder.write("QUILLOX.INI", SharedFile);
+    IniFile file(path);
+    if (GetParam().inPlace)
+        file.failAt(Step::CreateTemporary, EACCES);
+    file.failAt(GetParam().step, GetParam().error);
+    EXPECT_EQ(failureOf(file, "a value long enough to grow the file"),
+              "Unable to write to " + path);
+    EXPECT_EQ(testing::readFile(path), SharedFile);
+    EXPECT_EQ(filesIn(folder.folder()), 1) << "a temporary file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SettingsWriteFaultTest,
+    ::testing::Values(FaultCase{"TemporaryNotCreated", Step::CreateTemporary, ENOSPC, false},
+                      FaultCase{"TemporaryNotWritten", Step::WriteTemporary, 0, false},
+                      FaultCase{"TemporaryNotSynced", Step::SyncTemporary, 0, false},
+                      FaultCase{"ModeNotSet", Step::ModeTemporary, 0, false},
+                      FaultCase{"NotRenamed", Step::Rename, 0, false},
+                      FaultCase{"NoRoomInPlace", Step::ReserveInPlace, 0, true},
+                      FaultCase{"NotWrittenInPlace", Step::WriteInPlace, 0, true}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(SettingsWriteTest, FolderThatTakesNoNewFileIsWrittenInPlace) {
+    testing::TempFolder folder;
+    const std::string path = folder.write("QUILLOX.INI", SharedFile);
+    IniFile file(path);
+    file.failAt(IniFile::WriteStep::CreateTemporary, EACCES);
+    file.writeText("ZORVEL", "XPos", "30");
+    EXPECT_EQ(testing::readFile(path), SharedFile + "XPos=30\r\n");
+}
+
+TEST(SettingsWriteTest, NewCopyKeepsTheModeWithoutSetIdBits) {
+    testing::TempFolder folder;
+    const std::string path = folder.write("QUILLOX.INI", SharedFile);
+    ::chmod(path.c_str(), 06750);
+    IniFile(path).writeText("ZORVEL", "XPos", "30");
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST(SettingsWriteTest, HardLinkedFileStaysShared) {
+    testing::TempFolder folder;
+    const std::string path = folder.write("QUILLOX.INI", SharedFile);
+    const std::string other = folder.path("linked.ini");
+    fs::create_hard_link(path, other);
+    IniFile(path).writeText("ZORVEL", "XPos", "30");
+    EXPECT_EQ(testing::readFile(other), SharedFile + "XPos=30\r\n");
+    EXPECT_EQ(fs::hard_link_count(path), 2u);
+}
+
+// A small file system of its own, filled to the last block.
+class FullDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::mount("tmpfs", folder.folder().c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
+                         << "); the full-disk case needs root with mount rights";
+        mounted = true;
+        // Exactly one block: one more byte needs a new one.
+        path = folder.write("QUILLOX.INI", SharedFile + std::string(4096 - SharedFile.size(), ';'));
+        std::ofstream filler(folder.path("filler"), std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size()))
+            filler.flush();
+    }
+    void TearDown() override {
+        if (mounted)
+            ::umount2(folder.folder().c_str(), MNT_DETACH);
+    }
+
+    testing::TempFolder folder;
+    bool mounted = false;
+    std::string path;
+};
+
+TEST_F(FullDiskTest, WriteThroughATemporaryFailsAndKeepsTheFile) {
+    const std::string before = testing::readFile(path);
+    IniFile file(path);
+    EXPECT_EQ(failureOf(file, "30"), "Unable to write to " + path);
+    EXPECT_EQ(testing::readFile(path), before);
+    EXPECT_EQ(filesIn(folder.folder()), 2) << "a temporary file was left behind";
+}
+
+TEST_F(FullDiskTest, WriteInPlaceRefusesWhenTheRoomIsNotThere) {
+    const std::string before = testing::readFile(path);
+    IniFile file(path);
+    file.failAt(IniFile::WriteStep::CreateTemporary, EACCES);
+    EXPECT_EQ(failureOf(file, "30"), "Unable to write to " + path);
+    EXPECT_EQ(testing::readFile(path), before);
+}
+
+} // namespace
+} // namespace zorvel
