@@ -348,6 +348,7 @@ void TMasterForm::connectHandlers() {
 
 void TMasterForm::FormCreate() {
     ProgramFolder = folderPart(ExecutablePath);
+    UserFolder = userSettingsFolder();
     const settings::StartState start = settings::readStartState(settingsFile());
     // Reported at once; creation goes on with the defaults so that the window is complete.
     for (const std::string& badPosition : start.badPositions)
@@ -361,6 +362,9 @@ void TMasterForm::FormCreate() {
     collapsedPlace_ = QPoint(place.x, place.y);
 
     CardStatPath = ProgramFolder + CardStatFile::FileName;
+    if (!CardStatFile::isAvailable(CardStatPath) && !UserFolder.empty() &&
+        CardStatFile::isAvailable(UserFolder + CardStatFile::FileName))
+        CardStatPath = UserFolder + CardStatFile::FileName;
     deck_.ShowingDeck = true;
     CardStatFile_ = CardStatFile(CardStatPath);
 
@@ -382,7 +386,7 @@ void TMasterForm::FormCreate() {
 }
 
 void TMasterForm::FormDestroy() {
-    IniFile settings = settingsFile();
+    ProgramSettings settings = settingsFile();
     settings::writeExitState(settings, {collapsedPlace_.y(), collapsedPlace_.x(),
                                         Autocollapse->isChecked(), MVEnhanced->isChecked(),
                                         TopDeck->isChecked(), PopupHelp->isChecked()});
@@ -395,8 +399,8 @@ void TMasterForm::closeEvent(QCloseEvent* event) {
 }
 
 // Made anew at each moment that uses it: nothing of the file stays in memory between them.
-IniFile TMasterForm::settingsFile() const {
-    return IniFile(ProgramFolder + settings::FileName);
+ProgramSettings TMasterForm::settingsFile() const {
+    return ProgramSettings(ProgramFolder, UserFolder);
 }
 
 void TMasterForm::showPicture(platform::PictureSurface* surface, Picture picture) {
@@ -553,7 +557,7 @@ void TMasterForm::OptionButtonClick() {
 }
 
 void TMasterForm::OpenButtonClick() {
-    IniFile settings = settingsFile();
+    ProgramSettings settings = settingsFile();
     const auto chosen = services_.openDialog.chooseDeckList(
         settings.readText(settings::DirectoriesSection, settings::DeckDirectoryKey, ""));
     if (chosen)

@@ -13,7 +13,7 @@
 #include "platform/RowListBox.h"
 #include "services/BusyPointer.h"
 #include "services/Services.h"
-#include "settings/IniFile.h"
+#include "settings/ProgramSettings.h"
 #include "skin/WindowDrag.h"
 #include "skin/WindowStates.h"
 
@@ -115,7 +115,7 @@ protected:
 private:
     void createControls();
     void connectHandlers();
-    IniFile settingsFile() const;
+    ProgramSettings settingsFile() const;
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
     void showPicture(platform::PictureSurface* surface, Picture picture);
     void ShowCardsLeft();
@@ -149,6 +149,8 @@ private:
     // Program state beside the window.
     std::string ExecutablePath;
     std::string ProgramFolder;
+    // Where the settings and a statistics file live when the program folder takes none.
+    std::string UserFolder;
     std::string HelpFile;
     std::string CardStatPath;
     CardStatFile CardStatFile_{""};

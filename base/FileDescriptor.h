@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cerrno>
+#include <string_view>
 #include <unistd.h>
 #include <utility>
 
@@ -25,5 +27,18 @@ public:
 private:
     int fd_;
 };
+
+// Writes all of `content`, going on after interruptions and short writes; false on an error.
+inline bool writeAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t count = ::write(fd, content.data(), content.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        content.remove_prefix(static_cast<size_t>(count));
+    }
+    return true;
+}
 
 } // namespace zorvel

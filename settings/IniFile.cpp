@@ -225,18 +225,7 @@ private:
     }
 
     bool writeFully(int fd, const std::string& content, WriteStep which) {
-        size_t written = 0;
-        if (file_.failingSteps_.count(which) != 0)
-            return false;
-        while (written < content.size()) {
-            const ssize_t count = ::write(fd, content.data() + written, content.size() - written);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0)
-                return false;
-            written += static_cast<size_t>(count);
-        }
-        return true;
+        return file_.failingSteps_.count(which) == 0 && writeAll(fd, content);
     }
 
     // Runs one step unless a test made it fail.

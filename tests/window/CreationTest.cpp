@@ -3,6 +3,7 @@
 #include "WindowTests.h"
 #include "app/WindowLayout.h"
 
+#include <QDir>
 #include <QTest>
 
 namespace zorvel::testing {
@@ -197,6 +198,16 @@ private slots:
         TMasterForm& again = fixture.create();
         QVERIFY(again.isCollapsed());
         QCOMPARE(again.geometry(), QRect(150, 200, 73, 55));
+    }
+
+    void statisticsInTheUsersFolderServeWhenTheProgramFolderHasNone() {
+        FormFixture fixture;
+        QDir().mkpath(fixture.path("config/quillox"));
+        QFile::copy(QStringLiteral(ZORVEL_EXAMPLES "/CardStat.Dat"),
+                    fixture.path("config/quillox/CardStat.Dat"));
+        fixture.create();
+        QVERIFY(fixture.control<QCheckBox>("MVEnhanced")->isEnabled());
+        QVERIFY(fixture.control<QCheckBox>("MVEnhanced")->isChecked());
     }
 
     void firstExitCreatesTheFile() {

@@ -8,7 +8,10 @@
 
 namespace zorvel::testing {
 
-FormFixture::FormFixture() = default;
+// The user's own settings folder lies inside the fixture's, never in the real home folder.
+FormFixture::FormFixture() {
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.filePath("config")));
+}
 
 FormFixture::~FormFixture() {
     destroy();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "settings/IniFile.h"
+#include "settings/SettingsStore.h"
+
+#include <string>
+
+namespace zorvel {
+
+// The per-user folder of the maker's tools: $XDG_CONFIG_HOME/quillox/, by default
+// ~/.config/quillox/, ending in its separator; empty when neither variable is set.
+std::string userSettingsFolder();
+
+// The settings of the program: "QUILLOX.INI" in the program folder, shared with the other
+// tools, whenever that folder can be written. Where it cannot (a system-wide install, another
+// user), a per-user copy in the user's settings folder takes its place: started from the
+// program folder's file at the first write, and read from then on.
+class ProgramSettings : public SettingsStore {
+public:
+    ProgramSettings(std::string programFolder, std::string userFolder);
+
+    std::string readText(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const override;
+    void writeText(const std::string& section, const std::string& key,
+                   const std::string& value) override;
+
+    // The file that reads and writes go to now.
+    std::string path() const;
+
+private:
+    bool programFolderWritable() const;
+    void startUserCopy() const;
+
+    std::string programFile_;
+    std::string programFolder_;
+    std::string userFolder_;
+    std::string userFile_;
+};
+
+} // namespace zorvel
