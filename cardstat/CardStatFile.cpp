@@ -3,12 +3,14 @@
 #include "base/AsciiCase.h"
 #include "base/Errors.h"
 
+#include "base/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zorvel {
@@ -22,8 +24,6 @@ constexpr int FileNotFoundCode = 2;
 constexpr int AccessDeniedCode = 5;
 constexpr int ReadBeyondEndCode = 100;
 
-using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
 [[noreturn]] void raiseSystemError(int error) {
     if (error == ENOENT || error == ENOTDIR)
         throw InOutError(FileNotFoundCode, "File not found");
@@ -32,24 +32,38 @@ using FileHandle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
     throw InOutError(error, "I/O error " + std::to_string(error));
 }
 
-FileHandle openForReading(const std::string& path) {
-    errno = 0;
-    FileHandle file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
+// Opened without blocking and checked by what was opened: a pipe or a device in the file's
+// place can neither stall the window nor stand in for the statistics.
+FileDescriptor openForReading(const std::string& path, std::int64_t& size) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0)
         raiseSystemError(errno);
-    // Reads go straight into the look-up's own blocks.
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0)
+        raiseSystemError(errno);
+    if (S_ISDIR(status.st_mode))
+        raiseSystemError(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        raiseSystemError(EINVAL);
+    size = status.st_size;
     return file;
 }
 
-std::int64_t sizeOf(std::FILE* file) {
-    errno = 0;
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        raiseSystemError(errno);
-    const long size = std::ftell(file);
-    if (size < 0)
-        raiseSystemError(errno);
-    return size;
+// As many bytes as the file holds up to `wanted`, from `offset` on.
+std::size_t readAt(int fd, unsigned char* into, off_t offset, std::size_t wanted) {
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t count =
+            ::pread(fd, into + got, wanted - got, offset + static_cast<off_t>(got));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            raiseSystemError(errno);
+        if (count == 0)
+            break;
+        got += static_cast<std::size_t>(count);
+    }
+    return got;
 }
 
 bool nameMatches(const unsigned char* record, const std::string& name) {
@@ -60,33 +74,28 @@ bool nameMatches(const unsigned char* record, const std::string& name) {
 } // namespace
 
 bool CardStatFile::isAvailable(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error);
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool CardStatFile::FindCardStat(const std::string& name) {
-    FileHandle file = openForReading(path_);
-    const std::int64_t size = sizeOf(file.get());
+    std::int64_t size = 0;
+    const FileDescriptor file = openForReading(path_, size);
 
     std::int64_t position = caselessLess(LastFoundName, name) ? LastFoundPos : 0;
     if (position * RecordSize >= size)
         return false;
-    errno = 0;
-    if (std::fseek(file.get(), static_cast<long>(position * RecordSize), SEEK_SET) != 0)
-        raiseSystemError(errno);
+    off_t offset = static_cast<off_t>(position * RecordSize);
 
     if (block_.empty())
         block_.resize(LargestBlockRecords * CardStatRecord::Size);
     for (std::size_t blockRecords = FirstBlockRecords;;
          blockRecords = std::min(blockRecords * 2, LargestBlockRecords)) {
         const std::size_t wanted = blockRecords * CardStatRecord::Size;
-        errno = 0;
-        const std::size_t got = std::fread(block_.data(), 1, wanted, file.get());
-        if (got < wanted && std::ferror(file.get()))
-            raiseSystemError(errno);
-        for (std::size_t offset = 0; offset + CardStatRecord::Size <= got;
-             offset += CardStatRecord::Size) {
-            const unsigned char* record = block_.data() + offset;
+        const std::size_t got = readAt(file.get(), block_.data(), offset, wanted);
+        offset += static_cast<off_t>(got);
+        for (std::size_t at = 0; at + CardStatRecord::Size <= got; at += CardStatRecord::Size) {
+            const unsigned char* record = block_.data() + at;
             ++position;
             if (nameMatches(record, name)) {
                 CardStat = CardStatRecord::decode(record);

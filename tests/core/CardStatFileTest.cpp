@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -161,6 +163,14 @@ TEST_F(CardStatFileTest, NoPermissionIsAccessDenied) {
     auto file = fileWith(statisticsOfNames({"Alpha"}));
     std::filesystem::permissions(file.path(), std::filesystem::perms::none);
     EXPECT_EQ(lookUpFailure(file, "Alpha"), "File access denied");
+}
+
+TEST_F(CardStatFileTest, PipeInPlaceOfTheFileIsNoStatisticsAndNeverBlocks) {
+    const std::string path = folder.path("CardStat.Dat");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(CardStatFile::isAvailable(path));
+    CardStatFile file(path);
+    EXPECT_EQ(lookUpFailure(file, "Alpha").rfind("I/O error ", 0), 0u);
 }
 
 TEST_F(CardStatFileTest, AvailabilityNeedsAFile) {
