@@ -46,6 +46,11 @@ std::optional<QString> deckListArgument(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::optional<QString> deckList = deckListArgument(argc, argv);
+    if (!zorvel::platform::displayToShowOn()) {
+        std::fprintf(stderr, "zorvel: no display to show the window on (DISPLAY and "
+                             "WAYLAND_DISPLAY are not set)\n");
+        return 1;
+    }
     zorvel::platform::preferPlatformThatPlacesWindows();
     // Qt sees only the program's name: the command line is the program's own.
     int argumentCount = 1;

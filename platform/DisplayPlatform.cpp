@@ -3,15 +3,27 @@
 #include <cstdlib>
 
 namespace zorvel::platform {
+namespace {
+
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+} // namespace
 
 void preferPlatformThatPlacesWindows() {
 #ifdef __linux__
-    const char* chosen = std::getenv("QT_QPA_PLATFORM");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* x11 = std::getenv("DISPLAY");
-    if ((chosen == nullptr || *chosen == '\0') && wayland != nullptr && *wayland != '\0' &&
-        x11 != nullptr && *x11 != '\0')
+    if (!isSet("QT_QPA_PLATFORM") && isSet("WAYLAND_DISPLAY") && isSet("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+#endif
+}
+
+bool displayToShowOn() {
+#ifdef __linux__
+    return isSet("QT_QPA_PLATFORM") || isSet("WAYLAND_DISPLAY") || isSet("DISPLAY");
+#else
+    return true;
 #endif
 }
 

@@ -7,4 +7,8 @@ namespace zorvel::platform {
 // X server is reachable.
 void preferPlatformThatPlacesWindows();
 
+// Whether there is a display to show the window on: a chosen platform, a Wayland or an X
+// display. Without one Qt would abort with a message about its plug-ins.
+bool displayToShowOn();
+
 } // namespace zorvel::platform
