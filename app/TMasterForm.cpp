@@ -580,6 +580,18 @@ void TMasterForm::openDeckListFileExpanded(const std::string& path) {
     openDeckListFile(path);
 }
 
+void TMasterForm::showForSecondStart(const std::string& deckList) {
+    show();
+    raise();
+    activateWindow();
+    if (deckList.empty()) {
+        if (isCollapsed())
+            ExpandButtonClick();
+        return;
+    }
+    openDeckListFileExpanded(deckList);
+}
+
 void TMasterForm::finishLoad(const std::optional<std::string>& failure) {
     if (failure) {
         services_.messages.showMessage(InvalidDeckFileMessage, *failure);

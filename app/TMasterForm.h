@@ -60,6 +60,9 @@ public:
     // A deck list file handed to the window from outside (dropped on it, named on the command
     // line): the window expands to show it and loads it as the Open button would.
     void openDeckListFileExpanded(const std::string& path);
+    // A second start of the program handed its deck list file (or none) over: the window
+    // comes to the front expanded and loads it.
+    void showForSecondStart(const std::string& deckList);
 
     // Handlers, named after their controls and events.
     void FormCreate();

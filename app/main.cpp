@@ -3,6 +3,7 @@
 #include "platform/Accessibility.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/QtServices.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -61,6 +62,12 @@ int main(int argc, char** argv) {
     QApplication::setFont(zorvel::TMasterForm::windowFont());
     zorvel::platform::installAccessibility();
 
+    // A second start hands its file to the Zorvel already running and ends.
+    zorvel::platform::SingleInstance instance;
+    if (instance.handToRunning(deckList.value_or(QString())))
+        return 0;
+    instance.listen();
+
     zorvel::platform::QtServices services;
     zorvel::TMasterForm form({services.messages, services.openDialog, services.clipboard,
                               services.shell, services.help, services.pointer},
@@ -69,6 +76,10 @@ int main(int argc, char** argv) {
     services.messages.setOwner(&form);
     services.openDialog.setOwner(&form);
     form.show();
+    QObject::connect(&instance, &zorvel::platform::SingleInstance::handedOver, &form,
+                     [&form](const QString& file) {
+                         form.showForSecondStart(QFile::encodeName(file).toStdString());
+                     });
     if (deckList)
         form.openDeckListFileExpanded(QFile::encodeName(*deckList).toStdString());
     return QApplication::exec();
