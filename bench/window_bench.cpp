@@ -3,6 +3,7 @@
 #include "BenchFiles.h"
 
 #include "app/TMasterForm.h"
+#include "platform/Accessibility.h"
 #include "services/DummyServices.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ BENCHMARK(loadDrawAndReturnSixty)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    zorvel::platform::installAccessibility();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -207,7 +207,8 @@ void installAccessibility() {
 }
 
 void tellAssistiveTechnology(RowListBox* list, const RowList::Change& change) {
-    auto* described = static_cast<RowListAccessible*>(QAccessible::queryAccessibleInterface(list));
+    // Without installAccessibility() Qt describes the list itself, and knows no rows to tell of.
+    auto* described = dynamic_cast<RowListAccessible*>(QAccessible::queryAccessibleInterface(list));
     if (described == nullptr)
         return;
     using Change = RowList::Change;
