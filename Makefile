@@ -6,9 +6,11 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # CI treats every compiler warning as an error.
 WARNINGS_AS_ERRORS := $(if $(CI),ON,OFF)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev libjpeg-dev libgtest-dev libbenchmark-dev \
-            fonts-liberation2 clang libclang-rt-dev clang-format xvfb libxcb1-dev
+            fonts-liberation2 clang libclang-rt-dev clang-format xvfb libxcb1-dev \
+            dpkg-dev lintian desktop-file-utils appstream
 
-.PHONY: run test build deps format-check sanitized-test build-fuzz fuzz-test bench fuzz
+.PHONY: run test configure build build-program deps format-check sanitized-test build-fuzz \
+        fuzz-test package package-test bench fuzz
 
 deps:
 	@missing=""; for package in $(PACKAGES); do \
@@ -22,21 +24,40 @@ deps:
 	    DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y --no-install-recommends $$missing; \
 	fi
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) \
-	    -DZORVEL_HELP_FILE=$(CURDIR)/$(BUILD_DIR)/Zorvel.hlp
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	    -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
 	@[ -e $(BUILD_DIR)/CardStat.Dat ] || cp examples/CardStat.Dat $(BUILD_DIR)/CardStat.Dat
 
-run: build
+# The program alone, for `make run`; `make build` adds the tests, benchmarks and tools.
+build-program: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvel
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build-program
 	cd $(BUILD_DIR) && ./zorvel
 
 # Every test, then every test again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then each fuzz target for a short while.
 test: build format-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory sanitized-test fuzz-test
+	$(MAKE) --no-print-directory sanitized-test fuzz-test package-test
+
+# The Debian package: the program alone, stripped, for /usr, with the system's libjpeg.
+package: deps
+	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DZORVEL_BENCH=OFF \
+	    -DZORVEL_STATIC_JPEG=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+	    -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
+	cmake --build build-package -j $(JOBS) --target zorvel zorvel_documents
+	cd build-package && cpack
+	@ls -l build-package/zorvel_*.deb
+
+# Installs the package on this machine, runs it as an unprivileged user and removes it again.
+package-test: package
+	tests/package/install_and_run.sh build-package/zorvel_2.12_amd64.deb \
+	    "examples/Ember Vanguard.txt"
 
 # The sources as .clang-format lays them out; a difference fails.
 SOURCES = $(shell find . \( -path './build*' -o -path './.git' \) -prune -o \
@@ -46,8 +67,7 @@ format-check: deps
 
 sanitized-test: deps
 	cmake -S . -B build-sanitized -DCMAKE_BUILD_TYPE=Debug -DZORVEL_SANITIZE=ON \
-	    -DZORVEL_BENCH=OFF -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) \
-	    -DZORVEL_HELP_FILE=$(CURDIR)/$(BUILD_DIR)/Zorvel.hlp
+	    -DZORVEL_BENCH=OFF -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
 	cmake --build build-sanitized -j $(JOBS) --target zorvel zorvel_core_tests zorvel_window_tests \
 	    zorvel_skin_generator
 	cd build-sanitized && \
@@ -57,8 +77,7 @@ sanitized-test: deps
 
 build-fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_FUZZ=ON \
-	    -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) \
-	    -DZORVEL_HELP_FILE=$(CURDIR)/$(BUILD_DIR)/Zorvel.hlp
+	    -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
 	cmake --build build-fuzz -j $(JOBS)
 
 fuzz-test: build-fuzz

@@ -4,6 +4,7 @@
 #include "platform/DisplayPlatform.h"
 #include "platform/QtServices.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationRequest.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -69,13 +70,21 @@ int main(int argc, char** argv) {
     instance.listen();
 
     zorvel::platform::QtServices services;
-    zorvel::TMasterForm form({services.messages, services.openDialog, services.clipboard,
-                              services.shell, services.help, services.pointer},
-                             QFile::encodeName(QApplication::applicationFilePath()).toStdString(),
-                             ZORVEL_HELP_FILE);
+    zorvel::TMasterForm form(
+        {services.messages, services.openDialog, services.clipboard, services.shell, services.help,
+         services.pointer},
+        QFile::encodeName(QApplication::applicationFilePath()).toStdString(),
+        // The help page stands beside the program, where every install
+        // and the build put it.
+        QFile::encodeName(QApplication::applicationDirPath() + QStringLiteral("/Zorvel.hlp"))
+            .toStdString());
     services.messages.setOwner(&form);
     services.openDialog.setOwner(&form);
     form.show();
+    // Ended by the session or the system, the program closes as the Close button closes it.
+    zorvel::platform::TerminationRequest termination;
+    QObject::connect(&termination, &zorvel::platform::TerminationRequest::requested, &form,
+                     [&form] { form.CloseButtonClick(); });
     QObject::connect(&instance, &zorvel::platform::SingleInstance::handedOver, &form,
                      [&form](const QString& file) {
                          form.showForSecondStart(QFile::encodeName(file).toStdString());

@@ -18,8 +18,10 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-# The program starts from a folder of its own, with the sample statistics beside it.
+# The program starts from a folder of its own, with the sample statistics beside it, and a
+# runtime folder of its own, so that no Zorvel already running takes its start over.
 program=$(mktemp -d)
+export XDG_RUNTIME_DIR=$program
 cp "$build/zorvel" "$program/"
 cp "$(dirname "$0")/../examples/CardStat.Dat" "$program/"
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/bench/zorvel_startup_bench" \

@@ -270,11 +270,13 @@ QImage draw(Picture picture) {
     return {};
 }
 
-QImage icon() {
-    QImage image(64, 64, QImage::Format_ARGB32);
+// The program's icon, drawn at each size the desktops ask for rather than scaled.
+QImage icon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 64.0, size / 64.0);
     painter.setBrush(Violet);
     painter.setPen(QPen(FrameGreen, 3));
     painter.drawRoundedRect(QRectF(3, 3, 58, 58), 12, 12);
@@ -310,5 +312,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return icon().save(resources.filePath("zorvel.png")) ? 0 : 1;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("icons/%1x%1").arg(size);
+        resources.mkpath(folder);
+        if (!icon(size).save(resources.filePath(folder + "/zorvel.png"))) {
+            std::cerr << "cannot write the icon of " << size << " pixels\n";
+            return 1;
+        }
+    }
+    return icon(64).save(resources.filePath("zorvel.png")) ? 0 : 1;
 }

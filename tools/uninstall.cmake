@@ -1,0 +1,11 @@
+# Removes every file that the last `cmake --install` of this build folder put in place.
+if(NOT EXISTS install_manifest.txt)
+  message(FATAL_ERROR "Nothing to remove: install_manifest.txt is missing (no install yet).")
+endif()
+file(STRINGS install_manifest.txt installed)
+foreach(file IN LISTS installed)
+  if(EXISTS "${file}" OR IS_SYMLINK "${file}")
+    message(STATUS "Removing ${file}")
+    file(REMOVE "${file}")
+  endif()
+endforeach()
