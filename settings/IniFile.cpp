@@ -142,7 +142,10 @@ std::string withKey(std::string_view content, std::string_view section, std::str
             appendLine(keyLine(key));
     }
     if (!place.header) {
-        appendLine("[" + std::string(section) + "]");
+        // Built up in steps: GCC 12 at -O3 takes "[" + std::string(...) for an overlapping copy.
+        std::string header(1, '[');
+        header.append(section).append(1, ']');
+        appendLine(header);
         appendLine(keyLine(key));
     }
     return result;
