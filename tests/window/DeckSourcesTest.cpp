@@ -185,6 +185,17 @@ private slots:
         QVERIFY(!enter.isAccepted());
     }
 
+    void commandLineFileThatIsMissingSaysWhy() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.form().openDeckListFileExpanded(
+            QFile::encodeName(fixture.path("No Such Deck.txt")).toStdString());
+        QCOMPARE(
+            fixture.services.messageDetails,
+            std::vector<std::string>{"The file cannot be opened (No such file or directory)."});
+        QVERIFY(!fixture.form().isCollapsed());
+    }
+
     // What the entry point does with a file named on the command line.
     void commandLineFileLoadsExpanded() {
         FormFixture fixture;
