@@ -21,24 +21,37 @@ namespace {
 // The deck list file named on the command line, if any. --help and --version answer here,
 // before anything needs a display, and end the process.
 std::optional<QString> deckListArgument(int argc, char** argv) {
-    int count = argc;
-    QCoreApplication reader(count, argv);
-    QCoreApplication::setApplicationName(zorvel::services::ApplicationTitle);
-    QCoreApplication::setApplicationVersion(QStringLiteral("2.12"));
+    // Read without an application object: one made and dropped here costs every start.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Keeps track of a ChronX deck beside the game's window."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("deck-list"),
                                  QStringLiteral("A deck list file to load at start."),
                                  QStringLiteral("[deck-list]"));
-    parser.process(reader);
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        std::fprintf(stderr, "zorvel: one deck list file at most\n");
+    auto refuse = [](const QString& why) {
+        std::fprintf(stderr, "zorvel: %s\n", qPrintable(why));
         std::exit(2);
+    };
+    if (!parser.parse(arguments))
+        refuse(parser.errorText());
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), QStringLiteral("zorvel"));
+        std::fputs(qPrintable(text), stdout);
+        std::exit(0);
     }
+    if (parser.isSet(version)) {
+        std::puts("Zorvel 2.12");
+        std::exit(0);
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        refuse(QStringLiteral("one deck list file at most"));
     if (files.isEmpty())
         return std::nullopt;
     return QDir::current().absoluteFilePath(files.first());

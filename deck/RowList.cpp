@@ -5,13 +5,22 @@
 #include <algorithm>
 
 namespace zorvel {
+// A binary search of our own rather than std::upper_bound: a row whose text changed in place
+// (its count) may stand out of order, where the standard algorithm's result is undefined. This
+// one always ends, at the place that sorted neighbours would give.
 int RowList::insertionIndex(std::string_view text) const {
     if (order_ == Order::Unsorted)
         return count();
-    const auto place = std::upper_bound(
-        rows_.begin(), rows_.end(), text,
-        [](std::string_view value, const Row& row) { return caselessLess(value, row.text); });
-    return static_cast<int>(place - rows_.begin());
+    int low = 0;
+    int high = count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (caselessLess(text, rows_[static_cast<size_t>(middle)].text))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 int RowList::add(std::string text, std::unique_ptr<TDeck> entry) {

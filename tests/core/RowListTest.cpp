@@ -1,3 +1,4 @@
+#include "deck/DeckOperations.h"
 #include "deck/RowList.h"
 
 #include "RowTexts.h"
@@ -29,6 +30,20 @@ TEST(RowListTest, PrefixSortsFirst) {
     addRow(list, "Alpha Base");
     addRow(list, "Alpha");
     EXPECT_EQ(texts(list), (std::vector<std::string>{"Alpha", "Alpha Base"}));
+}
+
+// A count that grows rewrites its row where it stands, which can leave the sorted list out of
+// order; adding to it must still be defined (a checking standard library stops otherwise).
+TEST(RowListTest, AddingToARowListOutOfOrderIsDefined) {
+    RowList list(RowList::Order::Sorted);
+    AddToDeck(list, "Foo", 1);
+    AddToDeck(list, "Foo ", 1);
+    AdjustDeck(list, "Foo", 1); // "Foo  (2)" now stands before "Foo "
+    AddToDeck(list, "FOO", 1);
+    AddToDeck(list, "Foo  ", 1);
+    EXPECT_EQ(testing::texts(list), (testing::Texts{"FOO", "Foo  ", "Foo  (2)", "Foo "}));
+    for (const char* name : {"Foo", "FOO", "Foo ", "Foo  "})
+        EXPECT_GE(list.findName(name), 0) << name;
 }
 
 TEST(RowListTest, UnsortedListAppends) {
