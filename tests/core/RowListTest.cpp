@@ -1,5 +1,5 @@
-#include "deck/DeckOperations.h"
 #include "deck/RowList.h"
+#include "deck/DeckOperations.h"
 
 #include "RowTexts.h"
 
