@@ -459,7 +459,7 @@ void TMasterForm::refreshInformationLine() {
         return;
     case PointerPlace::DeckList:
         if (DeckList->isVisible()) {
-            DeckListMouseMove(deckListPointer_.x(), deckListPointer_.y());
+            showCardInformation(DeckList->rowAt(deckListPointer_, HitTest::ExistingRows));
             return;
         }
         break;
@@ -488,6 +488,7 @@ void TMasterForm::showFace(SkinButton button, bool pressed) {
 }
 
 void TMasterForm::ShowCardsLeft() {
+    rowShown_ = NoRowShown;
     CardDescript->setLine(platform::fromAnsi(deck_.cardsLeftLine()));
 }
 
@@ -666,13 +667,27 @@ void TMasterForm::AuditListDblClick() {
 void TMasterForm::DeckListMouseMove(int x, int y) {
     pointerPlace_ = PointerPlace::DeckList;
     deckListPointer_ = QPoint(x, y);
-    showCardInformation(DeckList->rowAt({x, y}, HitTest::ExistingRows));
+    const int row = DeckList->rowAt({x, y}, HitTest::ExistingRows);
+    if (row != rowShown_)
+        showCardInformation(row);
 }
 
 void TMasterForm::showCardInformation(int row) {
     const TDeck* card = row >= 0 ? &deck_.DeckList.entry(row) : nullptr;
-    const std::string line =
-        cardInformationLine(card, deck_, MVEnhanced->isChecked(), CardStatFile_);
+    rowShown_ = row;
+    std::string line;
+    try {
+        line = cardInformationLine(card, deck_, MVEnhanced->isChecked(), CardStatFile_);
+    } catch (const ZorvelError&) {
+        const LookUpFailure failure{row, CardStatFile_.version()};
+        const bool reported =
+            lastFailure_ && lastFailure_->row == failure.row && lastFailure_->file == failure.file;
+        lastFailure_ = failure;
+        if (!reported)
+            throw;
+        return;
+    }
+    lastFailure_.reset();
     CardDescript->setLine(platform::fromAnsi(line));
 }
 

@@ -166,6 +166,17 @@ private:
     enum class PointerPlace { Outside, DeckList, Elsewhere, DeckListKeyboard };
     PointerPlace pointerPlace_ = PointerPlace::Outside;
     QPoint deckListPointer_;
+    // The deck row whose line is shown (none: another line), so a pointer moving within one
+    // row looks nothing up again.
+    static constexpr int NoRowShown = -2;
+    int rowShown_ = NoRowShown;
+    // The last look-up that failed: the same failure for the same row and the same file is
+    // reported once, not at every pointer move.
+    struct LookUpFailure {
+        int row;
+        CardStatFile::Version file;
+    };
+    std::optional<LookUpFailure> lastFailure_;
     WindowDrag drag_;
 
     // Controls, named as in the window's layout, in drawing order.

@@ -78,6 +78,14 @@ bool CardStatFile::isAvailable(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+CardStatFile::Version CardStatFile::version() const {
+    struct stat status {};
+    if (::stat(path_.c_str(), &status) != 0)
+        return {};
+    return {status.st_size,
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
 bool CardStatFile::FindCardStat(const std::string& name) {
     std::int64_t size = 0;
     const FileDescriptor file = openForReading(path_, size);

@@ -26,6 +26,14 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // What tells one version of the file from another: its size and its time of change.
+    struct Version {
+        std::int64_t size = -1;
+        std::int64_t changed = 0;
+        friend bool operator==(const Version&, const Version&) = default;
+    };
+    Version version() const;
+
     CardStatRecord CardStat;
     std::string LastFoundName;
     std::int64_t LastFoundPos = 0;

@@ -33,15 +33,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (deck.AuditList.count() > 2000)
         return 0;
     const std::int32_t expected = wrappingAdd(deck.CardsLeft, deck.AuditList.count());
+    // Every name stays findable and every row's text says its count, whatever order the
+    // rows came to stand in.
+    auto consistent = [](const RowList& list) {
+        for (int row = 0; row < list.count(); ++row) {
+            const TDeck& entry = list.entry(row);
+            if (list.text(row) != rowText(entry.CardName, entry.Count) ||
+                list.findName(entry.CardName) < 0)
+                return false;
+        }
+        return true;
+    };
     int drawn = 0;
     while (deck.DeckList.count() > 0 && drawn < 1000) {
-        deck.DeckList.setSelected(0);
+        deck.DeckList.setSelected(drawn % deck.DeckList.count());
         deck.drawSelected();
         ++drawn;
+        if (!consistent(deck.DeckList))
+            std::abort();
     }
     while (deck.AuditList.count() > 0) {
         deck.AuditList.setSelected(deck.AuditList.count() - 1);
         deck.returnSelected();
+        if (!consistent(deck.DeckList))
+            std::abort();
     }
     if (deck.CardsLeft != expected)
         std::abort();

@@ -269,6 +269,37 @@ private slots:
         QVERIFY(fixture.control<QAction>("PopUpCopy")->isEnabled());
     }
 
+    // A half-copied statistics file fails every look-up: each failure is reported once per row
+    // and file, not at every pointer move, so the player can get out from under the boxes.
+    void damagedStatisticsReportEachFailureOnce() {
+        FormFixture fixture;
+        fixture.writeStatistics();
+        fixture.create();
+        fixture.click("ExpandButton");
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
+        fixture.click("OpenButton");
+        QVERIFY(QFile::resize(fixture.path("CardStat.Dat"), 50));
+        const QPoint first = fixture.rowPoint("DeckList", 0);
+        for (int dx : {0, 5, 10})
+            fixture.move("DeckList", first + QPoint(dx, 0));
+        QCOMPARE(fixture.services.errors.size(), size_t(1));
+        fixture.move("DeckList", fixture.rowPoint("DeckList", 1));
+        fixture.move("DeckList", fixture.rowPoint("DeckList", 1) + QPoint(5, 0));
+        QCOMPARE(fixture.services.errors.size(), size_t(2));
+        fixture.move("DeckList", first);
+        QCOMPARE(fixture.services.errors.size(), size_t(3));
+        // Out and back into the same row of the same file: nothing new to say.
+        fixture.move("OpenButton", {5, 5});
+        fixture.move("DeckList", first);
+        QCOMPARE(fixture.services.errors.size(), size_t(3));
+        // The file changed: its failure is news again.
+        QVERIFY(QFile::resize(fixture.path("CardStat.Dat"), 60));
+        fixture.move("OpenButton", {5, 5});
+        fixture.move("DeckList", first);
+        QCOMPARE(fixture.services.errors.size(), size_t(4));
+        QCOMPARE(fixture.services.errors.back(), std::string("Read beyond end of file."));
+    }
+
     void badStatisticsRecordIsReportedAndLineKept_data() {
         QTest::addColumn<QByteArray>("amounts");
         QTest::addColumn<QString>("error");
