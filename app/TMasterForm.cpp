@@ -635,13 +635,17 @@ void TMasterForm::CreditsDblClick() {
 
 void TMasterForm::ResetButtonClick() {
     deck_.restoreLoadedDeck();
+    // The auto-draw may read the whole statistics file: the pointer says the program is busy.
+    services_.pointer.showHourglass();
     try {
         DrawTopDeck();
     } catch (...) {
+        services_.pointer.showNormal();
         // The deck is restored even when the auto-draw fails; the line says so.
         refreshInformationLine();
         throw;
     }
+    services_.pointer.showNormal();
     refreshInformationLine();
 }
 

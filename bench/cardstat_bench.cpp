@@ -3,6 +3,7 @@
 
 #include "base/AsciiCase.h"
 #include "cardstat/CardInfoLine.h"
+#include "cardstat/StartCardTest.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckOperations.h"
 
@@ -121,11 +122,28 @@ void drawTopDeckByStatistics(benchmark::State& state) {
     deck.DeckTotal = 60;
     for (auto _ : state) {
         deck.restoreLoadedDeck();
-        DrawTopDeck(deck,
-                    [&](const std::string& name) { return statisticsMarkStartCard(file, name); });
+        DrawTopDeck(deck, chooseStartCardTest(true, file));
     }
 }
 BENCHMARK(drawTopDeckByStatistics)->Unit(benchmark::kMicrosecond);
+
+// Target: a 10,000-row deck, half of its names absent from the file, auto-drawn against the
+// 5,000-record file in under 50 ms: the file is read once per auto-draw, not once per row.
+void drawTopDeckOfTenThousandRows(benchmark::State& state) {
+    const auto& fixture = statistics();
+    CardStatFile file(fixture.path);
+    DeckTracker deck;
+    for (int i = 0; i < 5000; ++i) {
+        AddToDeck(deck.FullDeck, fixture.names[static_cast<size_t>(i % RecordCount)], 1);
+        AddToDeck(deck.FullDeck, "Absent " + std::to_string(i), 1);
+    }
+    deck.DeckTotal = 10000;
+    for (auto _ : state) {
+        deck.restoreLoadedDeck();
+        DrawTopDeck(deck, chooseStartCardTest(true, file));
+    }
+}
+BENCHMARK(drawTopDeckOfTenThousandRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvel::bench

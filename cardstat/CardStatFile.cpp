@@ -19,6 +19,7 @@ namespace {
 constexpr std::int64_t RecordSize = static_cast<std::int64_t>(CardStatRecord::Size);
 constexpr std::size_t FirstBlockRecords = 128;
 constexpr std::size_t LargestBlockRecords = 4096;
+constexpr off_t MaxStatisticsBytes = 256 * 1024 * 1024;
 
 constexpr int FileNotFoundCode = 2;
 constexpr int AccessDeniedCode = 5;
@@ -45,6 +46,9 @@ FileDescriptor openForReading(const std::string& path, std::int64_t& size) {
         raiseSystemError(EISDIR);
     if (!S_ISREG(status.st_mode))
         raiseSystemError(EINVAL);
+    // No statistics file comes near this; a larger one is refused before it is read.
+    if (status.st_size > MaxStatisticsBytes)
+        raiseSystemError(EFBIG);
     size = status.st_size;
     return file;
 }
@@ -86,11 +90,33 @@ CardStatFile::Version CardStatFile::version() const {
             static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
+std::optional<bool> CardStatFile::scanRecords(const unsigned char* bytes, std::size_t count,
+                                              std::int64_t& position, std::int64_t size,
+                                              const std::string& name) {
+    for (std::size_t at = 0; at + CardStatRecord::Size <= count; at += CardStatRecord::Size) {
+        const unsigned char* record = bytes + at;
+        ++position;
+        if (nameMatches(record, name)) {
+            CardStat = CardStatRecord::decode(record);
+            LastFoundName = name;
+            LastFoundPos = position;
+            return true;
+        }
+        if (position * RecordSize >= size)
+            return false;
+    }
+    return std::nullopt;
+}
+
+std::int64_t CardStatFile::startPosition(const std::string& name) const {
+    return caselessLess(LastFoundName, name) ? LastFoundPos : 0;
+}
+
 bool CardStatFile::FindCardStat(const std::string& name) {
     std::int64_t size = 0;
     const FileDescriptor file = openForReading(path_, size);
 
-    std::int64_t position = caselessLess(LastFoundName, name) ? LastFoundPos : 0;
+    std::int64_t position = startPosition(name);
     if (position * RecordSize >= size)
         return false;
     off_t offset = static_cast<off_t>(position * RecordSize);
@@ -102,26 +128,48 @@ bool CardStatFile::FindCardStat(const std::string& name) {
         const std::size_t wanted = blockRecords * CardStatRecord::Size;
         const std::size_t got = readAt(file.get(), block_.data(), offset, wanted);
         offset += static_cast<off_t>(got);
-        for (std::size_t at = 0; at + CardStatRecord::Size <= got; at += CardStatRecord::Size) {
-            const unsigned char* record = block_.data() + at;
-            ++position;
-            if (nameMatches(record, name)) {
-                CardStat = CardStatRecord::decode(record);
-                LastFoundName = name;
-                LastFoundPos = position;
-                return true;
-            }
-            if (position * RecordSize >= size)
-                return false;
-        }
+        if (const auto found = scanRecords(block_.data(), got, position, size, name))
+            return *found;
         if (got < wanted)
             throw InOutError(ReadBeyondEndCode, "Read beyond end of file");
     }
 }
 
+CardStatFile::Contents CardStatFile::readContents() const {
+    std::int64_t size = 0;
+    const FileDescriptor file = openForReading(path_, size);
+    Contents contents(static_cast<std::size_t>(size));
+    contents.resize(readAt(file.get(), contents.data(), 0, contents.size()));
+    return contents;
+}
+
+bool CardStatFile::FindCardStat(const std::string& name, const Contents& contents) {
+    const auto size = static_cast<std::int64_t>(contents.size());
+    std::int64_t position = startPosition(name);
+    if (position * RecordSize >= size)
+        return false;
+    const auto offset = static_cast<std::size_t>(position * RecordSize);
+    if (const auto found =
+            scanRecords(contents.data() + offset, contents.size() - offset, position, size, name))
+        return *found;
+    throw InOutError(ReadBeyondEndCode, "Read beyond end of file");
+}
+
+namespace {
+
+bool marksStartCard(const CardStatRecord& record) {
+    return record.CardType == 'H' || (record.Flags & CardStatRecord::TopDeckFlag);
+}
+
+} // namespace
+
 bool statisticsMarkStartCard(CardStatFile& file, const std::string& cardName) {
-    return file.FindCardStat(cardName) &&
-           (file.CardStat.CardType == 'H' || (file.CardStat.Flags & CardStatRecord::TopDeckFlag));
+    return file.FindCardStat(cardName) && marksStartCard(file.CardStat);
+}
+
+bool statisticsMarkStartCard(CardStatFile& file, const CardStatFile::Contents& contents,
+                             const std::string& cardName) {
+    return file.FindCardStat(cardName, contents) && marksStartCard(file.CardStat);
 }
 
 } // namespace zorvel

@@ -3,6 +3,7 @@
 #include "cardstat/CardStatRecord.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ public:
     // file", "I/O error %d").
     bool FindCardStat(const std::string& name);
 
+    // The whole file, read once for a run of look-ups such as an auto-draw over a deck; raises
+    // as a look-up does.
+    using Contents = std::vector<unsigned char>;
+    Contents readContents() const;
+    // FindCardStat in contents read before, with the same rule and the same errors.
+    bool FindCardStat(const std::string& name, const Contents& contents);
+
     const std::string& path() const { return path_; }
 
     // What tells one version of the file from another: its size and its time of change.
@@ -39,6 +47,12 @@ public:
     std::int64_t LastFoundPos = 0;
 
 private:
+    // Scans the records in `bytes`, counting `position` on: found, ended, or nothing yet.
+    std::optional<bool> scanRecords(const unsigned char* bytes, std::size_t count,
+                                    std::int64_t& position, std::int64_t size,
+                                    const std::string& name);
+    std::int64_t startPosition(const std::string& name) const;
+
     std::string path_;
     // Records are read in blocks that grow while a scan goes on: a look-up that continues
     // from the last card found usually needs only a few records, a full scan few reads.
@@ -47,5 +61,7 @@ private:
 
 // The statistics test of the auto-draw: an HQ or a card flagged to start the game drawn.
 bool statisticsMarkStartCard(CardStatFile& file, const std::string& cardName);
+bool statisticsMarkStartCard(CardStatFile& file, const CardStatFile::Contents& contents,
+                             const std::string& cardName);
 
 } // namespace zorvel

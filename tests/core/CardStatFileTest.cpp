@@ -1,5 +1,6 @@
 #include "cardstat/CardStatFile.h"
 #include "base/Errors.h"
+#include "cardstat/StartCardTest.h"
 
 #include "CardStatFiles.h"
 #include "TempFolder.h"
@@ -171,6 +172,31 @@ TEST_F(CardStatFileTest, PipeInPlaceOfTheFileIsNoStatisticsAndNeverBlocks) {
     EXPECT_FALSE(CardStatFile::isAvailable(path));
     CardStatFile file(path);
     EXPECT_EQ(lookUpFailure(file, "Alpha").rfind("I/O error ", 0), 0u);
+}
+
+// The auto-draw's test reads the file once and answers as look-ups in the file would.
+TEST_F(CardStatFileTest, StartCardTestReadsTheFileOnceWithTheSameAnswers) {
+    CardStatRecord citadel = namedRecord("Citadel");
+    citadel.Flags = CardStatRecord::TopDeckFlag;
+    auto file =
+        fileWith(statisticsBytes({namedRecord("Beacon", 'H'), citadel, namedRecord("Drone")}));
+    CardStatFile fresh(file.path());
+    const StartCardTest test = chooseStartCardTest(true, file);
+    EXPECT_TRUE(test("Beacon"));
+    std::filesystem::remove(file.path());
+    // Asked from memory now: the file is gone.
+    EXPECT_TRUE(test("Citadel"));
+    EXPECT_FALSE(test("Drone"));
+    EXPECT_FALSE(test("Absent HQ"));
+    EXPECT_EQ(file.LastFoundName, "Drone");
+    EXPECT_EQ(lookUpFailure(fresh, "Beacon"), "File not found");
+}
+
+TEST_F(CardStatFileTest, HeldContentsEndingInATornRecordFailAsTheFileDoes) {
+    auto file = fileWith(statisticsOfNames({"Alpha", "Beta"}) + std::string(50, 'x'));
+    const auto contents = file.readContents();
+    EXPECT_TRUE(file.FindCardStat("Beta", contents));
+    EXPECT_THROW(file.FindCardStat("Alpha ", contents), InOutError);
 }
 
 TEST_F(CardStatFileTest, AvailabilityNeedsAFile) {

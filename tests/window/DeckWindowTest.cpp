@@ -185,8 +185,10 @@ private slots:
             std::vector<std::string>{"The start-of-game cards could not be drawn: File not found"});
         QCOMPARE(rows(fixture, "DeckList"), loadedRows);
         QCOMPARE(rows(fixture, "AuditList"), (QStringList{"Ghost Protocol", "Vanta Prime HQ"}));
+        fixture.services.pointerShapes.clear();
         fixture.click("ResetButton");
         QCOMPARE(fixture.services.errors, std::vector<std::string>{"File not found."});
+        QCOMPARE(fixture.services.pointerShapes, std::string("HN"));
         QCOMPARE(rows(fixture, "DeckList").size(), 5);
         QCOMPARE(fixture.form().deck().CardsLeft, 11);
     }
