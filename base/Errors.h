@@ -32,9 +32,23 @@ public:
     using ZorvelError::ZorvelError;
 };
 
-class WriteError : public ZorvelError {
+// A failure that names a file. The path keeps the system's bytes; what() holds them as they
+// are, and a user interface shows them decoded as the system names files.
+class PathError : public ZorvelError {
 public:
-    explicit WriteError(const std::string& path) : ZorvelError("Unable to write to " + path) {}
+    PathError(const std::string& lead, std::string path)
+        : ZorvelError(lead + path), lead_(lead), path_(std::move(path)) {}
+    const std::string& lead() const { return lead_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string lead_;
+    std::string path_;
+};
+
+class WriteError : public PathError {
+public:
+    explicit WriteError(const std::string& path) : PathError("Unable to write to ", path) {}
 };
 
 } // namespace zorvel

@@ -1,5 +1,10 @@
 #include "platform/ErrorReport.h"
 
+#include "base/Errors.h"
+#include "platform/Windows1252.h"
+
+#include <QFile>
+
 #include <stdexcept>
 
 namespace zorvel::platform {
@@ -12,6 +17,13 @@ std::string ErrorReport::boxText(std::string message) {
 
 void ErrorReport::report(const std::exception& error) noexcept {
     try {
+        // A path is the system's bytes: shown as the system decodes file names, so that
+        // "/home/zoë/" reads right in a text that is otherwise the program's own.
+        if (const auto* named = dynamic_cast<const PathError*>(&error)) {
+            boxes_.showError(boxText(
+                toAnsi(fromAnsi(named->lead()) + QFile::decodeName(named->path().c_str()))));
+            return;
+        }
         boxes_.showError(boxText(error.what()));
     } catch (...) {
         // Nothing is left to tell the user with.

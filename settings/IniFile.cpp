@@ -267,9 +267,14 @@ std::string IniFile::readText(const std::string& section, const std::string& key
 
 void IniFile::writeText(const std::string& section, const std::string& key,
                         const std::string& value) {
+    writeTexts(section, {{key, value}});
+}
+
+void IniFile::writeTexts(const std::string& section, const KeyValues& values) {
     // A line break in a value would smuggle lines into a file other tools read.
-    if (value.find_first_of("\r\n") != std::string::npos)
-        throw WriteError(path_);
+    for (const auto& [key, value] : values)
+        if (value.find_first_of("\r\n") != std::string::npos)
+            throw WriteError(path_);
 
     std::error_code error;
     fs::path target = path_;
@@ -296,7 +301,9 @@ void IniFile::writeText(const std::string& section, const std::string& key,
             throw WriteError(path_);
         content = std::move(*current);
     }
-    Writer(*this, target).write(withKey(content, section, key, value), old);
+    for (const auto& [key, value] : values)
+        content = withKey(content, section, key, value);
+    Writer(*this, target).write(content, old);
 }
 
 void IniFile::failAt(WriteStep step, int error) {

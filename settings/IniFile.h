@@ -24,6 +24,8 @@ public:
     // file as needed); every other byte of the file stays as it was.
     void writeText(const std::string& section, const std::string& key,
                    const std::string& value) override;
+    // All the keys in one write of the file: every one of them, or the file as it was.
+    void writeTexts(const std::string& section, const KeyValues& values) override;
 
     const std::string& path() const { return path_; }
 

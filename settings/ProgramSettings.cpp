@@ -47,13 +47,17 @@ std::string ProgramSettings::readText(const std::string& section, const std::str
 
 void ProgramSettings::writeText(const std::string& section, const std::string& key,
                                 const std::string& value) {
+    writeTexts(section, {{key, value}});
+}
+
+void ProgramSettings::writeTexts(const std::string& section, const KeyValues& values) {
     if (programFolderWritable() || userFolder_.empty()) {
-        IniFile(programFile_).writeText(section, key, value);
+        IniFile(programFile_).writeTexts(section, values);
         return;
     }
     if (::access(userFile_.c_str(), F_OK) != 0)
         startUserCopy();
-    IniFile(userFile_).writeText(section, key, value);
+    IniFile(userFile_).writeTexts(section, values);
 }
 
 // The copy starts as the program folder's file, so the other tools' lines come along.

@@ -23,6 +23,7 @@ public:
                          const std::string& defaultValue) const override;
     void writeText(const std::string& section, const std::string& key,
                    const std::string& value) override;
+    void writeTexts(const std::string& section, const KeyValues& values) override;
 
     // The file that reads and writes go to now.
     std::string path() const;

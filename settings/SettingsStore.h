@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zorvel {
 
@@ -13,6 +15,14 @@ public:
     // Raises WriteError when the store cannot be written.
     virtual void writeText(const std::string& section, const std::string& key,
                            const std::string& value) = 0;
+
+    using KeyValues = std::vector<std::pair<std::string, std::string>>;
+    // Several keys of one section. A store kept in a file writes them in one update, all of
+    // them or none; this plain form writes them in turn and stops at the first failure.
+    virtual void writeTexts(const std::string& section, const KeyValues& values) {
+        for (const auto& [key, value] : values)
+            writeText(section, key, value);
+    }
 };
 
 } // namespace zorvel

@@ -54,7 +54,7 @@ struct StartState : ExitState {
 
 StartState readStartState(const SettingsStore& store);
 
-// The six writes of the exit in their order; a failed write stops the rest.
+// The six keys of the exit in their order, in one update of the store: all or none.
 void writeExitState(SettingsStore& store, const ExitState& state);
 
 } // namespace zorvel::settings

@@ -2,6 +2,7 @@
 // and a real full file system.
 #include "base/Errors.h"
 #include "settings/IniFile.h"
+#include "settings/ZorvelSettings.h"
 
 #include "TempFolder.h"
 
@@ -71,6 +72,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"NoRoomInPlace", Step::ReserveInPlace, 0, true},
                       FaultCase{"NotWrittenInPlace", Step::WriteInPlace, 0, true}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(SettingsWriteTest, ExitKeysAreWrittenTogetherOrNotAtAll) {
+    testing::TempFolder folder;
+    const std::string path = folder.write("QUILLOX.INI", SharedFile);
+    IniFile failing(path);
+    failing.failAt(Step::Rename);
+    EXPECT_THROW(settings::writeExitState(failing, {5, 6, true, false, false, true}), WriteError);
+    EXPECT_EQ(testing::readFile(path), SharedFile);
+    IniFile file(path);
+    settings::writeExitState(file, {5, 6, true, false, false, true});
+    EXPECT_EQ(testing::readFile(path),
+              "; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nYPos=5\r\nXPos=6\r\n"
+              "Autocollapse=1\r\nMVEnhanced=0\r\nTopdeck=0\r\nPopuphelp=1\r\n");
+}
 
 TEST(SettingsWriteTest, FolderThatTakesNoNewFileIsWrittenInPlace) {
     testing::TempFolder folder;

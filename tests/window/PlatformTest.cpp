@@ -1,6 +1,7 @@
 // The platform layer's own rules: text conversion at the Qt boundary and the error report.
 #include "WindowTests.h"
 
+#include "base/Errors.h"
 #include "platform/ErrorReport.h"
 #include "platform/QtServices.h"
 #include "platform/Windows1252.h"
@@ -45,6 +46,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
         QVERIFY(!window->isVisible());
+    }
+
+    // A path in a message is decoded as the system names files, not read as 8-bit text.
+    void pathsInMessagesReadAsTheSystemNamesThem() {
+        services::DummyServices boxes;
+        platform::ErrorReport report(boxes);
+        report.report(WriteError("/home/zo\xC3\xAB/QUILLOX.INI"));
+        QCOMPARE(boxes.errors.front(), std::string("Unable to write to /home/zo\xEB/QUILLOX.INI."));
     }
 
     void boxTextEndsInAFullStop_data() {
