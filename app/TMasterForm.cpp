@@ -84,9 +84,6 @@ TMasterForm::TMasterForm(FormServices services, const std::string& executablePat
 
 TMasterForm::~TMasterForm() {
     guarded([this] { FormDestroy(); });
-    // The list boxes watch the deck's lists, which go before the window's children do.
-    delete DeckList;
-    delete AuditList;
 }
 
 void TMasterForm::createControls() {
@@ -143,13 +140,15 @@ void TMasterForm::createControls() {
         credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 
-    DeckList =
-        placed(new platform::RowListBox("DeckList", deck_.DeckList, layout::DeckListColour, this),
-               layout::DeckList);
+    DeckList = placed(new platform::RowListBox("DeckList",
+                                               std::shared_ptr<RowList>(deck_, &deck_->DeckList),
+                                               layout::DeckListColour, this),
+                      layout::DeckList);
     DeckList->setToolTip("Double Click on a card name to indicate it was drawn");
-    AuditList = placed(
-        new platform::RowListBox("AuditList", deck_.AuditList, layout::AuditListColour, this),
-        layout::AuditList);
+    AuditList = placed(new platform::RowListBox("AuditList",
+                                                std::shared_ptr<RowList>(deck_, &deck_->AuditList),
+                                                layout::AuditListColour, this),
+                       layout::AuditList);
     AuditList->setToolTip("Double Click on a card name to return it to the hand");
     AuditList->hide();
 
@@ -247,6 +246,10 @@ void TMasterForm::connectHandlers() {
        });
     on(Backgrnd, &platform::PictureSurface::mouseMoved,
        [this, backgroundPoint](QMouseEvent* event) {
+           // A move with no button held: the release went elsewhere (another program took
+           // the pointer), so the drag is over before this move could carry the window.
+           if (event->buttons() == Qt::NoButton)
+               BackgrndMouseUp();
            const QPoint point = backgroundPoint(event);
            BackgrndMouseMove(point.x(), point.y());
        });
@@ -312,11 +315,10 @@ void TMasterForm::connectHandlers() {
     MVEnhanced->setClickReaction([this] { guarded([this] { MVEnhancedClick(); }); });
     PopupHelp->setClickReaction([this] { guarded([this] { PopupHelpClick(); }); });
 
+    // The other controls' moves write the cards-left line; their coordinates are their own,
+    // so only the background's moves ever carry the window.
     auto* router = new platform::MouseMoveRouter(
-        [this](QWidget*, QPoint point) {
-            guarded([&] { BackgrndMouseMove(point.x(), point.y()); });
-        },
-        this);
+        [this](QWidget*, QPoint) { guarded([this] { pointerOverControl(); }); }, this);
     for (QWidget* control : std::initializer_list<QWidget*>{
              ExpandButton, OpenButton, CloseButton, OptionButton, ResetButton, ViewButton,
              HelpButton, AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, Label1,
@@ -341,8 +343,10 @@ void TMasterForm::connectHandlers() {
             this, [this] { guarded([this] { keepOnScreens(); }); }, Qt::QueuedConnection);
     });
     on(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationInactive)
-            ShrinkForm();
+        if (state != Qt::ApplicationInactive)
+            return;
+        BackgrndMouseUp();
+        ShrinkForm();
     });
 }
 
@@ -365,7 +369,7 @@ void TMasterForm::FormCreate() {
     if (!CardStatFile::isAvailable(CardStatPath) && !UserFolder.empty() &&
         CardStatFile::isAvailable(UserFolder + CardStatFile::FileName))
         CardStatPath = UserFolder + CardStatFile::FileName;
-    deck_.ShowingDeck = true;
+    deck_->ShowingDeck = true;
     CardStatFile_ = CardStatFile(CardStatPath);
 
     if (!CardStatFile::isAvailable(CardStatPath)) {
@@ -390,7 +394,7 @@ void TMasterForm::FormDestroy() {
     settings::writeExitState(settings, {collapsedPlace_.y(), collapsedPlace_.x(),
                                         Autocollapse->isChecked(), MVEnhanced->isChecked(),
                                         TopDeck->isChecked(), PopupHelp->isChecked()});
-    ClearDeck(deck_.FullDeck);
+    ClearDeck(deck_->FullDeck);
 }
 
 void TMasterForm::closeEvent(QCloseEvent* event) {
@@ -465,7 +469,7 @@ void TMasterForm::refreshInformationLine() {
         break;
     case PointerPlace::DeckListKeyboard:
         if (DeckList->isVisible()) {
-            showCardInformation(deck_.DeckList.selected());
+            showCardInformation(deck_->DeckList.selected());
             return;
         }
         break;
@@ -483,13 +487,13 @@ void TMasterForm::leaveEvent(QEvent* event) {
 void TMasterForm::showFace(SkinButton button, bool pressed) {
     PictureButton* const surfaces[] = {OpenButton,   ExpandButton, CloseButton, HelpButton,
                                        OptionButton, ResetButton,  ViewButton};
-    const ButtonFaces faces = facesOf(button, state_, deck_.ShowingDeck);
+    const ButtonFaces faces = facesOf(button, state_, deck_->ShowingDeck);
     showPicture(surfaces[static_cast<int>(button)], pressed ? faces.pressed : faces.normal);
 }
 
 void TMasterForm::ShowCardsLeft() {
     rowShown_ = NoRowShown;
-    CardDescript->setLine(platform::fromAnsi(deck_.cardsLeftLine()));
+    CardDescript->setLine(platform::fromAnsi(deck_->cardsLeftLine()));
 }
 
 void TMasterForm::addShortcut(const QKeySequence& keys, void (TMasterForm::*handler)()) {
@@ -507,8 +511,8 @@ void TMasterForm::EscapeKeyPress() {
 }
 
 void TMasterForm::DeckListKeySelect(platform::RowListBox* list, int row) {
-    deck_.releaseOver(list->rows(), row);
-    PopUpCopy->setEnabled(deck_.CopyEnabled);
+    deck_->releaseOver(list->rows(), row);
+    PopUpCopy->setEnabled(deck_->CopyEnabled);
     if (list == DeckList) {
         pointerPlace_ = PointerPlace::DeckListKeyboard;
         showCardInformation(row);
@@ -525,7 +529,7 @@ void TMasterForm::nameButtons() {
         {OptionButton, SkinButton::Option}, {ResetButton, SkinButton::Reset},
         {ViewButton, SkinButton::View}};
     for (const auto& [surface, button] : buttons)
-        surface->setAccessibleName(facesOf(button, state_, deck_.ShowingDeck).name);
+        surface->setAccessibleName(facesOf(button, state_, deck_->ShowingDeck).name);
 }
 
 StartCardTest TMasterForm::startCardTest() {
@@ -533,14 +537,14 @@ StartCardTest TMasterForm::startCardTest() {
 }
 
 void TMasterForm::DrawTopDeck() {
-    zorvel::DrawTopDeck(deck_, startCardTest());
+    zorvel::DrawTopDeck(*deck_, startCardTest());
 }
 
 void TMasterForm::ExpandButtonClick() {
     if (isCollapsed()) {
         AuditList->hide();
         DeckList->show();
-        deck_.ShowingDeck = true;
+        deck_->ShowingDeck = true;
         showFace(SkinButton::View, false);
         applyState(WindowState::Expanded);
     } else {
@@ -572,7 +576,7 @@ void TMasterForm::openDeckListFile(const std::string& path) {
     } catch (const WriteError&) {
         // The folder is a convenience for the next dialog; the deck loads all the same.
     }
-    finishLoad(loadChosenDeckList(deck_, path, services_.pointer, startCardTest()));
+    finishLoad(loadChosenDeckList(*deck_, path, services_.pointer, startCardTest()));
 }
 
 void TMasterForm::openDeckListFileExpanded(const std::string& path) {
@@ -603,7 +607,7 @@ void TMasterForm::finishLoad(const std::optional<std::string>& failure) {
 }
 
 void TMasterForm::PopUpPasteClick() {
-    finishLoad(loadPastedDeckList(deck_, services_.clipboard.textAsUtf8(), services_.pointer,
+    finishLoad(loadPastedDeckList(*deck_, services_.clipboard.textAsUtf8(), services_.pointer,
                                   startCardTest()));
 }
 
@@ -634,7 +638,7 @@ void TMasterForm::CreditsDblClick() {
 }
 
 void TMasterForm::ResetButtonClick() {
-    deck_.restoreLoadedDeck();
+    deck_->restoreLoadedDeck();
     // The auto-draw may read the whole statistics file: the pointer says the program is busy.
     services_.pointer.showHourglass();
     try {
@@ -650,21 +654,21 @@ void TMasterForm::ResetButtonClick() {
 }
 
 void TMasterForm::ViewButtonClick() {
-    deck_.switchView();
+    deck_->switchView();
     showFace(SkinButton::View, false);
     nameButtons();
-    DeckList->setVisible(deck_.ShowingDeck);
-    AuditList->setVisible(!deck_.ShowingDeck);
+    DeckList->setVisible(deck_->ShowingDeck);
+    AuditList->setVisible(!deck_->ShowingDeck);
     refreshInformationLine();
 }
 
 void TMasterForm::DeckListDblClick() {
-    deck_.drawSelected();
+    deck_->drawSelected();
     refreshInformationLine();
 }
 
 void TMasterForm::AuditListDblClick() {
-    deck_.returnSelected();
+    deck_->returnSelected();
     refreshInformationLine();
 }
 
@@ -677,11 +681,11 @@ void TMasterForm::DeckListMouseMove(int x, int y) {
 }
 
 void TMasterForm::showCardInformation(int row) {
-    const TDeck* card = row >= 0 ? &deck_.DeckList.entry(row) : nullptr;
+    const TDeck* card = row >= 0 ? &deck_->DeckList.entry(row) : nullptr;
     rowShown_ = row;
     std::string line;
     try {
-        line = cardInformationLine(card, deck_, MVEnhanced->isChecked(), CardStatFile_);
+        line = cardInformationLine(card, *deck_, MVEnhanced->isChecked(), CardStatFile_);
     } catch (const ZorvelError&) {
         const LookUpFailure failure{row, CardStatFile_.version()};
         const bool reported =
@@ -696,12 +700,12 @@ void TMasterForm::showCardInformation(int row) {
 }
 
 void TMasterForm::DeckListMouseUp(platform::RowListBox* list, int x, int y) {
-    deck_.releaseOver(list->rows(), list->rowAt({x, y}, HitTest::OnePastLast));
-    PopUpCopy->setEnabled(deck_.CopyEnabled);
+    deck_->releaseOver(list->rows(), list->rowAt({x, y}, HitTest::OnePastLast));
+    PopUpCopy->setEnabled(deck_->CopyEnabled);
 }
 
 void TMasterForm::PopUpCopyClick() {
-    services_.clipboard.setText(deck_.copyText());
+    services_.clipboard.setText(deck_->copyText());
 }
 
 void TMasterForm::BackgrndMouseDown(int x, int y) {
@@ -712,9 +716,13 @@ void TMasterForm::BackgrndMouseUp() {
     drag_.release();
 }
 
-void TMasterForm::BackgrndMouseMove(int x, int y) {
+void TMasterForm::pointerOverControl() {
     pointerPlace_ = PointerPlace::Elsewhere;
     ShowCardsLeft();
+}
+
+void TMasterForm::BackgrndMouseMove(int x, int y) {
+    pointerOverControl();
     if (!drag_.Dragging)
         return;
     const std::vector<ScreenArea> screens = screenAreas();

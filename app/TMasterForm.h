@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -54,7 +55,7 @@ public:
 
     bool isCollapsed() const { return state_ == WindowState::Collapsed; }
     bool optionsShown() const { return state_ == WindowState::Options; }
-    const DeckTracker& deck() const { return deck_; }
+    const DeckTracker& deck() const { return *deck_; }
     bool hintsEnabled() const { return hints_->isEnabled(); }
 
     // A deck list file handed to the window from outside (dropped on it, named on the command
@@ -139,6 +140,8 @@ private:
     void refreshInformationLine();
     // The line for a deck row chosen from the keyboard, as the pointer over it would write.
     void showCardInformation(int row);
+    // The pointer over a control other than the deck list: the cards-left line.
+    void pointerOverControl();
     void addShortcut(const QKeySequence& keys, void (TMasterForm::*handler)());
     // Assistive technology names each picture button by what a click does now.
     void nameButtons();
@@ -157,7 +160,9 @@ private:
     std::string HelpFile;
     std::string CardStatPath;
     CardStatFile CardStatFile_{""};
-    DeckTracker deck_;
+    // Shared with the list boxes that show its lists, so that it lives as long as the last of
+    // them, whatever order the window and its children go in.
+    std::shared_ptr<DeckTracker> deck_ = std::make_shared<DeckTracker>();
     WindowState state_ = WindowState::Collapsed;
     // Where the collapsed window stands; an expanded window may stand elsewhere to fit.
     QPoint collapsedPlace_;

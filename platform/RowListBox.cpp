@@ -12,8 +12,9 @@
 
 namespace zorvel::platform {
 
-RowListBox::RowListBox(const QString& objectName, RowList& rows, QColor background, QWidget* parent)
-    : QAbstractScrollArea(parent), rows_(rows) {
+RowListBox::RowListBox(const QString& objectName, std::shared_ptr<RowList> rows, QColor background,
+                       QWidget* parent)
+    : QAbstractScrollArea(parent), rows_(std::move(rows)) {
     setObjectName(objectName);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -28,12 +29,12 @@ RowListBox::RowListBox(const QString& objectName, RowList& rows, QColor backgrou
     viewport()->setMouseTracking(true);
     setMouseTracking(true);
     verticalScrollBar()->setSingleStep(1);
-    rows_.setChangeListener([this](const RowList::Change& change) { rowsChanged(change); });
+    rows_->setChangeListener([this](const RowList::Change& change) { rowsChanged(change); });
     updateScrollRange();
 }
 
 RowListBox::~RowListBox() {
-    rows_.setChangeListener({});
+    rows_->setChangeListener({});
 }
 
 ListGeometry RowListBox::geometry() const {
@@ -41,7 +42,7 @@ ListGeometry RowListBox::geometry() const {
 }
 
 int RowListBox::rowAt(QPoint point, HitTest mode) const {
-    return rowAtPoint(rows_, geometry(), point.x(), point.y(), mode);
+    return rowAtPoint(*rows_, geometry(), point.x(), point.y(), mode);
 }
 
 QRect RowListBox::rowRect(int row) const {
@@ -57,7 +58,7 @@ void RowListBox::rowsChanged(const RowList::Change& change) {
 
 void RowListBox::updateScrollRange() {
     const int visibleRows = std::max(1, viewport()->height() / ListGeometry::RowHeight);
-    verticalScrollBar()->setRange(0, std::max(0, rows_.count() - visibleRows));
+    verticalScrollBar()->setRange(0, std::max(0, rows_->count() - visibleRows));
     verticalScrollBar()->setPageStep(visibleRows);
 }
 
@@ -71,10 +72,10 @@ void RowListBox::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     const int first = verticalScrollBar()->value();
     const int last =
-        std::min(rows_.count(), first + viewport()->height() / ListGeometry::RowHeight + 1);
+        std::min(rows_->count(), first + viewport()->height() / ListGeometry::RowHeight + 1);
     for (int row = first; row < last; ++row) {
         const QRect area = rowRect(row);
-        const bool selected = row == rows_.selected();
+        const bool selected = row == rows_->selected();
         if (selected)
             painter.fillRect(area, palette().color(QPalette::Highlight));
         painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -85,7 +86,7 @@ void RowListBox::paintEvent(QPaintEvent*) {
 }
 
 QString RowListBox::shownText(int row, int width) const {
-    return fontMetrics().elidedText(fromAnsi(rows_.text(row)), Qt::ElideRight, width);
+    return fontMetrics().elidedText(fromAnsi(rows_->text(row)), Qt::ElideRight, width);
 }
 
 bool RowListBox::viewportEvent(QEvent* event) {
@@ -94,7 +95,7 @@ bool RowListBox::viewportEvent(QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos(), HitTest::ExistingRows);
         if (row >= 0) {
-            const QString full = fromAnsi(rows_.text(row));
+            const QString full = fromAnsi(rows_->text(row));
             const int width = rowRect(row).adjusted(2, 0, -2, 0).width();
             if (shownText(row, width) != full) {
                 QToolTip::showText(help->globalPos(), full, viewport(), rowRect(row));
@@ -106,8 +107,8 @@ bool RowListBox::viewportEvent(QEvent* event) {
 }
 
 void RowListBox::keyPressEvent(QKeyEvent* event) {
-    const int count = rows_.count();
-    const int current = rows_.selected();
+    const int count = rows_->count();
+    const int current = rows_->selected();
     const int page = std::max(1, verticalScrollBar()->pageStep());
     const bool plain =
         event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
@@ -167,19 +168,19 @@ void RowListBox::keyPressEvent(QKeyEvent* event) {
 }
 
 int RowListBox::rowStartingWith(const QString& typed) const {
-    const int count = rows_.count();
+    const int count = rows_->count();
     // A first letter looks past the selection, so that pressing it again goes on to the next.
-    const int start = std::max(0, rows_.selected() + (typed.size() == 1 ? 1 : 0));
+    const int start = std::max(0, rows_->selected() + (typed.size() == 1 ? 1 : 0));
     for (int step = 0; step < count; ++step) {
         const int row = (start + step) % count;
-        if (fromAnsi(rows_.text(row)).startsWith(typed, Qt::CaseInsensitive))
+        if (fromAnsi(rows_->text(row)).startsWith(typed, Qt::CaseInsensitive))
             return row;
     }
     return -1;
 }
 
 void RowListBox::selectFromKeyboard(int row) {
-    rows_.setSelected(row);
+    rows_->setSelected(row);
     QScrollBar* bar = verticalScrollBar();
     if (row < bar->value())
         bar->setValue(row);
@@ -193,7 +194,7 @@ void RowListBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         const int row = rowAt(event->position().toPoint(), HitTest::ExistingRows);
         if (row >= 0)
-            rows_.setSelected(row);
+            rows_->setSelected(row);
     }
     setFocus(Qt::MouseFocusReason);
 }

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QElapsedTimer>
 
+#include <memory>
+
 namespace zorvel::platform {
 
 // A list box that shows a RowList: rows of 13 pixels, the selection, and a vertical scroll bar
@@ -14,10 +16,11 @@ namespace zorvel::platform {
 class RowListBox : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    RowListBox(const QString& objectName, RowList& rows, QColor background, QWidget* parent);
+    RowListBox(const QString& objectName, std::shared_ptr<RowList> rows, QColor background,
+               QWidget* parent);
     ~RowListBox() override;
 
-    RowList& rows() { return rows_; }
+    RowList& rows() { return *rows_; }
     ListGeometry geometry() const;
     // The row at a point of the client area, which excludes the scroll bar (see rowAtPoint).
     int rowAt(QPoint point, HitTest mode) const;
@@ -52,7 +55,8 @@ private:
     // The row's text as drawn in `width` pixels: cut with "…" when it does not fit.
     QString shownText(int row, int width) const;
 
-    RowList& rows_;
+    // Shared: the rows stay while the box shows them, however the two are torn down.
+    std::shared_ptr<RowList> rows_;
     QString typed_;
     QElapsedTimer sinceTyped_;
 };

@@ -3,8 +3,10 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 
@@ -32,6 +34,45 @@ void reachState(FormFixture& fixture, const QString& state) {
 class DragTest : public QObject {
     Q_OBJECT
 private slots:
+    // However a drag's release goes missing, the drag ends before it can carry the window.
+    void dragEndsWithoutItsRelease_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a move with no button held") << "move without button";
+        QTest::newRow("another application becomes active") << "deactivation";
+    }
+    void dragEndsWithoutItsRelease() {
+        QFETCH(QString, how);
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        const QPoint grab(30, 3);
+        fixture.press("Backgrnd", grab);
+        const QPoint start = form.pos();
+        if (how == "deactivation") {
+            emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+        } else {
+            QMouseEvent free(QEvent::MouseMove, QPointF(grab + QPoint(9, 9)),
+                             QPointF(start + grab + QPoint(9, 9)), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(fixture.widget("Backgrnd"), &free);
+        }
+        QCOMPARE(form.pos(), start);
+        pointerTo(fixture, start + grab + QPoint(40, 25));
+        QCOMPARE(form.pos(), start);
+    }
+
+    void movesOverOtherControlsNeverCarryTheWindow() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.press("Backgrnd", {30, 3});
+        const QPoint start = form.pos();
+        // A move that reaches the Open button with its own coordinates, button still held.
+        QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), QPointF(form.mapToGlobal(QPoint(8, 32))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(fixture.widget("OpenButton"), &over);
+        QCOMPARE(form.pos(), start);
+        fixture.release("Backgrnd", {30, 3});
+    }
+
     void secondPressOfADoubleClickStartsADrag() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();

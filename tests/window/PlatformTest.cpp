@@ -2,8 +2,11 @@
 #include "WindowTests.h"
 
 #include "base/Errors.h"
+#include "deck/DeckOperations.h"
+#include "deck/DeckTracker.h"
 #include "platform/ErrorReport.h"
 #include "platform/QtServices.h"
+#include "platform/RowListBox.h"
 #include "platform/Windows1252.h"
 #include "services/DummyServices.h"
 
@@ -12,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 
+#include <memory>
 #include <stdexcept>
 
 namespace zorvel::testing {
@@ -46,6 +50,22 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
         QVERIFY(!window->isVisible());
+    }
+
+    // The rows stay while a list box shows them, whichever of the two goes first: the window's
+    // own reference to its deck goes before its children do.
+    void listBoxOutlivesTheDecksOwner() {
+        auto deck = std::make_shared<DeckTracker>();
+        AddToDeck(deck->DeckList, "Alpha", 2);
+        auto box = std::make_unique<platform::RowListBox>(
+            "DeckList", std::shared_ptr<RowList>(deck, &deck->DeckList), QColor(Qt::yellow),
+            nullptr);
+        const std::weak_ptr<DeckTracker> watched = deck;
+        deck.reset();
+        QVERIFY(!watched.expired());
+        QCOMPARE(box->rows().text(0), std::string("Alpha  (2)"));
+        box.reset();
+        QVERIFY(watched.expired());
     }
 
     // A path in a message is decoded as the system names files, not read as 8-bit text.
