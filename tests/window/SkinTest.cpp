@@ -50,6 +50,28 @@ private slots:
         verifyLook(fixture, expanded);
     }
 
+    // One resize per change of state: a window manager never sees contradictory sizes.
+    void eachStateChangeResizesOnce() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        struct Counter : QObject {
+            int resizes = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Resize)
+                    ++resizes;
+                return false;
+            }
+        } counter;
+        form.installEventFilter(&counter);
+        for (const char* button :
+             {"ExpandButton", "OptionButton", "OptionButton", "ExpandButton"}) {
+            counter.resizes = 0;
+            fixture.click(button);
+            QCOMPARE(counter.resizes, 1);
+        }
+        form.removeEventFilter(&counter);
+    }
+
     void expandingAlwaysComesBackToTheDeckList() {
         FormFixture fixture;
         fixture.create();
