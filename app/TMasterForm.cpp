@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "base/PathText.h"
 #include "cardstat/CardInfoLine.h"
+#include "cardstat/Odds.h"
 #include "cardstat/StartCardTest.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckOperations.h"
@@ -122,7 +123,10 @@ void TMasterForm::createControls() {
     TopdeckLabel =
         label("TopdeckLabel", "Auto-draw top-deck cards", layout::TopdeckLabel, topdeckHint);
     PopupLabel = label("PopupLabel", "Enable pop-up help", layout::PopupLabel, popupHint);
-    for (QLabel* option : {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel})
+    const char* oddsHint = "Shows, for the card under the pointer, the chance of drawing it within "
+                           "the next turns";
+    OddsLabel = label("OddsLabel", "Odds over the next turns", layout::OddsLabel, oddsHint);
+    for (QLabel* option : {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, OddsLabel})
         setLabelColour(option, layout::OptionLabelColour);
 
     Label1 = label("Label1", "Zorvel Version 2.12", layout::Label1, CreditsHint);
@@ -177,12 +181,14 @@ void TMasterForm::createControls() {
     MVEnhanced = checkBox("MVEnhanced", layout::MVEnhanced, true, enhancedHint);
     TopDeck = checkBox("TopDeck", layout::TopDeck, true, topdeckHint);
     PopupHelp = checkBox("PopupHelp", layout::PopupHelp, true, popupHint);
+    Oddsturns = checkBox("Oddsturns", layout::Oddsturns, false, oddsHint);
     // The captions stand in labels beside the boxes; assistive technology hears them as names.
     const std::pair<platform::CheckBox*, platform::Label*> captioned[] = {
         {Autocollapse, AutoCollapseLabel},
         {MVEnhanced, EnhancedLabel},
         {TopDeck, TopdeckLabel},
-        {PopupHelp, PopupLabel}};
+        {PopupHelp, PopupLabel},
+        {Oddsturns, OddsLabel}};
     for (const auto& [box, caption] : captioned)
         box->setAccessibleName(caption->text());
     DeckList->setAccessibleName("Cards in deck");
@@ -199,7 +205,8 @@ void TMasterForm::createControls() {
     setTabOrder(TopDeck, PopupHelp);
     // The picture buttons join the keyboard's order after the controls it had, top first; the
     // deck list keeps the focus the window starts with.
-    setTabOrder(PopupHelp, OpenButton);
+    setTabOrder(PopupHelp, Oddsturns);
+    setTabOrder(Oddsturns, OpenButton);
     setTabOrder(OpenButton, ExpandButton);
     setTabOrder(ExpandButton, OptionButton);
     setTabOrder(OptionButton, HelpButton);
@@ -310,6 +317,8 @@ void TMasterForm::connectHandlers() {
     on(EnhancedLabel, &platform::Label::clicked, [this] { EnhancedLabelClick(); });
     on(TopdeckLabel, &platform::Label::clicked, [this] { TopdeckLabelClick(); });
     on(PopupLabel, &platform::Label::clicked, [this] { PopupLabelClick(); });
+    on(OddsLabel, &platform::Label::clicked, [this] { OddsLabelClick(); });
+    DeckList->setRowHint([this](int row) { return rowOdds(row); });
     for (platform::Label* credits : {Label1, CreditsLabel, NoticeLabel})
         on(credits, &platform::Label::doubleClicked, [this] { CreditsDblClick(); });
     MVEnhanced->setClickReaction([this] { guarded([this] { MVEnhancedClick(); }); });
@@ -320,9 +329,10 @@ void TMasterForm::connectHandlers() {
     auto* router = new platform::MouseMoveRouter(
         [this](QWidget*, QPoint) { guarded([this] { pointerOverControl(); }); }, this);
     for (QWidget* control : std::initializer_list<QWidget*>{
-             ExpandButton, OpenButton, CloseButton, OptionButton, ResetButton, ViewButton,
-             HelpButton, AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, Label1,
-             CreditsLabel, NoticeLabel, Autocollapse, MVEnhanced, TopDeck, PopupHelp})
+             ExpandButton, OpenButton,        CloseButton,   OptionButton, ResetButton, ViewButton,
+             HelpButton,   AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel,  OddsLabel,
+             Label1,       CreditsLabel,      NoticeLabel,   Autocollapse, MVEnhanced,  TopDeck,
+             PopupHelp,    Oddsturns})
         router->route(control);
     router->route(AuditList, AuditList->viewport());
     router->route(CardDescript);
@@ -361,6 +371,7 @@ void TMasterForm::FormCreate() {
     MVEnhanced->setChecked(start.enhanced);
     TopDeck->setChecked(start.topDeck);
     PopupHelp->setChecked(start.popupHelp);
+    Oddsturns->setChecked(start.oddsTurns);
 
     const ScreenPoint place = reachablePlace({start.left, start.top}, screenAreas());
     collapsedPlace_ = QPoint(place.x, place.y);
@@ -391,9 +402,10 @@ void TMasterForm::FormCreate() {
 
 void TMasterForm::FormDestroy() {
     ProgramSettings settings = settingsFile();
-    settings::writeExitState(settings, {collapsedPlace_.y(), collapsedPlace_.x(),
-                                        Autocollapse->isChecked(), MVEnhanced->isChecked(),
-                                        TopDeck->isChecked(), PopupHelp->isChecked()});
+    settings::writeExitState(settings,
+                             {collapsedPlace_.y(), collapsedPlace_.x(), Autocollapse->isChecked(),
+                              MVEnhanced->isChecked(), TopDeck->isChecked(), PopupHelp->isChecked(),
+                              Oddsturns->isChecked()});
     ClearDeck(deck_->FullDeck);
 }
 
@@ -420,7 +432,8 @@ void TMasterForm::setLabelColour(QLabel* label, const QColor& colour) {
 // Labels are as wide as their captions. Measuring text loads the text engine, which the
 // collapsed window never needs, so they are measured when the panel first shows them.
 void TMasterForm::fitLabelsToCaptions() {
-    for (QLabel* label : {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, Label1})
+    for (QLabel* label :
+         {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, OddsLabel, Label1})
         label->adjustSize();
 }
 
@@ -516,6 +529,7 @@ void TMasterForm::DeckListKeySelect(platform::RowListBox* list, int row) {
     if (list == DeckList) {
         pointerPlace_ = PointerPlace::DeckListKeyboard;
         showCardInformation(row);
+        DeckList->showRowHint(row);
     } else {
         pointerPlace_ = PointerPlace::Elsewhere;
         ShowCardsLeft();
@@ -769,6 +783,17 @@ void TMasterForm::MVEnhancedClick() {
     TopDeck->setEnabled(enhanced);
     TopDeck->setChecked(enhanced);
     refreshInformationLine();
+}
+
+void TMasterForm::OddsLabelClick() {
+    Oddsturns->toggle();
+}
+
+QString TMasterForm::rowOdds(int row) const {
+    if (!Oddsturns->isChecked() || row < 0 || row >= deck_->DeckList.count())
+        return {};
+    return platform::fromAnsi(
+        oddsOverTheNextTurns(deck_->DeckList.entry(row).Count, deck_->CardsLeft));
 }
 
 void TMasterForm::PopupHelpClick() {

@@ -92,6 +92,7 @@ public:
     void EnhancedLabelClick();
     void TopdeckLabelClick();
     void PopupLabelClick();
+    void OddsLabelClick();
     void MVEnhancedClick();
     void PopupHelpClick();
     void ExpandButtonMouseDown();
@@ -140,6 +141,8 @@ private:
     void refreshInformationLine();
     // The line for a deck row chosen from the keyboard, as the pointer over it would write.
     void showCardInformation(int row);
+    // The odds over the next turns for a deck row, while that option is on; else nothing.
+    QString rowOdds(int row) const;
     // The pointer over a control other than the deck list: the cards-left line.
     void pointerOverControl();
     void addShortcut(const QKeySequence& keys, void (TMasterForm::*handler)());
@@ -197,6 +200,7 @@ private:
     platform::Label* EnhancedLabel = nullptr;
     platform::Label* TopdeckLabel = nullptr;
     platform::Label* PopupLabel = nullptr;
+    platform::Label* OddsLabel = nullptr;
     platform::Label* Label1 = nullptr;
     platform::Label* CreditsLabel = nullptr;
     platform::Label* NoticeLabel = nullptr;
@@ -207,6 +211,7 @@ private:
     platform::CheckBox* MVEnhanced = nullptr;
     platform::CheckBox* TopDeck = nullptr;
     platform::CheckBox* PopupHelp = nullptr;
+    platform::CheckBox* Oddsturns = nullptr;
     QMenu* CardListMenu = nullptr;
     QAction* PopUpCopy = nullptr;
     QAction* PopUpPaste = nullptr;

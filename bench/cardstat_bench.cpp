@@ -3,6 +3,7 @@
 
 #include "base/AsciiCase.h"
 #include "cardstat/CardInfoLine.h"
+#include "cardstat/Odds.h"
 #include "cardstat/StartCardTest.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckOperations.h"
@@ -144,6 +145,14 @@ void drawTopDeckOfTenThousandRows(benchmark::State& state) {
     }
 }
 BENCHMARK(drawTopDeckOfTenThousandRows)->Unit(benchmark::kMillisecond);
+
+// Target: the odds tooltip for one card under 50 us, for decks up to 1,000,000 cards.
+void oddsTooltip(benchmark::State& state) {
+    const auto cardsLeft = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(oddsOverTheNextTurns(cardsLeft / 7, cardsLeft));
+}
+BENCHMARK(oddsTooltip)->Arg(60)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zorvel::bench

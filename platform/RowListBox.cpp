@@ -89,18 +89,38 @@ QString RowListBox::shownText(int row, int width) const {
     return fontMetrics().elidedText(fromAnsi(rows_->text(row)), Qt::ElideRight, width);
 }
 
-bool RowListBox::viewportEvent(QEvent* event) {
+QString RowListBox::rowTip(int row) const {
+    QStringList parts;
     // A row too long for the box ends in "…"; resting on it shows the whole row.
+    const QString full = fromAnsi(rows_->text(row));
+    if (shownText(row, rowRect(row).adjusted(2, 0, -2, 0).width()) != full)
+        parts << full;
+    if (rowHint_) {
+        const QString hint = rowHint_(row);
+        if (!hint.isEmpty())
+            parts << hint;
+    }
+    return parts.join('\n');
+}
+
+void RowListBox::showRowHint(int row) {
+    if (row < 0 || row >= rows_->count())
+        return;
+    const QString tip = rowTip(row);
+    if (tip.isEmpty())
+        return;
+    const QRect area = rowRect(row);
+    QToolTip::showText(viewport()->mapToGlobal(area.topRight()), tip, viewport(), area);
+}
+
+bool RowListBox::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos(), HitTest::ExistingRows);
-        if (row >= 0) {
-            const QString full = fromAnsi(rows_->text(row));
-            const int width = rowRect(row).adjusted(2, 0, -2, 0).width();
-            if (shownText(row, width) != full) {
-                QToolTip::showText(help->globalPos(), full, viewport(), rowRect(row));
-                return true;
-            }
+        const QString tip = row >= 0 ? rowTip(row) : QString();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, viewport(), rowRect(row));
+            return true;
         }
     }
     return QAbstractScrollArea::viewportEvent(event);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 
 namespace zorvel::platform {
@@ -24,6 +25,11 @@ public:
     ListGeometry geometry() const;
     // The row at a point of the client area, which excludes the scroll bar (see rowAtPoint).
     int rowAt(QPoint point, HitTest mode) const;
+    // Extra words about a row, shown beside it while the pointer rests on it (empty: none).
+    void setRowHint(std::function<QString(int row)> hint) { rowHint_ = std::move(hint); }
+    // Shows them at once, for a row chosen from the keyboard.
+    void showRowHint(int row);
+
     // The rectangle of a row in the box's own coordinates, for tests that click on it.
     QRect rowRect(int row) const;
 
@@ -57,6 +63,10 @@ private:
 
     // Shared: the rows stay while the box shows them, however the two are torn down.
     std::shared_ptr<RowList> rows_;
+    // The tooltip for a row: its whole text where it is cut, and the row hint.
+    QString rowTip(int row) const;
+
+    std::function<QString(int row)> rowHint_;
     QString typed_;
     QElapsedTimer sinceTyped_;
 };

@@ -22,6 +22,8 @@ StartState readStartState(const SettingsStore& store) {
     state.enhanced = !switchesOff(option(EnhancedKey, DefaultOn));
     state.topDeck = !switchesOff(option(TopdeckKey, DefaultOn));
     state.popupHelp = !switchesOff(option(PopuphelpKey, DefaultOn));
+    // Off unless switched on, as Autocollapse.
+    state.oddsTurns = switchesOn(option(OddsturnsKey, DefaultAutocollapse));
     return state;
 }
 
@@ -32,7 +34,8 @@ void writeExitState(SettingsStore& store, const ExitState& state) {
                                      {AutocollapseKey, flag(state.autocollapse)},
                                      {EnhancedKey, flag(state.enhanced)},
                                      {TopdeckKey, flag(state.topDeck)},
-                                     {PopuphelpKey, flag(state.popupHelp)}});
+                                     {PopuphelpKey, flag(state.popupHelp)},
+                                     {OddsturnsKey, flag(state.oddsTurns)}});
 }
 
 } // namespace zorvel::settings

@@ -18,6 +18,7 @@ inline constexpr const char* AutocollapseKey = "Autocollapse";
 inline constexpr const char* EnhancedKey = "MVEnhanced";
 inline constexpr const char* TopdeckKey = "Topdeck";
 inline constexpr const char* PopuphelpKey = "Popuphelp";
+inline constexpr const char* OddsturnsKey = "Oddsturns";
 
 inline constexpr const char* DirectoriesSection = "DIRECTORIES";
 inline constexpr const char* DeckDirectoryKey = "Deck Directory";
@@ -44,6 +45,7 @@ struct ExitState {
     bool enhanced;
     bool topDeck;
     bool popupHelp;
+    bool oddsTurns;
 };
 
 // What the window starts with: the stored state, and the stored positions that are no number
@@ -54,7 +56,7 @@ struct StartState : ExitState {
 
 StartState readStartState(const SettingsStore& store);
 
-// The six keys of the exit in their order, in one update of the store: all or none.
+// The keys of the exit in their order, in one update of the store: all or none.
 void writeExitState(SettingsStore& store, const ExitState& state);
 
 } // namespace zorvel::settings

@@ -171,7 +171,7 @@ private slots:
         QVERIFY(!fixture.control<QCheckBox>("PopupHelp")->isChecked());
     }
 
-    void exitWritesSixKeysWithForcedStates() {
+    void exitWritesSevenKeysWithForcedStates() {
         FormFixture fixture;
         fixture.writeSettings("; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nxPos=10\r\n"
                               "MVEnhanced=1\r\nTopdeck=1\r\n");
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(fixture.settings(),
                  std::string("; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nxPos=33\r\n"
                              "MVEnhanced=0\r\nTopdeck=0\r\nYPos=44\r\nAutocollapse=0\r\n"
-                             "Popuphelp=1\r\n"));
+                             "Popuphelp=1\r\nOddsturns=0\r\n"));
     }
 
     void restartAfterClosingWithOptionsOpenComesUpCollapsedInPlace() {
@@ -215,8 +215,9 @@ private slots:
         fixture.writeStatistics();
         fixture.create();
         fixture.destroy();
-        QCOMPARE(fixture.settings(), std::string("[ZORVEL]\nYPos=122\nXPos=265\nAutocollapse=0\n"
-                                                 "MVEnhanced=1\nTopdeck=1\nPopuphelp=1\n"));
+        QCOMPARE(fixture.settings(),
+                 std::string("[ZORVEL]\nYPos=122\nXPos=265\nAutocollapse=0\n"
+                             "MVEnhanced=1\nTopdeck=1\nPopuphelp=1\nOddsturns=0\n"));
     }
 
     void unwritableSettingsAreReportedAtExit() {

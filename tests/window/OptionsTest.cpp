@@ -2,9 +2,13 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 #include "app/WindowLayout.h"
+#include "platform/RowListBox.h"
 
 #include "platform/DisplayPlatform.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
 #include <QHelpEvent>
 #include <QTest>
 #include <QToolTip>
@@ -39,6 +43,53 @@ bool hintShownFor(FormFixture& fixture, const char* control) {
 class OptionsTest : public QObject {
     Q_OBJECT
 private slots:
+    // The odds over the next turns: off by default, its label switches it, it is stored.
+    void oddsOptionIsStoredAndSwitchedByItsLabel() {
+        FormFixture fixture;
+        fixture.create();
+        auto* odds = fixture.control<QCheckBox>("Oddsturns");
+        QVERIFY(!odds->isChecked());
+        fixture.click("ExpandButton");
+        fixture.click("OptionButton");
+        fixture.click("OddsLabel");
+        QVERIFY(odds->isChecked());
+        QCOMPARE(fixture.widget("OddsLabel")->geometry().topLeft(), QPoint(240, 148));
+        fixture.destroy();
+        QVERIFY(fixture.settings().find("Oddsturns=1") != std::string::npos);
+        fixture.create();
+        QVERIFY(fixture.control<QCheckBox>("Oddsturns")->isChecked());
+    }
+
+    void oddsShowBesideTheRowUnderThePointerOrTheKeyboard() {
+        FormFixture fixture;
+        fixture.writeSettings("[ZORVEL]\nOddsturns=1\n");
+        fixture.create();
+        fixture.click("ExpandButton");
+        QFile deck(fixture.path("deck.txt"));
+        QVERIFY(deck.open(QIODevice::WriteOnly));
+        deck.write("4 Alpha\n14 Beta\n");
+        deck.close();
+        fixture.services.dialogAnswers.push_back(
+            QFile::encodeName(fixture.path("deck.txt")).toStdString());
+        fixture.click("OpenButton");
+        auto* list = fixture.control<platform::RowListBox>("DeckList");
+        const QPoint alpha = list->rowRect(0).center();
+        QHelpEvent rest(QEvent::ToolTip, alpha, list->viewport()->mapToGlobal(alpha));
+        QApplication::sendEvent(list->viewport(), &rest);
+        QCOMPARE(QToolTip::text(),
+                 QString::fromUtf8("Next turn 22.2% \u00B7 2 turns 40.5% \u00B7 3 turns 55.4% "
+                                   "\u00B7 5 turns 76.6% \u00B7 expected in 3.8 turns"));
+        QToolTip::hideText();
+        fixture.widget("DeckList")->setFocus(Qt::TabFocusReason);
+        fixture.key(Qt::Key_End);
+        QVERIFY(QToolTip::text().startsWith("Next turn 77.8%"));
+        QToolTip::hideText();
+        // Switched off, a row shows the list's own hint again.
+        fixture.control<QCheckBox>("Oddsturns")->setChecked(false);
+        QApplication::sendEvent(list->viewport(), &rest);
+        QVERIFY(!QToolTip::text().startsWith("Next turn"));
+    }
+
     void labelsAndCaptions() {
         FormFixture fixture;
         fixture.create();
