@@ -214,38 +214,28 @@ void tellAssistiveTechnology(RowListBox* list, const RowList::Change& change) {
     using Change = RowList::Change;
     if (change.kind != Change::TextChanged && change.kind != Change::SelectionChanged)
         described->forgetRows();
+    auto tell = [list, row = change.row](QAccessible::Event type) {
+        QAccessibleEvent event(list, type);
+        event.setChild(row);
+        raiseAccessibilityEvent(event);
+    };
     switch (change.kind) {
-    case Change::Inserted: {
-        QAccessibleEvent event(list, QAccessible::ObjectCreated);
-        event.setChild(change.row);
-        raiseAccessibilityEvent(event);
+    case Change::Inserted:
+        tell(QAccessible::ObjectCreated);
         break;
-    }
-    case Change::Removed: {
-        QAccessibleEvent event(list, QAccessible::ObjectDestroyed);
-        event.setChild(change.row);
-        raiseAccessibilityEvent(event);
+    case Change::Removed:
+        tell(QAccessible::ObjectDestroyed);
         break;
-    }
-    case Change::TextChanged: {
-        QAccessibleEvent event(list, QAccessible::NameChanged);
-        event.setChild(change.row);
-        raiseAccessibilityEvent(event);
+    case Change::TextChanged:
+        tell(QAccessible::NameChanged);
         break;
-    }
-    case Change::SelectionChanged: {
+    case Change::SelectionChanged:
         if (change.row < 0)
             break;
-        QAccessibleEvent event(list, QAccessible::Selection);
-        event.setChild(change.row);
-        raiseAccessibilityEvent(event);
-        if (list->hasFocus()) {
-            QAccessibleEvent focus(list, QAccessible::Focus);
-            focus.setChild(change.row);
-            raiseAccessibilityEvent(focus);
-        }
+        tell(QAccessible::Selection);
+        if (list->hasFocus())
+            tell(QAccessible::Focus);
         break;
-    }
     case Change::Reset: {
         QAccessibleTableModelChangeEvent event(list, QAccessibleTableModelChangeEvent::ModelReset);
         raiseAccessibilityEvent(event);

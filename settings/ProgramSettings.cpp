@@ -14,7 +14,7 @@ namespace zorvel {
 
 std::string userSettingsFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    // The specification of these variables says a relative path is to be ignored.
+    // A relative path in these variables is to be ignored, by the rules that define them.
     if (config != nullptr && config[0] == '/')
         return std::string(config) + "/quillox/";
     const char* home = std::getenv("HOME");

@@ -11,6 +11,18 @@
 #include <QTest>
 
 namespace zorvel::testing {
+namespace {
+
+// A running window that takes what second starts hand over, as the program's entry point does.
+void takeHandedOverFiles(platform::SingleInstance& running, TMasterForm& form) {
+    QVERIFY(running.listen());
+    QObject::connect(&running, &platform::SingleInstance::handedOver, &form,
+                     [&form](const QString& file) {
+                         form.showForSecondStart(QFile::encodeName(file).toStdString());
+                     });
+}
+
+} // namespace
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
@@ -19,11 +31,7 @@ private slots:
         FormFixture fixture;
         TMasterForm& form = fixture.create();
         platform::SingleInstance running(fixture.path("zorvel.socket"));
-        QVERIFY(running.listen());
-        connect(&running, &platform::SingleInstance::handedOver, &form,
-                [&form](const QString& file) {
-                    form.showForSecondStart(QFile::encodeName(file).toStdString());
-                });
+        takeHandedOverFiles(running, form);
         QFile deck(fixture.path("handed.txt"));
         QVERIFY(deck.open(QIODevice::WriteOnly));
         deck.write("3 Ember Drake\n1 Vanta HQ\n");
@@ -42,11 +50,7 @@ private slots:
         FormFixture fixture;
         TMasterForm& form = fixture.create();
         platform::SingleInstance running(fixture.path("zorvel.socket"));
-        QVERIFY(running.listen());
-        connect(&running, &platform::SingleInstance::handedOver, &form,
-                [&form](const QString& file) {
-                    form.showForSecondStart(QFile::encodeName(file).toStdString());
-                });
+        takeHandedOverFiles(running, form);
         QVERIFY(platform::SingleInstance(fixture.path("zorvel.socket")).handToRunning({}));
         QTRY_VERIFY(!form.isCollapsed());
     }
