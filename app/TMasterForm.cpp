@@ -218,6 +218,18 @@ void TMasterForm::createControls() {
     PopUpCopy = CardListMenu->addAction("Copy");
     PopUpCopy->setObjectName("PopUpCopy");
     PopUpCopy->setEnabled(false);
+    PopUpUndo = CardListMenu->addAction("Undo");
+    PopUpUndo->setObjectName("PopUpUndo");
+    PopUpUndo->setShortcut(QKeySequence::Undo);
+    PopUpRedo = CardListMenu->addAction("Redo");
+    PopUpRedo->setObjectName("PopUpRedo");
+    PopUpRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* action : {PopUpUndo, PopUpRedo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setEnabled(false);
+        addAction(action);
+    }
     PopUpPaste = CardListMenu->addAction("Paste deck list");
     PopUpPaste->setObjectName("PopUpPaste");
     // Ctrl+V anywhere on the window, also where the menu is closed.
@@ -303,6 +315,8 @@ void TMasterForm::connectHandlers() {
     }
     on(PopUpCopy, &QAction::triggered, [this](bool) { PopUpCopyClick(); });
     on(PopUpPaste, &QAction::triggered, [this](bool) { PopUpPasteClick(); });
+    on(PopUpUndo, &QAction::triggered, [this](bool) { PopUpUndoClick(); });
+    on(PopUpRedo, &QAction::triggered, [this](bool) { PopUpRedoClick(); });
     for (platform::RowListBox* list : {DeckList, AuditList}) {
         on(list, &platform::RowListBox::keyboardSelected,
            [this, list](int row) { DeckListKeySelect(list, row); });
@@ -590,7 +604,10 @@ void TMasterForm::openDeckListFile(const std::string& path) {
     } catch (const WriteError&) {
         // The folder is a convenience for the next dialog; the deck loads all the same.
     }
-    finishLoad(loadChosenDeckList(*deck_, path, services_.pointer, startCardTest()));
+    std::unique_ptr<DeckTracker> replaced;
+    const auto failure =
+        loadChosenDeckList(*deck_, path, services_.pointer, startCardTest(), &replaced);
+    finishLoad(failure, std::move(replaced));
 }
 
 void TMasterForm::openDeckListFileExpanded(const std::string& path) {
@@ -611,18 +628,40 @@ void TMasterForm::showForSecondStart(const std::string& deckList) {
     openDeckListFileExpanded(deckList);
 }
 
-void TMasterForm::finishLoad(const std::optional<std::string>& failure) {
+void TMasterForm::finishLoad(const std::optional<std::string>& failure,
+                             std::unique_ptr<DeckTracker> replaced) {
     if (failure) {
         services_.messages.showMessage(InvalidDeckFileMessage, *failure);
         return;
     }
+    history_.loaded(std::move(replaced));
+    offerUndoAndRedo();
     ShowCardsLeft();
     refreshInformationLine();
 }
 
+void TMasterForm::offerUndoAndRedo() {
+    PopUpUndo->setEnabled(history_.canUndo());
+    PopUpRedo->setEnabled(history_.canRedo());
+}
+
+void TMasterForm::PopUpUndoClick() {
+    history_.undo(*deck_);
+    offerUndoAndRedo();
+    refreshInformationLine();
+}
+
+void TMasterForm::PopUpRedoClick() {
+    history_.redo(*deck_);
+    offerUndoAndRedo();
+    refreshInformationLine();
+}
+
 void TMasterForm::PopUpPasteClick() {
-    finishLoad(loadPastedDeckList(*deck_, services_.clipboard.textAsUtf8(), services_.pointer,
-                                  startCardTest()));
+    std::unique_ptr<DeckTracker> replaced;
+    const auto failure = loadPastedDeckList(*deck_, services_.clipboard.textAsUtf8(),
+                                            services_.pointer, startCardTest(), &replaced);
+    finishLoad(failure, std::move(replaced));
 }
 
 void TMasterForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -652,18 +691,22 @@ void TMasterForm::CreditsDblClick() {
 }
 
 void TMasterForm::ResetButtonClick() {
-    deck_->restoreLoadedDeck();
     // The auto-draw may read the whole statistics file: the pointer says the program is busy.
     services_.pointer.showHourglass();
     try {
-        DrawTopDeck();
+        history_.reset(*deck_, [this] {
+            deck_->restoreLoadedDeck();
+            DrawTopDeck();
+        });
     } catch (...) {
         services_.pointer.showNormal();
         // The deck is restored even when the auto-draw fails; the line says so.
+        offerUndoAndRedo();
         refreshInformationLine();
         throw;
     }
     services_.pointer.showNormal();
+    offerUndoAndRedo();
     refreshInformationLine();
 }
 
@@ -677,12 +720,14 @@ void TMasterForm::ViewButtonClick() {
 }
 
 void TMasterForm::DeckListDblClick() {
-    deck_->drawSelected();
+    history_.draw(*deck_);
+    offerUndoAndRedo();
     refreshInformationLine();
 }
 
 void TMasterForm::AuditListDblClick() {
-    deck_->returnSelected();
+    history_.returnCard(*deck_);
+    offerUndoAndRedo();
     refreshInformationLine();
 }
 

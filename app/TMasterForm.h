@@ -2,6 +2,7 @@
 
 #include "cardstat/CardStatFile.h"
 #include "deck/AutoDraw.h"
+#include "deck/DeckHistory.h"
 #include "deck/DeckTracker.h"
 #include "platform/CheckBox.h"
 #include "platform/ErrorReport.h"
@@ -87,6 +88,8 @@ public:
     void DeckListMouseUp(platform::RowListBox* list, int x, int y);
     void PopUpCopyClick();
     void PopUpPasteClick();
+    void PopUpUndoClick();
+    void PopUpRedoClick();
     void ShrinkForm();
     void AutoCollapseLabelClick();
     void EnhancedLabelClick();
@@ -128,7 +131,10 @@ private:
     void openDeckListFile(const std::string& path);
     StartCardTest startCardTest();
     // Ends a load from any source: the new deck's cards-left line, or the load's message.
-    void finishLoad(const std::optional<std::string>& failure);
+    void finishLoad(const std::optional<std::string>& failure,
+                    std::unique_ptr<DeckTracker> replaced);
+    // After every change the player can take back: what Undo and Redo offer.
+    void offerUndoAndRedo();
     void setLabelColour(QLabel* label, const QColor& colour);
     void applyState(WindowState state);
     // The place of the window in its state: the collapsed place, moved just enough for an
@@ -166,6 +172,7 @@ private:
     // Shared with the list boxes that show its lists, so that it lives as long as the last of
     // them, whatever order the window and its children go in.
     std::shared_ptr<DeckTracker> deck_ = std::make_shared<DeckTracker>();
+    DeckHistory history_;
     WindowState state_ = WindowState::Collapsed;
     // Where the collapsed window stands; an expanded window may stand elsewhere to fit.
     QPoint collapsedPlace_;
@@ -215,6 +222,8 @@ private:
     QMenu* CardListMenu = nullptr;
     QAction* PopUpCopy = nullptr;
     QAction* PopUpPaste = nullptr;
+    QAction* PopUpUndo = nullptr;
+    QAction* PopUpRedo = nullptr;
     platform::HintSwitch* hints_ = nullptr;
 };
 

@@ -90,28 +90,33 @@ void mergeDeckList(DeckTracker& deck, std::string_view content) {
     deck.CardsLeft = deck.DeckTotal;
 }
 
-void loadDeckList(DeckTracker& deck, std::string_view bytes, const StartCardTest& isStartCard) {
-    DeckTracker loaded;
-    mergeDeckList(loaded, decodeDeckListText(bytes));
-    CopyDeck(loaded.FullDeck, loaded.DeckList);
-    loaded.ShowingDeck = deck.ShowingDeck;
+std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view bytes,
+                                          const StartCardTest& isStartCard) {
+    auto loaded = std::make_unique<DeckTracker>();
+    mergeDeckList(*loaded, decodeDeckListText(bytes));
+    CopyDeck(loaded->FullDeck, loaded->DeckList);
+    loaded->ShowingDeck = deck.ShowingDeck;
     try {
-        DrawTopDeck(loaded, isStartCard);
+        DrawTopDeck(*loaded, isStartCard);
     } catch (const std::exception& error) {
         throw DeckListError(std::string("The start-of-game cards could not be drawn: ") +
                             error.what());
     }
-    deck.takeDeckFrom(loaded);
+    deck.swapDeckWith(*loaded);
+    return loaded;
 }
 
 namespace {
 
 std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, BusyPointer& pointer,
                                                 const std::function<std::string()>& read,
-                                                const StartCardTest& isStartCard) {
+                                                const StartCardTest& isStartCard,
+                                                std::unique_ptr<DeckTracker>* replaced) {
     pointer.showHourglass();
     try {
-        loadDeckList(deck, read(), isStartCard);
+        auto previous = loadDeckList(deck, read(), isStartCard);
+        if (replaced != nullptr)
+            *replaced = std::move(previous);
     } catch (const DeckListError& error) {
         pointer.showNormal();
         return error.what();
@@ -127,16 +132,18 @@ std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, BusyPointer& 
 
 std::optional<std::string> loadChosenDeckList(DeckTracker& deck, const std::string& path,
                                               BusyPointer& pointer,
-                                              const StartCardTest& isStartCard) {
+                                              const StartCardTest& isStartCard,
+                                              std::unique_ptr<DeckTracker>* replaced) {
     return loadUnderBusyPointer(
-        deck, pointer, [&] { return readDeckListFile(path); }, isStartCard);
+        deck, pointer, [&] { return readDeckListFile(path); }, isStartCard, replaced);
 }
 
 std::optional<std::string> loadPastedDeckList(DeckTracker& deck, std::string_view text,
                                               BusyPointer& pointer,
-                                              const StartCardTest& isStartCard) {
+                                              const StartCardTest& isStartCard,
+                                              std::unique_ptr<DeckTracker>* replaced) {
     return loadUnderBusyPointer(
-        deck, pointer, [&] { return std::string(text); }, isStartCard);
+        deck, pointer, [&] { return std::string(text); }, isStartCard, replaced);
 }
 
 } // namespace zorvel

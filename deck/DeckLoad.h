@@ -18,17 +18,21 @@ inline constexpr const char* InvalidDeckFileMessage = "The selected file is not 
 void mergeDeckList(DeckTracker& deck, std::string_view content);
 
 // Reads, checks and auto-draws a whole deck list (the bytes of its file) in a deck of its own,
-// then puts that deck in place of the deck in play. When any step fails, DeckListError says
-// why and the deck in play stays exactly as it was.
-void loadDeckList(DeckTracker& deck, std::string_view bytes, const StartCardTest& isStartCard);
+// then puts that deck in place of the deck in play and returns the deck it replaced. When any
+// step fails, DeckListError says why and the deck in play stays exactly as it was.
+std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view bytes,
+                                          const StartCardTest& isStartCard);
 
 // A load under the busy pointer, from a file the user chose or from pasted text. Returns why
-// the load failed, or nothing when the deck was loaded.
+// the load failed, or nothing when the deck was loaded; then `replaced`, when given, receives
+// the deck that the load replaced.
 std::optional<std::string> loadChosenDeckList(DeckTracker& deck, const std::string& path,
                                               BusyPointer& pointer,
-                                              const StartCardTest& isStartCard);
+                                              const StartCardTest& isStartCard,
+                                              std::unique_ptr<DeckTracker>* replaced = nullptr);
 std::optional<std::string> loadPastedDeckList(DeckTracker& deck, std::string_view text,
                                               BusyPointer& pointer,
-                                              const StartCardTest& isStartCard);
+                                              const StartCardTest& isStartCard,
+                                              std::unique_ptr<DeckTracker>* replaced = nullptr);
 
 } // namespace zorvel

@@ -3,6 +3,8 @@
 #include "base/WrappingInt.h"
 #include "deck/DeckOperations.h"
 
+#include <utility>
+
 namespace zorvel {
 
 void DeckTracker::drawSelected() {
@@ -31,12 +33,12 @@ void DeckTracker::restoreLoadedDeck() {
     CardsLeft = DeckTotal;
 }
 
-void DeckTracker::takeDeckFrom(DeckTracker& other) {
+void DeckTracker::swapDeckWith(DeckTracker& other) {
     FullDeck.swapRows(other.FullDeck);
     DeckList.swapRows(other.DeckList);
     AuditList.swapRows(other.AuditList);
-    DeckTotal = other.DeckTotal;
-    CardsLeft = other.CardsLeft;
+    std::swap(DeckTotal, other.DeckTotal);
+    std::swap(CardsLeft, other.CardsLeft);
 }
 
 void DeckTracker::releaseOver(RowList& list, int hitRow) {

@@ -28,8 +28,8 @@ public:
     // The deck as loaded, before the start-of-game cards are drawn again.
     void restoreLoadedDeck();
     void switchView() { ShowingDeck = !ShowingDeck; }
-    // The deck, lists and counters of `other` become this deck's; its view stays as it is.
-    void takeDeckFrom(DeckTracker& other);
+    // Exchanges the lists and counters of two decks; each keeps its view.
+    void swapDeckWith(DeckTracker& other);
     // A mouse release over a list at the row the hit test found.
     void releaseOver(RowList& list, int hitRow);
     // What "Copy" puts on the clipboard.

@@ -65,6 +65,24 @@ void RowList::setText(int row, std::string text) {
     changed(Change::TextChanged, row);
 }
 
+void RowList::insertAt(int row, std::string text, std::unique_ptr<TDeck> entry) {
+    rows_.insert(rows_.begin() + row, Row{std::move(text), std::move(entry)});
+    if (selected_ >= row)
+        ++selected_;
+    nameIndexValid_ = false;
+    changed(Change::Inserted, row);
+}
+
+void RowList::copyExactly(const RowList& source) {
+    rows_.clear();
+    rows_.reserve(source.rows_.size());
+    for (const Row& row : source.rows_)
+        rows_.push_back(Row{row.text, std::make_unique<TDeck>(*row.entry)});
+    selected_ = source.selected_;
+    nameIndexValid_ = false;
+    changed(Change::Reset);
+}
+
 void RowList::remove(int row) {
     rows_.erase(rows_.begin() + row);
     if (selected_ == row)

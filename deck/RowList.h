@@ -30,6 +30,10 @@ public:
     int add(std::string text, std::unique_ptr<TDeck> entry);
     // Bulk form of add for a cleared list: the same rows in the same order as adding one by one.
     void addAll(std::vector<std::pair<std::string, std::unique_ptr<TDeck>>> rows);
+    // A row put back exactly where it stood, whatever the order: taking a change back.
+    void insertAt(int row, std::string text, std::unique_ptr<TDeck> entry);
+    // The same rows in the same order with the same selection, each entry copied.
+    void copyExactly(const RowList& source);
     void setText(int row, std::string text);
     void remove(int row);
     // Removes several rows at once, as removing them one by one from the last would.

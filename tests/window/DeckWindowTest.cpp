@@ -257,6 +257,54 @@ private slots:
         QVERIFY(QToolTip::text() != QString("Ace"));
     }
 
+    // Every change can be taken back and done again, from the keys and the lists' menu.
+    void undoAndRedoEveryChange() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        auto* undo = fixture.control<QAction>("PopUpUndo");
+        auto* redo = fixture.control<QAction>("PopUpRedo");
+        QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
+        fixture.click("OpenButton");
+        QVERIFY(undo->isEnabled());
+        // A failed load changes nothing, so there is nothing more to undo.
+        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "bad.txt", "x Alpha\r\n"));
+        fixture.click("OpenButton");
+
+        const QPoint first = fixture.rowPoint("DeckList", 0);
+        fixture.move("DeckList", first);
+        const QStringList loaded = rows(fixture, "DeckList");
+        const QString loadedLine = fixture.cardDescript();
+        fixture.doubleClick("DeckList", first);
+        QCOMPARE(form.deck().CardsLeft, 9);
+        const QStringList drawn = rows(fixture, "DeckList");
+        const QString drawnLine = fixture.cardDescript();
+
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rows(fixture, "DeckList"), loaded);
+        QCOMPARE(form.deck().CardsLeft, 10);
+        QCOMPARE(fixture.cardDescript(), loadedLine);
+        QVERIFY(redo->isEnabled());
+        fixture.key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(rows(fixture, "DeckList"), drawn);
+        QCOMPARE(fixture.cardDescript(), drawnLine);
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        fixture.key(Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(rows(fixture, "DeckList"), drawn);
+
+        form.ResetButtonClick();
+        QCOMPARE(form.deck().CardsLeft, 10);
+        undo->trigger();
+        QCOMPARE(rows(fixture, "DeckList"), drawn);
+        QCOMPARE(form.deck().CardsLeft, 9);
+        undo->trigger(); // the draw
+        undo->trigger(); // the load
+        QCOMPARE(form.deck().DeckList.count(), 0);
+        QCOMPARE(form.deck().CardsLeft, 0);
+        QVERIFY(!undo->isEnabled());
+    }
+
     // A double click's last release selects the row that moved up under the pointer.
     void drawingTheLastCopySelectsTheRowBelow() {
         FormFixture fixture;

@@ -1,0 +1,169 @@
+#include "deck/DeckHistory.h"
+
+#include "base/WrappingInt.h"
+#include "deck/DeckOperations.h"
+
+#include <utility>
+
+namespace zorvel {
+namespace {
+
+std::optional<int> rowOf(const RowList& list, const std::string& name) {
+    const int row = list.findName(name);
+    return row >= 0 ? std::optional<int>(row) : std::nullopt;
+}
+
+// Puts a deck list row back as it stood before a change.
+void restoreRow(RowList& list, const std::string& name, const std::optional<int>& before,
+                const std::optional<int>& after, std::int32_t countBefore) {
+    if (before && after) {
+        list.entry(*after).Count = countBefore;
+        list.setText(*after, rowText(name, countBefore));
+    } else if (after) {
+        list.remove(*after);
+    } else if (before) {
+        list.insertAt(*before, rowText(name, countBefore),
+                      std::make_unique<TDeck>(name, countBefore));
+    }
+}
+
+} // namespace
+
+DeckHistory::Move DeckHistory::moveOf(const DeckTracker& deck, bool draw) {
+    Move move{draw, {}, 0, {}, deck.DeckList.selected(), deck.AuditList.selected()};
+    if (draw) {
+        const TDeck& card = deck.DeckList.entry(deck.DeckList.selected());
+        move.deckRow.name = card.CardName;
+        move.drawnRow = deck.AuditList.count();
+    } else {
+        move.drawnRow = deck.AuditList.selected();
+        move.deckRow.name = deck.AuditList.entry(move.drawnRow).CardName;
+        move.drawnText = deck.AuditList.text(move.drawnRow);
+    }
+    move.deckRow.before = rowOf(deck.DeckList, move.deckRow.name);
+    if (move.deckRow.before)
+        move.deckRow.countBefore = deck.DeckList.entry(*move.deckRow.before).Count;
+    return move;
+}
+
+void DeckHistory::draw(DeckTracker& deck) {
+    if (deck.DeckList.selected() < 0)
+        return;
+    Move move = moveOf(deck, true);
+    deck.drawSelected();
+    move.deckRow.after = rowOf(deck.DeckList, move.deckRow.name);
+    record(std::move(move));
+}
+
+void DeckHistory::returnCard(DeckTracker& deck) {
+    if (deck.AuditList.selected() < 0)
+        return;
+    Move move = moveOf(deck, false);
+    deck.returnSelected();
+    move.deckRow.after = rowOf(deck.DeckList, move.deckRow.name);
+    record(std::move(move));
+}
+
+void DeckHistory::reset(DeckTracker& deck, const std::function<void()>& restore) {
+    auto before = std::make_unique<DeckTracker>();
+    // The deck as loaded does not change at a reset: the two lists are all there is to keep.
+    before->DeckList.copyExactly(deck.DeckList);
+    before->AuditList.copyExactly(deck.AuditList);
+    before->DeckTotal = deck.DeckTotal;
+    before->CardsLeft = deck.CardsLeft;
+    try {
+        restore();
+    } catch (...) {
+        // The lists were restored before the failure: that much can be taken back.
+        record(Whole{std::move(before), false});
+        throw;
+    }
+    record(Whole{std::move(before), false});
+}
+
+void DeckHistory::loaded(std::unique_ptr<DeckTracker> previous) {
+    record(Whole{std::move(previous), true});
+}
+
+void DeckHistory::exchange(DeckTracker& deck, Whole& whole) {
+    if (whole.withFullDeck) {
+        deck.swapDeckWith(*whole.deck);
+        return;
+    }
+    deck.DeckList.swapRows(whole.deck->DeckList);
+    deck.AuditList.swapRows(whole.deck->AuditList);
+    std::swap(deck.DeckTotal, whole.deck->DeckTotal);
+    std::swap(deck.CardsLeft, whole.deck->CardsLeft);
+}
+
+void DeckHistory::takeBack(DeckTracker& deck, const Move& move) {
+    const RowChange& row = move.deckRow;
+    if (move.draw) {
+        deck.AuditList.remove(move.drawnRow);
+        deck.CardsLeft = wrappingAdd(deck.CardsLeft, 1);
+    } else {
+        deck.AuditList.insertAt(move.drawnRow, move.drawnText,
+                                std::make_unique<TDeck>(row.name, 1));
+        deck.CardsLeft = wrappingSub(deck.CardsLeft, 1);
+    }
+    restoreRow(deck.DeckList, row.name, row.before, row.after, row.countBefore);
+    deck.DeckList.setSelected(move.deckSelected);
+    deck.AuditList.setSelected(move.drawnSelected);
+}
+
+void DeckHistory::doAgain(DeckTracker& deck, const Move& move) {
+    deck.DeckList.setSelected(move.deckSelected);
+    deck.AuditList.setSelected(move.drawnSelected);
+    if (move.draw)
+        deck.drawSelected();
+    else
+        deck.returnSelected();
+}
+
+void DeckHistory::undo(DeckTracker& deck) {
+    if (done_.empty())
+        return;
+    Step step = std::move(done_.back());
+    done_.pop_back();
+    if (auto* move = std::get_if<Move>(&step))
+        takeBack(deck, *move);
+    else
+        exchange(deck, std::get<Whole>(step));
+    undone_.push_back(std::move(step));
+}
+
+void DeckHistory::redo(DeckTracker& deck) {
+    if (undone_.empty())
+        return;
+    Step step = std::move(undone_.back());
+    undone_.pop_back();
+    if (auto* move = std::get_if<Move>(&step))
+        doAgain(deck, *move);
+    else
+        exchange(deck, std::get<Whole>(step));
+    done_.push_back(std::move(step));
+}
+
+void DeckHistory::record(Step step) {
+    done_.push_back(std::move(step));
+    undone_.clear();
+    keepWithinBounds();
+}
+
+void DeckHistory::keepWithinBounds() {
+    auto keptRows = [this] {
+        std::size_t rows = 0;
+        for (const Step& step : done_)
+            if (const auto* whole = std::get_if<Whole>(&step))
+                rows += static_cast<std::size_t>(whole->deck->FullDeck.count() +
+                                                 whole->deck->DeckList.count() +
+                                                 whole->deck->AuditList.count());
+        return rows;
+    };
+    while (done_.size() > MaxSteps)
+        done_.pop_front();
+    while (done_.size() > 1 && keptRows() > MaxKeptRows)
+        done_.pop_front();
+}
+
+} // namespace zorvel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "deck/DeckTracker.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace zorvel {
+
+// The player's changes to the deck, to take back (undo) and do again (redo). A draw or a
+// return is kept as the few facts that undo it; a reset or a load as the deck before it. The
+// history holds the last MaxSteps changes, and drops its oldest whole decks once they hold
+// more than MaxKeptRows rows between them, so that huge deck lists cannot exhaust memory.
+class DeckHistory {
+public:
+    static constexpr std::size_t MaxSteps = 1000;
+    static constexpr std::size_t MaxKeptRows = 1000000;
+
+    // Each change goes through here, so that the history knows how to take it back.
+    void draw(DeckTracker& deck);
+    void returnCard(DeckTracker& deck);
+    void reset(DeckTracker& deck, const std::function<void()>& restore);
+    // A load already built the new deck apart: `previous` holds the deck it replaced.
+    void loaded(std::unique_ptr<DeckTracker> previous);
+
+    bool canUndo() const { return !done_.empty(); }
+    bool canRedo() const { return !undone_.empty(); }
+    void undo(DeckTracker& deck);
+    void redo(DeckTracker& deck);
+
+private:
+    // A deck list row before and after a change: in place, added, or gone.
+    struct RowChange {
+        std::optional<int> before; // where the row stood, if it did
+        std::optional<int> after;  // where it stands, if it does
+        std::string name;
+        std::int32_t countBefore = 0;
+    };
+    // One copy drawn or returned.
+    struct Move {
+        bool draw;
+        RowChange deckRow;
+        int drawnRow; // the drawn list's row that came or went
+        std::string drawnText;
+        int deckSelected; // the selections before the change
+        int drawnSelected;
+    };
+    // A whole deck: before the change when in `done_`, after it when in `undone_`. A reset
+    // keeps the deck as loaded where it is.
+    struct Whole {
+        std::unique_ptr<DeckTracker> deck;
+        bool withFullDeck;
+    };
+    using Step = std::variant<Move, Whole>;
+
+    static Move moveOf(const DeckTracker& deck, bool draw);
+    static void takeBack(DeckTracker& deck, const Move& move);
+    static void doAgain(DeckTracker& deck, const Move& move);
+    static void exchange(DeckTracker& deck, Whole& whole);
+    void record(Step step);
+    void keepWithinBounds();
+
+    std::deque<Step> done_;
+    std::deque<Step> undone_;
+};
+
+} // namespace zorvel

@@ -1,0 +1,136 @@
+#include "deck/DeckHistory.h"
+#include "deck/AutoDraw.h"
+#include "deck/DeckLoad.h"
+#include "deck/DeckOperations.h"
+
+#include "RowTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zorvel {
+namespace {
+
+using testing::Texts;
+using testing::texts;
+
+// Everything that undo must bring back exactly.
+struct State {
+    Texts full, deckRows, drawnRows;
+    int deckSelected, drawnSelected;
+    std::int32_t total, left;
+    bool operator==(const State&) const = default;
+};
+
+State stateOf(const DeckTracker& deck) {
+    return {texts(deck.FullDeck),
+            texts(deck.DeckList),
+            texts(deck.AuditList),
+            deck.DeckList.selected(),
+            deck.AuditList.selected(),
+            deck.DeckTotal,
+            deck.CardsLeft};
+}
+
+void load(DeckTracker& deck, DeckHistory& history, const std::string& list) {
+    history.loaded(loadDeckList(deck, list, nameMarksHq));
+}
+
+class DeckHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { load(deck, history, "2 Alpha\n1 Beta\n1 Vanta HQ\n1 Gamma\n"); }
+    DeckTracker deck;
+    DeckHistory history;
+};
+
+TEST_F(DeckHistoryTest, EveryKindOfChangeComesBackExactlyAndGoesAgain) {
+    DeckHistory steps;                            // the load of the fixture stays out of it
+    std::vector<std::pair<State, State>> changes; // before and after each
+    auto change = [&](const std::function<void()>& select, const std::function<void()>& act) {
+        select();
+        const State before = stateOf(deck);
+        act();
+        changes.emplace_back(before, stateOf(deck));
+    };
+    // Beta's last copy: its row goes. Alpha (2): its count changes in place.
+    change([&] { deck.DeckList.setSelected(1); }, [&] { steps.draw(deck); });
+    change([&] { deck.DeckList.setSelected(0); }, [&] { steps.draw(deck); });
+    // Beta comes back as a new row; then the HQ.
+    change([&] { deck.AuditList.setSelected(1); }, [&] { steps.returnCard(deck); });
+    change([&] { deck.AuditList.setSelected(0); }, [&] { steps.returnCard(deck); });
+    change([] {},
+           [&] {
+               steps.reset(deck, [&] {
+                   deck.restoreLoadedDeck();
+                   DrawTopDeck(deck, nameMarksHq);
+               });
+           });
+    change([] {}, [&] { load(deck, steps, "3 Delta\n"); });
+
+    for (size_t step = changes.size(); step-- > 0;) {
+        ASSERT_TRUE(steps.canUndo());
+        steps.undo(deck);
+        EXPECT_EQ(stateOf(deck), changes[step].first) << "undoing change " << step;
+    }
+    EXPECT_FALSE(steps.canUndo());
+    for (size_t step = 0; step < changes.size(); ++step) {
+        ASSERT_TRUE(steps.canRedo());
+        steps.redo(deck);
+        EXPECT_EQ(stateOf(deck), changes[step].second) << "redoing change " << step;
+    }
+    EXPECT_FALSE(steps.canRedo());
+}
+
+TEST_F(DeckHistoryTest, ANewChangeForgetsWhatWasUndone) {
+    deck.DeckList.setSelected(0);
+    history.draw(deck);
+    history.undo(deck);
+    EXPECT_TRUE(history.canRedo());
+    deck.DeckList.setSelected(2);
+    history.draw(deck);
+    EXPECT_FALSE(history.canRedo());
+}
+
+TEST_F(DeckHistoryTest, NothingSelectedIsNoChange) {
+    DeckHistory fresh;
+    deck.DeckList.setSelected(-1);
+    fresh.draw(deck);
+    fresh.returnCard(deck);
+    EXPECT_FALSE(fresh.canUndo());
+}
+
+TEST_F(DeckHistoryTest, AThousandStepsBack) {
+    DeckTracker big;
+    DeckHistory steps;
+    load(big, steps, "1000 Alpha\n");
+    big.DeckList.setSelected(0);
+    const State start = stateOf(big);
+    for (int i = 0; i < 999; ++i) {
+        big.DeckList.setSelected(0);
+        steps.draw(big);
+    }
+    for (int i = 0; i < 999; ++i)
+        steps.undo(big);
+    EXPECT_EQ(stateOf(big), start);
+}
+
+TEST(DeckHistoryBoundsTest, HugeDecksAreForgottenOldestFirst) {
+    std::string huge;
+    for (int card = 0; card < 300000; ++card)
+        huge += "1 Card " + std::to_string(card) + "\n";
+    DeckTracker deck;
+    DeckHistory history;
+    for (int i = 0; i < 3; ++i)
+        load(deck, history, huge);
+    int undone = 0;
+    while (history.canUndo()) {
+        history.undo(deck);
+        ++undone;
+    }
+    // Each kept deck holds 600,000 rows: one of them fits under the bound, and no more.
+    EXPECT_EQ(undone, 1);
+}
+
+} // namespace
+} // namespace zorvel
