@@ -8,6 +8,7 @@
 #include "cardstat/StartCardTest.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckOperations.h"
+#include "deck/GameFile.h"
 #include "platform/MouseMoveRouter.h"
 #include "platform/Windows1252.h"
 #include "settings/ZorvelSettings.h"
@@ -22,6 +23,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+
+#include <cstdio>
 
 namespace zorvel {
 namespace {
@@ -126,7 +129,11 @@ void TMasterForm::createControls() {
     const char* oddsHint = "Shows, for the card under the pointer, the chance of drawing it within "
                            "the next turns";
     OddsLabel = label("OddsLabel", "Odds over the next turns", layout::OddsLabel, oddsHint);
-    for (QLabel* option : {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, OddsLabel})
+    const char* restoreHint = "Brings back the game in progress when Zorvel starts again";
+    RestoreLabel =
+        label("RestoreLabel", "Restore the last game at start", layout::RestoreLabel, restoreHint);
+    for (QLabel* option :
+         {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, OddsLabel, RestoreLabel})
         setLabelColour(option, layout::OptionLabelColour);
 
     Label1 = label("Label1", "Zorvel Version 2.12", layout::Label1, CreditsHint);
@@ -182,13 +189,15 @@ void TMasterForm::createControls() {
     TopDeck = checkBox("TopDeck", layout::TopDeck, true, topdeckHint);
     PopupHelp = checkBox("PopupHelp", layout::PopupHelp, true, popupHint);
     Oddsturns = checkBox("Oddsturns", layout::Oddsturns, false, oddsHint);
+    Restoregame = checkBox("Restoregame", layout::Restoregame, true, restoreHint);
     // The captions stand in labels beside the boxes; assistive technology hears them as names.
     const std::pair<platform::CheckBox*, platform::Label*> captioned[] = {
         {Autocollapse, AutoCollapseLabel},
         {MVEnhanced, EnhancedLabel},
         {TopDeck, TopdeckLabel},
         {PopupHelp, PopupLabel},
-        {Oddsturns, OddsLabel}};
+        {Oddsturns, OddsLabel},
+        {Restoregame, RestoreLabel}};
     for (const auto& [box, caption] : captioned)
         box->setAccessibleName(caption->text());
     DeckList->setAccessibleName("Cards in deck");
@@ -206,7 +215,8 @@ void TMasterForm::createControls() {
     // The picture buttons join the keyboard's order after the controls it had, top first; the
     // deck list keeps the focus the window starts with.
     setTabOrder(PopupHelp, Oddsturns);
-    setTabOrder(Oddsturns, OpenButton);
+    setTabOrder(Oddsturns, Restoregame);
+    setTabOrder(Restoregame, OpenButton);
     setTabOrder(OpenButton, ExpandButton);
     setTabOrder(ExpandButton, OptionButton);
     setTabOrder(OptionButton, HelpButton);
@@ -332,6 +342,8 @@ void TMasterForm::connectHandlers() {
     on(TopdeckLabel, &platform::Label::clicked, [this] { TopdeckLabelClick(); });
     on(PopupLabel, &platform::Label::clicked, [this] { PopupLabelClick(); });
     on(OddsLabel, &platform::Label::clicked, [this] { OddsLabelClick(); });
+    on(RestoreLabel, &platform::Label::clicked, [this] { RestoreLabelClick(); });
+    Restoregame->setClickReaction([this] { guarded([this] { RestoregameClick(); }); });
     DeckList->setRowHint([this](int row) { return rowOdds(row); });
     for (platform::Label* credits : {Label1, CreditsLabel, NoticeLabel})
         on(credits, &platform::Label::doubleClicked, [this] { CreditsDblClick(); });
@@ -386,6 +398,14 @@ void TMasterForm::FormCreate() {
     TopDeck->setChecked(start.topDeck);
     PopupHelp->setChecked(start.popupHelp);
     Oddsturns->setChecked(start.oddsTurns);
+    GameFile = userGameFile();
+    Restoregame->setChecked(start.restoreGame);
+    // A damaged or foreign file brings back nothing, and says nothing.
+    if (start.restoreGame && !GameFile.empty())
+        if (auto kept = loadGame(GameFile)) {
+            deck_->swapDeckWith(*kept);
+            ShowCardsLeft();
+        }
 
     const ScreenPoint place = reachablePlace({start.left, start.top}, screenAreas());
     collapsedPlace_ = QPoint(place.x, place.y);
@@ -419,7 +439,7 @@ void TMasterForm::FormDestroy() {
     settings::writeExitState(settings,
                              {collapsedPlace_.y(), collapsedPlace_.x(), Autocollapse->isChecked(),
                               MVEnhanced->isChecked(), TopDeck->isChecked(), PopupHelp->isChecked(),
-                              Oddsturns->isChecked()});
+                              Oddsturns->isChecked(), Restoregame->isChecked()});
     ClearDeck(deck_->FullDeck);
 }
 
@@ -446,8 +466,8 @@ void TMasterForm::setLabelColour(QLabel* label, const QColor& colour) {
 // Labels are as wide as their captions. Measuring text loads the text engine, which the
 // collapsed window never needs, so they are measured when the panel first shows them.
 void TMasterForm::fitLabelsToCaptions() {
-    for (QLabel* label :
-         {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, OddsLabel, Label1})
+    for (QLabel* label : {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, OddsLabel,
+                          RestoreLabel, Label1})
         label->adjustSize();
 }
 
@@ -635,25 +655,29 @@ void TMasterForm::finishLoad(const std::optional<std::string>& failure,
         return;
     }
     history_.loaded(std::move(replaced));
-    offerUndoAndRedo();
+    afterChange();
     ShowCardsLeft();
     refreshInformationLine();
 }
 
-void TMasterForm::offerUndoAndRedo() {
+void TMasterForm::afterChange() {
     PopUpUndo->setEnabled(history_.canUndo());
     PopUpRedo->setEnabled(history_.canRedo());
+    // Written after each change and only then: nothing runs while the player thinks. A game
+    // that cannot be kept is no reason to stop one that is being played.
+    if (Restoregame->isChecked() && !GameFile.empty())
+        saveGame(GameFile, *deck_);
 }
 
 void TMasterForm::PopUpUndoClick() {
     history_.undo(*deck_);
-    offerUndoAndRedo();
+    afterChange();
     refreshInformationLine();
 }
 
 void TMasterForm::PopUpRedoClick() {
     history_.redo(*deck_);
-    offerUndoAndRedo();
+    afterChange();
     refreshInformationLine();
 }
 
@@ -701,12 +725,12 @@ void TMasterForm::ResetButtonClick() {
     } catch (...) {
         services_.pointer.showNormal();
         // The deck is restored even when the auto-draw fails; the line says so.
-        offerUndoAndRedo();
+        afterChange();
         refreshInformationLine();
         throw;
     }
     services_.pointer.showNormal();
-    offerUndoAndRedo();
+    afterChange();
     refreshInformationLine();
 }
 
@@ -721,13 +745,13 @@ void TMasterForm::ViewButtonClick() {
 
 void TMasterForm::DeckListDblClick() {
     history_.draw(*deck_);
-    offerUndoAndRedo();
+    afterChange();
     refreshInformationLine();
 }
 
 void TMasterForm::AuditListDblClick() {
     history_.returnCard(*deck_);
-    offerUndoAndRedo();
+    afterChange();
     refreshInformationLine();
 }
 
@@ -828,6 +852,20 @@ void TMasterForm::MVEnhancedClick() {
     TopDeck->setEnabled(enhanced);
     TopDeck->setChecked(enhanced);
     refreshInformationLine();
+}
+
+void TMasterForm::RestoreLabelClick() {
+    Restoregame->toggle();
+}
+
+// Off, no game is kept at all; on, the game in play is kept from now.
+void TMasterForm::RestoregameClick() {
+    if (GameFile.empty())
+        return;
+    if (Restoregame->isChecked())
+        saveGame(GameFile, *deck_);
+    else
+        std::remove(GameFile.c_str());
 }
 
 void TMasterForm::OddsLabelClick() {

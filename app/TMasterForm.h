@@ -96,6 +96,8 @@ public:
     void TopdeckLabelClick();
     void PopupLabelClick();
     void OddsLabelClick();
+    void RestoreLabelClick();
+    void RestoregameClick();
     void MVEnhancedClick();
     void PopupHelpClick();
     void ExpandButtonMouseDown();
@@ -133,8 +135,9 @@ private:
     // Ends a load from any source: the new deck's cards-left line, or the load's message.
     void finishLoad(const std::optional<std::string>& failure,
                     std::unique_ptr<DeckTracker> replaced);
-    // After every change the player can take back: what Undo and Redo offer.
-    void offerUndoAndRedo();
+    // After every change of the lists and counters: what Undo and Redo offer, and the game
+    // kept for the next start.
+    void afterChange();
     void setLabelColour(QLabel* label, const QColor& colour);
     void applyState(WindowState state);
     // The place of the window in its state: the collapsed place, moved just enough for an
@@ -166,6 +169,8 @@ private:
     std::string ProgramFolder;
     // Where the settings and a statistics file live when the program folder takes none.
     std::string UserFolder;
+    // Where the game in progress is kept while "Restore the last game at start" is on.
+    std::string GameFile;
     std::string HelpFile;
     std::string CardStatPath;
     CardStatFile CardStatFile_{""};
@@ -208,6 +213,7 @@ private:
     platform::Label* TopdeckLabel = nullptr;
     platform::Label* PopupLabel = nullptr;
     platform::Label* OddsLabel = nullptr;
+    platform::Label* RestoreLabel = nullptr;
     platform::Label* Label1 = nullptr;
     platform::Label* CreditsLabel = nullptr;
     platform::Label* NoticeLabel = nullptr;
@@ -219,6 +225,7 @@ private:
     platform::CheckBox* TopDeck = nullptr;
     platform::CheckBox* PopupHelp = nullptr;
     platform::CheckBox* Oddsturns = nullptr;
+    platform::CheckBox* Restoregame = nullptr;
     QMenu* CardListMenu = nullptr;
     QAction* PopUpCopy = nullptr;
     QAction* PopUpPaste = nullptr;

@@ -28,6 +28,8 @@ inline constexpr QRect PopupHelp{224, 125, 11, 11};
 inline constexpr QRect PopupLabel{240, 124, 92, 13};
 inline constexpr QRect Oddsturns{224, 149, 11, 11};
 inline constexpr QRect OddsLabel{240, 148, 150, 13};
+inline constexpr QRect Restoregame{224, 173, 11, 11};
+inline constexpr QRect RestoreLabel{240, 172, 170, 13};
 inline constexpr QRect Label1{232, 316, 83, 11};
 inline constexpr QRect CreditsLabel{232, 327, 171, 33};
 inline constexpr QRect NoticeLabel{232, 361, 190, 44};

@@ -3,6 +3,7 @@
 
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
+#include "deck/GameFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +60,23 @@ void loadCardsThatComeAndGo(benchmark::State& state) {
             state.SkipWithError("load failed");
     }
 }
+// Target: keeping the game after a draw, for a 60-card deck, under 1 ms.
+void keepGameAfterADraw(benchmark::State& state) {
+    const auto path = deckListFile(60, 30);
+    NoPointer pointer;
+    DeckTracker deck;
+    loadChosenDeckList(deck, path, pointer, nameMarksHq);
+    const std::string gameFile = path + ".game";
+    for (auto _ : state) {
+        deck.DeckList.setSelected(0);
+        deck.drawSelected();
+        if (!saveGame(gameFile, deck))
+            state.SkipWithError("cannot keep the game");
+        deck.restoreLoadedDeck();
+    }
+}
+BENCHMARK(keepGameAfterADraw)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(loadCardsThatComeAndGo)->Arg(150000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(loadDeck)

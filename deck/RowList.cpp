@@ -73,6 +73,16 @@ void RowList::insertAt(int row, std::string text, std::unique_ptr<TDeck> entry) 
     changed(Change::Inserted, row);
 }
 
+void RowList::replaceRows(std::vector<std::pair<std::string, std::unique_ptr<TDeck>>> rows) {
+    rows_.clear();
+    rows_.reserve(rows.size());
+    for (auto& [text, entry] : rows)
+        rows_.push_back(Row{std::move(text), std::move(entry)});
+    selected_ = -1;
+    nameIndexValid_ = false;
+    changed(Change::Reset);
+}
+
 void RowList::copyExactly(const RowList& source) {
     rows_.clear();
     rows_.reserve(source.rows_.size());

@@ -32,6 +32,8 @@ public:
     void addAll(std::vector<std::pair<std::string, std::unique_ptr<TDeck>>> rows);
     // A row put back exactly where it stood, whatever the order: taking a change back.
     void insertAt(int row, std::string text, std::unique_ptr<TDeck> entry);
+    // Exactly these rows in this order, whatever the list's order: a kept game read back.
+    void replaceRows(std::vector<std::pair<std::string, std::unique_ptr<TDeck>>> rows);
     // The same rows in the same order with the same selection, each entry copied.
     void copyExactly(const RowList& source);
     void setText(int row, std::string text);

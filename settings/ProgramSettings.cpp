@@ -12,15 +12,30 @@
 
 namespace zorvel {
 
-std::string userSettingsFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    // A relative path in these variables is to be ignored, by the rules that define them.
-    if (config != nullptr && config[0] == '/')
-        return std::string(config) + "/quillox/";
+namespace {
+
+// $variable, else $HOME/fallback: a relative path in these variables is to be ignored, by the
+// rules that define them.
+std::string userFolder(const char* variable, const char* fallback) {
+    const char* chosen = std::getenv(variable);
+    if (chosen != nullptr && chosen[0] == '/')
+        return chosen;
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/')
-        return std::string(home) + "/.config/quillox/";
+        return std::string(home) + fallback;
     return {};
+}
+
+} // namespace
+
+std::string userSettingsFolder() {
+    const std::string folder = userFolder("XDG_CONFIG_HOME", "/.config");
+    return folder.empty() ? folder : folder + "/quillox/";
+}
+
+std::string userGameFile() {
+    const std::string folder = userFolder("XDG_STATE_HOME", "/.local/state");
+    return folder.empty() ? folder : folder + "/zorvel/game";
 }
 
 ProgramSettings::ProgramSettings(std::string programFolder, std::string userFolder)

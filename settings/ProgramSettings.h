@@ -11,6 +11,10 @@ namespace zorvel {
 // ~/.config/quillox/, ending in its separator; empty when neither variable is set.
 std::string userSettingsFolder();
 
+// Where the game in progress is kept: $XDG_STATE_HOME/zorvel/game, by default
+// ~/.local/state/zorvel/game; empty when neither variable is set.
+std::string userGameFile();
+
 // The settings of the program: "QUILLOX.INI" in the program folder, shared with the other
 // tools, whenever that folder can be written. Where it cannot (a system-wide install, another
 // user), a per-user copy in the user's settings folder takes its place: started from the

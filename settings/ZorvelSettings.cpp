@@ -24,6 +24,7 @@ StartState readStartState(const SettingsStore& store) {
     state.popupHelp = !switchesOff(option(PopuphelpKey, DefaultOn));
     // Off unless switched on, as Autocollapse.
     state.oddsTurns = switchesOn(option(OddsturnsKey, DefaultAutocollapse));
+    state.restoreGame = !switchesOff(option(RestoregameKey, DefaultOn));
     return state;
 }
 
@@ -35,7 +36,8 @@ void writeExitState(SettingsStore& store, const ExitState& state) {
                                      {EnhancedKey, flag(state.enhanced)},
                                      {TopdeckKey, flag(state.topDeck)},
                                      {PopuphelpKey, flag(state.popupHelp)},
-                                     {OddsturnsKey, flag(state.oddsTurns)}});
+                                     {OddsturnsKey, flag(state.oddsTurns)},
+                                     {RestoregameKey, flag(state.restoreGame)}});
 }
 
 } // namespace zorvel::settings

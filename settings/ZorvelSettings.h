@@ -19,6 +19,7 @@ inline constexpr const char* EnhancedKey = "MVEnhanced";
 inline constexpr const char* TopdeckKey = "Topdeck";
 inline constexpr const char* PopuphelpKey = "Popuphelp";
 inline constexpr const char* OddsturnsKey = "Oddsturns";
+inline constexpr const char* RestoregameKey = "Restoregame";
 
 inline constexpr const char* DirectoriesSection = "DIRECTORIES";
 inline constexpr const char* DeckDirectoryKey = "Deck Directory";
@@ -46,6 +47,7 @@ struct ExitState {
     bool topDeck;
     bool popupHelp;
     bool oddsTurns;
+    bool restoreGame;
 };
 
 // What the window starts with: the stored state, and the stored positions that are no number

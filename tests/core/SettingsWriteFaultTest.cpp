@@ -78,14 +78,15 @@ TEST(SettingsWriteTest, ExitKeysAreWrittenTogetherOrNotAtAll) {
     const std::string path = folder.write("QUILLOX.INI", SharedFile);
     IniFile failing(path);
     failing.failAt(Step::Rename);
-    EXPECT_THROW(settings::writeExitState(failing, {5, 6, true, false, false, true, false}),
+    EXPECT_THROW(settings::writeExitState(failing, {5, 6, true, false, false, true, false, true}),
                  WriteError);
     EXPECT_EQ(testing::readFile(path), SharedFile);
     IniFile file(path);
-    settings::writeExitState(file, {5, 6, true, false, false, true, false});
+    settings::writeExitState(file, {5, 6, true, false, false, true, false, true});
     EXPECT_EQ(testing::readFile(path),
               "; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nYPos=5\r\nXPos=6\r\n"
-              "Autocollapse=1\r\nMVEnhanced=0\r\nTopdeck=0\r\nPopuphelp=1\r\nOddsturns=0\r\n");
+              "Autocollapse=1\r\nMVEnhanced=0\r\nTopdeck=0\r\nPopuphelp=1\r\nOddsturns="
+              "0\r\nRestoregame=1\r\n");
 }
 
 TEST(SettingsWriteTest, FolderThatTakesNoNewFileIsWrittenInPlace) {

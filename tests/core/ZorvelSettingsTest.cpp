@@ -8,11 +8,12 @@
 namespace zorvel {
 namespace {
 
-TEST(ZorvelSettingsTest, ExitWritesSevenKeysInOrder) {
+TEST(ZorvelSettingsTest, ExitWritesEightKeysInOrder) {
     testing::FakeSettings store;
-    settings::writeExitState(store, {-20, 300, true, false, false, true, true});
-    EXPECT_EQ(store.writes, (std::vector<std::string>{"YPos", "XPos", "Autocollapse", "MVEnhanced",
-                                                      "Topdeck", "Popuphelp", "Oddsturns"}));
+    settings::writeExitState(store, {-20, 300, true, false, false, true, true, false});
+    EXPECT_EQ(store.writes,
+              (std::vector<std::string>{"YPos", "XPos", "Autocollapse", "MVEnhanced", "Topdeck",
+                                        "Popuphelp", "Oddsturns", "Restoregame"}));
     EXPECT_EQ((store.values[{"ZORVEL", "Oddsturns"}]), "1");
     EXPECT_EQ((store.values[{"ZORVEL", "YPos"}]), "-20");
     EXPECT_EQ((store.values[{"ZORVEL", "XPos"}]), "300");
@@ -36,7 +37,7 @@ private:
 
 TEST(ZorvelSettingsTest, KeysAfterAFailedWriteAreNotAttempted) {
     FailingAfter store(2);
-    EXPECT_THROW(settings::writeExitState(store, {1, 2, false, true, true, true, false}),
+    EXPECT_THROW(settings::writeExitState(store, {1, 2, false, true, true, true, false, true}),
                  WriteError);
     EXPECT_EQ(store.writes, (std::vector<std::string>{"YPos", "XPos"}));
 }
@@ -71,34 +72,38 @@ TEST_P(ReadStartStateTest, AppliesTheStoredValues) {
     EXPECT_EQ(state.topDeck, expected.topDeck);
     EXPECT_EQ(state.popupHelp, expected.popupHelp);
     EXPECT_EQ(state.oddsTurns, expected.oddsTurns);
+    EXPECT_EQ(state.restoreGame, expected.restoreGame);
     EXPECT_EQ(state.badPositions, expected.badPositions);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, ReadStartStateTest,
-    ::testing::Values(
-        StartCase{
-            "MissingKeysGiveTheDefaults", {}, {{122, 265, false, true, true, true, false}, {}}},
-        StartCase{"StoredPositionsAndHex",
-                  {{"YPos", "-20"}, {"xPos", "$10"}},
-                  {{-20, 16, false, true, true, true, false}, {}}},
-        StartCase{"BadPositionsReportedTopFirstWithDefaults",
-                  {{"YPos", "12a"}, {"xPos", ""}},
-                  {{122, 265, false, true, true, true, false}, {"12a", ""}}},
-        StartCase{
-            "ZeroSwitchesOffOnlyTheThreeOnByDefault",
-            {{"Autocollapse", "0"}, {"MVEnhanced", "0"}, {"Topdeck", "0"}, {"Popuphelp", "0"}},
-            {{122, 265, false, false, false, false, false}, {}}},
-        StartCase{"OneSwitchesOnAutocollapseAndTheOdds",
-                  {{"Autocollapse", "1"}, {"MVEnhanced", "1"}, {"Oddsturns", "1"}},
-                  {{122, 265, true, true, true, true, true}, {}}},
-        StartCase{"OtherValuesChangeNothing",
-                  {{"Autocollapse", "yes"},
-                   {"MVEnhanced", "no"},
-                   {"Topdeck", "00"},
-                   {"Popuphelp", ""},
-                   {"Oddsturns", "true"}},
-                  {{122, 265, false, true, true, true, false}, {}}}),
+    ::testing::Values(StartCase{"MissingKeysGiveTheDefaults",
+                                {},
+                                {{122, 265, false, true, true, true, false, true}, {}}},
+                      StartCase{"StoredPositionsAndHex",
+                                {{"YPos", "-20"}, {"xPos", "$10"}},
+                                {{-20, 16, false, true, true, true, false, true}, {}}},
+                      StartCase{"BadPositionsReportedTopFirstWithDefaults",
+                                {{"YPos", "12a"}, {"xPos", ""}},
+                                {{122, 265, false, true, true, true, false, true}, {"12a", ""}}},
+                      StartCase{"ZeroSwitchesOffOnlyTheThreeOnByDefault",
+                                {{"Autocollapse", "0"},
+                                 {"MVEnhanced", "0"},
+                                 {"Topdeck", "0"},
+                                 {"Popuphelp", "0"},
+                                 {"Restoregame", "0"}},
+                                {{122, 265, false, false, false, false, false, false}, {}}},
+                      StartCase{"OneSwitchesOnAutocollapseAndTheOdds",
+                                {{"Autocollapse", "1"}, {"MVEnhanced", "1"}, {"Oddsturns", "1"}},
+                                {{122, 265, true, true, true, true, true, true}, {}}},
+                      StartCase{"OtherValuesChangeNothing",
+                                {{"Autocollapse", "yes"},
+                                 {"MVEnhanced", "no"},
+                                 {"Topdeck", "00"},
+                                 {"Popuphelp", ""},
+                                 {"Oddsturns", "true"}},
+                                {{122, 265, false, true, true, true, false, true}, {}}}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 TEST(PathTextTest, FolderPartEndsInSeparator) {

@@ -171,7 +171,7 @@ private slots:
         QVERIFY(!fixture.control<QCheckBox>("PopupHelp")->isChecked());
     }
 
-    void exitWritesSevenKeysWithForcedStates() {
+    void exitWritesEightKeysWithForcedStates() {
         FormFixture fixture;
         fixture.writeSettings("; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nxPos=10\r\n"
                               "MVEnhanced=1\r\nTopdeck=1\r\n");
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(fixture.settings(),
                  std::string("; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nxPos=33\r\n"
                              "MVEnhanced=0\r\nTopdeck=0\r\nYPos=44\r\nAutocollapse=0\r\n"
-                             "Popuphelp=1\r\nOddsturns=0\r\n"));
+                             "Popuphelp=1\r\nOddsturns=0\r\nRestoregame=1\r\n"));
     }
 
     void restartAfterClosingWithOptionsOpenComesUpCollapsedInPlace() {
@@ -217,7 +217,7 @@ private slots:
         fixture.destroy();
         QCOMPARE(fixture.settings(),
                  std::string("[ZORVEL]\nYPos=122\nXPos=265\nAutocollapse=0\n"
-                             "MVEnhanced=1\nTopdeck=1\nPopuphelp=1\nOddsturns=0\n"));
+                             "MVEnhanced=1\nTopdeck=1\nPopuphelp=1\nOddsturns=0\nRestoregame=1\n"));
     }
 
     void unwritableSettingsAreReportedAtExit() {

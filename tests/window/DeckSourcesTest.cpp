@@ -4,6 +4,8 @@
 #include "WindowTests.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -194,6 +196,54 @@ private slots:
             fixture.services.messageDetails,
             std::vector<std::string>{"The file cannot be opened (No such file or directory)."});
         QVERIFY(!fixture.form().isCollapsed());
+    }
+
+    // The game in progress survives a restart (and a crash: it is kept after every change).
+    void gameComesBackAfterARestart() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.click("ExpandButton");
+        fixture.services.dialogAnswers.push_back(
+            QFile::encodeName(writeDeck(fixture, "good.txt", GoodDeck)).toStdString());
+        fixture.click("OpenButton");
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+        const Snapshot played = snapshot(fixture);
+        QVERIFY(QFile::exists(fixture.path("state/zorvel/game")));
+        fixture.destroy();
+        fixture.create();
+        QCOMPARE(rows(fixture, "DeckList"), played.deckRows);
+        QCOMPARE(rows(fixture, "AuditList"), played.drawnRows);
+        QCOMPARE(fixture.form().deck().CardsLeft, played.cardsLeft);
+        QCOMPARE(fixture.form().deck().DeckTotal, played.deckTotal);
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 5"));
+    }
+
+    void withTheOptionOffNoGameIsKept() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.services.dialogAnswers.push_back(
+            QFile::encodeName(writeDeck(fixture, "good.txt", GoodDeck)).toStdString());
+        fixture.click("OpenButton");
+        QVERIFY(QFile::exists(fixture.path("state/zorvel/game")));
+        fixture.click("ExpandButton");
+        fixture.click("OptionButton");
+        fixture.click("RestoreLabel");
+        QVERIFY(!fixture.control<QCheckBox>("Restoregame")->isChecked());
+        QVERIFY(!QFile::exists(fixture.path("state/zorvel/game")));
+        fixture.destroy();
+        QVERIFY(fixture.settings().find("Restoregame=0") != std::string::npos);
+        fixture.create();
+        QCOMPARE(fixture.form().deck().FullDeck.count(), 0);
+        QVERIFY(!QFile::exists(fixture.path("state/zorvel/game")));
+    }
+
+    void aDamagedKeptGameIsIgnoredInSilence() {
+        FormFixture fixture;
+        QDir().mkpath(fixture.path("state/zorvel"));
+        writeDeck(fixture, "state/zorvel/game", "ZORVEL GAME 1\ntotal 3\nleft x\n");
+        fixture.create();
+        QCOMPARE(fixture.form().deck().FullDeck.count(), 0);
+        QVERIFY(fixture.services.messages.empty() && fixture.services.errors.empty());
     }
 
     // What the entry point does with a file named on the command line.

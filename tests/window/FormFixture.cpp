@@ -8,9 +8,11 @@
 
 namespace zorvel::testing {
 
-// The user's own settings folder lies inside the fixture's, never in the real home folder.
+// The user's own settings and kept game lie inside the fixture's folder, never in the real
+// home folder, and never pass from one test to the next.
 FormFixture::FormFixture() {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.filePath("config")));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(folder_.filePath("state")));
 }
 
 FormFixture::~FormFixture() {

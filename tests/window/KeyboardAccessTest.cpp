@@ -172,15 +172,15 @@ private slots:
         fixture.click("OptionButton");
         fixture.key(Qt::Key_Shift); // activates the window, whose focus starts in the deck list
         QStringList order{QApplication::focusWidget()->objectName()};
-        for (int step = 0; step < 12; ++step) {
+        for (int step = 0; step < 13; ++step) {
             fixture.key(Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
         // The drawn list is hidden, and so is the top-deck box without statistics.
         QCOMPARE(order, (QStringList{"DeckList", "ViewButton", "ResetButton", "Autocollapse",
-                                     "CardDescript", "PopupHelp", "Oddsturns", "OpenButton",
-                                     "ExpandButton", "OptionButton", "HelpButton", "CloseButton",
-                                     "DeckList"}));
+                                     "CardDescript", "PopupHelp", "Oddsturns", "Restoregame",
+                                     "OpenButton", "ExpandButton", "OptionButton", "HelpButton",
+                                     "CloseButton", "DeckList"}));
         fixture.key(Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("CloseButton"));
     }

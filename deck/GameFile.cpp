@@ -1,0 +1,155 @@
+#include "deck/GameFile.h"
+
+#include "base/FileDescriptor.h"
+#include "base/IntegerText.h"
+#include "base/WholeFile.h"
+#include "deck/DeckOperations.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+namespace zorvel {
+namespace {
+
+constexpr std::string_view Header = "ZORVEL GAME 1";
+constexpr std::size_t MaxRows = 1000000;
+constexpr std::size_t MaxNameLength = 255;
+constexpr std::uint64_t MaxFileBytes = 64 * 1024 * 1024;
+
+void encodeList(std::string& text, std::string_view label, const RowList& list) {
+    text += std::string(label) + " " + std::to_string(list.count()) + " " +
+            std::to_string(list.selected()) + "\n";
+    for (int row = 0; row < list.count(); ++row) {
+        const TDeck& card = list.entry(row);
+        text += std::to_string(card.Count) + " " + std::to_string(card.CardName.size()) + " " +
+                card.CardName + "\n";
+    }
+}
+
+// Reads the text line by line, every value checked as it comes.
+class Reader {
+public:
+    explicit Reader(std::string_view text) : rest_(text) {}
+
+    std::optional<std::string_view> line() {
+        const auto end = rest_.find('\n');
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view found = rest_.substr(0, end);
+        rest_.remove_prefix(end + 1);
+        return found;
+    }
+    // "<label> <value>"
+    std::optional<std::int32_t> labelled(std::string_view label) {
+        const auto text = line();
+        if (!text || text->substr(0, label.size() + 1) != std::string(label) + " ")
+            return std::nullopt;
+        return number(text->substr(label.size() + 1));
+    }
+    static std::optional<std::int32_t> number(std::string_view text) {
+        if (text.empty() || text.find_first_not_of("-0123456789") != std::string_view::npos)
+            return std::nullopt;
+        return parseInteger(text, IntegerSyntax::DecimalOnly);
+    }
+    // "<label> <rows> <selected>", then each row "<count> <length> <name>".
+    bool list(std::string_view label, RowList& into) {
+        const auto head = line();
+        if (!head || head->substr(0, label.size() + 1) != std::string(label) + " ")
+            return false;
+        const std::string_view numbers = head->substr(label.size() + 1);
+        const auto space = numbers.find(' ');
+        if (space == std::string_view::npos)
+            return false;
+        const auto rows = number(numbers.substr(0, space));
+        const auto selected = number(numbers.substr(space + 1));
+        if (!rows || !selected || *rows < 0 || static_cast<std::size_t>(*rows) > MaxRows ||
+            *selected < -1 || *selected >= *rows)
+            return false;
+        std::vector<std::pair<std::string, std::unique_ptr<TDeck>>> read;
+        read.reserve(static_cast<std::size_t>(*rows));
+        for (std::int32_t row = 0; row < *rows; ++row) {
+            const auto text = line();
+            if (!text)
+                return false;
+            const auto first = text->find(' ');
+            const auto second = text->find(' ', first == std::string_view::npos ? 0 : first + 1);
+            if (first == std::string_view::npos || second == std::string_view::npos)
+                return false;
+            const auto count = number(text->substr(0, first));
+            const auto length = number(text->substr(first + 1, second - first - 1));
+            const std::string_view name = text->substr(second + 1);
+            if (!count || *count == 0 || !length || *length < 0 ||
+                static_cast<std::size_t>(*length) != name.size() || name.size() > MaxNameLength)
+                return false;
+            read.emplace_back(rowText(name, *count),
+                              std::make_unique<TDeck>(std::string(name), *count));
+        }
+        into.replaceRows(std::move(read));
+        into.setSelected(*selected);
+        return true;
+    }
+    bool atEnd() const { return rest_.empty(); }
+
+private:
+    std::string_view rest_;
+};
+
+} // namespace
+
+std::string encodeGame(const DeckTracker& deck) {
+    std::string text(Header);
+    text += "\ntotal " + std::to_string(deck.DeckTotal) + "\nleft " +
+            std::to_string(deck.CardsLeft) + "\n";
+    encodeList(text, "full", deck.FullDeck);
+    encodeList(text, "deck", deck.DeckList);
+    encodeList(text, "drawn", deck.AuditList);
+    text += "end\n";
+    return text;
+}
+
+std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
+    Reader reader(text);
+    const auto header = reader.line();
+    if (!header || *header != Header)
+        return nullptr;
+    auto deck = std::make_unique<DeckTracker>();
+    const auto total = reader.labelled("total");
+    const auto left = reader.labelled("left");
+    if (!total || !left || !reader.list("full", deck->FullDeck) ||
+        !reader.list("deck", deck->DeckList) || !reader.list("drawn", deck->AuditList))
+        return nullptr;
+    const auto end = reader.line();
+    if (!end || *end != "end" || !reader.atEnd())
+        return nullptr;
+    deck->DeckTotal = *total;
+    deck->CardsLeft = *left;
+    return deck;
+}
+
+bool saveGame(const std::string& path, const DeckTracker& deck) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    const std::string text = encodeGame(deck);
+    std::random_device random;
+    const std::string temporary = path + ".tmp" + std::to_string(random());
+    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (file.get() < 0)
+        return false;
+    if (!writeAll(file.get(), text) || !file.close() ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<DeckTracker> loadGame(const std::string& path) {
+    const auto content = readWholeFile(path, MaxFileBytes).content;
+    return content ? decodeGame(*content) : nullptr;
+}
+
+} // namespace zorvel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "deck/DeckTracker.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zorvel {
+
+// The game in progress kept in a file of its own, so that it survives a restart or a crash:
+// the deck as loaded, the two lists with their rows in order, and the counters. The file is
+// the program's own; what it holds is checked whole before any of it is believed.
+std::string encodeGame(const DeckTracker& deck);
+// The game the text holds, or nothing when it is damaged, foreign or beyond any real game.
+std::unique_ptr<DeckTracker> decodeGame(std::string_view text);
+
+// Replaces the file at once (a new file renamed over the old): a reader, or a start after a
+// crash, finds the old game or the new one, never a mix. False when it cannot be written.
+bool saveGame(const std::string& path, const DeckTracker& deck);
+std::unique_ptr<DeckTracker> loadGame(const std::string& path);
+
+} // namespace zorvel

@@ -1,0 +1,97 @@
+#include "deck/GameFile.h"
+#include "deck/AutoDraw.h"
+#include "deck/DeckLoad.h"
+
+#include "RowTexts.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace zorvel {
+namespace {
+
+using testing::Texts;
+using testing::texts;
+
+// A game in progress: loaded, a card drawn, selections where the player left them.
+std::unique_ptr<DeckTracker> gameInProgress() {
+    auto deck = std::make_unique<DeckTracker>();
+    loadDeckList(*deck, "3 Alpha Base\n1 Beta\n2 Vanta HQ\n-1 Alpha Base\n", nameMarksHq);
+    deck->DeckList.setSelected(1);
+    deck->drawSelected();
+    deck->DeckList.setSelected(0);
+    deck->AuditList.setSelected(2);
+    return deck;
+}
+
+void expectSameGame(const DeckTracker& kept, const DeckTracker& game) {
+    EXPECT_EQ(texts(kept.FullDeck), texts(game.FullDeck));
+    EXPECT_EQ(texts(kept.DeckList), texts(game.DeckList));
+    EXPECT_EQ(texts(kept.AuditList), texts(game.AuditList));
+    EXPECT_EQ(kept.DeckList.selected(), game.DeckList.selected());
+    EXPECT_EQ(kept.AuditList.selected(), game.AuditList.selected());
+    EXPECT_EQ(kept.DeckTotal, game.DeckTotal);
+    EXPECT_EQ(kept.CardsLeft, game.CardsLeft);
+}
+
+TEST(GameFileTest, RoundTripKeepsEverything) {
+    testing::TempFolder folder;
+    const auto game = gameInProgress();
+    const std::string path = folder.path("state/zorvel/game");
+    ASSERT_TRUE(saveGame(path, *game));
+    const auto kept = loadGame(path);
+    ASSERT_TRUE(kept);
+    expectSameGame(*kept, *game);
+    EXPECT_EQ(texts(kept->AuditList), (Texts{"Vanta HQ", "Vanta HQ", "Beta"}));
+}
+
+// A write killed half-way leaves its temporary file; the game file is the old one whole.
+TEST(GameFileTest, AKilledWriteLeavesTheOldGame) {
+    testing::TempFolder folder;
+    const std::string path = folder.path("game");
+    const auto game = gameInProgress();
+    ASSERT_TRUE(saveGame(path, *game));
+    const std::string half = encodeGame(DeckTracker());
+    folder.write("game.tmp12345", half.substr(0, half.size() / 2));
+    const auto kept = loadGame(path);
+    ASSERT_TRUE(kept);
+    expectSameGame(*kept, *game);
+    ASSERT_TRUE(saveGame(path, DeckTracker()));
+    EXPECT_EQ(loadGame(path)->FullDeck.count(), 0);
+}
+
+TEST(GameFileTest, DamagedOrForeignFilesAreIgnored) {
+    const std::string good = encodeGame(*gameInProgress());
+    std::mt19937 random(7);
+    std::string noise(5000, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    for (const std::string& damaged :
+         {std::string(), good.substr(0, good.size() - 5), good + "more\n", noise,
+          "ZORVEL GAME 2\n" + good.substr(14), std::string("[ZORVEL]\nYPos=1\n"),
+          std::string(good).replace(good.find("full ") + 5, 1, "9")}) {
+        EXPECT_EQ(decodeGame(damaged), nullptr) << damaged.substr(0, 40);
+    }
+    ASSERT_NE(decodeGame(good), nullptr);
+}
+
+TEST(GameFileTest, OversizedAndMissingFilesAreIgnored) {
+    testing::TempFolder folder;
+    const std::string path = folder.write("game", encodeGame(*gameInProgress()));
+    std::filesystem::resize_file(path, 65 * 1024 * 1024);
+    EXPECT_EQ(loadGame(path), nullptr);
+    EXPECT_EQ(loadGame(folder.path("none")), nullptr);
+}
+
+TEST(GameFileTest, AFolderThatTakesNoFileKeepsNoGame) {
+    testing::TempFolder folder;
+    folder.write("state", "a file where the folder should be");
+    EXPECT_FALSE(saveGame(folder.path("state/zorvel/game"), *gameInProgress()));
+}
+
+} // namespace
+} // namespace zorvel
