@@ -400,12 +400,12 @@ void TMasterForm::FormCreate() {
     Oddsturns->setChecked(start.oddsTurns);
     GameFile = userGameFile();
     Restoregame->setChecked(start.restoreGame);
-    // A damaged or foreign file brings back nothing, and says nothing.
+    // A damaged or foreign file brings back nothing, and says nothing. The line under the
+    // lists fills at the first pointer move: writing text now would load the fonts that the
+    // small window does not need.
     if (start.restoreGame && !GameFile.empty())
-        if (auto kept = loadGame(GameFile)) {
+        if (auto kept = loadGame(GameFile))
             deck_->swapDeckWith(*kept);
-            ShowCardsLeft();
-        }
 
     const ScreenPoint place = reachablePlace({start.left, start.top}, screenAreas());
     collapsedPlace_ = QPoint(place.x, place.y);

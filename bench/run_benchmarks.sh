@@ -21,7 +21,7 @@ for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 # The program starts from a folder of its own, with the sample statistics beside it, and a
 # runtime folder of its own, so that no Zorvel already running takes its start over.
 program=$(mktemp -d)
-export XDG_RUNTIME_DIR=$program XDG_STATE_HOME=$program
+export XDG_RUNTIME_DIR=$program XDG_STATE_HOME=$program/state
 cp "$build/zorvel" "$program/"
 cp "$(dirname "$0")/../examples/CardStat.Dat" "$program/"
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/bench/zorvel_startup_bench" \

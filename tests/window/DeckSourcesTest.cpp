@@ -215,6 +215,7 @@ private slots:
         QCOMPARE(rows(fixture, "AuditList"), played.drawnRows);
         QCOMPARE(fixture.form().deck().CardsLeft, played.cardsLeft);
         QCOMPARE(fixture.form().deck().DeckTotal, played.deckTotal);
+        fixture.move("ExpandButton", {5, 5});
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 5"));
     }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cp "$1" "$folder/zorvel"
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$folder XDG_STATE_HOME=$folder "$folder/zorvel" &
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$folder XDG_STATE_HOME=$folder/state "$folder/zorvel" &
 program=$!
 for _ in $(seq 100); do [ -S "$folder/zorvel.socket" ] && break; sleep 0.05; done
 sleep 0.5
