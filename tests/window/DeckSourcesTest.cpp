@@ -66,6 +66,13 @@ Snapshot snapshot(FormFixture& fixture) {
 
 const QByteArray GoodDeck = "4 Ember Drake\n2 Quartz Sentinel\n1 Vanta Prime HQ\n";
 
+// The good deck, chosen in the open dialog.
+void openGoodDeck(FormFixture& fixture) {
+    fixture.services.dialogAnswers.push_back(
+        QFile::encodeName(writeDeck(fixture, "good.txt", GoodDeck)).toStdString());
+    fixture.click("OpenButton");
+}
+
 } // namespace
 
 class DeckSourcesTest : public QObject {
@@ -84,9 +91,7 @@ private slots:
         FormFixture fixture;
         fixture.create();
         fixture.click("ExpandButton");
-        fixture.services.dialogAnswers.push_back(
-            QFile::encodeName(writeDeck(fixture, "good.txt", GoodDeck)).toStdString());
-        fixture.click("OpenButton");
+        openGoodDeck(fixture);
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
         fixture.click("DeckList", fixture.rowPoint("DeckList", 1));
         // The pointer on its way to Open writes the cards-left line; the load writes nothing.
@@ -111,9 +116,7 @@ private slots:
         QFile::remove(fixture.path("QUILLOX.INI"));
         QDir(fixture.path("")).mkdir("QUILLOX.INI");
         fixture.create();
-        fixture.services.dialogAnswers.push_back(
-            QFile::encodeName(writeDeck(fixture, "good.txt", GoodDeck)).toStdString());
-        fixture.click("OpenButton");
+        openGoodDeck(fixture);
         QVERIFY(fixture.services.messages.empty());
         QCOMPARE(fixture.form().deck().CardsLeft, 6);
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 6"));
@@ -203,9 +206,7 @@ private slots:
         FormFixture fixture;
         fixture.create();
         fixture.click("ExpandButton");
-        fixture.services.dialogAnswers.push_back(
-            QFile::encodeName(writeDeck(fixture, "good.txt", GoodDeck)).toStdString());
-        fixture.click("OpenButton");
+        openGoodDeck(fixture);
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
         const Snapshot played = snapshot(fixture);
         QVERIFY(QFile::exists(fixture.path("state/zorvel/game")));
@@ -222,9 +223,7 @@ private slots:
     void withTheOptionOffNoGameIsKept() {
         FormFixture fixture;
         fixture.create();
-        fixture.services.dialogAnswers.push_back(
-            QFile::encodeName(writeDeck(fixture, "good.txt", GoodDeck)).toStdString());
-        fixture.click("OpenButton");
+        openGoodDeck(fixture);
         QVERIFY(QFile::exists(fixture.path("state/zorvel/game")));
         fixture.click("ExpandButton");
         fixture.click("OptionButton");
