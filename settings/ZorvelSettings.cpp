@@ -18,12 +18,12 @@ StartState readStartState(const SettingsStore& store) {
     };
     state.top = position(TopKey, DefaultTop);
     state.left = position(LeftKeyRead, DefaultLeft);
-    state.autocollapse = switchesOn(option(AutocollapseKey, DefaultAutocollapse));
+    state.autocollapse = switchesOn(option(AutocollapseKey, DefaultOff));
     state.enhanced = !switchesOff(option(EnhancedKey, DefaultOn));
     state.topDeck = !switchesOff(option(TopdeckKey, DefaultOn));
     state.popupHelp = !switchesOff(option(PopuphelpKey, DefaultOn));
     // Off unless switched on, as Autocollapse.
-    state.oddsTurns = switchesOn(option(OddsturnsKey, DefaultAutocollapse));
+    state.oddsTurns = switchesOn(option(OddsturnsKey, DefaultOff));
     state.restoreGame = !switchesOff(option(RestoregameKey, DefaultOn));
     return state;
 }

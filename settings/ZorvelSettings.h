@@ -26,7 +26,7 @@ inline constexpr const char* DeckDirectoryKey = "Deck Directory";
 
 inline constexpr const char* DefaultTop = "122";
 inline constexpr const char* DefaultLeft = "265";
-inline constexpr const char* DefaultAutocollapse = "0";
+inline constexpr const char* DefaultOff = "0";
 inline constexpr const char* DefaultOn = "1";
 
 // Stored options compare exactly: only "1" switches Autocollapse on, only "0" switches the

@@ -44,6 +44,12 @@ void copyRow(FormFixture& fixture, const char* list, int row) {
     fixture.click(list, fixture.rowPoint(list, row), Qt::RightButton);
 }
 
+// A deck list written into the program folder and chosen in the open dialog.
+void openThroughDialog(FormFixture& fixture, const QString& name, const QByteArray& content) {
+    fixture.services.dialogAnswers.push_back(writeDeck(fixture, name, content));
+    fixture.click("OpenButton");
+}
+
 const QByteArray RoundDeck = "4 Ember Drake\r\n2 Quartz Sentinel\r\n1 Vanta Prime HQ\r\n"
                              "1 Ghost Protocol\r\n3 Courier Drone\r\n";
 
@@ -57,8 +63,7 @@ private slots:
         fixture.writeStatistics();
         fixture.create();
         fixture.click("ExpandButton");
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "round.txt", RoundDeck);
 
         QCOMPARE(fixture.services.dialogFolders, std::vector<std::string>{""});
         QCOMPARE(fixture.services.pointerShapes, std::string("HN"));
@@ -115,9 +120,7 @@ private slots:
         auto* copy = fixture.control<QAction>("PopUpCopy");
         fixture.click("DeckList", {20, 20});
         QVERIFY(!copy->isEnabled()); // an empty list
-        fixture.services.dialogAnswers.push_back(
-            writeDeck(fixture, "two.txt", "1 Alpha\r\n1 Beta\r\n"));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "two.txt", "1 Alpha\r\n1 Beta\r\n");
         fixture.click("DeckList", fixture.rowPoint("DeckList", 1));
         QCOMPARE(fixture.form().deck().DeckList.selected(), 1);
         QVERIFY(copy->isEnabled());
@@ -154,16 +157,14 @@ private slots:
         QFETCH(QString, detail);
         FormFixture fixture;
         fixture.create();
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "bad.txt", content));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "bad.txt", content);
         QCOMPARE(fixture.services.messages,
                  std::vector<std::string>{"The selected file is not a valid deck file."});
         QCOMPARE(QByteArray::fromStdString(fixture.services.messageDetails.front()),
                  detail.toLatin1());
         QCOMPARE(fixture.services.pointerShapes, std::string("HN"));
         // The program goes on: a good file loads next.
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "good.txt", "2 Alpha\r\n"));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "good.txt", "2 Alpha\r\n");
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 2"));
     }
 
@@ -172,12 +173,10 @@ private slots:
         fixture.writeStatistics();
         fixture.create();
         fixture.click("ExpandButton");
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "round.txt", RoundDeck);
         const QStringList loadedRows = rows(fixture, "DeckList");
         QFile::remove(fixture.path("CardStat.Dat"));
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "other.txt", "2 Alpha\r\n"));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "other.txt", "2 Alpha\r\n");
         QCOMPARE(fixture.services.messages,
                  std::vector<std::string>{"The selected file is not a valid deck file."});
         QCOMPARE(
@@ -196,8 +195,7 @@ private slots:
     void nameTestWithoutStatistics() {
         FormFixture fixture;
         fixture.create();
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "round.txt", RoundDeck);
         QCOMPARE(rows(fixture, "AuditList"), QStringList{"Vanta Prime HQ"});
         fixture.click("ExpandButton");
         fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
@@ -208,8 +206,7 @@ private slots:
     void informationLineFollowsEveryChange() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "round.txt", RoundDeck);
         fixture.click("ExpandButton");
         const QPoint firstRow = fixture.rowPoint("DeckList", 0);
         fixture.move("DeckList", firstRow);
@@ -240,9 +237,7 @@ private slots:
         fixture.click("ExpandButton");
         const QByteArray longName =
             "The Very Long Named Card of the Eastern Quartz Syndicate Archive";
-        fixture.services.dialogAnswers.push_back(
-            writeDeck(fixture, "long.txt", "2 " + longName + "\r\n1 Ace\r\n"));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "long.txt", "2 " + longName + "\r\n1 Ace\r\n");
         auto* list = fixture.control<platform::RowListBox>("DeckList");
         const int longRow = rowOf(fixture, "DeckList", longName + "  (2)");
         QHelpEvent rest(QEvent::ToolTip, fixture.rowPoint("DeckList", longRow),
@@ -265,12 +260,10 @@ private slots:
         auto* undo = fixture.control<QAction>("PopUpUndo");
         auto* redo = fixture.control<QAction>("PopUpRedo");
         QVERIFY(!undo->isEnabled() && !redo->isEnabled());
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "round.txt", RoundDeck);
         QVERIFY(undo->isEnabled());
         // A failed load changes nothing, so there is nothing more to undo.
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "bad.txt", "x Alpha\r\n"));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "bad.txt", "x Alpha\r\n");
 
         const QPoint first = fixture.rowPoint("DeckList", 0);
         fixture.move("DeckList", first);
@@ -310,9 +303,7 @@ private slots:
         FormFixture fixture;
         fixture.create();
         fixture.click("ExpandButton");
-        fixture.services.dialogAnswers.push_back(
-            writeDeck(fixture, "two.txt", "1 Alpha\r\n2 Beta\r\n"));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "two.txt", "1 Alpha\r\n2 Beta\r\n");
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
         QCOMPARE(rows(fixture, "DeckList"), QStringList{"Beta  (2)"});
         QCOMPARE(fixture.form().deck().DeckList.selected(), 0);
@@ -326,8 +317,7 @@ private slots:
         fixture.writeStatistics();
         fixture.create();
         fixture.click("ExpandButton");
-        fixture.services.dialogAnswers.push_back(writeDeck(fixture, "round.txt", RoundDeck));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "round.txt", RoundDeck);
         QVERIFY(QFile::resize(fixture.path("CardStat.Dat"), 50));
         const QPoint first = fixture.rowPoint("DeckList", 0);
         for (int dx : {0, 5, 10})
@@ -377,9 +367,7 @@ private slots:
         file.close();
         fixture.create();
         fixture.click("ExpandButton");
-        fixture.services.dialogAnswers.push_back(
-            writeDeck(fixture, "broken.txt", "2 Broken Base\r\n"));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "broken.txt", "2 Broken Base\r\n");
         fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
         QCOMPARE(fixture.services.errors, std::vector<std::string>{error.toStdString()});
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 2"));
@@ -389,9 +377,7 @@ private slots:
         FormFixture fixture;
         fixture.create();
         fixture.click("ExpandButton");
-        fixture.services.dialogAnswers.push_back(
-            writeDeck(fixture, "names.txt", "1 <b>Bold</b>\r\n1 \xc9lan \x80 Vif\r\n"));
-        fixture.click("OpenButton");
+        openThroughDialog(fixture, "names.txt", "1 <b>Bold</b>\r\n1 \xc9lan \x80 Vif\r\n");
         QCOMPARE(rows(fixture, "DeckList").size(), 2);
         fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
         QCOMPARE(fixture.cardDescript(), QString("Chance next turn: 50%"));
