@@ -2,16 +2,9 @@
 
 #include "app/WindowLayout.h"
 #include "base/Errors.h"
-#include "base/PathText.h"
-#include "cardstat/CardInfoLine.h"
-#include "cardstat/Odds.h"
-#include "cardstat/StartCardTest.h"
 #include "deck/DeckLoad.h"
-#include "deck/DeckOperations.h"
-#include "deck/GameFile.h"
 #include "platform/MouseMoveRouter.h"
 #include "platform/Windows1252.h"
-#include "settings/ZorvelSettings.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,8 +16,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
-
-#include <cstdio>
 
 namespace zorvel {
 namespace {
@@ -72,8 +63,8 @@ QFont TMasterForm::windowFont() {
 TMasterForm::TMasterForm(FormServices services, const std::string& executablePath,
                          std::string helpFile)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      services_(services), errors_(services.messages), ExecutablePath(executablePath),
-      HelpFile(std::move(helpFile)) {
+      services_(services), errors_(services.messages), HelpFile(std::move(helpFile)),
+      game_(gameFoldersFor(executablePath), services.pointer) {
     setObjectName("MasterForm");
     setWindowTitle(services::ApplicationTitle);
     setFont(windowFont());
@@ -151,13 +142,11 @@ void TMasterForm::createControls() {
         credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 
-    DeckList = placed(new platform::RowListBox("DeckList",
-                                               std::shared_ptr<RowList>(deck_, &deck_->DeckList),
+    DeckList = placed(new platform::RowListBox("DeckList", game_.sharedList(GameList::Deck),
                                                layout::DeckListColour, this),
                       layout::DeckList);
     DeckList->setToolTip("Double Click on a card name to indicate it was drawn");
-    AuditList = placed(new platform::RowListBox("AuditList",
-                                                std::shared_ptr<RowList>(deck_, &deck_->AuditList),
+    AuditList = placed(new platform::RowListBox("AuditList", game_.sharedList(GameList::Drawn),
                                                 layout::AuditListColour, this),
                        layout::AuditList);
     AuditList->setToolTip("Double Click on a card name to return it to the hand");
@@ -343,12 +332,17 @@ void TMasterForm::connectHandlers() {
     on(PopupLabel, &platform::Label::clicked, [this] { PopupLabelClick(); });
     on(OddsLabel, &platform::Label::clicked, [this] { OddsLabelClick(); });
     on(RestoreLabel, &platform::Label::clicked, [this] { RestoreLabelClick(); });
-    Restoregame->setClickReaction([this] { guarded([this] { RestoregameClick(); }); });
     DeckList->setRowHint([this](int row) { return rowOdds(row); });
     for (platform::Label* credits : {Label1, CreditsLabel, NoticeLabel})
         on(credits, &platform::Label::doubleClicked, [this] { CreditsDblClick(); });
-    MVEnhanced->setClickReaction([this] { guarded([this] { MVEnhancedClick(); }); });
-    PopupHelp->setClickReaction([this] { guarded([this] { PopupHelpClick(); }); });
+    const std::pair<platform::CheckBox*, GameOption> options[] = {
+        {Autocollapse, GameOption::Autocollapse}, {MVEnhanced, GameOption::Enhanced},
+        {TopDeck, GameOption::TopDeck},           {PopupHelp, GameOption::PopupHelp},
+        {Oddsturns, GameOption::OddsTurns},       {Restoregame, GameOption::RestoreGame}};
+    for (const auto& [box, option] : options)
+        box->setClickReaction([this, box = box, option = option] {
+            guarded([&] { OptionClick(option, box->isChecked()); });
+        });
 
     // The other controls' moves write the cards-left line; their coordinates are their own,
     // so only the background's moves ever carry the window.
@@ -387,70 +381,31 @@ void TMasterForm::connectHandlers() {
 }
 
 void TMasterForm::FormCreate() {
-    ProgramFolder = folderPart(ExecutablePath);
-    UserFolder = userSettingsFolder();
-    const settings::StartState start = settings::readStartState(settingsFile());
+    const settings::StartState start = game_.start();
     // Reported at once; creation goes on with the defaults so that the window is complete.
     for (const std::string& badPosition : start.badPositions)
         errors_.report(ConversionError(badPosition));
-    Autocollapse->setChecked(start.autocollapse);
-    MVEnhanced->setChecked(start.enhanced);
-    TopDeck->setChecked(start.topDeck);
-    PopupHelp->setChecked(start.popupHelp);
-    Oddsturns->setChecked(start.oddsTurns);
-    GameFile = userGameFile();
-    Restoregame->setChecked(start.restoreGame);
-    // A damaged or foreign file brings back nothing, and says nothing. The line under the
-    // lists fills at the first pointer move: writing text now would load the fonts that the
-    // small window does not need.
-    if (start.restoreGame && !GameFile.empty())
-        if (auto kept = loadGame(GameFile))
-            deck_->swapDeckWith(*kept);
+    // The boxes only show what the game starts with: setting them runs no game action. The
+    // line under the lists fills at the first pointer move: writing text now would load the
+    // fonts that the small window does not need.
+    showOptions();
 
     const ScreenPoint place = reachablePlace({start.left, start.top}, screenAreas());
     collapsedPlace_ = QPoint(place.x, place.y);
 
-    CardStatPath = ProgramFolder + CardStatFile::FileName;
-    if (!CardStatFile::isAvailable(CardStatPath) && !UserFolder.empty() &&
-        CardStatFile::isAvailable(UserFolder + CardStatFile::FileName))
-        CardStatPath = UserFolder + CardStatFile::FileName;
-    deck_->ShowingDeck = true;
-    CardStatFile_ = CardStatFile(CardStatPath);
-
-    if (!CardStatFile::isAvailable(CardStatPath)) {
-        MVEnhanced->setChecked(false);
-        MVEnhanced->setEnabled(false);
-        setLabelColour(EnhancedLabel, layout::DimmedLabelColour);
-    }
-    if (!MVEnhanced->isChecked()) {
-        TopDeck->setChecked(false);
-        TopDeck->setEnabled(false);
-        setLabelColour(TopdeckLabel, layout::DimmedLabelColour);
-    }
-
-    applyState(WindowState::Collapsed);
+    switchWindowState(WindowState::Collapsed);
     for (SkinButton button : {SkinButton::Open, SkinButton::Close, SkinButton::Help,
                               SkinButton::Reset, SkinButton::View})
         showFace(button, false);
 }
 
 void TMasterForm::FormDestroy() {
-    ProgramSettings settings = settingsFile();
-    settings::writeExitState(settings,
-                             {collapsedPlace_.y(), collapsedPlace_.x(), Autocollapse->isChecked(),
-                              MVEnhanced->isChecked(), TopDeck->isChecked(), PopupHelp->isChecked(),
-                              Oddsturns->isChecked(), Restoregame->isChecked()});
-    ClearDeck(deck_->FullDeck);
+    game_.finish(collapsedPlace_.y(), collapsedPlace_.x());
 }
 
 void TMasterForm::closeEvent(QCloseEvent* event) {
     event->accept();
     QCoreApplication::quit();
-}
-
-// Made anew at each moment that uses it: nothing of the file stays in memory between them.
-ProgramSettings TMasterForm::settingsFile() const {
-    return ProgramSettings(ProgramFolder, UserFolder);
 }
 
 void TMasterForm::showPicture(platform::PictureSurface* surface, Picture picture) {
@@ -471,7 +426,15 @@ void TMasterForm::fitLabelsToCaptions() {
         label->adjustSize();
 }
 
-void TMasterForm::applyState(WindowState state) {
+void TMasterForm::switchWindowState(WindowState state) {
+    if (state == WindowState::Options)
+        fitLabelsToCaptions();
+    if (isCollapsed() && state != WindowState::Collapsed) {
+        AuditList->hide();
+        DeckList->show();
+        game_.showDeckList();
+        showFace(SkinButton::View, false);
+    }
     state_ = state;
     const StateLook& look = lookOf(state);
     setFixedSize(look.size.width, look.size.height);
@@ -516,7 +479,7 @@ void TMasterForm::refreshInformationLine() {
         break;
     case PointerPlace::DeckListKeyboard:
         if (DeckList->isVisible()) {
-            showCardInformation(deck_->DeckList.selected());
+            showCardInformation(game_.deck().DeckList.selected());
             return;
         }
         break;
@@ -534,13 +497,13 @@ void TMasterForm::leaveEvent(QEvent* event) {
 void TMasterForm::showFace(SkinButton button, bool pressed) {
     PictureButton* const surfaces[] = {OpenButton,   ExpandButton, CloseButton, HelpButton,
                                        OptionButton, ResetButton,  ViewButton};
-    const ButtonFaces faces = facesOf(button, state_, deck_->ShowingDeck);
+    const ButtonFaces faces = facesOf(button, state_, game_.deck().ShowingDeck);
     showPicture(surfaces[static_cast<int>(button)], pressed ? faces.pressed : faces.normal);
 }
 
 void TMasterForm::ShowCardsLeft() {
     rowShown_ = NoRowShown;
-    CardDescript->setLine(platform::fromAnsi(deck_->cardsLeftLine()));
+    CardDescript->setLine(platform::fromAnsi(game_.cardsLeftLine()));
 }
 
 void TMasterForm::addShortcut(const QKeySequence& keys, void (TMasterForm::*handler)()) {
@@ -558,8 +521,8 @@ void TMasterForm::EscapeKeyPress() {
 }
 
 void TMasterForm::DeckListKeySelect(platform::RowListBox* list, int row) {
-    deck_->releaseOver(list->rows(), row);
-    PopUpCopy->setEnabled(deck_->CopyEnabled);
+    game_.select(listOf(list), row);
+    PopUpCopy->setEnabled(game_.deck().CopyEnabled);
     if (list == DeckList) {
         pointerPlace_ = PointerPlace::DeckListKeyboard;
         showCardInformation(row);
@@ -577,57 +540,28 @@ void TMasterForm::nameButtons() {
         {OptionButton, SkinButton::Option}, {ResetButton, SkinButton::Reset},
         {ViewButton, SkinButton::View}};
     for (const auto& [surface, button] : buttons)
-        surface->setAccessibleName(facesOf(button, state_, deck_->ShowingDeck).name);
+        surface->setAccessibleName(facesOf(button, state_, game_.deck().ShowingDeck).name);
 }
 
-StartCardTest TMasterForm::startCardTest() {
-    return chooseStartCardTest(TopDeck->isChecked(), CardStatFile_);
-}
-
-void TMasterForm::DrawTopDeck() {
-    zorvel::DrawTopDeck(*deck_, startCardTest());
+GameList TMasterForm::listOf(const platform::RowListBox* list) const {
+    return list == DeckList ? GameList::Deck : GameList::Drawn;
 }
 
 void TMasterForm::ExpandButtonClick() {
-    if (isCollapsed()) {
-        AuditList->hide();
-        DeckList->show();
-        deck_->ShowingDeck = true;
-        showFace(SkinButton::View, false);
-        applyState(WindowState::Expanded);
-    } else {
-        applyState(WindowState::Collapsed);
-    }
+    switchWindowState(isCollapsed() ? WindowState::Expanded : WindowState::Collapsed);
 }
 
 void TMasterForm::OptionButtonClick() {
-    if (optionsShown()) {
-        applyState(WindowState::Expanded);
-    } else {
-        fitLabelsToCaptions();
-        applyState(WindowState::Options);
-    }
+    switchWindowState(optionsShown() ? WindowState::Expanded : WindowState::Options);
 }
 
 void TMasterForm::OpenButtonClick() {
-    ProgramSettings settings = settingsFile();
-    const auto chosen = services_.openDialog.chooseDeckList(
-        settings.readText(settings::DirectoriesSection, settings::DeckDirectoryKey, ""));
-    if (chosen)
+    if (const auto chosen = services_.openDialog.chooseDeckList(game_.deckDirectory()))
         openDeckListFile(*chosen);
 }
 
 void TMasterForm::openDeckListFile(const std::string& path) {
-    try {
-        settingsFile().writeText(settings::DirectoriesSection, settings::DeckDirectoryKey,
-                                 folderPart(path));
-    } catch (const WriteError&) {
-        // The folder is a convenience for the next dialog; the deck loads all the same.
-    }
-    std::unique_ptr<DeckTracker> replaced;
-    const auto failure =
-        loadChosenDeckList(*deck_, path, services_.pointer, startCardTest(), &replaced);
-    finishLoad(failure, std::move(replaced));
+    finishLoad(game_.openDeckList(path));
 }
 
 void TMasterForm::openDeckListFileExpanded(const std::string& path) {
@@ -648,44 +582,33 @@ void TMasterForm::showForSecondStart(const std::string& deckList) {
     openDeckListFileExpanded(deckList);
 }
 
-void TMasterForm::finishLoad(const std::optional<std::string>& failure,
-                             std::unique_ptr<DeckTracker> replaced) {
+void TMasterForm::finishLoad(const std::optional<std::string>& failure) {
     if (failure) {
         services_.messages.showMessage(InvalidDeckFileMessage, *failure);
         return;
     }
-    history_.loaded(std::move(replaced));
-    afterChange();
     ShowCardsLeft();
-    refreshInformationLine();
+    showChange();
 }
 
-void TMasterForm::afterChange() {
-    PopUpUndo->setEnabled(history_.canUndo());
-    PopUpRedo->setEnabled(history_.canRedo());
-    // Written after each change and only then: nothing runs while the player thinks. A game
-    // that cannot be kept is no reason to stop one that is being played.
-    if (Restoregame->isChecked() && !GameFile.empty())
-        saveGame(GameFile, *deck_);
+void TMasterForm::showChange() {
+    PopUpUndo->setEnabled(game_.canUndo());
+    PopUpRedo->setEnabled(game_.canRedo());
+    refreshInformationLine();
 }
 
 void TMasterForm::PopUpUndoClick() {
-    history_.undo(*deck_);
-    afterChange();
-    refreshInformationLine();
+    game_.undo();
+    showChange();
 }
 
 void TMasterForm::PopUpRedoClick() {
-    history_.redo(*deck_);
-    afterChange();
-    refreshInformationLine();
+    game_.redo();
+    showChange();
 }
 
 void TMasterForm::PopUpPasteClick() {
-    std::unique_ptr<DeckTracker> replaced;
-    const auto failure = loadPastedDeckList(*deck_, services_.clipboard.textAsUtf8(),
-                                            services_.pointer, startCardTest(), &replaced);
-    finishLoad(failure, std::move(replaced));
+    finishLoad(game_.pasteDeckList(services_.clipboard.textAsUtf8()));
 }
 
 void TMasterForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -715,44 +638,33 @@ void TMasterForm::CreditsDblClick() {
 }
 
 void TMasterForm::ResetButtonClick() {
-    // The auto-draw may read the whole statistics file: the pointer says the program is busy.
-    services_.pointer.showHourglass();
     try {
-        history_.reset(*deck_, [this] {
-            deck_->restoreLoadedDeck();
-            DrawTopDeck();
-        });
+        game_.reset();
     } catch (...) {
-        services_.pointer.showNormal();
         // The deck is restored even when the auto-draw fails; the line says so.
-        afterChange();
-        refreshInformationLine();
+        showChange();
         throw;
     }
-    services_.pointer.showNormal();
-    afterChange();
-    refreshInformationLine();
+    showChange();
 }
 
 void TMasterForm::ViewButtonClick() {
-    deck_->switchView();
+    game_.switchView();
     showFace(SkinButton::View, false);
     nameButtons();
-    DeckList->setVisible(deck_->ShowingDeck);
-    AuditList->setVisible(!deck_->ShowingDeck);
+    DeckList->setVisible(game_.deck().ShowingDeck);
+    AuditList->setVisible(!game_.deck().ShowingDeck);
     refreshInformationLine();
 }
 
 void TMasterForm::DeckListDblClick() {
-    history_.draw(*deck_);
-    afterChange();
-    refreshInformationLine();
+    game_.draw();
+    showChange();
 }
 
 void TMasterForm::AuditListDblClick() {
-    history_.returnCard(*deck_);
-    afterChange();
-    refreshInformationLine();
+    game_.returnCard();
+    showChange();
 }
 
 void TMasterForm::DeckListMouseMove(int x, int y) {
@@ -764,31 +676,18 @@ void TMasterForm::DeckListMouseMove(int x, int y) {
 }
 
 void TMasterForm::showCardInformation(int row) {
-    const TDeck* card = row >= 0 ? &deck_->DeckList.entry(row) : nullptr;
     rowShown_ = row;
-    std::string line;
-    try {
-        line = cardInformationLine(card, *deck_, MVEnhanced->isChecked(), CardStatFile_);
-    } catch (const ZorvelError&) {
-        const LookUpFailure failure{row, CardStatFile_.version()};
-        const bool reported =
-            lastFailure_ && lastFailure_->row == failure.row && lastFailure_->file == failure.file;
-        lastFailure_ = failure;
-        if (!reported)
-            throw;
-        return;
-    }
-    lastFailure_.reset();
-    CardDescript->setLine(platform::fromAnsi(line));
+    if (const auto line = game_.informationLine(row))
+        CardDescript->setLine(platform::fromAnsi(*line));
 }
 
 void TMasterForm::DeckListMouseUp(platform::RowListBox* list, int x, int y) {
-    deck_->releaseOver(list->rows(), list->rowAt({x, y}, HitTest::OnePastLast));
-    PopUpCopy->setEnabled(deck_->CopyEnabled);
+    game_.select(listOf(list), list->rowAt({x, y}, HitTest::OnePastLast));
+    PopUpCopy->setEnabled(game_.deck().CopyEnabled);
 }
 
 void TMasterForm::PopUpCopyClick() {
-    services_.clipboard.setText(deck_->copyText());
+    services_.clipboard.setText(game_.copyText());
 }
 
 void TMasterForm::BackgrndMouseDown(int x, int y) {
@@ -819,7 +718,7 @@ void TMasterForm::BackgrndMouseMove(int x, int y) {
 }
 
 void TMasterForm::ShrinkForm() {
-    if (Autocollapse->isChecked() && !isCollapsed()) {
+    if (game_.options().autocollapse && !isCollapsed()) {
         ExpandButtonClick();
         return;
     }
@@ -846,41 +745,42 @@ void TMasterForm::PopupLabelClick() {
         PopupHelp->toggle();
 }
 
-void TMasterForm::MVEnhancedClick() {
-    const bool enhanced = MVEnhanced->isChecked();
-    setLabelColour(TopdeckLabel, enhanced ? layout::OptionLabelColour : layout::DimmedLabelColour);
-    TopDeck->setEnabled(enhanced);
-    TopDeck->setChecked(enhanced);
-    refreshInformationLine();
-}
-
 void TMasterForm::RestoreLabelClick() {
     Restoregame->toggle();
-}
-
-// Off, no game is kept at all; on, the game in play is kept from now.
-void TMasterForm::RestoregameClick() {
-    if (GameFile.empty())
-        return;
-    if (Restoregame->isChecked())
-        saveGame(GameFile, *deck_);
-    else
-        std::remove(GameFile.c_str());
 }
 
 void TMasterForm::OddsLabelClick() {
     Oddsturns->toggle();
 }
 
-QString TMasterForm::rowOdds(int row) const {
-    if (!Oddsturns->isChecked() || row < 0 || row >= deck_->DeckList.count())
-        return {};
-    return platform::fromAnsi(
-        oddsOverTheNextTurns(deck_->DeckList.entry(row).Count, deck_->CardsLeft));
+void TMasterForm::OptionClick(GameOption option, bool checked) {
+    // A box set to what the game already holds is only being shown.
+    if (optionOf(game_.options(), option) == checked)
+        return;
+    game_.setOption(option, checked);
+    showOptions();
+    refreshInformationLine();
 }
 
-void TMasterForm::PopupHelpClick() {
-    hints_->setEnabled(PopupHelp->isChecked());
+void TMasterForm::showOptions() {
+    const GameOptions& options = game_.options();
+    Autocollapse->setChecked(options.autocollapse);
+    MVEnhanced->setChecked(options.enhanced);
+    TopDeck->setChecked(options.topDeck);
+    PopupHelp->setChecked(options.popupHelp);
+    Oddsturns->setChecked(options.oddsTurns);
+    Restoregame->setChecked(options.restoreGame);
+    MVEnhanced->setEnabled(game_.statisticsAvailable());
+    TopDeck->setEnabled(options.enhanced);
+    setLabelColour(EnhancedLabel, game_.statisticsAvailable() ? layout::OptionLabelColour
+                                                              : layout::DimmedLabelColour);
+    setLabelColour(TopdeckLabel,
+                   options.enhanced ? layout::OptionLabelColour : layout::DimmedLabelColour);
+    hints_->setEnabled(options.popupHelp);
+}
+
+QString TMasterForm::rowOdds(int row) const {
+    return platform::fromAnsi(game_.oddsText(row));
 }
 
 void TMasterForm::ExpandButtonMouseDown() {

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "cardstat/CardStatFile.h"
-#include "deck/AutoDraw.h"
-#include "deck/DeckHistory.h"
-#include "deck/DeckTracker.h"
+#include "game/Game.h"
 #include "platform/CheckBox.h"
 #include "platform/ErrorReport.h"
 #include "platform/HintSwitch.h"
@@ -14,7 +11,6 @@
 #include "platform/RowListBox.h"
 #include "services/BusyPointer.h"
 #include "services/Services.h"
-#include "settings/ProgramSettings.h"
 #include "skin/WindowDrag.h"
 #include "skin/WindowStates.h"
 
@@ -56,7 +52,7 @@ public:
 
     bool isCollapsed() const { return state_ == WindowState::Collapsed; }
     bool optionsShown() const { return state_ == WindowState::Options; }
-    const DeckTracker& deck() const { return *deck_; }
+    const Game& game() const { return game_; }
     bool hintsEnabled() const { return hints_->isEnabled(); }
 
     // A deck list file handed to the window from outside (dropped on it, named on the command
@@ -97,9 +93,8 @@ public:
     void PopupLabelClick();
     void OddsLabelClick();
     void RestoreLabelClick();
-    void RestoregameClick();
-    void MVEnhancedClick();
-    void PopupHelpClick();
+    // Every option box runs this when its state changes.
+    void OptionClick(GameOption option, bool checked);
     void ExpandButtonMouseDown();
     void ExpandButtonMouseUp();
     void OpenButtonMouseDown();
@@ -125,21 +120,22 @@ protected:
 private:
     void createControls();
     void connectHandlers();
-    ProgramSettings settingsFile() const;
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
     void showPicture(platform::PictureSurface* surface, Picture picture);
     void ShowCardsLeft();
-    void DrawTopDeck();
     void openDeckListFile(const std::string& path);
-    StartCardTest startCardTest();
     // Ends a load from any source: the new deck's cards-left line, or the load's message.
-    void finishLoad(const std::optional<std::string>& failure,
-                    std::unique_ptr<DeckTracker> replaced);
-    // After every change of the lists and counters: what Undo and Redo offer, and the game
-    // kept for the next start.
-    void afterChange();
+    void finishLoad(const std::optional<std::string>& failure);
+    // After every change of the lists and counters: what Undo and Redo offer, and the line
+    // for where the pointer is.
+    void showChange();
+    // The option boxes as the game's options stand, enabled where their rules allow.
+    void showOptions();
+    GameList listOf(const platform::RowListBox* list) const;
     void setLabelColour(QLabel* label, const QColor& colour);
-    void applyState(WindowState state);
+    // The one way the window goes from one of its states to another: size, pictures, places,
+    // and the deck list shown when a collapsed window opens.
+    void switchWindowState(WindowState state);
     // The place of the window in its state: the collapsed place, moved just enough for an
     // expanded window to fit the screen that place is on.
     void placeForState();
@@ -164,20 +160,8 @@ private:
     platform::ErrorReport errors_;
     platform::PictureStore pictures_;
 
-    // Program state beside the window.
-    std::string ExecutablePath;
-    std::string ProgramFolder;
-    // Where the settings and a statistics file live when the program folder takes none.
-    std::string UserFolder;
-    // Where the game in progress is kept while "Restore the last game at start" is on.
-    std::string GameFile;
     std::string HelpFile;
-    std::string CardStatPath;
-    CardStatFile CardStatFile_{""};
-    // Shared with the list boxes that show its lists, so that it lives as long as the last of
-    // them, whatever order the window and its children go in.
-    std::shared_ptr<DeckTracker> deck_ = std::make_shared<DeckTracker>();
-    DeckHistory history_;
+    Game game_;
     WindowState state_ = WindowState::Collapsed;
     // Where the collapsed window stands; an expanded window may stand elsewhere to fit.
     QPoint collapsedPlace_;
@@ -190,13 +174,6 @@ private:
     // row looks nothing up again.
     static constexpr int NoRowShown = -2;
     int rowShown_ = NoRowShown;
-    // The last look-up that failed: the same failure for the same row and the same file is
-    // reported once, not at every pointer move.
-    struct LookUpFailure {
-        int row;
-        CardStatFile::Version file;
-    };
-    std::optional<LookUpFailure> lastFailure_;
     WindowDrag drag_;
 
     // Controls, named as in the window's layout, in drawing order.

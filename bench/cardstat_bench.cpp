@@ -6,7 +6,7 @@
 #include "cardstat/Odds.h"
 #include "cardstat/StartCardTest.h"
 #include "deck/AutoDraw.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include <benchmark/benchmark.h>
 

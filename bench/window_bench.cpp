@@ -44,7 +44,7 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
             form.DeckListMouseUp(auditList, 5, 5);
             form.AuditListDblClick();
         }
-        if (form.deck().CardsLeft != 60 || !services.messages.empty())
+        if (form.game().deck().CardsLeft != 60 || !services.messages.empty())
             state.SkipWithError("the round did not come back to the loaded deck");
     }
 }

@@ -3,7 +3,7 @@
 #include "base/AsciiCase.h"
 #include "base/Errors.h"
 #include "base/WrappingInt.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "base/WrappingInt.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckListReader.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include <deque>
 #include <memory>
@@ -112,19 +112,16 @@ std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, BusyPointer& 
                                                 const std::function<std::string()>& read,
                                                 const StartCardTest& isStartCard,
                                                 std::unique_ptr<DeckTracker>* replaced) {
-    pointer.showHourglass();
+    const BusyPointerScope busy(pointer);
     try {
         auto previous = loadDeckList(deck, read(), isStartCard);
         if (replaced != nullptr)
             *replaced = std::move(previous);
     } catch (const DeckListError& error) {
-        pointer.showNormal();
         return error.what();
     } catch (const std::bad_alloc&) {
-        pointer.showNormal();
         return "The deck list is too large.";
     }
-    pointer.showNormal();
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #include "deck/DeckTracker.h"
 
 #include "base/WrappingInt.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include "base/FileDescriptor.h"
 #include "base/IntegerText.h"
 #include "base/WholeFile.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 #include "base/WrappingInt.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include <cstdlib>
 #include <string_view>

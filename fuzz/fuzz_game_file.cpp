@@ -1,6 +1,6 @@
 // Any bytes as a kept game: nothing, or a game whose every row says its count, which a
 // program started on it can play on.
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 #include "deck/GameFile.h"
 
 #include <cstdlib>

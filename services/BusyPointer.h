@@ -11,3 +11,21 @@ public:
 };
 
 } // namespace zorvel
+
+namespace zorvel {
+
+// The hourglass for as long as it lives, whatever way the work under it ends.
+class BusyPointerScope {
+public:
+    explicit BusyPointerScope(BusyPointer& pointer) : pointer_(pointer) {
+        pointer_.showHourglass();
+    }
+    BusyPointerScope(const BusyPointerScope&) = delete;
+    BusyPointerScope& operator=(const BusyPointerScope&) = delete;
+    ~BusyPointerScope() { pointer_.showNormal(); }
+
+private:
+    BusyPointer& pointer_;
+};
+
+} // namespace zorvel

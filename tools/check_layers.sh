@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a layer above its own, or when a layer below the
 # window includes Qt. Layers, lowest first: base; the core (services, deck, cardstat, skin);
-# settings; the Qt layer (platform); the window (app).
+# settings; the game (game); the Qt layer (platform); the window (app).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,14 +10,15 @@ layer() {
     base) echo 0 ;;
     services | deck | cardstat | skin) echo 1 ;;
     settings) echo 2 ;;
-    platform) echo 3 ;;
-    app) echo 4 ;;
+    game) echo 3 ;;
+    platform) echo 4 ;;
+    app) echo 5 ;;
     *) echo "" ;;
     esac
 }
 
 faults=0
-for folder in base services deck cardstat skin settings platform app; do
+for folder in base services deck cardstat skin settings game platform app; do
     own=$(layer "$folder")
     for file in "$folder"/*; do
         while IFS= read -r included; do
@@ -28,7 +29,7 @@ for folder in base services deck cardstat skin settings platform app; do
                 faults=$((faults + 1))
             fi
         done < <(sed -n 's/^#include "\([a-z]*\/[^"]*\)".*/\1/p' "$file")
-        if [ "$own" -lt 3 ] && grep -q '^#include <Q' "$file"; then
+        if [ "$own" -lt 4 ] && grep -q '^#include <Q' "$file"; then
             echo "$file includes Qt below the window's layers"
             faults=$((faults + 1))
         fi

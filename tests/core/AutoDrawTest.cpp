@@ -1,5 +1,5 @@
 #include "deck/AutoDraw.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include "RowTexts.h"
 

@@ -1,6 +1,6 @@
 #include "cardstat/CardInfoLine.h"
 #include "base/Errors.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include "CardStatFiles.h"
 #include "TempFolder.h"

@@ -1,7 +1,7 @@
 #include "deck/DeckHistory.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include "RowTexts.h"
 

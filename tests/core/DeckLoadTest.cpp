@@ -2,7 +2,7 @@
 #include "base/Errors.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckListReader.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include "TempFolder.h"
 #include "services/DummyServices.h"

@@ -1,5 +1,5 @@
 #include "deck/DeckTracker.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include "RowTexts.h"
 

@@ -17,8 +17,8 @@ namespace {
 
 QStringList rows(FormFixture& fixture, const char* list) {
     QStringList texts;
-    const RowList& rowList = list == QString("DeckList") ? fixture.form().deck().DeckList
-                                                         : fixture.form().deck().AuditList;
+    const RowList& rowList = list == QString("DeckList") ? fixture.form().game().deck().DeckList
+                                                         : fixture.form().game().deck().AuditList;
     for (int row = 0; row < rowList.count(); ++row)
         texts << QString::fromLatin1(rowList.text(row));
     return texts;
@@ -54,7 +54,7 @@ struct Snapshot {
 };
 
 Snapshot snapshot(FormFixture& fixture) {
-    const DeckTracker& deck = fixture.form().deck();
+    const DeckTracker& deck = fixture.form().game().deck();
     return {rows(fixture, "DeckList"),
             rows(fixture, "AuditList"),
             deck.DeckList.selected(),
@@ -118,7 +118,7 @@ private slots:
         fixture.create();
         openGoodDeck(fixture);
         QVERIFY(fixture.services.messages.empty());
-        QCOMPARE(fixture.form().deck().CardsLeft, 6);
+        QCOMPARE(fixture.form().game().deck().CardsLeft, 6);
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 6"));
     }
 
@@ -153,7 +153,7 @@ private slots:
         fixture.services.clipboardUtf8 = text;
         fixture.control<QAction>("PopUpPaste")->trigger();
         QVERIFY(fixture.services.messages.empty());
-        QVERIFY(fixture.form().deck().DeckList.count() > 50000);
+        QVERIFY(fixture.form().game().deck().DeckList.count() > 50000);
     }
 
     void dropExpandsAndLoadsRememberingTheFolder() {
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(fixture.form().isCollapsed());
         QVERIFY(drop(fixture, writeDeck(fixture, "dropped.txt", GoodDeck), {10, 10}));
         QVERIFY(!fixture.form().isCollapsed());
-        QCOMPARE(fixture.form().deck().CardsLeft, 6);
+        QCOMPARE(fixture.form().game().deck().CardsLeft, 6);
         QVERIFY(fixture.settings().find(
                     "Deck Directory=" + QFile::encodeName(fixture.path("")).toStdString() + "/") !=
                 std::string::npos);
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(
             fixture.services.messageDetails,
             std::vector<std::string>{"The file cannot be opened (No such file or directory)."});
-        QCOMPARE(fixture.form().deck().DeckList.count(), 0);
+        QCOMPARE(fixture.form().game().deck().DeckList.count(), 0);
     }
 
     void dropOfSomethingElseIsRefused() {
@@ -214,8 +214,8 @@ private slots:
         fixture.create();
         QCOMPARE(rows(fixture, "DeckList"), played.deckRows);
         QCOMPARE(rows(fixture, "AuditList"), played.drawnRows);
-        QCOMPARE(fixture.form().deck().CardsLeft, played.cardsLeft);
-        QCOMPARE(fixture.form().deck().DeckTotal, played.deckTotal);
+        QCOMPARE(fixture.form().game().deck().CardsLeft, played.cardsLeft);
+        QCOMPARE(fixture.form().game().deck().DeckTotal, played.deckTotal);
         fixture.move("ExpandButton", {5, 5});
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 5"));
     }
@@ -233,7 +233,7 @@ private slots:
         fixture.destroy();
         QVERIFY(fixture.settings().find("Restoregame=0") != std::string::npos);
         fixture.create();
-        QCOMPARE(fixture.form().deck().FullDeck.count(), 0);
+        QCOMPARE(fixture.form().game().deck().FullDeck.count(), 0);
         QVERIFY(!QFile::exists(fixture.path("state/zorvel/game")));
     }
 
@@ -242,7 +242,7 @@ private slots:
         QDir().mkpath(fixture.path("state/zorvel"));
         writeDeck(fixture, "state/zorvel/game", "ZORVEL GAME 1\ntotal 3\nleft x\n");
         fixture.create();
-        QCOMPARE(fixture.form().deck().FullDeck.count(), 0);
+        QCOMPARE(fixture.form().game().deck().FullDeck.count(), 0);
         QVERIFY(fixture.services.messages.empty() && fixture.services.errors.empty());
     }
 

@@ -85,7 +85,7 @@ private slots:
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", ember));
         QCOMPARE(rows(fixture, "DeckList")[ember], QString("Ember Drake  (3)"));
         QCOMPARE(rows(fixture, "AuditList").last(), QString("Ember Drake"));
-        QCOMPARE(fixture.form().deck().CardsLeft, 8);
+        QCOMPARE(fixture.form().game().deck().CardsLeft, 8);
         fixture.move("Backgrnd", {100, 5});
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 8"));
 
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(fixture.services.clipboard, std::optional<std::string>("Ember Drake"));
         fixture.doubleClick("AuditList", fixture.rowPoint("AuditList", 2));
         QCOMPARE(rows(fixture, "AuditList"), (QStringList{"Ghost Protocol", "Vanta Prime HQ"}));
-        QCOMPARE(fixture.form().deck().CardsLeft, 9);
+        QCOMPARE(fixture.form().game().deck().CardsLeft, 9);
 
         fixture.click("ViewButton");
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(rows(fixture, "DeckList"),
                  (QStringList{"Courier Drone  (3)", "Ember Drake  (4)", "Quartz Sentinel  (2)"}));
         QCOMPARE(rows(fixture, "AuditList"), (QStringList{"Ghost Protocol", "Vanta Prime HQ"}));
-        QCOMPARE(fixture.form().deck().CardsLeft, 9);
+        QCOMPARE(fixture.form().game().deck().CardsLeft, 9);
 
         copyRow(fixture, "DeckList", 1);
         QCOMPARE(fixture.services.clipboard, std::optional<std::string>("Ember Drake"));
@@ -122,14 +122,14 @@ private slots:
         QVERIFY(!copy->isEnabled()); // an empty list
         openThroughDialog(fixture, "two.txt", "1 Alpha\r\n1 Beta\r\n");
         fixture.click("DeckList", fixture.rowPoint("DeckList", 1));
-        QCOMPARE(fixture.form().deck().DeckList.selected(), 1);
+        QCOMPARE(fixture.form().game().deck().DeckList.selected(), 1);
         QVERIFY(copy->isEnabled());
         fixture.click("DeckList", {20, 200}); // below the rows: the selection stays
-        QCOMPARE(fixture.form().deck().DeckList.selected(), 1);
+        QCOMPARE(fixture.form().game().deck().DeckList.selected(), 1);
         QVERIFY(copy->isEnabled());
         fixture.press("DeckList", fixture.rowPoint("DeckList", 0));
         fixture.release("DeckList", {20, 400}); // released outside the list
-        QCOMPARE(fixture.form().deck().DeckList.selected(), -1);
+        QCOMPARE(fixture.form().game().deck().DeckList.selected(), -1);
         QVERIFY(!copy->isEnabled());
     }
 
@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(fixture.services.errors, std::vector<std::string>{"File not found."});
         QCOMPARE(fixture.services.pointerShapes, std::string("HN"));
         QCOMPARE(rows(fixture, "DeckList").size(), 5);
-        QCOMPARE(fixture.form().deck().CardsLeft, 11);
+        QCOMPARE(fixture.form().game().deck().CardsLeft, 11);
     }
 
     void nameTestWithoutStatistics() {
@@ -270,13 +270,13 @@ private slots:
         const QStringList loaded = rows(fixture, "DeckList");
         const QString loadedLine = fixture.cardDescript();
         fixture.doubleClick("DeckList", first);
-        QCOMPARE(form.deck().CardsLeft, 9);
+        QCOMPARE(form.game().deck().CardsLeft, 9);
         const QStringList drawn = rows(fixture, "DeckList");
         const QString drawnLine = fixture.cardDescript();
 
         fixture.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rows(fixture, "DeckList"), loaded);
-        QCOMPARE(form.deck().CardsLeft, 10);
+        QCOMPARE(form.game().deck().CardsLeft, 10);
         QCOMPARE(fixture.cardDescript(), loadedLine);
         QVERIFY(redo->isEnabled());
         fixture.key(Qt::Key_Y, Qt::ControlModifier);
@@ -287,14 +287,14 @@ private slots:
         QCOMPARE(rows(fixture, "DeckList"), drawn);
 
         form.ResetButtonClick();
-        QCOMPARE(form.deck().CardsLeft, 10);
+        QCOMPARE(form.game().deck().CardsLeft, 10);
         undo->trigger();
         QCOMPARE(rows(fixture, "DeckList"), drawn);
-        QCOMPARE(form.deck().CardsLeft, 9);
+        QCOMPARE(form.game().deck().CardsLeft, 9);
         undo->trigger(); // the draw
         undo->trigger(); // the load
-        QCOMPARE(form.deck().DeckList.count(), 0);
-        QCOMPARE(form.deck().CardsLeft, 0);
+        QCOMPARE(form.game().deck().DeckList.count(), 0);
+        QCOMPARE(form.game().deck().CardsLeft, 0);
         QVERIFY(!undo->isEnabled());
     }
 
@@ -306,7 +306,7 @@ private slots:
         openThroughDialog(fixture, "two.txt", "1 Alpha\r\n2 Beta\r\n");
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
         QCOMPARE(rows(fixture, "DeckList"), QStringList{"Beta  (2)"});
-        QCOMPARE(fixture.form().deck().DeckList.selected(), 0);
+        QCOMPARE(fixture.form().game().deck().DeckList.selected(), 0);
         QVERIFY(fixture.control<QAction>("PopUpCopy")->isEnabled());
     }
 

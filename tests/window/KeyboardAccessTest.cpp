@@ -201,7 +201,7 @@ private slots:
         FormFixture fixture;
         fixture.create();
         loadDeck(fixture);
-        const RowList& deck = fixture.form().deck().DeckList;
+        const RowList& deck = fixture.form().game().deck().DeckList;
         fixture.widget("DeckList")->setFocus(Qt::TabFocusReason);
         fixture.key(Qt::Key_Down);
         QCOMPARE(deck.selected(), 0);
@@ -223,7 +223,7 @@ private slots:
         fixture.key(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(fixture.services.clipboard, std::optional<std::string>("Beta"));
         fixture.key(Qt::Key_Return);
-        QCOMPARE(fixture.form().deck().CardsLeft, 5);
+        QCOMPARE(fixture.form().game().deck().CardsLeft, 5);
         QCOMPARE(deck.text(1), std::string("Beta"));
         QCOMPARE(fixture.cardDescript(), QString("Chance next turn: 20%")); // 1 of 5
 
@@ -232,8 +232,8 @@ private slots:
         fixture.widget("AuditList")->setFocus(Qt::TabFocusReason);
         fixture.key(Qt::Key_End);
         fixture.key(Qt::Key_Enter, Qt::KeypadModifier);
-        QCOMPARE(fixture.form().deck().CardsLeft, 6);
-        QCOMPARE(fixture.form().deck().AuditList.count(), 1);
+        QCOMPARE(fixture.form().game().deck().CardsLeft, 6);
+        QCOMPARE(fixture.form().game().deck().AuditList.count(), 1);
     }
 
     void menuKeyAndShiftF10OpenThePopUpMenu() {

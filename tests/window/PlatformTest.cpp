@@ -2,7 +2,7 @@
 #include "WindowTests.h"
 
 #include "base/Errors.h"
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 #include "deck/DeckTracker.h"
 #include "platform/ErrorReport.h"
 #include "platform/QtServices.h"

@@ -42,7 +42,7 @@ private slots:
         QVERIFY(second.handToRunning(fixture.path("handed.txt")));
         QTRY_COMPARE(arrived.size(), 1);
         QVERIFY(!form.isCollapsed());
-        QCOMPARE(form.deck().CardsLeft, 3);
+        QCOMPARE(form.game().deck().CardsLeft, 3);
         QVERIFY(fixture.services.messages.empty());
     }
 

@@ -85,7 +85,7 @@ private slots:
         QVERIFY(!fixture.widget("DeckList")->isHidden());
         QVERIFY(fixture.widget("AuditList")->isHidden());
         QCOMPARE(fixture.picture("ViewButton"), QString("B_ViewDraw"));
-        QVERIFY(fixture.form().deck().ShowingDeck);
+        QVERIFY(fixture.form().game().deck().ShowingDeck);
     }
 
     void pressAndReleaseFaces_data() {
@@ -248,7 +248,7 @@ private slots:
         fixture.click("ViewButton");
         fixture.click("OptionButton");
         fixture.click("OptionButton");
-        QVERIFY(!fixture.form().deck().ShowingDeck);
+        QVERIFY(!fixture.form().game().deck().ShowingDeck);
         QVERIFY(fixture.widget("DeckList")->isHidden());
         QVERIFY(!fixture.widget("AuditList")->isHidden());
         QCOMPARE(fixture.picture("ViewButton"), QString("B_ViewDeck"));

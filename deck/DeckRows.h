@@ -7,7 +7,10 @@
 
 namespace zorvel {
 
-// The bare name below 2 copies, else the name, "  (", the count and ")".
+// The rows of the deck's lists: the text each row shows, and the only operations that change
+// the rows.
+
+// A row's text: the bare name below 2 copies, else the name, "  (", the count and ")".
 std::string rowText(std::string_view name, std::int32_t count);
 
 // The only ways in which the deck changes its lists.

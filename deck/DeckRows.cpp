@@ -1,4 +1,4 @@
-#include "deck/DeckOperations.h"
+#include "deck/DeckRows.h"
 
 #include "base/WrappingInt.h"
 

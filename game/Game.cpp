@@ -1,0 +1,200 @@
+#include "game/Game.h"
+
+#include "base/Errors.h"
+#include "base/PathText.h"
+#include "cardstat/CardInfoLine.h"
+#include "cardstat/Odds.h"
+#include "cardstat/StartCardTest.h"
+#include "deck/AutoDraw.h"
+#include "deck/DeckLoad.h"
+#include "deck/DeckRows.h"
+#include "deck/GameFile.h"
+
+#include <cstdio>
+
+namespace zorvel {
+
+GameFolders gameFoldersFor(const std::string& executablePath) {
+    return {folderPart(executablePath), userSettingsFolder(), userGameFile()};
+}
+
+Game::Game(GameFolders folders, BusyPointer& pointer)
+    : folders_(std::move(folders)), pointer_(pointer) {}
+
+// Made anew at each moment that uses it: nothing of the file stays in memory between them.
+ProgramSettings Game::settings() const {
+    return ProgramSettings(folders_.programFolder, folders_.userFolder);
+}
+
+settings::StartState Game::start() {
+    const settings::StartState start = settings::readStartState(settings());
+    options_ = {start.autocollapse, start.enhanced,  start.topDeck,
+                start.popupHelp,    start.oddsTurns, start.restoreGame};
+    // A damaged or foreign file brings back nothing, and says nothing.
+    if (options_.restoreGame && !folders_.keptGameFile.empty())
+        if (auto kept = loadGame(folders_.keptGameFile))
+            deck_->swapDeckWith(*kept);
+
+    std::string path = folders_.programFolder + CardStatFile::FileName;
+    if (!CardStatFile::isAvailable(path) && !folders_.userFolder.empty() &&
+        CardStatFile::isAvailable(folders_.userFolder + CardStatFile::FileName))
+        path = folders_.userFolder + CardStatFile::FileName;
+    deck_->ShowingDeck = true;
+    statistics_ = CardStatFile(path);
+    statisticsAvailable_ = CardStatFile::isAvailable(path);
+    if (!statisticsAvailable_)
+        options_.enhanced = false;
+    if (!options_.enhanced)
+        options_.topDeck = false;
+    return start;
+}
+
+void Game::finish(std::int32_t top, std::int32_t left) {
+    ProgramSettings store = settings();
+    settings::writeExitState(store,
+                             {top, left, options_.autocollapse, options_.enhanced, options_.topDeck,
+                              options_.popupHelp, options_.oddsTurns, options_.restoreGame});
+    ClearDeck(deck_->FullDeck);
+}
+
+std::shared_ptr<RowList> Game::sharedList(GameList list) {
+    return std::shared_ptr<RowList>(deck_,
+                                    list == GameList::Deck ? &deck_->DeckList : &deck_->AuditList);
+}
+
+void Game::setOption(GameOption option, bool on) {
+    if (optionOf(options_, option) == on)
+        return;
+    // Enhanced mode needs the statistics, and the top-deck cards need enhanced mode.
+    if (on && ((option == GameOption::Enhanced && !statisticsAvailable_) ||
+               (option == GameOption::TopDeck && !options_.enhanced)))
+        return;
+    optionIn(options_, option) = on;
+    if (option == GameOption::Enhanced)
+        options_.topDeck = on;
+    // Off, no game is kept at all; on, the game in play is kept from now.
+    if (option == GameOption::RestoreGame) {
+        if (on)
+            keepGame();
+        else
+            forgetKeptGame();
+    }
+}
+
+std::optional<std::string> Game::informationLine(int deckRow) {
+    const TDeck* card = deckRow >= 0 && deckRow < deck_->DeckList.count()
+                            ? &deck_->DeckList.entry(deckRow)
+                            : nullptr;
+    try {
+        std::string line = cardInformationLine(card, *deck_, options_.enhanced, statistics_);
+        lastFailure_.reset();
+        return line;
+    } catch (const ZorvelError&) {
+        const LookUpFailure failure{deckRow, statistics_.version()};
+        const bool reported =
+            lastFailure_ && lastFailure_->row == failure.row && lastFailure_->file == failure.file;
+        lastFailure_ = failure;
+        if (!reported)
+            throw;
+        return std::nullopt;
+    }
+}
+
+std::string Game::oddsText(int deckRow) const {
+    if (!options_.oddsTurns || deckRow < 0 || deckRow >= deck_->DeckList.count())
+        return {};
+    return oddsOverTheNextTurns(deck_->DeckList.entry(deckRow).Count, deck_->CardsLeft);
+}
+
+std::string Game::deckDirectory() const {
+    return settings().readText(settings::DirectoriesSection, settings::DeckDirectoryKey, "");
+}
+
+StartCardTest Game::startCardTest() {
+    return chooseStartCardTest(options_.topDeck, statistics_);
+}
+
+std::optional<std::string> Game::openDeckList(const std::string& path) {
+    try {
+        settings().writeText(settings::DirectoriesSection, settings::DeckDirectoryKey,
+                             folderPart(path));
+    } catch (const WriteError&) {
+        // The folder is a convenience for the next dialog; the deck loads all the same.
+    }
+    std::unique_ptr<DeckTracker> replaced;
+    const auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
+    if (!failure) {
+        history_.loaded(std::move(replaced));
+        afterChange();
+    }
+    return failure;
+}
+
+std::optional<std::string> Game::pasteDeckList(std::string_view text) {
+    std::unique_ptr<DeckTracker> replaced;
+    const auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
+    if (!failure) {
+        history_.loaded(std::move(replaced));
+        afterChange();
+    }
+    return failure;
+}
+
+void Game::draw() {
+    history_.draw(*deck_);
+    afterChange();
+}
+
+void Game::returnCard() {
+    history_.returnCard(*deck_);
+    afterChange();
+}
+
+void Game::reset() {
+    // The auto-draw may read the whole statistics file: the pointer says the program is busy.
+    const BusyPointerScope busy(pointer_);
+    try {
+        history_.reset(*deck_, [this] {
+            deck_->restoreLoadedDeck();
+            DrawTopDeck(*deck_, startCardTest());
+        });
+    } catch (...) {
+        // The deck is restored even when the auto-draw fails.
+        afterChange();
+        throw;
+    }
+    afterChange();
+}
+
+void Game::undo() {
+    history_.undo(*deck_);
+    afterChange();
+}
+
+void Game::redo() {
+    history_.redo(*deck_);
+    afterChange();
+}
+
+void Game::select(GameList list, int row) {
+    deck_->releaseOver(list == GameList::Deck ? deck_->DeckList : deck_->AuditList, row);
+}
+
+// Kept after each change and only then: nothing runs while the player thinks. A game that
+// cannot be kept is no reason to stop one that is being played.
+void Game::afterChange() {
+    if (options_.restoreGame)
+        keepGame();
+}
+
+void Game::keepGame() {
+    if (!folders_.keptGameFile.empty())
+        saveGame(folders_.keptGameFile, *deck_);
+}
+
+void Game::forgetKeptGame() {
+    if (!folders_.keptGameFile.empty())
+        std::remove(folders_.keptGameFile.c_str());
+}
+
+} // namespace zorvel

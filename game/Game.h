@@ -1,0 +1,106 @@
+#pragma once
+
+#include "cardstat/CardStatFile.h"
+#include "deck/AutoDraw.h"
+#include "deck/DeckHistory.h"
+#include "deck/DeckTracker.h"
+#include "game/GameOptions.h"
+#include "services/BusyPointer.h"
+#include "settings/ProgramSettings.h"
+#include "settings/ZorvelSettings.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorvel {
+
+// Where a game finds its files.
+struct GameFolders {
+    // The running program's folder, ending in its separator: the shared settings file and the
+    // statistics file.
+    std::string programFolder;
+    // The user's own folder for both, where the program folder takes none; may be empty.
+    std::string userFolder;
+    // Where the game in progress is kept for the next start; empty: nowhere.
+    std::string keptGameFile;
+};
+
+// The folders of the program at `executablePath` and of the user running it.
+GameFolders gameFoldersFor(const std::string& executablePath);
+
+enum class GameList { Deck, Drawn };
+
+// One running game: the deck in play with its history, the options and the rules between them,
+// the statistics file that serves, and the game kept for the next start. It answers everything
+// the window shows; the window only turns events into its calls and shows the answers.
+class Game {
+public:
+    Game(GameFolders folders, BusyPointer& pointer);
+
+    // The stored settings, read once at start: the options with their rules applied, and the
+    // kept game brought back while it is to be restored. What it returns places the window.
+    settings::StartState start();
+    // At exit: the window's collapsed place and the options stored, the deck released.
+    void finish(std::int32_t top, std::int32_t left);
+
+    const DeckTracker& deck() const { return *deck_; }
+    // A list of the deck, co-owned by whoever shows it, so it lives as long as they do.
+    std::shared_ptr<RowList> sharedList(GameList list);
+
+    const GameOptions& options() const { return options_; }
+    bool statisticsAvailable() const { return statisticsAvailable_; }
+    // A player's change of one option, with the rules between the options applied.
+    void setOption(GameOption option, bool on);
+
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    std::string cardsLeftLine() const { return deck_->cardsLeftLine(); }
+    // The line for a deck list row (below 0: none), looked up in the statistics in enhanced
+    // mode. A failure raises the first time it can be news; after that it gives nothing.
+    std::optional<std::string> informationLine(int deckRow);
+    // The odds over the next turns for a deck list row, while that option is on.
+    std::string oddsText(int deckRow) const;
+    std::string copyText() const { return deck_->copyText(); }
+    // The folder the last deck list came from, for the next choice.
+    std::string deckDirectory() const;
+
+    // What the player does. A load returns why it failed, or nothing once the deck is in play.
+    std::optional<std::string> openDeckList(const std::string& path);
+    std::optional<std::string> pasteDeckList(std::string_view text);
+    void draw();
+    void returnCard();
+    void reset();
+    void undo();
+    void redo();
+    void switchView() { deck_->switchView(); }
+    void showDeckList() { deck_->ShowingDeck = true; }
+    // A row chosen in a list by the pointer or the keyboard (below 0: none).
+    void select(GameList list, int row);
+
+private:
+    ProgramSettings settings() const;
+    StartCardTest startCardTest();
+    void afterChange();
+    void keepGame();
+    void forgetKeptGame();
+
+    GameFolders folders_;
+    BusyPointer& pointer_;
+    GameOptions options_;
+    bool statisticsAvailable_ = false;
+    CardStatFile statistics_{""};
+    std::shared_ptr<DeckTracker> deck_ = std::make_shared<DeckTracker>();
+    DeckHistory history_;
+    // The last look-up that failed: the same failure for the same row and the same file is
+    // reported once, not at every pointer move.
+    struct LookUpFailure {
+        int row;
+        CardStatFile::Version file;
+    };
+    std::optional<LookUpFailure> lastFailure_;
+};
+
+} // namespace zorvel

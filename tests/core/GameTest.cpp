@@ -1,0 +1,250 @@
+#include "game/Game.h"
+
+#include "CardStatFiles.h"
+#include "RowTexts.h"
+#include "TempFolder.h"
+#include "base/Errors.h"
+#include "services/DummyServices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace zorvel {
+namespace {
+
+using testing::Texts;
+using testing::texts;
+
+// A program folder with the statistics, a user's folders, and a deck list to open: the
+// places a game lives in from one start to the next.
+class Evening {
+public:
+    Evening() {
+        std::filesystem::create_directories(folder_.path("program"));
+        std::filesystem::create_directories(folder_.path("decks"));
+        CardStatRecord relay = testing::namedRecord("Ash Relay");
+        relay.Flags = CardStatRecord::TopDeckFlag;
+        folder_.write("program/CardStat.Dat",
+                      testing::statisticsBytes({testing::namedRecord("Ember Drake"),
+                                                testing::namedRecord("Quartz Sentinel"), relay,
+                                                testing::namedRecord("Vanta Prime HQ", 'H')}));
+        deckList = folder_.write("decks/Evening.txt", "3 Ember Drake\n2 Quartz Sentinel\n"
+                                                      "1 Ash Relay\n1 Vanta Prime HQ\n");
+        startGame();
+    }
+
+    // A start as the program makes one; the game before it, if any, simply stops.
+    void startGame() {
+        game.reset();
+        game = std::make_unique<Game>(GameFolders{folder_.folder() + "program/",
+                                                  folder_.folder() + "user/",
+                                                  folder_.path("state/game")},
+                                      pointer);
+        game->start();
+    }
+    void damageStatistics() {
+        std::filesystem::resize_file(folder_.path("program/CardStat.Dat"), 50);
+    }
+    std::string settings() const { return testing::readFile(folder_.path("program/QUILLOX.INI")); }
+
+private:
+    testing::TempFolder folder_;
+
+public:
+    std::string deckList;
+    services::DummyServices pointer;
+    std::unique_ptr<Game> game;
+};
+
+// What the window would show after a step.
+struct Shown {
+    Texts deckRows;
+    Texts drawnRows;
+    std::int32_t left;
+    bool canUndo;
+    bool canRedo;
+    bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& shown) {
+    auto list = [&out](const Texts& rows) {
+        out << "{";
+        for (const auto& row : rows)
+            out << "\"" << row << "\" ";
+        out << "}";
+    };
+    list(shown.deckRows);
+    list(shown.drawnRows);
+    return out << " left " << shown.left << " undo " << shown.canUndo << " redo " << shown.canRedo;
+}
+
+Shown shownBy(const Game& game) {
+    return {texts(game.deck().DeckList), texts(game.deck().AuditList), game.deck().CardsLeft,
+            game.canUndo(), game.canRedo()};
+}
+
+const Texts AsLoadedDeck = {"Ember Drake  (3)", "Quartz Sentinel  (2)"};
+const Texts AsLoadedDrawn = {"Ash Relay", "Vanta Prime HQ"};
+
+struct Step {
+    const char* what;
+    std::function<void(Evening&)> act;
+    Shown shown;
+};
+
+TEST(GameTest, APlayersWholeEvening) {
+    const Step steps[] = {
+        {"open the deck list: the start cards are drawn by the statistics",
+         [](Evening& e) { EXPECT_FALSE(e.game->openDeckList(e.deckList)); },
+         {AsLoadedDeck, AsLoadedDrawn, 5, true, false}},
+        {"draw an Ember Drake",
+         [](Evening& e) {
+             e.game->select(GameList::Deck, 0);
+             e.game->draw();
+         },
+         {{"Ember Drake  (2)", "Quartz Sentinel  (2)"},
+          {"Ash Relay", "Vanta Prime HQ", "Ember Drake"},
+          4,
+          true,
+          false}},
+        {"draw a Quartz Sentinel",
+         [](Evening& e) {
+             e.game->select(GameList::Deck, 1);
+             e.game->draw();
+         },
+         {{"Ember Drake  (2)", "Quartz Sentinel"},
+          {"Ash Relay", "Vanta Prime HQ", "Ember Drake", "Quartz Sentinel"},
+          3,
+          true,
+          false}},
+        {"put the Ember Drake back",
+         [](Evening& e) {
+             e.game->select(GameList::Drawn, 2);
+             e.game->returnCard();
+         },
+         {{"Ember Drake  (3)", "Quartz Sentinel"},
+          {"Ash Relay", "Vanta Prime HQ", "Quartz Sentinel"},
+          4,
+          true,
+          false}},
+        {"undo the return",
+         [](Evening& e) { e.game->undo(); },
+         {{"Ember Drake  (2)", "Quartz Sentinel"},
+          {"Ash Relay", "Vanta Prime HQ", "Ember Drake", "Quartz Sentinel"},
+          3,
+          true,
+          true}},
+        {"redo it",
+         [](Evening& e) { e.game->redo(); },
+         {{"Ember Drake  (3)", "Quartz Sentinel"},
+          {"Ash Relay", "Vanta Prime HQ", "Quartz Sentinel"},
+          4,
+          true,
+          false}},
+        {"a restart from the same folders brings the game back, without its history",
+         [](Evening& e) { e.startGame(); },
+         {{"Ember Drake  (3)", "Quartz Sentinel"},
+          {"Ash Relay", "Vanta Prime HQ", "Quartz Sentinel"},
+          4,
+          false,
+          false}},
+        {"reset",
+         [](Evening& e) { e.game->reset(); },
+         {AsLoadedDeck, AsLoadedDrawn, 5, true, false}},
+        {"enhanced mode off takes the top-deck cards with it: the reset draws by name",
+         [](Evening& e) {
+             e.game->setOption(GameOption::Enhanced, false);
+             EXPECT_FALSE(e.game->options().topDeck);
+             e.game->reset();
+         },
+         {{"Ash Relay", "Ember Drake  (3)", "Quartz Sentinel  (2)"},
+          {"Vanta Prime HQ"},
+          6,
+          true,
+          false}},
+        {"top-deck cards cannot be had without enhanced mode",
+         [](Evening& e) {
+             e.game->setOption(GameOption::TopDeck, true);
+             EXPECT_FALSE(e.game->options().topDeck);
+         },
+         {{"Ash Relay", "Ember Drake  (3)", "Quartz Sentinel  (2)"},
+          {"Vanta Prime HQ"},
+          6,
+          true,
+          false}},
+        {"enhanced mode on brings the top-deck cards back on",
+         [](Evening& e) {
+             e.game->setOption(GameOption::Enhanced, true);
+             EXPECT_TRUE(e.game->options().topDeck);
+             e.game->reset();
+         },
+         {AsLoadedDeck, AsLoadedDrawn, 5, true, false}},
+        {"restore off: a restart starts with no deck",
+         [](Evening& e) {
+             e.game->setOption(GameOption::RestoreGame, false);
+             e.game->finish(122, 265);
+             e.startGame();
+             EXPECT_FALSE(e.game->options().restoreGame);
+         },
+         {{}, {}, 0, false, false}},
+        {"a damaged statistics file fails the auto-draw, the load changes nothing",
+         [](Evening& e) {
+             e.damageStatistics();
+             EXPECT_TRUE(e.game->openDeckList(e.deckList));
+         },
+         {{}, {}, 0, false, false}},
+    };
+    Evening evening;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(evening);
+        EXPECT_EQ(shownBy(*evening.game), step.shown);
+    }
+    EXPECT_EQ(evening.pointer.errors.size(), 0u);
+}
+
+TEST(GameTest, InformationLineFollowsOptionsAndStatistics) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    EXPECT_EQ(game.informationLine(0), "Asset - Cost: 1/0/2 Next Turn: 60%");
+    EXPECT_EQ(game.informationLine(-1), "Cards left in deck: 5");
+    EXPECT_EQ(game.oddsText(0), "");
+    game.setOption(GameOption::OddsTurns, true);
+    EXPECT_NE(game.oddsText(0).find("Next turn 60.0%"), std::string::npos);
+    game.setOption(GameOption::Enhanced, false);
+    EXPECT_EQ(game.informationLine(0), "Chance next turn: 60%");
+}
+
+TEST(GameTest, DamagedStatisticsRaiseOnceForTheSameRowAndFile) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    evening.damageStatistics();
+    EXPECT_THROW(game.informationLine(0), InOutError);
+    EXPECT_EQ(game.informationLine(0), std::nullopt);
+}
+
+TEST(GameTest, ExitStoresThePlaceAndTheOptions) {
+    Evening evening;
+    evening.game->setOption(GameOption::Autocollapse, true);
+    evening.game->finish(40, -7);
+    const std::string stored = evening.settings();
+    for (const char* line : {"YPos=40", "XPos=-7", "Autocollapse=1", "MVEnhanced=1"})
+        EXPECT_NE(stored.find(line), std::string::npos) << line;
+}
+
+TEST(GameTest, ALoadAndAResetShowTheBusyPointerWhateverTheirEnd) {
+    Evening evening;
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    evening.damageStatistics();
+    EXPECT_THROW(evening.game->reset(), InOutError);
+    EXPECT_TRUE(evening.game->openDeckList(evening.deckList));
+    EXPECT_EQ(evening.pointer.pointerShapes, "HNHNHN");
+}
+
+} // namespace
+} // namespace zorvel
