@@ -2,15 +2,11 @@
 
 #include "base/AsciiCase.h"
 #include "base/Errors.h"
-
-#include "base/FileDescriptor.h"
+#include "base/Files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <memory>
 #include <vector>
 
 namespace zorvel {
@@ -19,55 +15,40 @@ namespace {
 constexpr std::int64_t RecordSize = static_cast<std::int64_t>(CardStatRecord::Size);
 constexpr std::size_t FirstBlockRecords = 128;
 constexpr std::size_t LargestBlockRecords = 4096;
-constexpr off_t MaxStatisticsBytes = 256 * 1024 * 1024;
+constexpr std::uint64_t MaxStatisticsBytes = 256 * 1024 * 1024;
 
 constexpr int FileNotFoundCode = 2;
 constexpr int AccessDeniedCode = 5;
 constexpr int ReadBeyondEndCode = 100;
 
 [[noreturn]] void raiseSystemError(int error) {
-    if (error == ENOENT || error == ENOTDIR)
+    if (files::isNotFound(error))
         throw InOutError(FileNotFoundCode, "File not found");
-    if (error == EACCES || error == EPERM)
+    if (files::isAccessDenied(error))
         throw InOutError(AccessDeniedCode, "File access denied");
     throw InOutError(error, "I/O error " + std::to_string(error));
 }
 
-// Opened without blocking and checked by what was opened: a pipe or a device in the file's
-// place can neither stall the window nor stand in for the statistics.
-FileDescriptor openForReading(const std::string& path, std::int64_t& size) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0)
-        raiseSystemError(errno);
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0)
-        raiseSystemError(errno);
-    if (S_ISDIR(status.st_mode))
-        raiseSystemError(EISDIR);
-    if (!S_ISREG(status.st_mode))
-        raiseSystemError(EINVAL);
+// Checked by what was opened: a pipe or a device in the file's place can neither stall the
+// window nor stand in for the statistics.
+std::unique_ptr<files::ReadFile> openForReading(const std::string& path) {
+    auto file = std::make_unique<files::ReadFile>(path);
+    if (file->error() != 0)
+        raiseSystemError(file->error());
     // No statistics file comes near this; a larger one is refused before it is read.
-    if (status.st_size > MaxStatisticsBytes)
-        raiseSystemError(EFBIG);
-    size = status.st_size;
+    if (file->size() > MaxStatisticsBytes)
+        raiseSystemError(files::fileTooLargeCode());
     return file;
 }
 
 // As many bytes as the file holds up to `wanted`, from `offset` on.
-std::size_t readAt(int fd, unsigned char* into, off_t offset, std::size_t wanted) {
-    std::size_t got = 0;
-    while (got < wanted) {
-        const ssize_t count =
-            ::pread(fd, into + got, wanted - got, offset + static_cast<off_t>(got));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            raiseSystemError(errno);
-        if (count == 0)
-            break;
-        got += static_cast<std::size_t>(count);
-    }
-    return got;
+std::size_t readAt(const files::ReadFile& file, unsigned char* into, std::int64_t offset,
+                   std::size_t wanted) {
+    int error = 0;
+    const auto got = file.readAt(into, static_cast<std::uint64_t>(offset), wanted, error);
+    if (!got)
+        raiseSystemError(error);
+    return *got;
 }
 
 bool nameMatches(const unsigned char* record, const std::string& name) {
@@ -78,16 +59,11 @@ bool nameMatches(const unsigned char* record, const std::string& name) {
 } // namespace
 
 bool CardStatFile::isAvailable(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    return files::isRegularFile(path);
 }
 
 CardStatFile::Version CardStatFile::version() const {
-    struct stat status {};
-    if (::stat(path_.c_str(), &status) != 0)
-        return {};
-    return {status.st_size,
-            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+    return files::versionOf(path_);
 }
 
 std::optional<bool> CardStatFile::scanRecords(const unsigned char* bytes, std::size_t count,
@@ -113,21 +89,21 @@ std::int64_t CardStatFile::startPosition(const std::string& name) const {
 }
 
 bool CardStatFile::FindCardStat(const std::string& name) {
-    std::int64_t size = 0;
-    const FileDescriptor file = openForReading(path_, size);
+    const auto file = openForReading(path_);
+    const auto size = static_cast<std::int64_t>(file->size());
 
     std::int64_t position = startPosition(name);
     if (position * RecordSize >= size)
         return false;
-    off_t offset = static_cast<off_t>(position * RecordSize);
+    std::int64_t offset = position * RecordSize;
 
     if (block_.empty())
         block_.resize(LargestBlockRecords * CardStatRecord::Size);
     for (std::size_t blockRecords = FirstBlockRecords;;
          blockRecords = std::min(blockRecords * 2, LargestBlockRecords)) {
         const std::size_t wanted = blockRecords * CardStatRecord::Size;
-        const std::size_t got = readAt(file.get(), block_.data(), offset, wanted);
-        offset += static_cast<off_t>(got);
+        const std::size_t got = readAt(*file, block_.data(), offset, wanted);
+        offset += static_cast<std::int64_t>(got);
         if (const auto found = scanRecords(block_.data(), got, position, size, name))
             return *found;
         if (got < wanted)
@@ -136,10 +112,9 @@ bool CardStatFile::FindCardStat(const std::string& name) {
 }
 
 CardStatFile::Contents CardStatFile::readContents() const {
-    std::int64_t size = 0;
-    const FileDescriptor file = openForReading(path_, size);
-    Contents contents(static_cast<std::size_t>(size));
-    contents.resize(readAt(file.get(), contents.data(), 0, contents.size()));
+    const auto file = openForReading(path_);
+    Contents contents(static_cast<std::size_t>(file->size()));
+    contents.resize(readAt(*file, contents.data(), 0, contents.size()));
     return contents;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Files.h"
 #include "cardstat/CardStatRecord.h"
 
 #include <cstdint>
@@ -35,11 +36,7 @@ public:
     const std::string& path() const { return path_; }
 
     // What tells one version of the file from another: its size and its time of change.
-    struct Version {
-        std::int64_t size = -1;
-        std::int64_t changed = 0;
-        friend bool operator==(const Version&, const Version&) = default;
-    };
+    using Version = files::FileVersion;
     Version version() const;
 
     CardStatRecord CardStat;

@@ -2,8 +2,8 @@
 
 #include "base/CodePage1252.h"
 #include "base/Errors.h"
+#include "base/Files.h"
 #include "base/IntegerText.h"
-#include "base/WholeFile.h"
 
 namespace zorvel {
 namespace {
@@ -73,7 +73,7 @@ std::string decodeDeckListText(std::string_view bytes) {
 }
 
 std::string readDeckListFile(const std::string& path) {
-    WholeFile file = readWholeFile(path, MaxDeckListBytes);
+    files::WholeFile file = files::readWholeFile(path, MaxDeckListBytes);
     if (!file.content)
         throw DeckListError("The file " + file.problem + ".");
     return std::move(*file.content);

@@ -1,15 +1,9 @@
 #include "deck/GameFile.h"
 
-#include "base/FileDescriptor.h"
+#include "base/Files.h"
 #include "base/IntegerText.h"
-#include "base/WholeFile.h"
 #include "deck/DeckRows.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
-#include <random>
-#include <unistd.h>
 #include <vector>
 
 namespace zorvel {
@@ -131,24 +125,14 @@ std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
 }
 
 bool saveGame(const std::string& path, const DeckTracker& deck) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    const std::string text = encodeGame(deck);
-    std::random_device random;
-    const std::string temporary = path + ".tmp" + std::to_string(random());
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (file.get() < 0)
-        return false;
-    if (!writeAll(file.get(), text) || !file.close() ||
-        ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos)
+        files::createFolders(path.substr(0, slash));
+    return files::replaceFile(path, encodeGame(deck), files::Links::Refuse);
 }
 
 std::unique_ptr<DeckTracker> loadGame(const std::string& path) {
-    const auto content = readWholeFile(path, MaxFileBytes).content;
+    const auto content = files::readWholeFile(path, MaxFileBytes).content;
     return content ? decodeGame(*content) : nullptr;
 }
 

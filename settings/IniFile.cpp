@@ -2,22 +2,14 @@
 
 #include "base/AsciiCase.h"
 #include "base/Errors.h"
-#include "base/FileDescriptor.h"
-#include "base/WholeFile.h"
+#include "base/Files.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <filesystem>
 #include <optional>
-#include <random>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace zorvel {
-namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view Blanks = " \t";
@@ -153,104 +145,9 @@ std::string withKey(std::string_view content, std::string_view section, std::str
 
 } // namespace
 
-// One write of the settings file, step by step; any step that fails leaves the file as it was.
-class IniFile::Writer {
-public:
-    Writer(const IniFile& file, fs::path target) : file_(file), target_(std::move(target)) {}
-
-    void write(const std::string& content, const std::optional<struct stat>& old) {
-        // A file shared through hard links stays shared only when written where it is.
-        if (old && old->st_nlink > 1) {
-            writeInPlace(content, *old);
-            return;
-        }
-        fs::path temporary;
-        FileDescriptor file = createTemporary(temporary);
-        if (file.get() < 0) {
-            // The folder takes no new file, but the file itself may still be written in place.
-            if (old && (errno == EACCES || errno == EPERM)) {
-                writeInPlace(content, *old);
-                return;
-            }
-            fail();
-        }
-        const mode_t mode = old ? (old->st_mode & 0666) : newFileMode();
-        const bool done =
-            writeFully(file.get(), content, WriteStep::WriteTemporary) &&
-            step(WriteStep::SyncTemporary, [&] { return ::fsync(file.get()) == 0; }) &&
-            step(WriteStep::ModeTemporary, [&] { return ::fchmod(file.get(), mode) == 0; }) &&
-            file.close() && step(WriteStep::Rename, [&] {
-                return ::rename(temporary.c_str(), target_.c_str()) == 0;
-            });
-        if (!done) {
-            ::unlink(temporary.c_str());
-            fail();
-        }
-    }
-
-private:
-    // Created private and exclusive: nobody else's file, and no reader of a half-written one.
-    FileDescriptor createTemporary(fs::path& temporary) {
-        std::random_device random;
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            temporary = target_;
-            temporary += ".tmp" + std::to_string(random());
-            if (const auto failing = file_.failingSteps_.find(WriteStep::CreateTemporary);
-                failing != file_.failingSteps_.end()) {
-                errno = failing->second;
-                return FileDescriptor();
-            }
-            FileDescriptor file(
-                ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            if (file.get() >= 0 || errno != EEXIST)
-                return file;
-        }
-        return FileDescriptor();
-    }
-
-    // In place only with the room for the new content made sure first, so that a full disk
-    // refuses the write instead of cutting the shared file short.
-    void writeInPlace(const std::string& content, const struct stat& old) {
-        FileDescriptor file(::open(target_.c_str(), O_RDWR | O_CLOEXEC));
-        if (file.get() < 0)
-            fail();
-        const auto size = static_cast<off_t>(content.size());
-        // The room is taken without growing the file, so a refusal leaves it as it was.
-        if (size > old.st_size && !step(WriteStep::ReserveInPlace, [&] {
-                return ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, size) == 0;
-            }))
-            fail();
-        const bool done = writeFully(file.get(), content, WriteStep::WriteInPlace) &&
-                          ::ftruncate(file.get(), size) == 0 && ::fsync(file.get()) == 0 &&
-                          file.close();
-        if (!done)
-            fail();
-    }
-
-    bool writeFully(int fd, const std::string& content, WriteStep which) {
-        return file_.failingSteps_.count(which) == 0 && writeAll(fd, content);
-    }
-
-    // Runs one step unless a test made it fail.
-    template <typename Operation> bool step(WriteStep which, Operation operation) const {
-        return file_.failingSteps_.count(which) == 0 && operation();
-    }
-
-    static mode_t newFileMode() {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return 0666 & ~mask;
-    }
-
-    [[noreturn]] void fail() const { throw WriteError(file_.path_); }
-
-    const IniFile& file_;
-    fs::path target_;
-};
-
 std::string IniFile::readText(const std::string& section, const std::string& key,
                               const std::string& defaultValue) const {
-    const auto content = readWholeFile(path_, MaxFileBytes).content;
+    const auto content = files::readWholeFile(path_, MaxFileBytes).content;
     if (!content)
         return defaultValue;
     const auto lines = splitLines(*content);
@@ -276,34 +173,19 @@ void IniFile::writeTexts(const std::string& section, const KeyValues& values) {
         if (value.find_first_of("\r\n") != std::string::npos)
             throw WriteError(path_);
 
-    std::error_code error;
-    fs::path target = path_;
-    if (fs::is_symlink(fs::symlink_status(target, error))) {
-        target = fs::canonical(target, error);
-        if (error)
-            throw WriteError(path_);
-    }
-    const bool exists = fs::exists(target, error);
-    if (exists && !fs::is_regular_file(target, error))
-        throw WriteError(path_);
-
     std::string content;
-    std::optional<struct stat> old;
-    if (exists) {
-        // Opening for update proves the file itself may be written, which a rename would not.
-        const FileDescriptor probe(::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
-        struct stat status {};
-        if (probe.get() < 0 || ::fstat(probe.get(), &status) != 0 || !S_ISREG(status.st_mode))
-            throw WriteError(path_);
-        old = status;
-        auto current = readWholeFile(target.string(), MaxFileBytes).content;
+    if (files::exists(path_)) {
+        auto current = files::readWholeFile(path_, MaxFileBytes).content;
         if (!current)
             throw WriteError(path_);
         content = std::move(*current);
     }
     for (const auto& [key, value] : values)
         content = withKey(content, section, key, value);
-    Writer(*this, target).write(content, old);
+    // Shared with other tools and users: a link is followed only where no one else could
+    // have planted it.
+    if (!files::replaceFile(path_, content, files::Links::FollowTrusted, failingSteps_))
+        throw WriteError(path_);
 }
 
 void IniFile::failAt(WriteStep step, int error) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/Files.h"
 #include "settings/SettingsStore.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 namespace zorvel {
@@ -29,26 +29,15 @@ public:
 
     const std::string& path() const { return path_; }
 
-    // The steps of a write, each of which a test can make fail (with `error` as errno where the
-    // step reports one) to see that the file stays as it was; several may fail at once.
-    enum class WriteStep {
-        CreateTemporary,
-        WriteTemporary,
-        SyncTemporary,
-        ModeTemporary,
-        Rename,
-        ReserveInPlace,
-        // Before the first byte: once bytes are written in place, the file is changed.
-        WriteInPlace,
-    };
+    // The steps of a write, each of which a test can make fail (with `error` as the system's
+    // code where the step reports one) to see that the file stays as it was; several may fail
+    // at once.
+    using WriteStep = files::WriteStep;
     void failAt(WriteStep step, int error = 0);
 
 private:
-    class Writer;
-
     std::string path_;
-    // Steps made to fail, with the errno each reports.
-    std::map<WriteStep, int> failingSteps_;
+    files::WriteFaults failingSteps_;
 };
 
 } // namespace zorvel

@@ -1,14 +1,10 @@
 #include "settings/ProgramSettings.h"
 
 #include "base/Errors.h"
-#include "base/FileDescriptor.h"
-#include "base/WholeFile.h"
+#include "base/Files.h"
 #include "settings/ZorvelSettings.h"
 
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <unistd.h>
 
 namespace zorvel {
 
@@ -42,17 +38,17 @@ ProgramSettings::ProgramSettings(std::string programFolder, std::string userFold
     : programFile_(programFolder + settings::FileName), programFolder_(std::move(programFolder)),
       userFolder_(std::move(userFolder)), userFile_(userFolder_ + settings::FileName) {}
 
-bool ProgramSettings::programFolderWritable() const {
-    const std::string folder = programFolder_.empty() ? "." : programFolder_;
-    if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return false;
-    return ::access(programFile_.c_str(), F_OK) != 0 || ::access(programFile_.c_str(), W_OK) == 0;
+// Whether the shared file can be written by one of the ways a write takes: a folder that takes
+// the new file, and a file (or a link no one else could have planted) that may be written.
+bool ProgramSettings::programFileWritable() const {
+    return files::folderWritable(programFolder_) &&
+           files::mayReplace(programFile_, files::Links::FollowTrusted);
 }
 
 std::string ProgramSettings::path() const {
-    if (programFolderWritable() || userFolder_.empty())
+    if (programFileWritable() || userFolder_.empty())
         return programFile_;
-    return ::access(userFile_.c_str(), F_OK) == 0 ? userFile_ : programFile_;
+    return files::exists(userFile_) ? userFile_ : programFile_;
 }
 
 std::string ProgramSettings::readText(const std::string& section, const std::string& key,
@@ -66,28 +62,23 @@ void ProgramSettings::writeText(const std::string& section, const std::string& k
 }
 
 void ProgramSettings::writeTexts(const std::string& section, const KeyValues& values) {
-    if (programFolderWritable() || userFolder_.empty()) {
+    if (programFileWritable() || userFolder_.empty()) {
         IniFile(programFile_).writeTexts(section, values);
         return;
     }
-    if (::access(userFile_.c_str(), F_OK) != 0)
+    if (!files::exists(userFile_))
         startUserCopy();
     IniFile(userFile_).writeTexts(section, values);
 }
 
-// The copy starts as the program folder's file, so the other tools' lines come along.
+// The copy starts as the program folder's file, so the other tools' lines come along. It is
+// there whole or not at all: a crash during the copy leaves no half file to be read from then on.
 void ProgramSettings::startUserCopy() const {
-    std::error_code error;
-    std::filesystem::create_directories(userFolder_, error);
+    files::createFolders(userFolder_);
     const std::string content =
-        readWholeFile(programFile_, IniFile::MaxFileBytes).content.value_or(std::string());
-    FileDescriptor file(::open(userFile_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (file.get() < 0)
+        files::readWholeFile(programFile_, IniFile::MaxFileBytes).content.value_or(std::string());
+    if (!files::createFileWhole(userFile_, content))
         throw WriteError(userFile_);
-    if (!writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) {
-        ::unlink(userFile_.c_str());
-        throw WriteError(userFile_);
-    }
 }
 
 } // namespace zorvel

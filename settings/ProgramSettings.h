@@ -18,7 +18,8 @@ std::string userGameFile();
 // The settings of the program: "QUILLOX.INI" in the program folder, shared with the other
 // tools, whenever that folder can be written. Where it cannot (a system-wide install, another
 // user), a per-user copy in the user's settings folder takes its place: started from the
-// program folder's file at the first write, and read from then on.
+// program folder's file at the first write, and read from then on. The same holds where the
+// program folder's file is a link that another user could have planted.
 class ProgramSettings : public SettingsStore {
 public:
     ProgramSettings(std::string programFolder, std::string userFolder);
@@ -33,7 +34,7 @@ public:
     std::string path() const;
 
 private:
-    bool programFolderWritable() const;
+    bool programFileWritable() const;
     void startUserCopy() const;
 
     std::string programFile_;

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Every file the program touches goes through here: the one place that speaks to the system
+// about files. Paths are the system's bytes (UTF-8 on Windows, converted to UTF-16 at its API).
+namespace zorvel::files {
+
+// Why an operation failed: the system's own code (errno, or GetLastError() on Windows).
+bool isNotFound(int code);
+bool isAccessDenied(int code);
+// The system's words for a code, for a message.
+std::string systemMessage(int code);
+// The code for "not a regular file", reported where a folder, pipe or device stands.
+int notRegularFileCode();
+// The code for "a folder stands there".
+int isFolderCode();
+// The code for "the file is too large".
+int fileTooLargeCode();
+
+// A regular file open for reading. Opened without blocking on a pipe or device, and checked by
+// what was opened, so nothing can be swapped in between the check and the reads; other programs
+// may read, write and remove the file meanwhile.
+class ReadFile {
+public:
+    explicit ReadFile(const std::string& path);
+    ReadFile(const ReadFile&) = delete;
+    ReadFile& operator=(const ReadFile&) = delete;
+    ~ReadFile();
+
+    // 0 once open, else the system's code (notRegularFileCode() or isFolderCode() for what is no
+    // regular file).
+    int error() const { return error_; }
+    std::uint64_t size() const { return size_; }
+    // Up to `wanted` bytes from `offset` on, fewer only at the end; the code of a failure in
+    // `error`, and then nothing.
+    std::optional<std::size_t> readAt(void* into, std::uint64_t offset, std::size_t wanted,
+                                      int& error) const;
+
+private:
+    std::intptr_t handle_ = -1;
+    int error_ = 0;
+    std::uint64_t size_ = 0;
+};
+
+struct WholeFile {
+    std::optional<std::string> content;
+    // Why there is no content, in words for the user: "cannot be opened (…)", "is not a
+    // regular file", "is larger than 64 MB", "cannot be read (…)".
+    std::string problem;
+};
+
+// The whole content of a regular file of at most `maxBytes`.
+WholeFile readWholeFile(const std::string& path, std::uint64_t maxBytes);
+
+// The steps of a replacement, each of which a test can make fail (with the system code it
+// reports) to see that the file stays as it was.
+enum class WriteStep {
+    CreateTemporary,
+    WriteTemporary,
+    SyncTemporary,
+    ModeTemporary,
+    Rename,
+    ReserveInPlace,
+    // Before the first byte: once bytes are written in place, the file is changed.
+    WriteInPlace,
+};
+using WriteFaults = std::map<WriteStep, int>;
+
+enum class Links {
+    // A link at the path is followed only when it belongs to the user or to the system's
+    // administrator and no one else may write its folder; any other link fails the write.
+    FollowTrusted,
+    // Nothing is written through a link.
+    Refuse,
+};
+
+// Replaces the file at `path` with `content`, whole or not at all: a private temporary in the
+// same folder, written, synced, given the old file's mode and owners, renamed over the file,
+// and the folder synced. Where the owners cannot be kept, the file is shared through hard links,
+// or the folder refuses a new file or the rename, the file is written in place instead, with
+// the room for it made sure first. Any failure leaves the old bytes and no temporary. Returns
+// false on failure.
+bool replaceFile(const std::string& path, std::string_view content, Links links,
+                 const WriteFaults& faults = {});
+
+// Creates the file with `content` unless one is there: complete or not at all. True when the
+// file is there afterwards, whoever made it.
+bool createFileWhole(const std::string& path, std::string_view content);
+
+// Whether `path`, if there, may be written by replaceFile under `links`.
+bool mayReplace(const std::string& path, Links links);
+// Whether the folder takes new files from this user.
+bool folderWritable(const std::string& folder);
+bool exists(const std::string& path);
+bool isRegularFile(const std::string& path);
+// Removes the file; true when it is gone.
+bool removeFile(const std::string& path);
+// Creates the folder and the folders above it; true when it is there.
+bool createFolders(const std::string& folder);
+
+// A temporary's name beside `target`: the file's own name, ".tmp" and a number, so that the
+// temporaries a killed run left behind are known by their names at the next write.
+std::string temporaryName(const std::string& target);
+bool isTemporaryOf(std::string_view name, std::string_view targetName);
+
+// What tells one version of a file from another: its size and its time of change; size -1
+// where there is no file.
+struct FileVersion {
+    std::int64_t size = -1;
+    std::int64_t changed = 0;
+    friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
+FileVersion versionOf(const std::string& path);
+
+} // namespace zorvel::files

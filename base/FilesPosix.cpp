@@ -1,0 +1,387 @@
+// The file layer on POSIX systems.
+#include "base/Files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace zorvel::files {
+namespace {
+
+// An open descriptor, closed once whatever way its use ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
+    ~Descriptor() { close(); }
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    // False when closing reports an error, which for a written file may be a lost write.
+    bool close() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAllAt(int fd, std::string_view content, off_t offset) {
+    while (!content.empty()) {
+        const ssize_t count = ::pwrite(fd, content.data(), content.size(), offset);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        content.remove_prefix(static_cast<std::size_t>(count));
+        offset += count;
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file mode mask, read without setting it: setting it to read it races with every thread
+// that creates a file meanwhile. Where it cannot be read, the most private mask stands in.
+mode_t currentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    return 077;
+}
+
+void syncFolder(const std::string& folder) {
+    const Descriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle)
+        ::fsync(handle.get());
+}
+
+// The rule Linux applies to links in folders that others may write: a link is believed only
+// when it is the user's or the administrator's own, in a folder no one else may write.
+bool linkTrusted(const std::string& path, const struct stat& link) {
+    const uid_t user = ::geteuid();
+    if (link.st_uid != user && link.st_uid != 0)
+        return false;
+    struct stat folder {};
+    if (::stat(folderOf(path).c_str(), &folder) != 0)
+        return false;
+    return (folder.st_uid == user || folder.st_uid == 0) &&
+           (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The file a write to `path` goes to: the path itself, or the target of a link the rule allows.
+std::optional<std::string> writeTarget(const std::string& path, Links links) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return errno == ENOENT ? std::optional(path) : std::nullopt;
+    if (!S_ISLNK(status.st_mode))
+        return path;
+    if (links == Links::Refuse || !linkTrusted(path, status))
+        return std::nullopt;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return std::nullopt;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+// Temporaries of this file that a killed run of this user left behind.
+void removeStaleTemporaries(const std::string& target) {
+    DIR* folder = ::opendir(folderOf(target).c_str());
+    if (folder == nullptr)
+        return;
+    const std::string name = nameOf(target);
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!isTemporaryOf(entry->d_name, name))
+            continue;
+        struct stat status {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+            ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
+class Replacement {
+public:
+    Replacement(std::string target, std::string_view content, const WriteFaults& faults)
+        : target_(std::move(target)), content_(content), faults_(faults) {}
+
+    bool run() {
+        // Opening for update proves the file itself may be written, which a rename would not.
+        Descriptor old(
+            ::open(target_.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        if (old) {
+            if (::fstat(old.get(), &old_) != 0 || !S_ISREG(old_.st_mode))
+                return false;
+            exists_ = true;
+        } else if (errno != ENOENT) {
+            return false;
+        }
+        old.close();
+        removeStaleTemporaries(target_);
+
+        // A file shared through hard links stays shared only when written where it is.
+        if (exists_ && old_.st_nlink > 1)
+            return writeInPlace();
+        std::string temporary;
+        Descriptor file = createTemporary(temporary);
+        if (!file)
+            return exists_ && (errno == EACCES || errno == EPERM) && writeInPlace();
+        const bool ownersKept = !exists_ ||
+                                (old_.st_uid == ::geteuid() && old_.st_gid == ::getegid()) ||
+                                ::fchown(file.get(), old_.st_uid, old_.st_gid) == 0;
+        if (!ownersKept) {
+            // Another user's file, or a group this user is not in: only its own bytes change.
+            ::unlink(temporary.c_str());
+            return writeInPlace();
+        }
+        const mode_t mode = exists_ ? (old_.st_mode & 0666) : (0666 & ~currentUmask());
+        const bool written =
+            step(WriteStep::WriteTemporary, [&] { return writeAllAt(file.get(), content_, 0); }) &&
+            step(WriteStep::SyncTemporary, [&] { return ::fsync(file.get()) == 0; }) &&
+            step(WriteStep::ModeTemporary, [&] { return ::fchmod(file.get(), mode) == 0; }) &&
+            file.close();
+        if (!written) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        if (!step(WriteStep::Rename,
+                  [&] { return ::rename(temporary.c_str(), target_.c_str()) == 0; })) {
+            const int error = errno;
+            ::unlink(temporary.c_str());
+            // A folder whose sticky bit keeps another user's file from being replaced.
+            return exists_ && (error == EACCES || error == EPERM) && writeInPlace();
+        }
+        syncFolder(folderOf(target_));
+        return true;
+    }
+
+private:
+    // Created private and exclusive, never through a link: nobody else's file, and no reader
+    // of a half-written one.
+    Descriptor createTemporary(std::string& temporary) {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            temporary = temporaryName(target_);
+            if (const auto failing = faults_.find(WriteStep::CreateTemporary);
+                failing != faults_.end()) {
+                errno = failing->second;
+                return Descriptor();
+            }
+            Descriptor file(::open(temporary.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (file || errno != EEXIST)
+                return file;
+        }
+        return Descriptor();
+    }
+
+    // In place only with the room for the new content made sure first, so that a full disk
+    // refuses the write instead of cutting the shared file short.
+    bool writeInPlace() {
+        Descriptor file(::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        struct stat now {};
+        if (!file || ::fstat(file.get(), &now) != 0 || !S_ISREG(now.st_mode))
+            return false;
+        const off_t size = static_cast<off_t>(content_.size());
+        if (size > now.st_size &&
+            !step(WriteStep::ReserveInPlace, [&] { return reserve(file.get(), now.st_size); }))
+            return false;
+        return step(WriteStep::WriteInPlace, [&] { return writeAllAt(file.get(), content_, 0); }) &&
+               ::ftruncate(file.get(), size) == 0 && ::fsync(file.get()) == 0 && file.close();
+    }
+
+    // The room taken without growing the file, so a refusal leaves it as it was. Where the file
+    // system keeps no room apart, the new part beyond the old end is written and synced first;
+    // any failure there cuts the file back to its old size.
+    bool reserve(int fd, off_t oldSize) const {
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content_.size())) == 0)
+            return true;
+        if (errno != EOPNOTSUPP && errno != ENOSYS)
+            return false;
+        const std::string_view beyond = content_.substr(static_cast<std::size_t>(oldSize));
+        if (writeAllAt(fd, beyond, oldSize) && ::fsync(fd) == 0)
+            return true;
+        [[maybe_unused]] const int cut = ::ftruncate(fd, oldSize);
+        return false;
+    }
+
+    // Runs one step unless a test made it fail.
+    template <typename Operation> bool step(WriteStep which, Operation operation) const {
+        if (const auto failing = faults_.find(which); failing != faults_.end()) {
+            errno = failing->second;
+            return false;
+        }
+        return operation();
+    }
+
+    std::string target_;
+    std::string_view content_;
+    const WriteFaults& faults_;
+    bool exists_ = false;
+    struct stat old_ {};
+};
+
+} // namespace
+
+bool isNotFound(int code) {
+    return code == ENOENT || code == ENOTDIR;
+}
+
+bool isAccessDenied(int code) {
+    return code == EACCES || code == EPERM;
+}
+
+std::string systemMessage(int code) {
+    return std::strerror(code);
+}
+
+int notRegularFileCode() {
+    return EINVAL;
+}
+
+int isFolderCode() {
+    return EISDIR;
+}
+
+int fileTooLargeCode() {
+    return EFBIG;
+}
+
+ReadFile::ReadFile(const std::string& path) {
+    // Without blocking, so a pipe or a device in the file's place cannot stall the opening.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error_ = errno;
+        return;
+    }
+    handle_ = fd;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        error_ = errno;
+    else if (S_ISDIR(status.st_mode))
+        error_ = EISDIR;
+    else if (!S_ISREG(status.st_mode))
+        error_ = EINVAL;
+    else
+        size_ = static_cast<std::uint64_t>(status.st_size);
+    // A regular file is read as one: reads wait for the disk like any other.
+    if (error_ == 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+ReadFile::~ReadFile() {
+    if (handle_ >= 0)
+        ::close(static_cast<int>(handle_));
+}
+
+std::optional<std::size_t> ReadFile::readAt(void* into, std::uint64_t offset, std::size_t wanted,
+                                            int& error) const {
+    auto* bytes = static_cast<unsigned char*>(into);
+    std::size_t got = 0;
+    while (got < wanted) {
+        const ssize_t count = ::pread(static_cast<int>(handle_), bytes + got, wanted - got,
+                                      static_cast<off_t>(offset + got));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            error = errno;
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        got += static_cast<std::size_t>(count);
+    }
+    return got;
+}
+
+bool replaceFile(const std::string& path, std::string_view content, Links links,
+                 const WriteFaults& faults) {
+    const auto target = writeTarget(path, links);
+    return target && Replacement(*target, content, faults).run();
+}
+
+bool createFileWhole(const std::string& path, std::string_view content) {
+    const std::string temporary = temporaryName(path);
+    Descriptor file(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file)
+        return false;
+    const bool written =
+        writeAllAt(file.get(), content, 0) && ::fsync(file.get()) == 0 && file.close();
+    // A link never replaces what is there: a file made meanwhile by another start stays.
+    const bool there = written && (::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    ::unlink(temporary.c_str());
+    if (there)
+        syncFolder(folderOf(path));
+    return there;
+}
+
+bool mayReplace(const std::string& path, Links links) {
+    const auto target = writeTarget(path, links);
+    return target && (::access(target->c_str(), F_OK) != 0 || ::access(target->c_str(), W_OK) == 0);
+}
+
+bool folderWritable(const std::string& folder) {
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool exists(const std::string& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool createFolders(const std::string& folder) {
+    std::string partial;
+    std::size_t at = 0;
+    while (at != std::string::npos) {
+        at = folder.find('/', at + 1);
+        partial = folder.substr(0, at);
+        if (!partial.empty() && ::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+FileVersion versionOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return {};
+    return {status.st_size,
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+} // namespace zorvel::files
