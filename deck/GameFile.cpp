@@ -1,9 +1,13 @@
 #include "deck/GameFile.h"
 
+#include "base/AsciiCase.h"
 #include "base/Files.h"
 #include "base/IntegerText.h"
+#include "base/WrappingInt.h"
 #include "deck/DeckRows.h"
 
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zorvel {
@@ -92,6 +96,41 @@ private:
     std::string_view rest_;
 };
 
+// A game this program could have written: names unique in each list, the deck list in its
+// sorted order, one copy in each drawn row, every card part of the deck as loaded with its
+// copies all accounted for, and counters that agree with the lists.
+bool isPlayable(const DeckTracker& deck) {
+    std::unordered_map<std::string_view, std::int32_t> loaded, remaining, drawn;
+    std::int32_t total = 0;
+    for (int row = 0; row < deck.FullDeck.count(); ++row) {
+        const TDeck& card = deck.FullDeck.entry(row);
+        if (!loaded.emplace(card.CardName, card.Count).second)
+            return false;
+        total = wrappingAdd(total, card.Count);
+    }
+    std::int32_t left = 0;
+    for (int row = 0; row < deck.DeckList.count(); ++row) {
+        const TDeck& card = deck.DeckList.entry(row);
+        if ((row > 0 && caselessLess(deck.DeckList.text(row), deck.DeckList.text(row - 1))) ||
+            loaded.count(card.CardName) == 0 ||
+            !remaining.emplace(card.CardName, card.Count).second)
+            return false;
+        left = wrappingAdd(left, card.Count);
+    }
+    for (int row = 0; row < deck.AuditList.count(); ++row) {
+        const TDeck& card = deck.AuditList.entry(row);
+        if (card.Count != 1 || loaded.count(card.CardName) == 0)
+            return false;
+        ++drawn[card.CardName];
+    }
+    // A card loaded with no copies or fewer (a list may take more away than it adds) is drawn
+    // and put back by its own odd rules; every other card's copies are in one list or the other.
+    for (const auto& [name, count] : loaded)
+        if (count > 0 && wrappingAdd(remaining[name], drawn[name]) != count)
+            return false;
+    return total == deck.DeckTotal && left == deck.CardsLeft;
+}
+
 } // namespace
 
 std::string encodeGame(const DeckTracker& deck) {
@@ -121,7 +160,7 @@ std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
         return nullptr;
     deck->DeckTotal = *total;
     deck->CardsLeft = *left;
-    return deck;
+    return isPlayable(*deck) ? std::move(deck) : nullptr;
 }
 
 bool saveGame(const std::string& path, const DeckTracker& deck) {

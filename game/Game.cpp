@@ -69,9 +69,11 @@ void Game::setOption(GameOption option, bool on) {
     if (on && ((option == GameOption::Enhanced && !statisticsAvailable_) ||
                (option == GameOption::TopDeck && !options_.enhanced)))
         return;
+    const GameOptions before = options_;
     optionIn(options_, option) = on;
     if (option == GameOption::Enhanced)
         options_.topDeck = on;
+    storeOptionsChangedSince(before);
     // Off, no game is kept at all; on, the game in play is kept from now.
     if (option == GameOption::RestoreGame) {
         if (on)
@@ -81,22 +83,50 @@ void Game::setOption(GameOption option, bool on) {
     }
 }
 
+// Stored at once, so that a crash does not take the player's choice with it; the exit stores
+// them again and reports a settings file that cannot be written.
+void Game::storeOptionsChangedSince(const GameOptions& before) {
+    const std::pair<GameOption, const char*> keys[] = {
+        {GameOption::Autocollapse, settings::AutocollapseKey},
+        {GameOption::Enhanced, settings::EnhancedKey},
+        {GameOption::TopDeck, settings::TopdeckKey},
+        {GameOption::PopupHelp, settings::PopuphelpKey},
+        {GameOption::OddsTurns, settings::OddsturnsKey},
+        {GameOption::RestoreGame, settings::RestoregameKey}};
+    SettingsStore::KeyValues changed;
+    for (const auto& [option, key] : keys)
+        if (optionOf(before, option) != optionOf(options_, option))
+            changed.emplace_back(key, optionOf(options_, option) ? "1" : "0");
+    try {
+        ProgramSettings store = settings();
+        store.writeTexts(settings::ZorvelSection, changed);
+    } catch (const WriteError&) {
+    }
+}
+
 std::optional<std::string> Game::informationLine(int deckRow) {
     const TDeck* card = deckRow >= 0 && deckRow < deck_->DeckList.count()
                             ? &deck_->DeckList.entry(deckRow)
                             : nullptr;
     try {
-        std::string line = cardInformationLine(card, *deck_, options_.enhanced, statistics_);
-        lastFailure_.reset();
-        return line;
+        return cardInformationLine(card, *deck_, options_.enhanced, statistics_);
+    } catch (const InOutError&) {
+        // Missing, unreadable or damaged: news once for each version of the file.
+        const CardStatFile::Version file = statistics_.version();
+        if (reportedFileFailure_ == file)
+            return std::nullopt;
+        reportedFileFailure_ = file;
+        throw;
     } catch (const ZorvelError&) {
-        const LookUpFailure failure{deckRow, statistics_.version()};
-        const bool reported =
-            lastFailure_ && lastFailure_->row == failure.row && lastFailure_->file == failure.file;
-        lastFailure_ = failure;
-        if (!reported)
-            throw;
-        return std::nullopt;
+        // One card's record: news once for each card in each version of the file.
+        const CardStatFile::Version file = statistics_.version();
+        if (reportedCardsFile_ != file) {
+            reportedCards_.clear();
+            reportedCardsFile_ = file;
+        }
+        if (!reportedCards_.insert(card->CardName).second)
+            return std::nullopt;
+        throw;
     }
 }
 

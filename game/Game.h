@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -59,7 +60,9 @@ public:
     bool canRedo() const { return history_.canRedo(); }
     std::string cardsLeftLine() const { return deck_->cardsLeftLine(); }
     // The line for a deck list row (below 0: none), looked up in the statistics in enhanced
-    // mode. A failure raises the first time it can be news; after that it gives nothing.
+    // mode. A failure raises the first time it is news: a failure of the file as a whole once
+    // for each version of the file, a failure of one card's record once for each card and
+    // version. After that it gives nothing.
     std::optional<std::string> informationLine(int deckRow);
     // The odds over the next turns for a deck list row, while that option is on.
     std::string oddsText(int deckRow) const;
@@ -84,6 +87,7 @@ private:
     ProgramSettings settings() const;
     StartCardTest startCardTest();
     void afterChange();
+    void storeOptionsChangedSince(const GameOptions& before);
     void keepGame();
     void forgetKeptGame();
 
@@ -94,13 +98,11 @@ private:
     CardStatFile statistics_{""};
     std::shared_ptr<DeckTracker> deck_ = std::make_shared<DeckTracker>();
     DeckHistory history_;
-    // The last look-up that failed: the same failure for the same row and the same file is
-    // reported once, not at every pointer move.
-    struct LookUpFailure {
-        int row;
-        CardStatFile::Version file;
-    };
-    std::optional<LookUpFailure> lastFailure_;
+    // Failures already reported: of the statistics file as a whole, for the version it had
+    // then, and of single cards' records in one version of the file.
+    std::optional<CardStatFile::Version> reportedFileFailure_;
+    CardStatFile::Version reportedCardsFile_;
+    std::set<std::string> reportedCards_;
 };
 
 } // namespace zorvel

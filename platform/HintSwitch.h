@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/RowListBox.h"
+
 #include <QEvent>
+#include <QHelpEvent>
 #include <QObject>
 #include <QWidget>
 
 namespace zorvel::platform {
 
-// Pop-up hints of one window, on or off at once for every control in it.
+// Pop-up hints of one window, on or off at once for every control in it. What a list says
+// about its rows (the whole text of a cut row, the odds) is no control's hint: it shows either
+// way.
 class HintSwitch : public QObject {
     Q_OBJECT
 public:
@@ -19,8 +24,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!enabled_ && event->type() == QEvent::ToolTip) {
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && widget->window() == window_)
-                return true;
+            if (!widget || widget->window() != window_)
+                return false;
+            if (auto* list = qobject_cast<RowListBox*>(widget->parentWidget());
+                list && list->viewport() == widget)
+                list->showRowTip(static_cast<QHelpEvent*>(event));
+            return true;
         }
         return false;
     }

@@ -114,16 +114,18 @@ void RowListBox::showRowHint(int row) {
 }
 
 bool RowListBox::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const int row = rowAt(help->pos(), HitTest::ExistingRows);
-        const QString tip = row >= 0 ? rowTip(row) : QString();
-        if (!tip.isEmpty()) {
-            QToolTip::showText(help->globalPos(), tip, viewport(), rowRect(row));
-            return true;
-        }
-    }
+    if (event->type() == QEvent::ToolTip && showRowTip(static_cast<QHelpEvent*>(event)))
+        return true;
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool RowListBox::showRowTip(const QHelpEvent* request) {
+    const int row = rowAt(request->pos(), HitTest::ExistingRows);
+    const QString tip = row >= 0 ? rowTip(row) : QString();
+    if (tip.isEmpty())
+        return false;
+    QToolTip::showText(request->globalPos(), tip, viewport(), rowRect(row));
+    return true;
 }
 
 void RowListBox::keyPressEvent(QKeyEvent* event) {

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 
 #include <functional>
 #include <memory>
@@ -29,6 +30,8 @@ public:
     void setRowHint(std::function<QString(int row)> hint) { rowHint_ = std::move(hint); }
     // Shows them at once, for a row chosen from the keyboard.
     void showRowHint(int row);
+    // What the list says about the row under a hint request, if anything; true when shown.
+    bool showRowTip(const QHelpEvent* request);
 
     // The rectangle of a row in the box's own coordinates, for tests that click on it.
     QRect rowRect(int row) const;

@@ -79,6 +79,42 @@ TEST(GameFileTest, DamagedOrForeignFilesAreIgnored) {
     ASSERT_NE(decodeGame(good), nullptr);
 }
 
+// Well-formed files that no play of a deck could have left: each is ignored.
+TEST(GameFileTest, GamesNoPlayCouldLeaveAreIgnored) {
+    const std::string head = "ZORVEL GAME 1\n";
+    const std::string played = "full 2 -1\n3 5 Alpha\n1 4 Beta\n"
+                               "deck 2 -1\n2 5 Alpha\n1 4 Beta\n"
+                               "drawn 1 -1\n1 5 Alpha\nend\n";
+    ASSERT_NE(decodeGame(head + "total 4\nleft 3\n" + played), nullptr);
+    const std::pair<const char*, std::string> unplayable[] = {
+        {"a name twice in the deck list, and a count of cards left beyond the deck",
+         "total 4\nleft 999\nfull 1 -1\n4 3 Foo\ndeck 2 -1\n1 3 Foo\n3 3 Foo\n"
+         "drawn 0 -1\nend\n"},
+        {"cards left that the lists do not hold", "total 4\nleft 999\n" + played},
+        {"a deck total that the loaded deck does not hold", "total 5\nleft 3\n" + played},
+        {"a name twice in the loaded deck",
+         "total 4\nleft 3\nfull 2 -1\n3 5 Alpha\n1 5 Alpha\ndeck 2 -1\n2 5 Alpha\n"
+         "1 4 Beta\ndrawn 1 -1\n1 5 Alpha\nend\n"},
+        {"a deck list out of its order",
+         "total 4\nleft 3\nfull 2 -1\n3 5 Alpha\n1 4 Beta\ndeck 2 -1\n1 4 Beta\n"
+         "2 5 Alpha\ndrawn 1 -1\n1 5 Alpha\nend\n"},
+        {"a drawn row of two copies",
+         "total 4\nleft 2\nfull 2 -1\n3 5 Alpha\n1 4 Beta\ndeck 1 -1\n1 5 Alpha\n"
+         "drawn 2 -1\n1 5 Alpha\n2 4 Beta\nend\n"},
+        {"a drawn card that was never loaded",
+         "total 4\nleft 3\nfull 2 -1\n3 5 Alpha\n1 4 Beta\ndeck 2 -1\n2 5 Alpha\n"
+         "1 4 Beta\ndrawn 1 -1\n1 5 Gamma\nend\n"},
+        {"a card in the deck that was never loaded",
+         "total 4\nleft 4\nfull 2 -1\n3 5 Alpha\n1 4 Beta\ndeck 3 -1\n2 5 Alpha\n"
+         "1 4 Beta\n1 5 Gamma\ndrawn 1 -1\n1 5 Alpha\nend\n"},
+        {"more copies than were loaded",
+         "total 4\nleft 4\nfull 2 -1\n3 5 Alpha\n1 4 Beta\ndeck 2 -1\n3 5 Alpha\n"
+         "1 4 Beta\ndrawn 1 -1\n1 5 Alpha\nend\n"},
+    };
+    for (const auto& [what, body] : unplayable)
+        EXPECT_EQ(decodeGame(head + body), nullptr) << what;
+}
+
 TEST(GameFileTest, OversizedAndMissingFilesAreIgnored) {
     testing::TempFolder folder;
     const std::string path = folder.write("game", encodeGame(*gameInProgress()));

@@ -219,13 +219,14 @@ TEST(GameTest, InformationLineFollowsOptionsAndStatistics) {
     EXPECT_EQ(game.informationLine(0), "Chance next turn: 60%");
 }
 
-TEST(GameTest, DamagedStatisticsRaiseOnceForTheSameRowAndFile) {
+TEST(GameTest, DamagedStatisticsRaiseOnceForEachVersionOfTheFile) {
     Evening evening;
     Game& game = *evening.game;
     ASSERT_FALSE(game.openDeckList(evening.deckList));
     evening.damageStatistics();
     EXPECT_THROW(game.informationLine(0), InOutError);
     EXPECT_EQ(game.informationLine(0), std::nullopt);
+    EXPECT_EQ(game.informationLine(1), std::nullopt);
 }
 
 TEST(GameTest, ExitStoresThePlaceAndTheOptions) {

@@ -323,21 +323,32 @@ private slots:
         for (int dx : {0, 5, 10})
             fixture.move("DeckList", first + QPoint(dx, 0));
         QCOMPARE(fixture.services.errors.size(), size_t(1));
+        // The file is damaged whichever row asks: nothing new to say.
         fixture.move("DeckList", fixture.rowPoint("DeckList", 1));
         fixture.move("DeckList", fixture.rowPoint("DeckList", 1) + QPoint(5, 0));
-        QCOMPARE(fixture.services.errors.size(), size_t(2));
         fixture.move("DeckList", first);
-        QCOMPARE(fixture.services.errors.size(), size_t(3));
-        // Out and back into the same row of the same file: nothing new to say.
         fixture.move("OpenButton", {5, 5});
         fixture.move("DeckList", first);
-        QCOMPARE(fixture.services.errors.size(), size_t(3));
+        QCOMPARE(fixture.services.errors.size(), size_t(1));
         // The file changed: its failure is news again.
         QVERIFY(QFile::resize(fixture.path("CardStat.Dat"), 60));
         fixture.move("OpenButton", {5, 5});
         fixture.move("DeckList", first);
-        QCOMPARE(fixture.services.errors.size(), size_t(4));
+        QCOMPARE(fixture.services.errors.size(), size_t(2));
         QCOMPARE(fixture.services.errors.back(), std::string("Read beyond end of file."));
+    }
+
+    void missingStatisticsOverFourRowsThreeTimesGiveOneBox() {
+        FormFixture fixture;
+        fixture.writeStatistics();
+        fixture.create();
+        fixture.click("ExpandButton");
+        openThroughDialog(fixture, "round.txt", RoundDeck);
+        QVERIFY(QFile::remove(fixture.path("CardStat.Dat")));
+        for (int pass = 0; pass < 3; ++pass)
+            for (int row = 0; row < 4; ++row)
+                fixture.move("DeckList", fixture.rowPoint("DeckList", row));
+        QCOMPARE(fixture.services.errors, std::vector<std::string>{"File not found."});
     }
 
     void badStatisticsRecordIsReportedAndLineKept_data() {

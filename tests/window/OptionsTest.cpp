@@ -90,6 +90,36 @@ private slots:
         QVERIFY(!QToolTip::text().startsWith("Next turn"));
     }
 
+    // Pop-up help governs the controls' hints only: the odds are the player's own option.
+    void oddsShowWithPopUpHelpOff() {
+        FormFixture fixture;
+        fixture.writeSettings("[ZORVEL]\nOddsturns=1\nPopuphelp=0\n");
+        fixture.create();
+        fixture.click("ExpandButton");
+        QFile deck(fixture.path("deck.txt"));
+        QVERIFY(deck.open(QIODevice::WriteOnly));
+        deck.write("4 Alpha\n14 Beta\n");
+        deck.close();
+        fixture.services.dialogAnswers.push_back(
+            QFile::encodeName(fixture.path("deck.txt")).toStdString());
+        fixture.click("OpenButton");
+        QToolTip::hideText();
+        auto* open = fixture.widget("OpenButton");
+        QHelpEvent onButton(QEvent::ToolTip, {5, 5}, open->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(open, &onButton);
+        QVERIFY(QToolTip::text().isEmpty());
+        auto* list = fixture.control<platform::RowListBox>("DeckList");
+        const QPoint alpha = list->rowRect(0).center();
+        QHelpEvent onRow(QEvent::ToolTip, alpha, list->viewport()->mapToGlobal(alpha));
+        QApplication::sendEvent(list->viewport(), &onRow);
+        QVERIFY(QToolTip::text().startsWith("Next turn 22.2%"));
+        QToolTip::hideText();
+        fixture.widget("DeckList")->setFocus(Qt::TabFocusReason);
+        fixture.key(Qt::Key_End);
+        QVERIFY(QToolTip::text().startsWith("Next turn 77.8%"));
+        QToolTip::hideText();
+    }
+
     void labelsAndCaptions() {
         FormFixture fixture;
         fixture.create();
