@@ -12,8 +12,8 @@ std::string inMegabytes(std::uint64_t bytes) {
 
 } // namespace
 
-WholeFile readWholeFile(const std::string& path, std::uint64_t maxBytes) {
-    const ReadFile file(path);
+WholeFile readWholeFile(const std::string& path, std::uint64_t maxBytes, Links links) {
+    const ReadFile file(path, links);
     if (file.error() == notRegularFileCode() || file.error() == isFolderCode())
         return {std::nullopt, "is not a regular file"};
     if (file.error() != 0)

@@ -22,12 +22,22 @@ int isFolderCode();
 // The code for "the file is too large".
 int fileTooLargeCode();
 
+enum class Links {
+    // A write follows a link at the path only when it belongs to the user or to the system's
+    // administrator and no one else may write its folder; any other link fails the write. A
+    // read follows any link.
+    FollowTrusted,
+    // Nothing is read or written through a link.
+    Refuse,
+};
+
 // A regular file open for reading. Opened without blocking on a pipe or device, and checked by
 // what was opened, so nothing can be swapped in between the check and the reads; other programs
 // may read, write and remove the file meanwhile.
 class ReadFile {
 public:
-    explicit ReadFile(const std::string& path);
+    // Reads follow links, unless `links` refuses them.
+    explicit ReadFile(const std::string& path, Links links = Links::FollowTrusted);
     ReadFile(const ReadFile&) = delete;
     ReadFile& operator=(const ReadFile&) = delete;
     ~ReadFile();
@@ -55,7 +65,8 @@ struct WholeFile {
 };
 
 // The whole content of a regular file of at most `maxBytes`.
-WholeFile readWholeFile(const std::string& path, std::uint64_t maxBytes);
+WholeFile readWholeFile(const std::string& path, std::uint64_t maxBytes,
+                        Links links = Links::FollowTrusted);
 
 // The steps of a replacement, each of which a test can make fail (with the system code it
 // reports) to see that the file stays as it was.
@@ -71,13 +82,6 @@ enum class WriteStep {
 };
 using WriteFaults = std::map<WriteStep, int>;
 
-enum class Links {
-    // A link at the path is followed only when it belongs to the user or to the system's
-    // administrator and no one else may write its folder; any other link fails the write.
-    FollowTrusted,
-    // Nothing is written through a link.
-    Refuse,
-};
 
 // Replaces the file at `path` with `content`, whole or not at all: a private temporary in the
 // same folder, written, synced, given the old file's mode and owners, renamed over the file,

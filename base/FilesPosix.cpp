@@ -271,9 +271,10 @@ int fileTooLargeCode() {
     return EFBIG;
 }
 
-ReadFile::ReadFile(const std::string& path) {
+ReadFile::ReadFile(const std::string& path, Links links) {
     // Without blocking, so a pipe or a device in the file's place cannot stall the opening.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                            (links == Links::Refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
         error_ = errno;
         return;

@@ -40,7 +40,9 @@ DeckHistory::Move DeckHistory::moveOf(const DeckTracker& deck, bool draw) {
         move.deckRow.name = deck.AuditList.entry(move.drawnRow).CardName;
         move.drawnText = deck.AuditList.text(move.drawnRow);
     }
-    move.deckRow.before = rowOf(deck.DeckList, move.deckRow.name);
+    // A draw takes the selected row, the card's only row in the deck list.
+    move.deckRow.before =
+        draw ? std::optional(deck.DeckList.selected()) : rowOf(deck.DeckList, move.deckRow.name);
     if (move.deckRow.before)
         move.deckRow.countBefore = deck.DeckList.entry(*move.deckRow.before).Count;
     return move;
@@ -51,7 +53,10 @@ void DeckHistory::draw(DeckTracker& deck) {
         return;
     Move move = moveOf(deck, true);
     deck.drawSelected();
-    move.deckRow.after = rowOf(deck.DeckList, move.deckRow.name);
+    // The row stays where it was, or goes with its last copy.
+    const int row = *move.deckRow.before;
+    if (row < deck.DeckList.count() && deck.DeckList.entry(row).CardName == move.deckRow.name)
+        move.deckRow.after = row;
     record(std::move(move));
 }
 
@@ -75,14 +80,14 @@ void DeckHistory::reset(DeckTracker& deck, const std::function<void()>& restore)
         restore();
     } catch (...) {
         // The lists were restored before the failure: that much can be taken back.
-        record(Whole{std::move(before), false});
+        recordWhole(Whole{std::move(before), false}, deck);
         throw;
     }
-    record(Whole{std::move(before), false});
+    recordWhole(Whole{std::move(before), false}, deck);
 }
 
-void DeckHistory::loaded(std::unique_ptr<DeckTracker> previous) {
-    record(Whole{std::move(previous), true});
+void DeckHistory::loaded(std::unique_ptr<DeckTracker> previous, const DeckTracker& deck) {
+    recordWhole(Whole{std::move(previous), true}, deck);
 }
 
 void DeckHistory::exchange(DeckTracker& deck, Whole& whole) {
@@ -94,6 +99,7 @@ void DeckHistory::exchange(DeckTracker& deck, Whole& whole) {
     deck.AuditList.swapRows(whole.deck->AuditList);
     std::swap(deck.DeckTotal, whole.deck->DeckTotal);
     std::swap(deck.CardsLeft, whole.deck->CardsLeft);
+    whole.bytes = whole.deck->textBytes();
 }
 
 void DeckHistory::takeBack(DeckTracker& deck, const Move& move) {
@@ -147,23 +153,27 @@ void DeckHistory::redo(DeckTracker& deck) {
 void DeckHistory::record(Step step) {
     done_.push_back(std::move(step));
     undone_.clear();
-    keepWithinBounds();
-}
-
-void DeckHistory::keepWithinBounds() {
-    auto keptRows = [this] {
-        std::size_t rows = 0;
-        for (const Step& step : done_)
-            if (const auto* whole = std::get_if<Whole>(&step))
-                rows += static_cast<std::size_t>(whole->deck->FullDeck.count() +
-                                                 whole->deck->DeckList.count() +
-                                                 whole->deck->AuditList.count());
-        return rows;
-    };
     while (done_.size() > MaxSteps)
         done_.pop_front();
-    while (done_.size() > 1 && keptRows() > MaxKeptRows)
+}
+
+// A whole deck is kept only while it, the decks kept before it and the deck in play stay within
+// the bound: older changes go first, and a deck too large to keep beside the one in play goes
+// at once.
+void DeckHistory::recordWhole(Whole whole, const DeckTracker& deck) {
+    record(std::move(whole));
+    const std::size_t inPlay = deck.textBytes();
+    while (!done_.empty() && inPlay + keptBytes() > MaxKeptBytes)
         done_.pop_front();
+}
+
+std::size_t DeckHistory::keptBytes() const {
+    std::size_t bytes = 0;
+    for (const auto* steps : {&done_, &undone_})
+        for (const Step& step : *steps)
+            if (const auto* whole = std::get_if<Whole>(&step))
+                bytes += whole->bytes;
+    return bytes;
 }
 
 } // namespace zorvel

@@ -15,22 +15,26 @@ namespace zorvel {
 
 // The player's changes to the deck, to take back (undo) and do again (redo). A draw or a
 // return is kept as the few facts that undo it; a reset or a load as the deck before it. The
-// history holds the last MaxSteps changes, and drops its oldest whole decks once they hold
-// more than MaxKeptRows rows between them, so that huge deck lists cannot exhaust memory.
+// history holds the last MaxSteps changes, and drops its oldest whole decks once they and the
+// deck in play hold more than MaxKeptBytes of row text between them, so that huge deck lists
+// cannot exhaust memory.
 class DeckHistory {
 public:
     static constexpr std::size_t MaxSteps = 1000;
-    static constexpr std::size_t MaxKeptRows = 1000000;
+    static constexpr std::size_t MaxKeptBytes = 64 * 1024 * 1024;
 
     // Each change goes through here, so that the history knows how to take it back.
     void draw(DeckTracker& deck);
     void returnCard(DeckTracker& deck);
     void reset(DeckTracker& deck, const std::function<void()>& restore);
-    // A load already built the new deck apart: `previous` holds the deck it replaced.
-    void loaded(std::unique_ptr<DeckTracker> previous);
+    // A load already built the new deck apart: `previous` holds the deck it replaced, `deck`
+    // is the deck now in play.
+    void loaded(std::unique_ptr<DeckTracker> previous, const DeckTracker& deck);
 
     bool canUndo() const { return !done_.empty(); }
     bool canRedo() const { return !undone_.empty(); }
+    // The row text of the whole decks kept to undo or redo.
+    std::size_t keptBytes() const;
     void undo(DeckTracker& deck);
     void redo(DeckTracker& deck);
 
@@ -56,6 +60,7 @@ private:
     struct Whole {
         std::unique_ptr<DeckTracker> deck;
         bool withFullDeck;
+        std::size_t bytes = deck->textBytes();
     };
     using Step = std::variant<Move, Whole>;
 
@@ -64,7 +69,7 @@ private:
     static void doAgain(DeckTracker& deck, const Move& move);
     static void exchange(DeckTracker& deck, Whole& whole);
     void record(Step step);
-    void keepWithinBounds();
+    void recordWhole(Whole whole, const DeckTracker& deck);
 
     std::deque<Step> done_;
     std::deque<Step> undone_;

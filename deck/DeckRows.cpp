@@ -28,15 +28,18 @@ void AdjustDeck(RowList& list, std::string_view name, std::int32_t delta) {
             AddToDeck(list, name, delta);
         return;
     }
+    adjustDeckRow(list, row, delta);
+}
+
+void adjustDeckRow(RowList& list, int row, std::int32_t delta) {
     TDeck& entry = list.entry(row);
     const std::int32_t newCount = wrappingAdd(entry.Count, delta);
-    // The name may be the very entry's, so nothing reads it once the row is gone.
     if (newCount == 0) {
         DeleteCard(list, row);
         return;
     }
     entry.Count = newCount;
-    list.setText(row, rowText(name, newCount));
+    list.setText(row, rowText(entry.CardName, newCount));
 }
 
 void DeleteCard(RowList& list, int index) {

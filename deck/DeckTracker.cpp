@@ -11,9 +11,10 @@ void DeckTracker::drawSelected() {
     const int row = DeckList.selected();
     if (row < 0)
         return;
-    const std::string name = DeckList.entry(row).CardName;
-    AddToDeck(AuditList, name, 1);
-    AdjustDeck(DeckList, name, -1);
+    // The deck list holds each name once: the selected row is the card's row, and nothing needs
+    // to look its name up, which in a long list would cost more than the whole draw.
+    AddToDeck(AuditList, DeckList.entry(row).CardName, 1);
+    adjustDeckRow(DeckList, row, -1);
     CardsLeft = wrappingSub(CardsLeft, 1);
 }
 
@@ -54,6 +55,14 @@ std::string DeckTracker::copyText() const {
         return AuditList.text(AuditList.selected());
     }
     return {};
+}
+
+std::size_t DeckTracker::textBytes() const {
+    std::size_t bytes = 0;
+    for (const RowList* list : {&FullDeck, &DeckList, &AuditList})
+        for (int row = 0; row < list->count(); ++row)
+            bytes += list->text(row).size();
+    return bytes;
 }
 
 std::string DeckTracker::cardsLeftLine() const {

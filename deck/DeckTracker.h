@@ -36,6 +36,8 @@ public:
     std::string copyText() const;
     // "Cards left in deck: " and the number from 1 up, else empty.
     std::string cardsLeftLine() const;
+    // The bytes of row text in the three lists: what keeping a copy of the deck costs.
+    std::size_t textBytes() const;
 };
 
 } // namespace zorvel

@@ -16,7 +16,6 @@ namespace {
 constexpr std::string_view Header = "ZORVEL GAME 1";
 constexpr std::size_t MaxRows = 1000000;
 constexpr std::size_t MaxNameLength = 255;
-constexpr std::uint64_t MaxFileBytes = 64 * 1024 * 1024;
 
 void encodeList(std::string& text, std::string_view label, const RowList& list) {
     text += std::string(label) + " " + std::to_string(list.count()) + " " +
@@ -163,15 +162,30 @@ std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
     return isPlayable(*deck) ? std::move(deck) : nullptr;
 }
 
-bool saveGame(const std::string& path, const DeckTracker& deck) {
+std::optional<std::string> encodeGameWithinBound(const DeckTracker& deck) {
+    // The row texts are never longer than the file that holds them: a deck whose texts pass
+    // the bound is known to be too large before a byte is encoded.
+    if (deck.textBytes() > MaxGameFileBytes)
+        return std::nullopt;
+    std::string text = encodeGame(deck);
+    if (text.size() > MaxGameFileBytes)
+        return std::nullopt;
+    return text;
+}
+
+bool writeGameText(const std::string& path, std::string_view text) {
     const auto slash = path.rfind('/');
     if (slash != std::string::npos)
         files::createFolders(path.substr(0, slash));
-    return files::replaceFile(path, encodeGame(deck), files::Links::Refuse);
+    return files::replaceFile(path, text, files::Links::Refuse);
+}
+
+bool saveGame(const std::string& path, const DeckTracker& deck) {
+    return writeGameText(path, encodeGame(deck));
 }
 
 std::unique_ptr<DeckTracker> loadGame(const std::string& path) {
-    const auto content = files::readWholeFile(path, MaxFileBytes).content;
+    const auto content = files::readWholeFile(path, MaxGameFileBytes, files::Links::Refuse).content;
     return content ? decodeGame(*content) : nullptr;
 }
 

@@ -2,7 +2,9 @@
 
 #include "deck/DeckTracker.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +17,16 @@ std::string encodeGame(const DeckTracker& deck);
 // The game the text holds, or nothing when it is damaged, foreign or beyond any real game.
 std::unique_ptr<DeckTracker> decodeGame(std::string_view text);
 
-// Replaces the file at once (a new file renamed over the old): a reader, or a start after a
-// crash, finds the old game or the new one, never a mix. False when it cannot be written.
+// The largest game file a start reads back.
+inline constexpr std::uint64_t MaxGameFileBytes = 64 * 1024 * 1024;
+
+// The game's text, or nothing when it would be larger than a start reads back.
+std::optional<std::string> encodeGameWithinBound(const DeckTracker& deck);
+
+// Replaces the file at once (a new file renamed over the old, never through a link): a reader,
+// or a start after a crash, finds the old game or the new one, never a mix. False when it cannot
+// be written.
+bool writeGameText(const std::string& path, std::string_view text);
 bool saveGame(const std::string& path, const DeckTracker& deck);
 std::unique_ptr<DeckTracker> loadGame(const std::string& path);
 

@@ -8,9 +8,6 @@
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckRows.h"
-#include "deck/GameFile.h"
-
-#include <cstdio>
 
 namespace zorvel {
 
@@ -19,7 +16,7 @@ GameFolders gameFoldersFor(const std::string& executablePath) {
 }
 
 Game::Game(GameFolders folders, BusyPointer& pointer)
-    : folders_(std::move(folders)), pointer_(pointer) {}
+    : folders_(std::move(folders)), pointer_(pointer), kept_(folders_.keptGameFile) {}
 
 // Made anew at each moment that uses it: nothing of the file stays in memory between them.
 ProgramSettings Game::settings() const {
@@ -31,8 +28,8 @@ settings::StartState Game::start() {
     options_ = {start.autocollapse, start.enhanced,  start.topDeck,
                 start.popupHelp,    start.oddsTurns, start.restoreGame};
     // A damaged or foreign file brings back nothing, and says nothing.
-    if (options_.restoreGame && !folders_.keptGameFile.empty())
-        if (auto kept = loadGame(folders_.keptGameFile))
+    if (options_.restoreGame)
+        if (auto kept = kept_.restore())
             deck_->swapDeckWith(*kept);
 
     std::string path = folders_.programFolder + CardStatFile::FileName;
@@ -77,9 +74,9 @@ void Game::setOption(GameOption option, bool on) {
     // Off, no game is kept at all; on, the game in play is kept from now.
     if (option == GameOption::RestoreGame) {
         if (on)
-            keepGame();
+            kept_.keep(*deck_);
         else
-            forgetKeptGame();
+            kept_.forget();
     }
 }
 
@@ -154,7 +151,7 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
     std::unique_ptr<DeckTracker> replaced;
     const auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
     if (!failure) {
-        history_.loaded(std::move(replaced));
+        history_.loaded(std::move(replaced), *deck_);
         afterChange();
     }
     return failure;
@@ -164,7 +161,7 @@ std::optional<std::string> Game::pasteDeckList(std::string_view text) {
     std::unique_ptr<DeckTracker> replaced;
     const auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
     if (!failure) {
-        history_.loaded(std::move(replaced));
+        history_.loaded(std::move(replaced), *deck_);
         afterChange();
     }
     return failure;
@@ -214,17 +211,7 @@ void Game::select(GameList list, int row) {
 // cannot be kept is no reason to stop one that is being played.
 void Game::afterChange() {
     if (options_.restoreGame)
-        keepGame();
-}
-
-void Game::keepGame() {
-    if (!folders_.keptGameFile.empty())
-        saveGame(folders_.keptGameFile, *deck_);
-}
-
-void Game::forgetKeptGame() {
-    if (!folders_.keptGameFile.empty())
-        std::remove(folders_.keptGameFile.c_str());
+        kept_.keep(*deck_);
 }
 
 } // namespace zorvel

@@ -5,6 +5,7 @@
 #include "deck/DeckHistory.h"
 #include "deck/DeckTracker.h"
 #include "game/GameOptions.h"
+#include "game/KeptGame.h"
 #include "services/BusyPointer.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ZorvelSettings.h"
@@ -82,14 +83,14 @@ public:
     void showDeckList() { deck_->ShowingDeck = true; }
     // A row chosen in a list by the pointer or the keyboard (below 0: none).
     void select(GameList list, int row);
+    // Waits until the game kept for the next start is on disk.
+    void settleKeptGame() const { kept_.settle(); }
 
 private:
     ProgramSettings settings() const;
     StartCardTest startCardTest();
     void afterChange();
     void storeOptionsChangedSince(const GameOptions& before);
-    void keepGame();
-    void forgetKeptGame();
 
     GameFolders folders_;
     BusyPointer& pointer_;
@@ -98,6 +99,7 @@ private:
     CardStatFile statistics_{""};
     std::shared_ptr<DeckTracker> deck_ = std::make_shared<DeckTracker>();
     DeckHistory history_;
+    KeptGame kept_;
     // Failures already reported: of the statistics file as a whole, for the version it had
     // then, and of single cards' records in one version of the file.
     std::optional<CardStatFile::Version> reportedFileFailure_;

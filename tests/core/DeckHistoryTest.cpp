@@ -34,7 +34,7 @@ State stateOf(const DeckTracker& deck) {
 }
 
 void load(DeckTracker& deck, DeckHistory& history, const std::string& list) {
-    history.loaded(loadDeckList(deck, list, nameMarksHq));
+    history.loaded(loadDeckList(deck, list, nameMarksHq), deck);
 }
 
 class DeckHistoryTest : public ::testing::Test {
@@ -116,20 +116,39 @@ TEST_F(DeckHistoryTest, AThousandStepsBack) {
 }
 
 TEST(DeckHistoryBoundsTest, HugeDecksAreForgottenOldestFirst) {
+    // About 25 MB of row text a deck: the deck in play and one more fit under the bound.
     std::string huge;
-    for (int card = 0; card < 300000; ++card)
-        huge += "1 Card " + std::to_string(card) + "\n";
+    for (int card = 0; card < 100000; ++card)
+        huge += "1 Card " + std::to_string(card) + std::string(120, 'x') + "\n";
     DeckTracker deck;
     DeckHistory history;
     for (int i = 0; i < 3; ++i)
         load(deck, history, huge);
+    EXPECT_LE(history.keptBytes() + deck.textBytes(), DeckHistory::MaxKeptBytes);
     int undone = 0;
     while (history.canUndo()) {
         history.undo(deck);
         ++undone;
     }
-    // Each kept deck holds 600,000 rows: one of them fits under the bound, and no more.
     EXPECT_EQ(undone, 1);
+}
+
+// A 61 MB deck list, 250,000 names of 255 bytes, loaded again and again: its deck alone is
+// over the bound, so no copy of it is kept, and memory stays that of the deck in play.
+TEST(DeckHistoryBoundsTest, ADeckOverTheBoundIsNeverKept) {
+    std::string list;
+    for (int card = 0; card < 250000; ++card) {
+        std::string name = "Card " + std::to_string(card);
+        list += "1 " + name + std::string(255 - name.size(), 'x') + "\n";
+    }
+    ASSERT_GT(list.size(), 61u * 1000 * 1000);
+    DeckTracker deck;
+    DeckHistory history;
+    for (int i = 0; i < 4; ++i) {
+        load(deck, history, list);
+        EXPECT_EQ(history.keptBytes(), 0u);
+        EXPECT_FALSE(history.canUndo());
+    }
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zorvel {
 namespace {
@@ -227,6 +230,35 @@ TEST(GameTest, DamagedStatisticsRaiseOnceForEachVersionOfTheFile) {
     EXPECT_THROW(game.informationLine(0), InOutError);
     EXPECT_EQ(game.informationLine(0), std::nullopt);
     EXPECT_EQ(game.informationLine(1), std::nullopt);
+}
+
+// Switched on during play and then killed: the next start still brings the game back, and
+// nothing at that start deletes it.
+TEST(GameTest, RestoreSwitchedOnSurvivesAKill) {
+    Evening evening;
+    evening.game->setOption(GameOption::RestoreGame, false);
+    evening.game->finish(122, 265);
+    evening.startGame();
+    ASSERT_FALSE(evening.game->options().restoreGame);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        evening.game->setOption(GameOption::RestoreGame, true);
+        evening.game->openDeckList(evening.deckList);
+        evening.game->select(GameList::Deck, 0);
+        evening.game->draw();
+        evening.game->settleKeptGame();
+        ::kill(::getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    evening.startGame();
+    EXPECT_TRUE(evening.game->options().restoreGame);
+    EXPECT_EQ(shownBy(*evening.game), (Shown{{"Ember Drake  (2)", "Quartz Sentinel  (2)"},
+                                             {"Ash Relay", "Vanta Prime HQ", "Ember Drake"},
+                                             4,
+                                             false,
+                                             false}));
 }
 
 TEST(GameTest, ExitStoresThePlaceAndTheOptions) {

@@ -1,0 +1,72 @@
+// The game kept for the next start, after every change, without holding up the window.
+#include "BenchFiles.h"
+
+#include "game/Game.h"
+#include "services/DummyServices.h"
+
+#include <benchmark/benchmark.h>
+
+namespace zorvel::bench {
+namespace {
+
+std::unique_ptr<Game> gameWith(const std::string& deckList, services::DummyServices& pointer) {
+    const auto folder = benchFolder() / ("game-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder);
+    auto game = std::make_unique<Game>(
+        GameFolders{folder.string() + "/", "", (folder / "state/game").string()}, pointer);
+    game->start();
+    if (game->openDeckList(deckList))
+        return nullptr;
+    return game;
+}
+
+// Target: a draw in a deck of 250,000 rows of 255 bytes returns within 50 ms. Such a game is
+// larger than a start reads back, so it is not kept, and finding that out must not take long.
+void drawInAHugeGame(benchmark::State& state) {
+    std::string list;
+    for (int card = 0; card < 250000; ++card) {
+        const std::string name = cardName(card);
+        list += "1 " + name + std::string(255 - name.size(), 'x') + "\n";
+    }
+    services::DummyServices pointer;
+    const auto game = gameWith(writeBenchFile("huge.txt", list), pointer);
+    if (!game) {
+        state.SkipWithError("the deck did not load");
+        return;
+    }
+    for (auto _ : state) {
+        game->select(GameList::Deck, 0);
+        game->draw();
+        state.PauseTiming();
+        game->undo();
+        game->settleKeptGame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(drawInAHugeGame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Target: keeping a 60-card game after a draw takes under 1 ms of CPU, the writer's included.
+void keepSixtyCardGame(benchmark::State& state) {
+    std::string list;
+    for (int card = 0; card < 20; ++card)
+        list += "3 " + cardName(card) + "\n";
+    services::DummyServices pointer;
+    const auto game = gameWith(writeBenchFile("sixty-kept.txt", list), pointer);
+    if (!game) {
+        state.SkipWithError("the deck did not load");
+        return;
+    }
+    for (auto _ : state) {
+        game->select(GameList::Deck, 0);
+        game->draw();
+        game->settleKeptGame();
+        state.PauseTiming();
+        game->undo();
+        game->settleKeptGame();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(keepSixtyCardGame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+} // namespace
+} // namespace zorvel::bench
