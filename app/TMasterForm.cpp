@@ -352,7 +352,7 @@ void TMasterForm::connectHandlers() {
              ExpandButton, OpenButton,        CloseButton,   OptionButton, ResetButton, ViewButton,
              HelpButton,   AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel,  OddsLabel,
              Label1,       CreditsLabel,      NoticeLabel,   Autocollapse, MVEnhanced,  TopDeck,
-             PopupHelp,    Oddsturns})
+             PopupHelp,    Oddsturns,         RestoreLabel,  Restoregame})
         router->route(control);
     router->route(AuditList, AuditList->viewport());
     router->route(CardDescript);

@@ -1,5 +1,6 @@
 // Zorvel: a deck tracker for the card game ChronX that sits beside the game's window.
 #include "app/TMasterForm.h"
+#include "base/Files.h"
 #include "platform/Accessibility.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/QtServices.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QIcon>
 
@@ -18,9 +18,10 @@
 
 namespace {
 
-// The deck list file named on the command line, if any. --help and --version answer here,
-// before anything needs a display, and end the process.
-std::optional<QString> deckListArgument(int argc, char** argv) {
+// The deck list file named on the command line, if any, as the system's bytes of an absolute
+// path: a name in no character set stays exactly as it was given. --help and --version answer
+// here, before anything needs a display, and end the process.
+std::optional<std::string> deckListArgument(int argc, char** argv) {
     // Read without an application object: one made and dropped here costs every start.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -54,13 +55,24 @@ std::optional<QString> deckListArgument(int argc, char** argv) {
         refuse(QStringLiteral("one deck list file at most"));
     if (files.isEmpty())
         return std::nullopt;
-    return QDir::current().absoluteFilePath(files.first());
+    // The one argument that is no option, as given; the parser sees it through a conversion.
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || argument.empty() || argument.front() != '-' || argument == "-")
+            return zorvel::files::absolutePath(argument);
+    }
+    return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<QString> deckList = deckListArgument(argc, argv);
+    const std::optional<std::string> deckList = deckListArgument(argc, argv);
     if (!zorvel::platform::displayToShowOn()) {
         std::fprintf(stderr, "zorvel: no display to show the window on (DISPLAY and "
                              "WAYLAND_DISPLAY are not set)\n");
@@ -78,9 +90,8 @@ int main(int argc, char** argv) {
 
     // A second start hands its file to the Zorvel already running and ends.
     zorvel::platform::SingleInstance instance;
-    if (instance.handToRunning(deckList.value_or(QString())))
+    if (instance.handToRunning(deckList.value_or(std::string())))
         return 0;
-    instance.listen();
 
     zorvel::platform::QtServices services;
     zorvel::TMasterForm form(
@@ -98,11 +109,10 @@ int main(int argc, char** argv) {
     zorvel::platform::TerminationRequest termination;
     QObject::connect(&termination, &zorvel::platform::TerminationRequest::requested, &form,
                      [&form] { form.CloseButtonClick(); });
-    QObject::connect(&instance, &zorvel::platform::SingleInstance::handedOver, &form,
-                     [&form](const QString& file) {
-                         form.showForSecondStart(QFile::encodeName(file).toStdString());
-                     });
+    QObject::connect(
+        &instance, &zorvel::platform::SingleInstance::handedOver, &form,
+        [&form](const QByteArray& file) { form.showForSecondStart(file.toStdString()); });
     if (deckList)
-        form.openDeckListFileExpanded(QFile::encodeName(*deckList).toStdString());
+        form.openDeckListFileExpanded(*deckList);
     return QApplication::exec();
 }

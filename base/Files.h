@@ -82,7 +82,6 @@ enum class WriteStep {
 };
 using WriteFaults = std::map<WriteStep, int>;
 
-
 // Replaces the file at `path` with `content`, whole or not at all: a private temporary in the
 // same folder, written, synced, given the old file's mode and owners, renamed over the file,
 // and the folder synced. Where the owners cannot be kept, the file is shared through hard links,
@@ -102,6 +101,8 @@ bool mayReplace(const std::string& path, Links links);
 bool folderWritable(const std::string& folder);
 bool exists(const std::string& path);
 bool isRegularFile(const std::string& path);
+// The path from the current folder on, where it is relative.
+std::string absolutePath(const std::string& path);
 // Removes the file; true when it is gone.
 bool removeFile(const std::string& path);
 // Creates the folder and the folders above it; true when it is there.

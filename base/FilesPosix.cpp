@@ -360,6 +360,17 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+std::string absolutePath(const std::string& path) {
+    if (!path.empty() && path.front() == '/')
+        return path;
+    char* current = ::getcwd(nullptr, 0);
+    if (current == nullptr)
+        return path;
+    std::string absolute(current);
+    std::free(current);
+    return absolute + "/" + path;
+}
+
 bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }

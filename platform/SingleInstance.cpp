@@ -1,68 +1,44 @@
 #include "platform/SingleInstance.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLocalSocket>
-#include <QStandardPaths>
-
 namespace zorvel::platform {
-namespace {
 
-constexpr int WaitMilliseconds = 1000;
+SingleInstance::SingleInstance(std::string folder, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)) {}
 
-} // namespace
+SingleInstance::~SingleInstance() = default;
 
-SingleInstance::SingleInstance(QString socketPath, QObject* parent)
-    : QObject(parent), socketPath_(std::move(socketPath)) {
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::receive);
-}
-
-QString SingleInstance::defaultSocketPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(QStringLiteral("zorvel.socket"));
-}
-
-bool SingleInstance::handToRunning(const QString& deckList) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(WaitMilliseconds))
+bool SingleInstance::handToRunning(const std::string& deckList) {
+    if (deckList.size() > MaxPathBytes)
         return false;
-    const QByteArray message = deckList.toUtf8() + '\n';
-    if (message.size() > MaxPathBytes + 1)
-        return false;
-    socket.write(message);
-    const bool sent = socket.waitForBytesWritten(WaitMilliseconds);
-    socket.disconnectFromServer();
-    return sent;
+    const auto role = channel_.start(folder_, deckList + '\n');
+    if (role == InstanceChannel::Role::HandedOver)
+        return true;
+    if (role == InstanceChannel::Role::Listening) {
+        listening_ =
+            std::make_unique<QSocketNotifier>(channel_.listeningSocket(), QSocketNotifier::Read);
+        connect(listening_.get(), &QSocketNotifier::activated, this,
+                &SingleInstance::acceptConnections);
+    }
+    return false;
 }
 
-bool SingleInstance::listen() {
-    // A socket that answers no one is what a crashed Zorvel left behind.
-    QLocalServer::removeServer(socketPath_);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    return server_.listen(socketPath_);
-}
-
-void SingleInstance::receive() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > MaxPathBytes + 1)
-                    socket->abort();
+void SingleInstance::acceptConnections() {
+    for (int connection; (connection = channel_.acceptFromUser()) >= 0;) {
+        auto incoming = std::make_shared<InstanceChannel::Incoming>(connection);
+        auto* reading = new QSocketNotifier(connection, QSocketNotifier::Read, this);
+        connect(reading, &QSocketNotifier::activated, this, [this, incoming, reading] {
+            const auto read = incoming->readMore();
+            if (!read)
                 return;
-            }
-            const QByteArray line = socket->readLine(MaxPathBytes + 2);
-            socket->abort();
-            if (!line.endsWith('\n') || line.contains('\0'))
+            reading->setEnabled(false);
+            reading->deleteLater();
+            if (!*read)
                 return;
-            const QString path = QString::fromUtf8(line.chopped(1));
+            const std::string& path = **read;
             // Only an absolute path, or nothing: anything else is no file a user handed over.
-            if (!path.isEmpty() && !QFileInfo(path).isAbsolute())
+            if (path.find('\0') != std::string::npos || (!path.empty() && path.front() != '/'))
                 return;
-            emit handedOver(path);
+            emit handedOver(QByteArray::fromStdString(path));
         });
     }
 }

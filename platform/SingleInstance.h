@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QLocalServer>
-#include <QObject>
-#include <QString>
+#include "base/InstanceChannel.h"
 
-#include <optional>
+#include <QByteArray>
+#include <QObject>
+#include <QSocketNotifier>
+
+#include <memory>
+#include <string>
 
 namespace zorvel::platform {
 
@@ -15,26 +18,28 @@ class SingleInstance : public QObject {
     Q_OBJECT
 public:
     // The longest path handed over; longer messages are dropped.
-    static constexpr qsizetype MaxPathBytes = 4096;
+    static constexpr std::size_t MaxPathBytes = InstanceChannel::MaxMessageBytes - 1;
 
-    // `socketPath` is private to the user: in the user's runtime folder by default.
-    explicit SingleInstance(QString socketPath = defaultSocketPath(), QObject* parent = nullptr);
-    static QString defaultSocketPath();
+    // `folder` is private to the user: by default the user's runtime folder.
+    explicit SingleInstance(std::string folder = InstanceChannel::privateFolder(),
+                            QObject* parent = nullptr);
+    ~SingleInstance() override;
 
-    // True when another Zorvel took the file (absolute or empty); this one should then end.
-    bool handToRunning(const QString& deckList);
-    // Becomes the one that others hand their files to; a socket left by a crash is removed.
-    bool listen();
+    // True when another Zorvel took the file (the system's bytes of an absolute path, or
+    // nothing); this one should then end. Otherwise this one takes the files of later starts,
+    // where a channel could be had.
+    bool handToRunning(const std::string& deckList);
 
 signals:
     // A second start asked to be shown; `deckList` is empty when it named no file.
-    void handedOver(const QString& deckList);
+    void handedOver(const QByteArray& deckList);
 
 private:
-    void receive();
+    void acceptConnections();
 
-    QString socketPath_;
-    QLocalServer server_;
+    std::string folder_;
+    InstanceChannel channel_;
+    std::unique_ptr<QSocketNotifier> listening_;
 };
 
 } // namespace zorvel::platform

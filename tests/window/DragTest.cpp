@@ -172,10 +172,11 @@ private slots:
         fixture.services.dialogAnswers.push_back(QFile::encodeName(deck.fileName()).toStdString());
         fixture.click("OpenButton");
         const char* controls[] = {
-            "Backgrnd",     "ExpandButton", "OpenButton", "CloseButton",       "OptionButton",
-            "ResetButton",  "ViewButton",   "HelpButton", "CardDescript",      "Autocollapse",
-            "MVEnhanced",   "TopDeck",      "PopupHelp",  "AutoCollapseLabel", "EnhancedLabel",
-            "TopdeckLabel", "PopupLabel",   "Label1",     "CreditsLabel",      "NoticeLabel"};
+            "Backgrnd",     "ExpandButton", "OpenButton",   "CloseButton",       "OptionButton",
+            "ResetButton",  "ViewButton",   "HelpButton",   "CardDescript",      "Autocollapse",
+            "MVEnhanced",   "TopDeck",      "PopupHelp",    "AutoCollapseLabel", "EnhancedLabel",
+            "TopdeckLabel", "PopupLabel",   "Label1",       "CreditsLabel",      "NoticeLabel",
+            "OddsLabel",    "Oddsturns",    "RestoreLabel", "Restoregame"};
         for (const char* control : controls) {
             fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
             QCOMPARE(fixture.cardDescript(), QString("Asset - Cost: 3/0/1 Next Turn: 100%"));

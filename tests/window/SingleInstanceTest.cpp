@@ -4,22 +4,45 @@
 
 #include "platform/SingleInstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cstdio>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace zorvel::testing {
 namespace {
 
+// A folder private to the user, as the runtime folder is.
+std::string privateFolder(FormFixture& fixture) {
+    QDir().mkpath(fixture.path("run"));
+    QFile::setPermissions(fixture.path("run"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return QFile::encodeName(fixture.path("run")).toStdString();
+}
+
 // A running window that takes what second starts hand over, as the program's entry point does.
 void takeHandedOverFiles(platform::SingleInstance& running, TMasterForm& form) {
-    QVERIFY(running.listen());
-    QObject::connect(&running, &platform::SingleInstance::handedOver, &form,
-                     [&form](const QString& file) {
-                         form.showForSecondStart(QFile::encodeName(file).toStdString());
-                     });
+    QVERIFY(!running.handToRunning({}));
+    QObject::connect(
+        &running, &platform::SingleInstance::handedOver, &form,
+        [&form](const QByteArray& file) { form.showForSecondStart(file.toStdString()); });
+}
+
+// What any program of the user could send: bytes, with no rule about them.
+void sendRaw(const std::string& socketPath, const QByteArray& message) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    QCOMPARE(::write(fd, message.constData(), size_t(message.size())), ssize_t(message.size()));
+    ::close(fd);
 }
 
 } // namespace
@@ -30,7 +53,7 @@ private slots:
     void secondStartHandsItsFileToTheWindow() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
-        platform::SingleInstance running(fixture.path("zorvel.socket"));
+        platform::SingleInstance running(privateFolder(fixture));
         takeHandedOverFiles(running, form);
         QFile deck(fixture.path("handed.txt"));
         QVERIFY(deck.open(QIODevice::WriteOnly));
@@ -38,8 +61,8 @@ private slots:
         deck.close();
 
         QSignalSpy arrived(&running, &platform::SingleInstance::handedOver);
-        platform::SingleInstance second(fixture.path("zorvel.socket"));
-        QVERIFY(second.handToRunning(fixture.path("handed.txt")));
+        platform::SingleInstance second(privateFolder(fixture));
+        QVERIFY(second.handToRunning(QFile::encodeName(fixture.path("handed.txt")).toStdString()));
         QTRY_COMPARE(arrived.size(), 1);
         QVERIFY(!form.isCollapsed());
         QCOMPARE(form.game().deck().CardsLeft, 3);
@@ -49,24 +72,27 @@ private slots:
     void secondStartWithoutAFileShowsTheWindowExpanded() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
-        platform::SingleInstance running(fixture.path("zorvel.socket"));
+        platform::SingleInstance running(privateFolder(fixture));
         takeHandedOverFiles(running, form);
-        QVERIFY(platform::SingleInstance(fixture.path("zorvel.socket")).handToRunning({}));
+        QVERIFY(platform::SingleInstance(privateFolder(fixture)).handToRunning({}));
         QTRY_VERIFY(!form.isCollapsed());
     }
 
     void firstStartFindsNoneAndCleansAStaleSocket() {
         FormFixture fixture;
-        const QString socketPath = fixture.path("zorvel.socket");
-        platform::SingleInstance nobody(socketPath);
-        QVERIFY(!nobody.handToRunning({}));
+        const std::string folder = privateFolder(fixture);
+        const QString socketPath = fixture.path("run/zorvel.socket");
         // What a crash leaves: a socket file that nobody answers.
         QFile stale(socketPath);
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.close();
-        QVERIFY(nobody.listen());
+        platform::SingleInstance first(folder);
+        QVERIFY(!first.handToRunning({}));
+        QVERIFY(QFileInfo(socketPath).exists() && !QFileInfo(socketPath).isFile());
         QVERIFY((QFileInfo(socketPath).permissions() & (QFile::ReadOther | QFile::WriteOther)) ==
                 QFile::Permissions());
+        // Found by the next start.
+        QVERIFY(platform::SingleInstance(folder).handToRunning({}));
     }
 
     void whatArrivesIsOnlyEverOnePath_data() {
@@ -79,17 +105,24 @@ private slots:
     void whatArrivesIsOnlyEverOnePath() {
         QFETCH(QByteArray, message);
         FormFixture fixture;
-        platform::SingleInstance running(fixture.path("zorvel.socket"));
-        QVERIFY(running.listen());
+        platform::SingleInstance running(privateFolder(fixture));
+        QVERIFY(!running.handToRunning({}));
         QSignalSpy arrived(&running, &platform::SingleInstance::handedOver);
-        QLocalSocket socket;
-        socket.connectToServer(fixture.path("zorvel.socket"));
-        QVERIFY(socket.waitForConnected(1000));
-        socket.write(message);
-        socket.waitForBytesWritten(1000);
-        socket.disconnectFromServer();
+        sendRaw(QFile::encodeName(fixture.path("run/zorvel.socket")).toStdString(), message);
         QTest::qWait(100);
         QCOMPARE(arrived.size(), 0);
+    }
+
+    // A name in no character set arrives byte for byte.
+    void aFileNameInNoCharacterSetArrivesAsItIs() {
+        FormFixture fixture;
+        platform::SingleInstance running(privateFolder(fixture));
+        QVERIFY(!running.handToRunning({}));
+        QSignalSpy arrived(&running, &platform::SingleInstance::handedOver);
+        const std::string latin1 = "/tmp/Deck \xC6r\xF8.txt";
+        QVERIFY(platform::SingleInstance(privateFolder(fixture)).handToRunning(latin1));
+        QTRY_COMPARE(arrived.size(), 1);
+        QCOMPARE(arrived.first().first().toByteArray(), QByteArray::fromStdString(latin1));
     }
 };
 

@@ -1,0 +1,177 @@
+// The one-instance channel on POSIX systems: a Unix socket in a private folder, taken in turns
+// under a lock file.
+#include "base/InstanceChannel.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
+
+namespace zorvel {
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+std::optional<sockaddr_un> addressOf(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
+bool peerIsUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+}
+
+bool sendAll(int fd, std::string_view message) {
+    while (!message.empty()) {
+        const ssize_t sent = ::send(fd, message.data(), message.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        message.remove_prefix(static_cast<std::size_t>(sent));
+    }
+    return true;
+}
+
+// A folder this user alone owns and reaches: not a link, the user's, mode 0700.
+bool privateToUser(const std::string& folder) {
+    struct stat status {};
+    return ::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & 0777) == 0700;
+}
+
+} // namespace
+
+std::string InstanceChannel::privateFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/')
+        return runtime;
+    const char* temporary = std::getenv("TMPDIR");
+    std::string base = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    const std::string folder = base + "/zorvel-" + std::to_string(::geteuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return privateToUser(folder) ? folder : std::string();
+}
+
+InstanceChannel::Role InstanceChannel::start(const std::string& folder, std::string_view message) {
+    if (folder.empty())
+        return Role::Alone;
+    const std::string path = folder + "/zorvel.socket";
+    const auto address = addressOf(path);
+    if (!address)
+        return Role::Alone;
+    const Descriptor lock(
+        ::open((folder + "/zorvel.lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (lock.get() < 0 || ::flock(lock.get(), LOCK_EX) != 0)
+        return Role::Alone;
+
+    Descriptor peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (peer.get() < 0)
+        return Role::Alone;
+    if (::connect(peer.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0) {
+        // A stranger's program in the user's folder gets nothing, and is not replaced.
+        if (!peerIsUser(peer.get()))
+            return Role::Alone;
+        const timeval limit{1, 0};
+        ::setsockopt(peer.get(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        return sendAll(peer.get(), message) ? Role::HandedOver : Role::Alone;
+    }
+    // Only a socket that refused under the lock is one that nobody answers any more.
+    if (errno == ECONNREFUSED)
+        ::unlink(path.c_str());
+    else if (errno != ENOENT)
+        return Role::Alone;
+
+    Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (listener.get() < 0 ||
+        ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
+        return Role::Alone;
+    ::chmod(path.c_str(), 0600);
+    if (::listen(listener.get(), 8) != 0) {
+        ::unlink(path.c_str());
+        return Role::Alone;
+    }
+    listening_ = listener.release();
+    socketPath_ = path;
+    return Role::Listening;
+}
+
+InstanceChannel::~InstanceChannel() {
+    if (listening_ < 0)
+        return;
+    // The socket goes with the program, unless another start has put its own in its place.
+    struct stat mine {};
+    struct stat there {};
+    if (::fstat(listening_, &mine) == 0 && ::stat(socketPath_.c_str(), &there) == 0 &&
+        mine.st_ino == there.st_ino)
+        ::unlink(socketPath_.c_str());
+    ::close(listening_);
+}
+
+int InstanceChannel::acceptFromUser() const {
+    const int connection = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (connection < 0)
+        return -1;
+    if (!peerIsUser(connection)) {
+        ::close(connection);
+        return -1;
+    }
+    return connection;
+}
+
+InstanceChannel::Incoming::~Incoming() {
+    if (connection_ >= 0)
+        ::close(connection_);
+}
+
+std::optional<std::optional<std::string>> InstanceChannel::Incoming::readMore() {
+    char buffer[1024];
+    for (;;) {
+        const ssize_t got = ::recv(connection_, buffer, sizeof buffer, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return std::nullopt;
+        if (got <= 0)
+            return std::optional<std::string>();
+        received_.append(buffer, static_cast<std::size_t>(got));
+        const auto end = received_.find('\n');
+        if (end != std::string::npos)
+            return end + 1 == received_.size() && received_.size() <= MaxMessageBytes
+                       ? std::optional(received_.substr(0, end))
+                       : std::optional<std::string>();
+        if (received_.size() > MaxMessageBytes)
+            return std::optional<std::string>();
+    }
+}
+
+} // namespace zorvel

@@ -1,0 +1,190 @@
+// One running program per user: simultaneous starts take turns, strangers get nothing.
+#include "base/InstanceChannel.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zorvel {
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+std::string privateFolder(const testing::TempFolder& folder) {
+    const std::string path = folder.path("run");
+    std::filesystem::create_directory(path);
+    ::chmod(path.c_str(), 0700);
+    return path;
+}
+
+bool waitForConnection(int socket) {
+    pollfd waiting{socket, POLLIN, 0};
+    return ::poll(&waiting, 1, 5000) == 1;
+}
+
+// The exit code of a start: 10 listened and received the other's message, 20 handed over,
+// 30 ran alone, 40 listened and received nothing.
+int startAndReport(const std::string& folder, int go) {
+    char byte;
+    if (::read(go, &byte, 1) != 1)
+        return 50;
+    InstanceChannel channel;
+    switch (channel.start(folder, "/decks/mine.txt\n")) {
+    case InstanceChannel::Role::HandedOver:
+        return 20;
+    case InstanceChannel::Role::Alone:
+        return 30;
+    case InstanceChannel::Role::Listening:
+        break;
+    }
+    if (!waitForConnection(channel.listeningSocket()))
+        return 40;
+    const int connection = channel.acceptFromUser();
+    if (connection < 0)
+        return 40;
+    InstanceChannel::Incoming incoming(connection);
+    for (int tries = 0; tries < 500; ++tries) {
+        if (const auto read = incoming.readMore())
+            return *read == "/decks/mine.txt" ? 10 : 40;
+        ::usleep(10000);
+    }
+    return 40;
+}
+
+TEST(InstanceChannelTest, TwoSimultaneousStartsGiveOneListener) {
+    for (int round = 0; round < 5; ++round) {
+        testing::TempFolder folder;
+        const std::string run = privateFolder(folder);
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> starts;
+        for (int start = 0; start < 2; ++start) {
+            const pid_t child = ::fork();
+            if (child == 0)
+                ::_exit(startAndReport(run, go[0]));
+            starts.push_back(child);
+        }
+        // Both go at the same moment.
+        ASSERT_EQ(::write(go[1], "gg", 2), 2);
+        std::vector<int> results;
+        for (pid_t child : starts) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            results.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        std::sort(results.begin(), results.end());
+        EXPECT_EQ(results, (std::vector<int>{10, 20})) << "round " << round;
+    }
+}
+
+TEST(InstanceChannelTest, AStrangersMessageIsDropped) {
+    if (!testing::runningAsRoot())
+        GTEST_SKIP() << "needs root to connect as another user";
+    testing::TempFolder folder;
+    const std::string run = privateFolder(folder);
+    InstanceChannel channel;
+    ASSERT_EQ(channel.start(run, "\n"), InstanceChannel::Role::Listening);
+    // Opened up, so that another user can reach the socket at all.
+    ::chmod(folder.folder().c_str(), 0755);
+    ::chmod(run.c_str(), 0755);
+    ::chmod((run + "/zorvel.socket").c_str(), 0777);
+    const pid_t stranger = ::fork();
+    if (stranger == 0) {
+        if (::setresgid(Nobody, Nobody, Nobody) != 0 || ::setresuid(Nobody, Nobody, Nobody) != 0)
+            ::_exit(1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s/zorvel.socket", run.c_str());
+        const bool sent =
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::write(fd, "/etc/shadow\n", 12) == 12;
+        ::sleep(1);
+        ::_exit(sent ? 0 : 1);
+    }
+    ASSERT_TRUE(waitForConnection(channel.listeningSocket()));
+    EXPECT_LT(channel.acceptFromUser(), 0);
+    int status = 0;
+    ::waitpid(stranger, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the stranger could not connect";
+}
+
+TEST(InstanceChannelTest, AStrangersListenerGetsNothing) {
+    if (!testing::runningAsRoot())
+        GTEST_SKIP() << "needs root to listen as another user";
+    testing::TempFolder folder;
+    const std::string run = folder.path("run");
+    std::filesystem::create_directory(run);
+    ::chmod(folder.folder().c_str(), 0755);
+    ::chmod(run.c_str(), 0777);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t stranger = ::fork();
+    if (stranger == 0) {
+        if (::setresgid(Nobody, Nobody, Nobody) != 0 || ::setresuid(Nobody, Nobody, Nobody) != 0)
+            ::_exit(1);
+        InstanceChannel channel;
+        const bool listening = channel.start(run, "\n") == InstanceChannel::Role::Listening;
+        ::chmod((run + "/zorvel.socket").c_str(), 0777);
+        ::chmod((run + "/zorvel.lock").c_str(), 0666);
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], listening ? "y" : "n", 1);
+        const bool strangerArrived =
+            waitForConnection(channel.listeningSocket()) && channel.acceptFromUser() >= 0;
+        ::_exit(strangerArrived ? 1 : 0);
+    }
+    char listening = 0;
+    ASSERT_EQ(::read(ready[0], &listening, 1), 1);
+    ASSERT_EQ(listening, 'y');
+    InstanceChannel channel;
+    EXPECT_EQ(channel.start(run, "/home/me/deck.txt\n"), InstanceChannel::Role::Alone);
+    int status = 0;
+    ::waitpid(stranger, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+// Without a runtime folder: a folder of the user's own under the temporary folder, made private,
+// and refused when someone else could have laid it out.
+TEST(InstanceChannelTest, TheFolderIsTheUsersAlone) {
+    testing::TempFolder folder;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedRuntime = runtime ? runtime : "";
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::setenv("TMPDIR", folder.folder().c_str(), 1);
+    const std::string own = folder.path("zorvel-" + std::to_string(::geteuid()));
+
+    EXPECT_EQ(InstanceChannel::privateFolder(), own);
+    struct stat status {};
+    ASSERT_EQ(::lstat(own.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    ::chmod(own.c_str(), 0755);
+    EXPECT_EQ(InstanceChannel::privateFolder(), "") << "a folder others can read";
+    std::filesystem::remove(own);
+    std::filesystem::create_directory(folder.path("elsewhere"));
+    ::chmod(folder.path("elsewhere").c_str(), 0700);
+    std::filesystem::create_directory_symlink(folder.path("elsewhere"), own);
+    EXPECT_EQ(InstanceChannel::privateFolder(), "") << "a link";
+
+    ::unsetenv("TMPDIR");
+    if (!savedRuntime.empty())
+        ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+}
+
+} // namespace
+} // namespace zorvel
