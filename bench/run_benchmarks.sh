@@ -24,6 +24,16 @@ program=$(mktemp -d)
 export XDG_RUNTIME_DIR=$program XDG_STATE_HOME=$program/state
 cp "$build/zorvel" "$program/"
 cp "$(dirname "$0")/../examples/CardStat.Dat" "$program/"
+# A 60-card game kept by an earlier run, which the start brings back.
+mkdir -p "$program/state/zorvel"
+{
+    printf 'ZORVEL GAME 1\ntotal 60\nleft 60\n'
+    for list in full deck; do
+        echo "$list 20 -1"
+        for letter in A B C D E F G H I J K L M N O P Q R S T; do echo "3 6 Card $letter"; done
+    done
+    printf 'drawn 0 -1\nend\n'
+} >"$program/state/zorvel/game"
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/bench/zorvel_startup_bench" \
     "$program/zorvel" "$build/bench/zorvel_bench_baseline" 9 || status=1
 rm -rf "$program"

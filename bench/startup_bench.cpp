@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
         "resident memory after start-up (median): Zorvel %.0f KiB, baseline %.0f KiB, ratio %.2f\n",
         median(memory[0]), median(memory[1]), memoryRatio);
     std::printf("idle wake-ups over 10 s: %ld\n", idle.wakeups);
-    const bool met = startupRatio <= 1.25 && memoryRatio <= 1.25 && idle.wakeups <= 10;
-    std::printf("targets (ratios <= 1.25, at most one wake-up a second): %s\n",
+    const bool met = startupRatio <= 1.10 && memoryRatio <= 1.10 && idle.wakeups == 0;
+    std::printf("targets (ratios <= 1.10, no wake-up while idle): %s\n",
                 met ? "met" : "MISSED");
     return met ? 0 : 1;
 }
