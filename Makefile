@@ -7,10 +7,16 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 WARNINGS_AS_ERRORS := $(if $(CI),ON,OFF)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev libjpeg-dev libgtest-dev libbenchmark-dev \
             fonts-liberation2 clang libclang-rt-dev clang-format xvfb libxcb1-dev \
-            dpkg-dev lintian desktop-file-utils appstream
+            dpkg-dev lintian desktop-file-utils appstream \
+            g++-mingw-w64-x86-64-posix wine wine64 xz-utils
+# What Windows needs and Debian ships only as source, built once per machine (tools/windows-deps.sh).
+WINDOWS_CACHE ?= $(HOME)/.cache/zorvel/mingw-w64
+WINDOWS_PREFIX := $(WINDOWS_CACHE)/mingw-w64-qt6.4.2-jpeg2.1.5
+# Wine keeps its Windows in the build folder: nothing of the user's own Wine is touched.
+WINE_ENV = WINEPREFIX=$(CURDIR)/$(1)/wine-prefix WINEDEBUG=-all
 
 .PHONY: run test configure build build-program deps format-check sanitized-test build-fuzz \
-        fuzz-test package package-test bench fuzz
+        fuzz-test package package-test bench fuzz windows-deps windows-core-test
 
 deps:
 	@missing=""; for package in $(PACKAGES); do \
@@ -43,7 +49,7 @@ run: build-program
 # then each fuzz target for a short while.
 test: build format-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory sanitized-test fuzz-test package-test
+	$(MAKE) --no-print-directory sanitized-test fuzz-test package-test windows-core-test
 
 # The Debian package: the program alone, stripped, for /usr, with the system's libjpeg.
 package: deps
@@ -82,6 +88,19 @@ build-fuzz: deps
 
 fuzz-test: build-fuzz
 	fuzz/run_fuzzers.sh build-fuzz 30
+
+# The Qt-free core built for Windows with MinGW-w64, every core test run under Wine.
+windows-deps: deps
+	tools/windows-deps.sh $(WINDOWS_CACHE)
+
+windows-core-test: windows-deps
+	cmake -S . -B build-windows-core -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	    -DZORVEL_WINDOWS_PREFIX=$(WINDOWS_PREFIX) -DZORVEL_CORE_ONLY=ON -DZORVEL_BENCH=OFF \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
+	cmake --build build-windows-core -j $(JOBS)
+	cd build-windows-core && $(call WINE_ENV,build-windows-core) ctest --output-on-failure
+	@# What was skipped there, and why.
+	@grep -h -A1 ': Skipped$$' build-windows-core/Testing/Temporary/LastTest.log || true
 
 # Developers' extras: the speed and memory targets, and long fuzzing runs.
 bench: build

@@ -21,6 +21,8 @@ int notRegularFileCode();
 int isFolderCode();
 // The code for "the file is too large".
 int fileTooLargeCode();
+// The code for "access denied".
+int accessDeniedCode();
 
 enum class Links {
     // A write follows a link at the path only when it belongs to the user or to the system's
@@ -101,6 +103,17 @@ bool mayReplace(const std::string& path, Links links);
 bool folderWritable(const std::string& folder);
 bool exists(const std::string& path);
 bool isRegularFile(const std::string& path);
+// The per-user folder of the maker's tools, ending in its separator: $XDG_CONFIG_HOME/quillox/
+// (by default ~/.config/quillox/) here, the roaming application data's Quillox folder on
+// Windows. Empty where the user has none.
+std::string makersSettingsFolder();
+// The per-user folder of the program's state kept between runs, ending in its separator:
+// $XDG_STATE_HOME/zorvel/ (by default ~/.local/state/zorvel/) here, the local application
+// data's Zorvel folder on Windows. Empty where the user has none.
+std::string programStateFolder();
+// How this system ends the lines of a new text file.
+std::string_view nativeLineEnding();
+
 // The path from the current folder on, where it is relative.
 std::string absolutePath(const std::string& path);
 // Removes the file; true when it is gone.

@@ -210,8 +210,12 @@ private:
         if (size > now.st_size &&
             !step(WriteStep::ReserveInPlace, [&] { return reserve(file.get(), now.st_size); }))
             return false;
-        return step(WriteStep::WriteInPlace, [&] { return writeAllAt(file.get(), content_, 0); }) &&
-               ::ftruncate(file.get(), size) == 0 && ::fsync(file.get()) == 0 && file.close();
+        // A failure before the first byte of the old part leaves the file as it was.
+        if (!step(WriteStep::WriteInPlace, [&] { return writeAllAt(file.get(), content_, 0); })) {
+            [[maybe_unused]] const int cut = ::ftruncate(file.get(), now.st_size);
+            return false;
+        }
+        return ::ftruncate(file.get(), size) == 0 && ::fsync(file.get()) == 0 && file.close();
     }
 
     // The room taken without growing the file, so a refusal leaves it as it was. Where the file
@@ -247,6 +251,36 @@ private:
 
 } // namespace
 
+namespace {
+
+// $variable, else $HOME/fallback: a relative path in these variables is to be ignored, by the
+// rules that define them.
+std::string userFolder(const char* variable, const char* fallback) {
+    const char* chosen = std::getenv(variable);
+    if (chosen != nullptr && chosen[0] == '/')
+        return chosen;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + fallback;
+    return {};
+}
+
+} // namespace
+
+std::string makersSettingsFolder() {
+    const std::string folder = userFolder("XDG_CONFIG_HOME", "/.config");
+    return folder.empty() ? folder : folder + "/quillox/";
+}
+
+std::string programStateFolder() {
+    const std::string folder = userFolder("XDG_STATE_HOME", "/.local/state");
+    return folder.empty() ? folder : folder + "/zorvel/";
+}
+
+std::string_view nativeLineEnding() {
+    return "\n";
+}
+
 bool isNotFound(int code) {
     return code == ENOENT || code == ENOTDIR;
 }
@@ -269,6 +303,10 @@ int isFolderCode() {
 
 int fileTooLargeCode() {
     return EFBIG;
+}
+
+int accessDeniedCode() {
+    return EACCES;
 }
 
 ReadFile::ReadFile(const std::string& path, Links links) {

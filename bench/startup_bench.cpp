@@ -125,7 +125,6 @@ int main(int argc, char** argv) {
         median(memory[0]), median(memory[1]), memoryRatio);
     std::printf("idle wake-ups over 10 s: %ld\n", idle.wakeups);
     const bool met = startupRatio <= 1.10 && memoryRatio <= 1.10 && idle.wakeups == 0;
-    std::printf("targets (ratios <= 1.10, no wake-up while idle): %s\n",
-                met ? "met" : "MISSED");
+    std::printf("targets (ratios <= 1.10, no wake-up while idle): %s\n", met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

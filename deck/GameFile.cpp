@@ -3,6 +3,7 @@
 #include "base/AsciiCase.h"
 #include "base/Files.h"
 #include "base/IntegerText.h"
+#include "base/PathText.h"
 #include "base/WrappingInt.h"
 #include "deck/DeckRows.h"
 
@@ -174,9 +175,9 @@ std::optional<std::string> encodeGameWithinBound(const DeckTracker& deck) {
 }
 
 bool writeGameText(const std::string& path, std::string_view text) {
-    const auto slash = path.rfind('/');
-    if (slash != std::string::npos)
-        files::createFolders(path.substr(0, slash));
+    const std::string folder = folderPart(path);
+    if (!folder.empty())
+        files::createFolders(folder.substr(0, folder.size() - 1));
     return files::replaceFile(path, text, files::Links::Refuse);
 }
 

@@ -89,19 +89,11 @@ KeyPlace findKey(const std::vector<Line>& lines, std::string_view section, std::
     return place;
 }
 
-std::string_view platformLineEnding() {
-#ifdef _WIN32
-    return "\r\n";
-#else
-    return "\n";
-#endif
-}
-
 std::string_view lineEndingOf(const std::vector<Line>& lines) {
     for (const auto& line : lines)
         if (!line.ending.empty())
             return line.ending;
-    return platformLineEnding();
+    return files::nativeLineEnding();
 }
 
 std::string withKey(std::string_view content, std::string_view section, std::string_view key,

@@ -4,34 +4,15 @@
 #include "base/Files.h"
 #include "settings/ZorvelSettings.h"
 
-#include <cstdlib>
-
 namespace zorvel {
 
-namespace {
-
-// $variable, else $HOME/fallback: a relative path in these variables is to be ignored, by the
-// rules that define them.
-std::string userFolder(const char* variable, const char* fallback) {
-    const char* chosen = std::getenv(variable);
-    if (chosen != nullptr && chosen[0] == '/')
-        return chosen;
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/')
-        return std::string(home) + fallback;
-    return {};
-}
-
-} // namespace
-
 std::string userSettingsFolder() {
-    const std::string folder = userFolder("XDG_CONFIG_HOME", "/.config");
-    return folder.empty() ? folder : folder + "/quillox/";
+    return files::makersSettingsFolder();
 }
 
 std::string userGameFile() {
-    const std::string folder = userFolder("XDG_STATE_HOME", "/.local/state");
-    return folder.empty() ? folder : folder + "/zorvel/game";
+    const std::string folder = files::programStateFolder();
+    return folder.empty() ? folder : folder + "game";
 }
 
 ProgramSettings::ProgramSettings(std::string programFolder, std::string userFolder)

@@ -7,12 +7,12 @@
 
 namespace zorvel {
 
-// The per-user folder of the maker's tools: $XDG_CONFIG_HOME/quillox/, by default
-// ~/.config/quillox/, ending in its separator; empty when neither variable is set.
+// The per-user folder of the maker's tools (files::makersSettingsFolder), ending in its
+// separator; empty where the user has none.
 std::string userSettingsFolder();
 
-// Where the game in progress is kept: $XDG_STATE_HOME/zorvel/game, by default
-// ~/.local/state/zorvel/game; empty when neither variable is set.
+// Where the game in progress is kept: "game" in the program's state folder
+// (files::programStateFolder); empty where the user has none.
 std::string userGameFile();
 
 // The settings of the program: "QUILLOX.INI" in the program folder, shared with the other

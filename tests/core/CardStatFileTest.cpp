@@ -158,6 +158,7 @@ TEST_F(CardStatFileTest, ReadOnlyFileIsReadable) {
     EXPECT_TRUE(file.FindCardStat("Alpha"));
 }
 
+#ifndef _WIN32
 TEST_F(CardStatFileTest, NoPermissionIsAccessDenied) {
     if (testing::runningAsRoot())
         GTEST_SKIP() << "root opens every file";
@@ -165,7 +166,9 @@ TEST_F(CardStatFileTest, NoPermissionIsAccessDenied) {
     std::filesystem::permissions(file.path(), std::filesystem::perms::none);
     EXPECT_EQ(lookUpFailure(file, "Alpha"), "File access denied");
 }
+#endif
 
+#ifndef _WIN32
 TEST_F(CardStatFileTest, PipeInPlaceOfTheFileIsNoStatisticsAndNeverBlocks) {
     const std::string path = folder.path("CardStat.Dat");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -173,6 +176,7 @@ TEST_F(CardStatFileTest, PipeInPlaceOfTheFileIsNoStatisticsAndNeverBlocks) {
     CardStatFile file(path);
     EXPECT_EQ(lookUpFailure(file, "Alpha").rfind("I/O error ", 0), 0u);
 }
+#endif
 
 // The auto-draw's test reads the file once and answers as look-ups in the file would.
 TEST_F(CardStatFileTest, StartCardTestReadsTheFileOnceWithTheSameAnswers) {

@@ -1,5 +1,6 @@
 #include "deck/DeckLoad.h"
 #include "base/Errors.h"
+#include "base/Files.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckListReader.h"
 #include "deck/DeckRows.h"
@@ -113,7 +114,12 @@ TEST_F(DeckLoadTest, MissingFileChangesNothing) {
     playEarlierDeck();
     EXPECT_FALSE(load(fixture("no-such-deck.txt")));
     expectEarlierDeckUntouched();
+#ifdef _WIN32
+    // The system's own words for its code 2.
+    EXPECT_EQ(*failure, "The file cannot be opened (" + files::systemMessage(2) + ").");
+#else
     EXPECT_EQ(*failure, "The file cannot be opened (No such file or directory).");
+#endif
     EXPECT_EQ(pointer.pointerShapes, "HN");
 }
 
@@ -172,12 +178,29 @@ TEST_F(DeckLoadTest, FileOverTheLimitIsRefusedUnread) {
     EXPECT_EQ(*failure, "The file is larger than 64 MB.");
 }
 
+#ifndef _WIN32
 TEST_F(DeckLoadTest, FifoIsRefusedWithoutBlocking) {
     testing::TempFolder folder;
     const std::string path = folder.path("pipe.txt");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     EXPECT_FALSE(load(path));
     EXPECT_EQ(*failure, "The file is not a regular file.");
+}
+#endif
+
+// A deck list in a user's folder beyond ASCII, and one deeper than 260 characters.
+TEST_F(DeckLoadTest, FoldersBeyondAsciiAndDeepFoldersLoad) {
+    testing::TempFolder folder;
+    std::string deep = "Decks";
+    while (deep.size() < 300)
+        deep += "/A folder of a long name";
+    for (const std::string& where : {std::string("Zo\xC3\xAB/Decks"), deep}) {
+        std::filesystem::create_directories(testing::pathOf(folder.path(where)));
+        const auto path =
+            folder.write(where + "/\xC3\x86r\xC3\xB8.txt", "2 Ember Drake\r\n1 Vanta HQ\r\n");
+        EXPECT_TRUE(load(path)) << where << ": " << failure.value_or("");
+        EXPECT_EQ(deck.CardsLeft, 2);
+    }
 }
 
 TEST_F(DeckLoadTest, BinaryFileIsRejectedWithItsLine) {
@@ -198,6 +221,7 @@ TEST_F(DeckLoadTest, PastedTextLoadsLikeAFile) {
     EXPECT_EQ(deck.CardsLeft, 2);
 }
 
+#ifndef _WIN32
 TEST_F(DeckLoadTest, UnreadableFileFails) {
     if (testing::runningAsRoot())
         GTEST_SKIP() << "root reads every file";
@@ -206,6 +230,7 @@ TEST_F(DeckLoadTest, UnreadableFileFails) {
     std::filesystem::permissions(path, std::filesystem::perms::none);
     EXPECT_FALSE(load(path));
 }
+#endif
 
 } // namespace
 } // namespace zorvel

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace zorvel {
 namespace {
@@ -234,6 +236,7 @@ TEST(GameTest, DamagedStatisticsRaiseOnceForEachVersionOfTheFile) {
 
 // Switched on during play and then killed: the next start still brings the game back, and
 // nothing at that start deletes it.
+#ifndef _WIN32
 TEST(GameTest, RestoreSwitchedOnSurvivesAKill) {
     Evening evening;
     evening.game->setOption(GameOption::RestoreGame, false);
@@ -260,6 +263,7 @@ TEST(GameTest, RestoreSwitchedOnSurvivesAKill) {
                                              false,
                                              false}));
 }
+#endif
 
 TEST(GameTest, ExitStoresThePlaceAndTheOptions) {
     Evening evening;

@@ -1,11 +1,16 @@
 #include "settings/IniFile.h"
 #include "base/Errors.h"
+#include "base/Files.h"
 
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace zorvel {
 namespace {
@@ -73,9 +78,31 @@ TEST_F(IniFileTest, FirstRunWritesThePartsShape) {
                                                           {"Popuphelp", "1"}})
         file.writeText("ZORVEL", key, value);
     file.writeText("DIRECTORIES", "Deck Directory", "/home/player/Decks/");
-    EXPECT_EQ(readFile(file.path()), "[ZORVEL]\nYPos=122\nXPos=265\nAutocollapse=0\nMVEnhanced=1\n"
-                                     "Topdeck=1\nPopuphelp=1\n[DIRECTORIES]\n"
-                                     "Deck Directory=/home/player/Decks/\n");
+    // A new file ends its lines as the system's own profile functions would.
+    const std::string ending(files::nativeLineEnding());
+    std::string expected;
+    for (const char* line :
+         {"[ZORVEL]", "YPos=122", "XPos=265", "Autocollapse=0", "MVEnhanced=1", "Topdeck=1",
+          "Popuphelp=1", "[DIRECTORIES]", "Deck Directory=/home/player/Decks/"})
+        expected += line + ending;
+    EXPECT_EQ(readFile(file.path()), expected);
+}
+
+// A user's folder with letters beyond ASCII, and one deeper than the 260 characters that old
+// Windows calls stop at.
+TEST_F(IniFileTest, FoldersBeyondAsciiAndDeepFoldersWork) {
+    std::string deep = "Zo\xC3\xAB/Decks";
+    while (deep.size() < 300)
+        deep += "/A folder of a long name";
+    for (const std::string& where : {std::string("Zo\xC3\xAB/\xC3\x86r\xC3\xB8"), deep}) {
+        fs::create_directories(testing::pathOf(folder.path(where)));
+        IniFile file(folder.path(where + "/QUILLOX.INI"));
+        file.writeText("DIRECTORIES", "Deck Directory", "C:\\users\\Zo\xC3\xAB\\Decks\\");
+        file.writeText("ZORVEL", "XPos", "40");
+        EXPECT_EQ(file.readText("ZORVEL", "XPos", ""), "40") << where;
+        EXPECT_EQ(file.readText("DIRECTORIES", "Deck Directory", ""),
+                  "C:\\users\\Zo\xC3\xAB\\Decks\\");
+    }
 }
 
 TEST_F(IniFileTest, OtherProgramsLinesStayByteForByte) {
@@ -127,6 +154,7 @@ TEST_F(IniFileTest, WrittenValueReadsBack) {
     EXPECT_EQ(file.readText("ZORVEL", "YPOS", ""), "$7A");
 }
 
+#ifndef _WIN32
 TEST_F(IniFileTest, WriteKeepsPermissions) {
     auto file = fileWith("[Z]\nk=1\n");
     fs::permissions(file.path(),
@@ -135,6 +163,7 @@ TEST_F(IniFileTest, WriteKeepsPermissions) {
     EXPECT_EQ(fs::status(file.path()).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+#endif
 
 TEST_F(IniFileTest, FolderInPlaceOfFileFailsWithFullPath) {
     fs::create_directory(folder.path("QUILLOX.INI"));
@@ -163,6 +192,7 @@ TEST_F(IniFileTest, ReadOnlyFileIsLeftAsItWas) {
     EXPECT_EQ(readFile(file.path()), "[Z]\nk=1\n");
 }
 
+#ifndef _WIN32
 TEST_F(IniFileTest, LockedFolderStillAllowsWritingTheFileInPlace) {
     if (testing::runningAsRoot())
         GTEST_SKIP() << "root creates files in any folder";
@@ -173,7 +203,9 @@ TEST_F(IniFileTest, LockedFolderStillAllowsWritingTheFileInPlace) {
     IniFile missing(folder.path("OTHER.INI"));
     EXPECT_THROW(missing.writeText("Z", "k", "1"), WriteError);
 }
+#endif
 
+#ifndef _WIN32
 TEST_F(IniFileTest, WritesThroughASymbolicLink) {
     const auto target = folder.write("real.ini", "[Z]\nk=1\n");
     fs::create_symlink(target, folder.path("QUILLOX.INI"));
@@ -182,6 +214,25 @@ TEST_F(IniFileTest, WritesThroughASymbolicLink) {
     EXPECT_TRUE(fs::is_symlink(folder.path("QUILLOX.INI")));
     EXPECT_EQ(readFile(target), "[Z]\nk=2\n");
 }
+#endif
+
+#ifdef _WIN32
+// Another program holds the file open and shares it with no one: the write waits a second for
+// it, then fails with the usual message and leaves the file as it was.
+TEST_F(IniFileTest, AFileHeldWithoutSharingIsReportedAfterASecond) {
+    auto file = fileWith("[Z]\r\nk=1\r\n");
+    const HANDLE held = ::CreateFileW(testing::pathOf(file.path()).c_str(), GENERIC_READ, 0,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(file.writeText("Z", "k", "2"), WriteError);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    ::CloseHandle(held);
+    EXPECT_EQ(readFile(file.path()), "[Z]\r\nk=1\r\n");
+    file.writeText("Z", "k", "2");
+    EXPECT_EQ(readFile(file.path()), "[Z]\r\nk=2\r\n");
+}
+#endif
 
 } // namespace
 } // namespace zorvel

@@ -110,11 +110,11 @@ TEST(InstanceChannelTest, AStrangersMessageIsDropped) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::snprintf(address.sun_path, sizeof address.sun_path, "%s/zorvel.socket", run.c_str());
-        const bool sent =
-            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::write(fd, "/etc/shadow\n", 12) == 12;
-        ::sleep(1);
-        ::_exit(sent ? 0 : 1);
+        const bool connected =
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        // The listener may drop the connection before the message is out.
+        [[maybe_unused]] const ssize_t sent = ::send(fd, "/etc/shadow\n", 12, MSG_NOSIGNAL);
+        ::_exit(connected ? 0 : 1);
     }
     ASSERT_TRUE(waitForConnection(channel.listeningSocket()));
     EXPECT_LT(channel.acceptFromUser(), 0);

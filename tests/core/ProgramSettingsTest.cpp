@@ -39,6 +39,7 @@ TEST_F(ProgramSettingsTest, WritableProgramFolderKeepsTheSharedFile) {
     EXPECT_EQ(settings.path(), programFolder() + "QUILLOX.INI");
 }
 
+#ifndef _WIN32
 TEST_F(ProgramSettingsTest, LockedFolderStartsAUserCopyFromTheSharedFile) {
     if (testing::runningAsRoot())
         GTEST_SKIP() << "root writes every folder";
@@ -51,7 +52,9 @@ TEST_F(ProgramSettingsTest, LockedFolderStartsAUserCopyFromTheSharedFile) {
     EXPECT_EQ(settings.readText("ZORVEL", "XPos", ""), "30");
     EXPECT_EQ(settings.path(), userFolder() + "QUILLOX.INI");
 }
+#endif
 
+#ifndef _WIN32
 TEST_F(ProgramSettingsTest, LockedFolderReadsTheUserCopyAlreadyThere) {
     if (testing::runningAsRoot())
         GTEST_SKIP() << "root writes every folder";
@@ -63,7 +66,9 @@ TEST_F(ProgramSettingsTest, LockedFolderReadsTheUserCopyAlreadyThere) {
     settings.writeText("ZORVEL", "YPos", "78");
     EXPECT_EQ(testing::readFile(userFolder() + "QUILLOX.INI"), "[ZORVEL]\nYPos=78\n");
 }
+#endif
 
+#ifndef _WIN32
 TEST(UserSettingsFolderTest, FollowsXdgConfigHomeElseHome) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string saved = config ? config : "";
@@ -77,6 +82,17 @@ TEST(UserSettingsFolderTest, FollowsXdgConfigHomeElseHome) {
     else
         ::unsetenv("XDG_CONFIG_HOME");
 }
+#endif
+
+#ifdef _WIN32
+// The roaming application data for the settings the tools share, the local one for the game.
+TEST(UserSettingsFolderTest, KnownFoldersOfTheUser) {
+    const std::string settings = userSettingsFolder();
+    EXPECT_EQ(settings.substr(settings.size() - 9), "\\Quillox\\");
+    const std::string game = userGameFile();
+    EXPECT_EQ(game.substr(game.size() - 12), "\\Zorvel\\game");
+}
+#endif
 
 } // namespace
 } // namespace zorvel

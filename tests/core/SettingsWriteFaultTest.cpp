@@ -1,6 +1,7 @@
 // A settings write that cannot complete changes nothing: every step of the write made to fail,
 // and a real full file system.
 #include "base/Errors.h"
+#include "base/Files.h"
 #include "settings/IniFile.h"
 #include "settings/ZorvelSettings.h"
 
@@ -12,8 +13,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/stat.h>
+#endif
 
 namespace zorvel {
 namespace {
@@ -54,7 +57,7 @@ TEST_P(SettingsWriteFaultTest, FailedStepLeavesTheFileByteForByte) {
     const std::string path = folder.write("QUILLOX.INI", SharedFile);
     IniFile file(path);
     if (GetParam().inPlace)
-        file.failAt(Step::CreateTemporary, EACCES);
+        file.failAt(Step::CreateTemporary, files::accessDeniedCode());
     file.failAt(GetParam().step, GetParam().error);
     EXPECT_EQ(failureOf(file, "a value long enough to grow the file"),
               "Unable to write to " + path);
@@ -93,11 +96,12 @@ TEST(SettingsWriteTest, FolderThatTakesNoNewFileIsWrittenInPlace) {
     testing::TempFolder folder;
     const std::string path = folder.write("QUILLOX.INI", SharedFile);
     IniFile file(path);
-    file.failAt(IniFile::WriteStep::CreateTemporary, EACCES);
+    file.failAt(IniFile::WriteStep::CreateTemporary, files::accessDeniedCode());
     file.writeText("ZORVEL", "XPos", "30");
     EXPECT_EQ(testing::readFile(path), SharedFile + "XPos=30\r\n");
 }
 
+#ifndef _WIN32
 TEST(SettingsWriteTest, NewCopyKeepsTheModeWithoutSetIdBits) {
     testing::TempFolder folder;
     const std::string path = folder.write("QUILLOX.INI", SharedFile);
@@ -107,17 +111,21 @@ TEST(SettingsWriteTest, NewCopyKeepsTheModeWithoutSetIdBits) {
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
+#endif
 
 TEST(SettingsWriteTest, HardLinkedFileStaysShared) {
     testing::TempFolder folder;
     const std::string path = folder.write("QUILLOX.INI", SharedFile);
     const std::string other = folder.path("linked.ini");
-    fs::create_hard_link(path, other);
+    fs::create_hard_link(testing::pathOf(path), testing::pathOf(other));
+    if (fs::hard_link_count(testing::pathOf(path)) < 2)
+        GTEST_SKIP() << "this system does not count a file's hard links (Wine does not)";
     IniFile(path).writeText("ZORVEL", "XPos", "30");
     EXPECT_EQ(testing::readFile(other), SharedFile + "XPos=30\r\n");
     EXPECT_EQ(fs::hard_link_count(path), 2u);
 }
 
+#ifndef _WIN32
 // A small file system of its own, filled to the last block.
 class FullDiskTest : public ::testing::Test {
 protected:
@@ -154,10 +162,12 @@ TEST_F(FullDiskTest, WriteThroughATemporaryFailsAndKeepsTheFile) {
 TEST_F(FullDiskTest, WriteInPlaceRefusesWhenTheRoomIsNotThere) {
     const std::string before = testing::readFile(path);
     IniFile file(path);
-    file.failAt(IniFile::WriteStep::CreateTemporary, EACCES);
+    file.failAt(IniFile::WriteStep::CreateTemporary, files::accessDeniedCode());
     EXPECT_EQ(failureOf(file, "30"), "Unable to write to " + path);
     EXPECT_EQ(testing::readFile(path), before);
 }
+
+#endif
 
 } // namespace
 } // namespace zorvel

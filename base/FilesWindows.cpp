@@ -1,0 +1,510 @@
+// The file layer on Windows: UTF-8 paths inside the program, UTF-16 at the API, long paths,
+// files shared with other programs while they are read.
+#include "base/Files.h"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+namespace zorvel::files {
+namespace {
+
+std::wstring wide(std::string_view text) {
+    if (text.empty())
+        return {};
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                          length);
+    return result;
+}
+
+std::string narrow(std::wstring_view text) {
+    if (text.empty())
+        return {};
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                             nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                          length, nullptr, nullptr);
+    return result;
+}
+
+bool isAbsolute(const std::wstring& path) {
+    return (path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/')) ||
+           path.rfind(L"\\\\", 0) == 0;
+}
+
+std::wstring fullPath(const std::wstring& path) {
+    if (isAbsolute(path))
+        return path;
+    const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return path;
+    std::wstring full(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(path.c_str(), length, full.data(), nullptr);
+    if (written == 0 || written >= length)
+        return path;
+    full.resize(written);
+    return full;
+}
+
+// The path as the API takes it: full, with backslashes, and marked so that paths longer than
+// 260 characters work.
+std::wstring apiPath(const std::string& path) {
+    std::wstring result = wide(path);
+    for (wchar_t& c : result)
+        if (c == L'/')
+            c = L'\\';
+    if (result.rfind(L"\\\\?\\", 0) == 0)
+        return result;
+    result = fullPath(result);
+    if (result.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + result.substr(2);
+    return L"\\\\?\\" + result;
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    Handle& operator=(Handle&&) = delete;
+    ~Handle() { close(); }
+    HANDLE get() const { return handle_; }
+    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+    bool close() {
+        const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
+        return handle == INVALID_HANDLE_VALUE || ::CloseHandle(handle) != 0;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+bool isSharingViolation(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// Another program may hold the file open without sharing it for a moment: it is tried again for
+// up to a second before the failure stands.
+template <typename Attempt> auto retryWhileShared(Attempt attempt) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        auto result = attempt();
+        if (result || !isSharingViolation(::GetLastError()) ||
+            std::chrono::steady_clock::now() >= until)
+            return result;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+Handle openFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
+                DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+    return retryWhileShared([&] {
+        return Handle(
+            ::CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr));
+    });
+}
+
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool writeAllAt(HANDLE file, std::string_view content, std::uint64_t offset) {
+    while (!content.empty()) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1 << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, content.data(), wanted, &written, &at) || written == 0)
+            return false;
+        content.remove_prefix(written);
+        offset += written;
+    }
+    return true;
+}
+
+bool setSize(HANDLE file, std::uint64_t size) {
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    return ::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file);
+}
+
+DWORD attributesOf(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str());
+}
+
+std::wstring folderOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? L"." : path.substr(0, slash);
+}
+
+std::wstring nameOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// Temporaries of this file that a killed run left behind.
+void removeStaleTemporaries(const std::wstring& target) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((target + L".tmp*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    const std::string name = narrow(nameOf(target));
+    do {
+        if (isTemporaryOf(narrow(found.cFileName), name) &&
+            !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ::DeleteFileW((folderOf(target) + L"\\" + found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
+std::string knownFolder(REFKNOWNFOLDERID which, const char* name) {
+    PWSTR folder = nullptr;
+    if (::SHGetKnownFolderPath(which, KF_FLAG_CREATE, nullptr, &folder) != S_OK) {
+        ::CoTaskMemFree(folder);
+        return {};
+    }
+    std::string result = narrow(folder) + "\\" + name + "\\";
+    ::CoTaskMemFree(folder);
+    return result;
+}
+
+class Replacement {
+public:
+    Replacement(const std::string& path, std::string_view content, const WriteFaults& faults)
+        : path_(path), target_(apiPath(path)), content_(content), faults_(faults) {}
+
+    bool run(Links links) {
+        const DWORD attributes = attributesOf(target_);
+        exists_ = attributes != INVALID_FILE_ATTRIBUTES;
+        // A read-only file is one the user said must not be written.
+        if (exists_ && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY |
+                                      FILE_ATTRIBUTE_DEVICE)))
+            return false;
+        if (exists_ && links == Links::Refuse && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return false;
+        if (exists_) {
+            // Opening for update proves the file itself may be written, which a replacement
+            // would not; a file shared through hard links is written where it is.
+            Handle old = openFile(target_, GENERIC_READ | GENERIC_WRITE, ShareAll, OPEN_EXISTING);
+            BY_HANDLE_FILE_INFORMATION information{};
+            if (!old || !::GetFileInformationByHandle(old.get(), &information))
+                return false;
+            old.close();
+            if (information.nNumberOfLinks > 1)
+                return writeInPlace();
+        }
+        removeStaleTemporaries(target_);
+
+        std::wstring temporary;
+        Handle file = createTemporary(temporary);
+        if (!file)
+            return exists_ && ::GetLastError() == ERROR_ACCESS_DENIED && writeInPlace();
+        const bool written =
+            step(WriteStep::WriteTemporary, [&] { return writeAllAt(file.get(), content_, 0); }) &&
+            step(WriteStep::SyncTemporary, [&] { return ::FlushFileBuffers(file.get()) != 0; }) &&
+            // The replacement keeps the old file's security and attributes: no mode to give.
+            step(WriteStep::ModeTemporary, [] { return true; }) && file.close();
+        if (!written) {
+            file.close();
+            ::DeleteFileW(temporary.c_str());
+            return false;
+        }
+        const bool replaced = step(WriteStep::Rename, [&] {
+            return retryWhileShared([&] {
+                // The replacement keeps the shared file's security and attributes. Some paths it
+                // refuses by name (under Wine, those past about 320 characters): the new file
+                // then takes the old one's place by a move, as a new file does.
+                if (exists_) {
+                    if (::ReplaceFileW(target_.c_str(), temporary.c_str(), nullptr,
+                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+                        return true;
+                    if (::GetLastError() != ERROR_INVALID_NAME)
+                        return false;
+                }
+                return ::MoveFileExW(temporary.c_str(), target_.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+            });
+        });
+        if (!replaced) {
+            const DWORD error = ::GetLastError();
+            ::DeleteFileW(temporary.c_str());
+            return exists_ && error == ERROR_ACCESS_DENIED && writeInPlace();
+        }
+        return true;
+    }
+
+private:
+    Handle createTemporary(std::wstring& temporary) {
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            temporary = apiPath(temporaryName(path_));
+            if (const auto failing = faults_.find(WriteStep::CreateTemporary);
+                failing != faults_.end()) {
+                ::SetLastError(static_cast<DWORD>(failing->second));
+                return Handle();
+            }
+            Handle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (file || ::GetLastError() != ERROR_FILE_EXISTS)
+                return file;
+        }
+        return Handle();
+    }
+
+    // In place only with the room for the new content made sure first, so that a full disk
+    // refuses the write instead of cutting the shared file short.
+    bool writeInPlace() {
+        Handle file =
+            openFile(target_, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+        LARGE_INTEGER old{};
+        if (!file || !::GetFileSizeEx(file.get(), &old))
+            return false;
+        const auto size = static_cast<std::uint64_t>(content_.size());
+        if (size > static_cast<std::uint64_t>(old.QuadPart) &&
+            !step(WriteStep::ReserveInPlace,
+                  [&] { return reserve(file.get(), static_cast<std::uint64_t>(old.QuadPart)); }))
+            return false;
+        // A failure before the first byte of the old part leaves the file as it was.
+        if (!step(WriteStep::WriteInPlace, [&] { return writeAllAt(file.get(), content_, 0); })) {
+            setSize(file.get(), static_cast<std::uint64_t>(old.QuadPart));
+            return false;
+        }
+        return setSize(file.get(), size) && ::FlushFileBuffers(file.get()) && file.close();
+    }
+
+    // The room taken without moving the file's end, so a refusal leaves it as it was. Where the
+    // file system takes no such request, the new part beyond the old end is written and flushed
+    // first; any failure there cuts the file back to its old size.
+    bool reserve(HANDLE file, std::uint64_t oldSize) const {
+        FILE_ALLOCATION_INFO room{};
+        room.AllocationSize.QuadPart = static_cast<LONGLONG>(content_.size());
+        if (::SetFileInformationByHandle(file, FileAllocationInfo, &room, sizeof room))
+            return true;
+        if (writeAllAt(file, content_.substr(static_cast<std::size_t>(oldSize)), oldSize) &&
+            ::FlushFileBuffers(file))
+            return true;
+        setSize(file, oldSize);
+        return false;
+    }
+
+    template <typename Operation> bool step(WriteStep which, Operation operation) const {
+        if (const auto failing = faults_.find(which); failing != faults_.end()) {
+            ::SetLastError(static_cast<DWORD>(failing->second));
+            return false;
+        }
+        return operation();
+    }
+
+    std::string path_;
+    std::wstring target_;
+    std::string_view content_;
+    const WriteFaults& faults_;
+    bool exists_ = false;
+};
+
+} // namespace
+
+bool isNotFound(int code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
+bool isAccessDenied(int code) {
+    return code == ERROR_ACCESS_DENIED;
+}
+
+std::string systemMessage(int code) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text != nullptr ? text : L"", length);
+    ::LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L'.' || message.back() == L' '))
+        message.pop_back();
+    return message.empty() ? "error " + std::to_string(code) : narrow(message);
+}
+
+int notRegularFileCode() {
+    return ERROR_BAD_FILE_TYPE;
+}
+
+int isFolderCode() {
+    return ERROR_DIRECTORY;
+}
+
+int fileTooLargeCode() {
+    return ERROR_FILE_TOO_LARGE;
+}
+
+int accessDeniedCode() {
+    return ERROR_ACCESS_DENIED;
+}
+
+ReadFile::ReadFile(const std::string& path, Links links) {
+    // Other programs may go on reading, writing and removing the file while it is read.
+    // A folder opens too, so that it is told apart from a file that may not be read.
+    Handle file = openFile(apiPath(path), GENERIC_READ, ShareAll, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS |
+                               (links == Links::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0));
+    if (!file) {
+        error_ = static_cast<int>(::GetLastError());
+        return;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    LARGE_INTEGER size{};
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        error_ = notRegularFileCode();
+    else if (!::GetFileInformationByHandle(file.get(), &information))
+        error_ = static_cast<int>(::GetLastError());
+    else if (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        error_ = isFolderCode();
+    else if (links == Links::Refuse &&
+             (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        error_ = notRegularFileCode();
+    else if (!::GetFileSizeEx(file.get(), &size))
+        error_ = static_cast<int>(::GetLastError());
+    else
+        size_ = static_cast<std::uint64_t>(size.QuadPart);
+    handle_ = reinterpret_cast<std::intptr_t>(file.release());
+}
+
+ReadFile::~ReadFile() {
+    if (handle_ != -1)
+        ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::optional<std::size_t> ReadFile::readAt(void* into, std::uint64_t offset, std::size_t wanted,
+                                            int& error) const {
+    auto* bytes = static_cast<unsigned char*>(into);
+    std::size_t got = 0;
+    while (got < wanted) {
+        OVERLAPPED at{};
+        const std::uint64_t position = offset + got;
+        at.Offset = static_cast<DWORD>(position);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        DWORD count = 0;
+        const DWORD asked = static_cast<DWORD>(std::min<std::size_t>(wanted - got, 1 << 30));
+        if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), bytes + got, asked, &count, &at)) {
+            const DWORD failure = ::GetLastError();
+            if (failure == ERROR_HANDLE_EOF)
+                break;
+            error = static_cast<int>(failure);
+            return std::nullopt;
+        }
+        if (count == 0)
+            break;
+        got += count;
+    }
+    return got;
+}
+
+bool replaceFile(const std::string& path, std::string_view content, Links links,
+                 const WriteFaults& faults) {
+    return Replacement(path, content, faults).run(links);
+}
+
+bool createFileWhole(const std::string& path, std::string_view content) {
+    const std::wstring temporary = apiPath(temporaryName(path));
+    Handle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return false;
+    const bool written =
+        writeAllAt(file.get(), content, 0) && ::FlushFileBuffers(file.get()) && file.close();
+    // Never over what is there: a file made meanwhile by another start stays.
+    const bool there =
+        written &&
+        (::MoveFileExW(temporary.c_str(), apiPath(path).c_str(), MOVEFILE_WRITE_THROUGH) ||
+         ::GetLastError() == ERROR_ALREADY_EXISTS || ::GetLastError() == ERROR_FILE_EXISTS);
+    ::DeleteFileW(temporary.c_str());
+    return there;
+}
+
+bool mayReplace(const std::string& path, Links links) {
+    const DWORD attributes = attributesOf(apiPath(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return true;
+    if (links == Links::Refuse && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    return !(attributes &
+             (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE));
+}
+
+// Windows says who may write a folder in its access lists: a file made and dropped at once is
+// the answer that holds.
+bool folderWritable(const std::string& folder) {
+    const std::string probe =
+        (folder.empty() ? std::string(".\\") : folder) + temporaryName("zorvel-probe");
+    const Handle file(::CreateFileW(apiPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return static_cast<bool>(file);
+}
+
+bool exists(const std::string& path) {
+    return attributesOf(apiPath(path)) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool isRegularFile(const std::string& path) {
+    const DWORD attributes = attributesOf(apiPath(path));
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
+std::string makersSettingsFolder() {
+    return knownFolder(FOLDERID_RoamingAppData, "Quillox");
+}
+
+std::string programStateFolder() {
+    return knownFolder(FOLDERID_LocalAppData, "Zorvel");
+}
+
+std::string_view nativeLineEnding() {
+    return "\r\n";
+}
+
+std::string absolutePath(const std::string& path) {
+    return narrow(fullPath(wide(path)));
+}
+
+bool removeFile(const std::string& path) {
+    return ::DeleteFileW(apiPath(path).c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND ||
+           ::GetLastError() == ERROR_PATH_NOT_FOUND;
+}
+
+bool createFolders(const std::string& folder) {
+    const std::wstring full = apiPath(folder);
+    // After the \\?\ mark and the drive or server, each folder in turn.
+    std::size_t at = full.find(L'\\', 4);
+    while (at != std::wstring::npos) {
+        at = full.find(L'\\', at + 1);
+        const std::wstring partial = full.substr(0, at);
+        if (!::CreateDirectoryW(partial.c_str(), nullptr) &&
+            ::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_ACCESS_DENIED)
+            return false;
+    }
+    const DWORD attributes = attributesOf(full);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+FileVersion versionOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(apiPath(path).c_str(), GetFileExInfoStandard, &data))
+        return {};
+    return {
+        static_cast<std::int64_t>((std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow),
+        static_cast<std::int64_t>((std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                  data.ftLastWriteTime.dwLowDateTime)};
+}
+
+} // namespace zorvel::files
