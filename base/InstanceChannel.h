@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zorvel {
 
@@ -62,6 +64,8 @@ public:
 private:
     int listening_ = -1;
     std::string socketPath_;
+    // The socket file this program made (device and file number), to remove at the end.
+    std::pair<std::uint64_t, std::uint64_t> socketFile_;
 };
 
 } // namespace zorvel

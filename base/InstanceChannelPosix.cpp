@@ -116,12 +116,15 @@ InstanceChannel::Role InstanceChannel::start(const std::string& folder, std::str
         ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
         return Role::Alone;
     ::chmod(path.c_str(), 0600);
-    if (::listen(listener.get(), 8) != 0) {
+    struct stat bound {};
+    if (::listen(listener.get(), 8) != 0 || ::stat(path.c_str(), &bound) != 0) {
         ::unlink(path.c_str());
         return Role::Alone;
     }
     listening_ = listener.release();
     socketPath_ = path;
+    socketFile_ = {static_cast<std::uint64_t>(bound.st_dev),
+                   static_cast<std::uint64_t>(bound.st_ino)};
     return Role::Listening;
 }
 
@@ -129,10 +132,10 @@ InstanceChannel::~InstanceChannel() {
     if (listening_ < 0)
         return;
     // The socket goes with the program, unless another start has put its own in its place.
-    struct stat mine {};
     struct stat there {};
-    if (::fstat(listening_, &mine) == 0 && ::stat(socketPath_.c_str(), &there) == 0 &&
-        mine.st_ino == there.st_ino)
+    if (::stat(socketPath_.c_str(), &there) == 0 &&
+        socketFile_ == std::pair(static_cast<std::uint64_t>(there.st_dev),
+                                 static_cast<std::uint64_t>(there.st_ino)))
         ::unlink(socketPath_.c_str());
     ::close(listening_);
 }

@@ -91,6 +91,17 @@ TEST(InstanceChannelTest, TwoSimultaneousStartsGiveOneListener) {
     }
 }
 
+TEST(InstanceChannelTest, TheSocketGoesWithTheProgram) {
+    testing::TempFolder folder;
+    const std::string run = privateFolder(folder);
+    {
+        InstanceChannel channel;
+        ASSERT_EQ(channel.start(run, "\n"), InstanceChannel::Role::Listening);
+        EXPECT_TRUE(std::filesystem::exists(run + "/zorvel.socket"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(run + "/zorvel.socket"));
+}
+
 TEST(InstanceChannelTest, AStrangersMessageIsDropped) {
     if (!testing::runningAsRoot())
         GTEST_SKIP() << "needs root to connect as another user";
