@@ -9,6 +9,7 @@
 namespace zorvel::bench {
 namespace {
 
+// A game with the deck list open, kept in a folder of its own.
 std::unique_ptr<Game> gameWith(const std::string& deckList, services::DummyServices& pointer) {
     const auto folder = benchFolder() / ("game-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(folder);
@@ -20,6 +21,27 @@ std::unique_ptr<Game> gameWith(const std::string& deckList, services::DummyServi
     return game;
 }
 
+// Draws the first card at each iteration and takes it back untimed. With `untilKept`, the time
+// runs on until the game is on disk.
+void timeDraws(benchmark::State& state, const std::string& list, bool untilKept) {
+    services::DummyServices pointer;
+    const auto game = gameWith(writeBenchFile("bench-deck.txt", list), pointer);
+    if (!game) {
+        state.SkipWithError("the deck did not load");
+        return;
+    }
+    for (auto _ : state) {
+        game->select(GameList::Deck, 0);
+        game->draw();
+        if (untilKept)
+            game->settleKeptGame();
+        state.PauseTiming();
+        game->undo();
+        game->settleKeptGame();
+        state.ResumeTiming();
+    }
+}
+
 // Target: a draw in a deck of 250,000 rows of 255 bytes returns within 50 ms. Such a game is
 // larger than a start reads back, so it is not kept, and finding that out must not take long.
 void drawInAHugeGame(benchmark::State& state) {
@@ -28,20 +50,7 @@ void drawInAHugeGame(benchmark::State& state) {
         const std::string name = cardName(card);
         list += "1 " + name + std::string(255 - name.size(), 'x') + "\n";
     }
-    services::DummyServices pointer;
-    const auto game = gameWith(writeBenchFile("huge.txt", list), pointer);
-    if (!game) {
-        state.SkipWithError("the deck did not load");
-        return;
-    }
-    for (auto _ : state) {
-        game->select(GameList::Deck, 0);
-        game->draw();
-        state.PauseTiming();
-        game->undo();
-        game->settleKeptGame();
-        state.ResumeTiming();
-    }
+    timeDraws(state, list, false);
 }
 BENCHMARK(drawInAHugeGame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -50,21 +59,7 @@ void keepSixtyCardGame(benchmark::State& state) {
     std::string list;
     for (int card = 0; card < 20; ++card)
         list += "3 " + cardName(card) + "\n";
-    services::DummyServices pointer;
-    const auto game = gameWith(writeBenchFile("sixty-kept.txt", list), pointer);
-    if (!game) {
-        state.SkipWithError("the deck did not load");
-        return;
-    }
-    for (auto _ : state) {
-        game->select(GameList::Deck, 0);
-        game->draw();
-        game->settleKeptGame();
-        state.PauseTiming();
-        game->undo();
-        game->settleKeptGame();
-        state.ResumeTiming();
-    }
+    timeDraws(state, list, true);
 }
 BENCHMARK(keepSixtyCardGame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 

@@ -149,17 +149,18 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
         // The folder is a convenience for the next dialog; the deck loads all the same.
     }
     std::unique_ptr<DeckTracker> replaced;
-    const auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
-    if (!failure) {
-        history_.loaded(std::move(replaced), *deck_);
-        afterChange();
-    }
-    return failure;
+    auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
+    return afterLoad(std::move(failure), std::move(replaced));
 }
 
 std::optional<std::string> Game::pasteDeckList(std::string_view text) {
     std::unique_ptr<DeckTracker> replaced;
-    const auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
+    auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
+    return afterLoad(std::move(failure), std::move(replaced));
+}
+
+std::optional<std::string> Game::afterLoad(std::optional<std::string> failure,
+                                           std::unique_ptr<DeckTracker> replaced) {
     if (!failure) {
         history_.loaded(std::move(replaced), *deck_);
         afterChange();

@@ -90,6 +90,9 @@ private:
     ProgramSettings settings() const;
     StartCardTest startCardTest();
     void afterChange();
+    // A load that failed changed nothing; one that did can be undone.
+    std::optional<std::string> afterLoad(std::optional<std::string> failure,
+                                         std::unique_ptr<DeckTracker> replaced);
     void storeOptionsChangedSince(const GameOptions& before);
 
     GameFolders folders_;

@@ -40,6 +40,22 @@ bool hintShownFor(FormFixture& fixture, const char* control) {
 
 } // namespace
 
+namespace {
+
+// Four of 18 cards and fourteen of them, opened through the dialog in the expanded window.
+void openAlphaBeta(FormFixture& fixture) {
+    fixture.click("ExpandButton");
+    QFile deck(fixture.path("deck.txt"));
+    QVERIFY(deck.open(QIODevice::WriteOnly));
+    deck.write("4 Alpha\n14 Beta\n");
+    deck.close();
+    fixture.services.dialogAnswers.push_back(
+        QFile::encodeName(fixture.path("deck.txt")).toStdString());
+    fixture.click("OpenButton");
+}
+
+} // namespace
+
 class OptionsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -64,14 +80,7 @@ private slots:
         FormFixture fixture;
         fixture.writeSettings("[ZORVEL]\nOddsturns=1\n");
         fixture.create();
-        fixture.click("ExpandButton");
-        QFile deck(fixture.path("deck.txt"));
-        QVERIFY(deck.open(QIODevice::WriteOnly));
-        deck.write("4 Alpha\n14 Beta\n");
-        deck.close();
-        fixture.services.dialogAnswers.push_back(
-            QFile::encodeName(fixture.path("deck.txt")).toStdString());
-        fixture.click("OpenButton");
+        openAlphaBeta(fixture);
         auto* list = fixture.control<platform::RowListBox>("DeckList");
         const QPoint alpha = list->rowRect(0).center();
         QHelpEvent rest(QEvent::ToolTip, alpha, list->viewport()->mapToGlobal(alpha));
@@ -95,14 +104,7 @@ private slots:
         FormFixture fixture;
         fixture.writeSettings("[ZORVEL]\nOddsturns=1\nPopuphelp=0\n");
         fixture.create();
-        fixture.click("ExpandButton");
-        QFile deck(fixture.path("deck.txt"));
-        QVERIFY(deck.open(QIODevice::WriteOnly));
-        deck.write("4 Alpha\n14 Beta\n");
-        deck.close();
-        fixture.services.dialogAnswers.push_back(
-            QFile::encodeName(fixture.path("deck.txt")).toStdString());
-        fixture.click("OpenButton");
+        openAlphaBeta(fixture);
         QToolTip::hideText();
         auto* open = fixture.widget("OpenButton");
         QHelpEvent onButton(QEvent::ToolTip, {5, 5}, open->mapToGlobal(QPoint(5, 5)));
