@@ -1,5 +1,6 @@
 // The file layer on POSIX systems.
 #include "base/Files.h"
+#include "base/PosixDescriptor.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,28 +14,6 @@
 
 namespace zorvel::files {
 namespace {
-
-// An open descriptor, closed once whatever way its use ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor& operator=(Descriptor&&) = delete;
-    ~Descriptor() { close(); }
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-    // False when closing reports an error, which for a written file may be a lost write.
-    bool close() {
-        const int fd = std::exchange(fd_, -1);
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 bool writeAllAt(int fd, std::string_view content, off_t offset) {
     while (!content.empty()) {
@@ -73,7 +52,7 @@ mode_t currentUmask() {
 }
 
 void syncFolder(const std::string& folder) {
-    const Descriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const PosixDescriptor handle(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (handle)
         ::fsync(handle.get());
 }
@@ -132,7 +111,7 @@ public:
 
     bool run() {
         // Opening for update proves the file itself may be written, which a rename would not.
-        Descriptor old(
+        PosixDescriptor old(
             ::open(target_.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
         if (old) {
             if (::fstat(old.get(), &old_) != 0 || !S_ISREG(old_.st_mode))
@@ -148,7 +127,7 @@ public:
         if (exists_ && old_.st_nlink > 1)
             return writeInPlace();
         std::string temporary;
-        Descriptor file = createTemporary(temporary);
+        PosixDescriptor file = createTemporary(temporary);
         if (!file)
             return exists_ && (errno == EACCES || errno == EPERM) && writeInPlace();
         const bool ownersKept = !exists_ ||
@@ -183,26 +162,26 @@ public:
 private:
     // Created private and exclusive, never through a link: nobody else's file, and no reader
     // of a half-written one.
-    Descriptor createTemporary(std::string& temporary) {
+    PosixDescriptor createTemporary(std::string& temporary) {
         for (int attempt = 0; attempt < 16; ++attempt) {
             temporary = temporaryName(target_);
             if (const auto failing = faults_.find(WriteStep::CreateTemporary);
                 failing != faults_.end()) {
                 errno = failing->second;
-                return Descriptor();
+                return PosixDescriptor();
             }
-            Descriptor file(::open(temporary.c_str(),
-                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            PosixDescriptor file(::open(
+                temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (file || errno != EEXIST)
                 return file;
         }
-        return Descriptor();
+        return PosixDescriptor();
     }
 
     // In place only with the room for the new content made sure first, so that a full disk
     // refuses the write instead of cutting the shared file short.
     bool writeInPlace() {
-        Descriptor file(::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        PosixDescriptor file(::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
         struct stat now {};
         if (!file || ::fstat(file.get(), &now) != 0 || !S_ISREG(now.st_mode))
             return false;
@@ -365,7 +344,7 @@ bool replaceFile(const std::string& path, std::string_view content, Links links,
 
 bool createFileWhole(const std::string& path, std::string_view content) {
     const std::string temporary = temporaryName(path);
-    Descriptor file(
+    PosixDescriptor file(
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file)
         return false;

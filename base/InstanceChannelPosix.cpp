@@ -1,6 +1,7 @@
 // The one-instance channel on POSIX systems: a Unix socket in a private folder, taken in turns
 // under a lock file.
 #include "base/InstanceChannel.h"
+#include "base/PosixDescriptor.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,22 +16,6 @@
 
 namespace zorvel {
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 std::optional<sockaddr_un> addressOf(const std::string& path) {
     sockaddr_un address{};
@@ -89,12 +74,12 @@ InstanceChannel::Role InstanceChannel::start(const std::string& folder, std::str
     const auto address = addressOf(path);
     if (!address)
         return Role::Alone;
-    const Descriptor lock(
+    const PosixDescriptor lock(
         ::open((folder + "/zorvel.lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (lock.get() < 0 || ::flock(lock.get(), LOCK_EX) != 0)
         return Role::Alone;
 
-    Descriptor peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    PosixDescriptor peer(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (peer.get() < 0)
         return Role::Alone;
     if (::connect(peer.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0) {
@@ -111,7 +96,7 @@ InstanceChannel::Role InstanceChannel::start(const std::string& folder, std::str
     else if (errno != ENOENT)
         return Role::Alone;
 
-    Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    PosixDescriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (listener.get() < 0 ||
         ::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
         return Role::Alone;
