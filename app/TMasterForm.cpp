@@ -3,15 +3,16 @@
 #include "app/WindowLayout.h"
 #include "base/Errors.h"
 #include "deck/DeckLoad.h"
+#include "platform/FilePaths.h"
 #include "platform/MouseMoveRouter.h"
 #include "platform/Windows1252.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -48,7 +49,7 @@ std::optional<std::string> droppedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().isEmpty() ||
         !data->urls().first().isLocalFile())
         return std::nullopt;
-    return QFile::encodeName(data->urls().first().toLocalFile()).toStdString();
+    return platform::systemPath(QDir::toNativeSeparators(data->urls().first().toLocalFile()));
 }
 
 } // namespace

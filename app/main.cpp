@@ -1,8 +1,10 @@
 // Zorvel: a deck tracker for the card game ChronX that sits beside the game's window.
 #include "app/TMasterForm.h"
 #include "base/Files.h"
+#include "base/ProgramStart.h"
 #include "platform/Accessibility.h"
 #include "platform/DisplayPlatform.h"
+#include "platform/FilePaths.h"
 #include "platform/QtServices.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequest.h"
@@ -10,22 +12,25 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <QIcon>
 
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
-// The deck list file named on the command line, if any, as the system's bytes of an absolute
+// The deck list file named on the command line, if any, as the file layer's bytes of an absolute
 // path: a name in no character set stays exactly as it was given. --help and --version answer
 // here, before anything needs a display, and end the process.
 std::optional<std::string> deckListArgument(int argc, char** argv) {
+    const std::vector<std::string> given = zorvel::programArguments(argc, argv);
     // Read without an application object: one made and dropped here costs every start.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    QStringList arguments{QStringLiteral("zorvel")};
+    for (const std::string& argument : given)
+        arguments << zorvel::platform::fromSystemPath(argument);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Keeps track of a ChronX deck beside the game's window."));
@@ -35,6 +40,7 @@ std::optional<std::string> deckListArgument(int argc, char** argv) {
                                  QStringLiteral("A deck list file to load at start."),
                                  QStringLiteral("[deck-list]"));
     auto refuse = [](const QString& why) {
+        zorvel::useStartingConsole();
         std::fprintf(stderr, "zorvel: %s\n", qPrintable(why));
         std::exit(2);
     };
@@ -43,10 +49,12 @@ std::optional<std::string> deckListArgument(int argc, char** argv) {
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         text.replace(QStringLiteral("<executable_name>"), QStringLiteral("zorvel"));
+        zorvel::useStartingConsole();
         std::fputs(qPrintable(text), stdout);
         std::exit(0);
     }
     if (parser.isSet(version)) {
+        zorvel::useStartingConsole();
         std::puts("Zorvel 2.12");
         std::exit(0);
     }
@@ -57,8 +65,7 @@ std::optional<std::string> deckListArgument(int argc, char** argv) {
         return std::nullopt;
     // The one argument that is no option, as given; the parser sees it through a conversion.
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
+    for (const std::string& argument : given) {
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
             continue;
@@ -97,11 +104,11 @@ int main(int argc, char** argv) {
     zorvel::TMasterForm form(
         {services.messages, services.openDialog, services.clipboard, services.shell, services.help,
          services.pointer},
-        QFile::encodeName(QApplication::applicationFilePath()).toStdString(),
+        zorvel::platform::systemPath(QDir::toNativeSeparators(QApplication::applicationFilePath())),
         // The help page stands beside the program, where every install
         // and the build put it.
-        QFile::encodeName(QApplication::applicationDirPath() + QStringLiteral("/Zorvel.hlp"))
-            .toStdString());
+        zorvel::platform::systemPath(QDir::toNativeSeparators(QApplication::applicationDirPath() +
+                                                              QStringLiteral("/Zorvel.hlp"))));
     services.messages.setOwner(&form);
     services.openDialog.setOwner(&form);
     form.show();

@@ -1,6 +1,7 @@
 // The file layer on Windows: UTF-8 paths inside the program, UTF-16 at the API, long paths,
 // files shared with other programs while they are read.
 #include "base/Files.h"
+#include "base/WindowsHandle.h"
 
 #include <windows.h>
 
@@ -70,25 +71,7 @@ std::wstring apiPath(const std::string& path) {
     return L"\\\\?\\" + result;
 }
 
-class Handle {
-public:
-    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    Handle& operator=(Handle&&) = delete;
-    ~Handle() { close(); }
-    HANDLE get() const { return handle_; }
-    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
-    bool close() {
-        const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
-        return handle == INVALID_HANDLE_VALUE || ::CloseHandle(handle) != 0;
-    }
-
-private:
-    HANDLE handle_;
-};
+using Handle = WindowsHandle;
 
 bool isSharingViolation(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||

@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace zorvel {
 
@@ -16,9 +16,15 @@ public:
     // The longest message taken; a longer one is dropped.
     static constexpr std::size_t MaxMessageBytes = 4097;
 
-    // Where the channel lives: the user's runtime folder, else a folder of the user's own under
-    // the temporary folder, made private and checked (the user's, private, no link). Empty when
-    // neither can be had: the program then runs without the rule.
+    // What an event loop watches to learn that the channel has something: a descriptor that
+    // turns readable on POSIX systems, an event that turns signalled on Windows.
+    using WaitHandle = std::intptr_t;
+    static constexpr WaitHandle NoWaitHandle = -1;
+
+    // Where the channel lives. POSIX: the user's runtime folder, else a folder of the user's own
+    // under the temporary folder, made private and checked (the user's, private, no link).
+    // Windows: the name of a pipe of this user and logon session. Empty when none can be had:
+    // the program then runs without the rule.
     static std::string privateFolder();
 
     enum class Role {
@@ -29,43 +35,46 @@ public:
         // No channel could be had, or a stranger holds it: this start runs on its own.
         Alone,
     };
-    // Under a lock that makes simultaneous starts take turns: hands the message to a running
-    // program, or else listens (a socket that refuses connections is what a crash left).
+    // Simultaneous starts take turns: hands the message to a running program, or else listens
+    // (what a crash left behind is taken over).
     Role start(const std::string& folder, std::string_view message);
 
-    InstanceChannel() = default;
+    InstanceChannel();
     InstanceChannel(const InstanceChannel&) = delete;
     InstanceChannel& operator=(const InstanceChannel&) = delete;
     ~InstanceChannel();
 
-    // The listening socket, to watch for connections; below 0 when not listening.
-    int listeningSocket() const { return listening_; }
-    // A connection waiting to be taken, from this user only: a stranger's is closed unread.
-    // Below 0 when there is none.
-    int acceptFromUser() const;
-
     // One message read from a taken connection as it arrives, a line of at most MaxMessageBytes.
     class Incoming {
     public:
-        explicit Incoming(int connection) : connection_(connection) {}
+        struct Connection;
+        explicit Incoming(std::unique_ptr<Connection> connection);
         Incoming(const Incoming&) = delete;
         Incoming& operator=(const Incoming&) = delete;
         ~Incoming();
-        int connection() const { return connection_; }
+        // Turns ready when more has arrived, or the peer has gone.
+        WaitHandle waitHandle() const;
         // Reads what has arrived. Nothing while the line is not complete; the line without its
         // end once it is; an empty optional inside when the connection broke or sent too much.
         std::optional<std::optional<std::string>> readMore();
 
     private:
-        int connection_;
+        // A line complete, too long or still coming, after `received_` grew.
+        std::optional<std::optional<std::string>> lineSoFar() const;
+
+        std::unique_ptr<Connection> connection_;
         std::string received_;
     };
 
+    // Turns ready when a connection is waiting; NoWaitHandle when not listening.
+    WaitHandle waitHandle() const;
+    // A connection waiting to be taken, from this user only: a stranger's is closed unread.
+    // Null when there is none.
+    std::unique_ptr<Incoming> acceptFromUser();
+
 private:
-    int listening_ = -1;
-    std::string socketPath_;
-    // The socket file this program made (device and file number), to remove at the end.
-    std::pair<std::uint64_t, std::uint64_t> socketFile_;
+    struct Listener;
+    std::unique_ptr<Listener> listener_;
 };
 
 } // namespace zorvel

@@ -53,6 +53,17 @@ bool privateToUser(const std::string& folder) {
 
 } // namespace
 
+struct InstanceChannel::Listener {
+    PosixDescriptor socket;
+    std::string path;
+    // The socket file this program made (device and file number), to remove at the end.
+    std::pair<std::uint64_t, std::uint64_t> file;
+};
+
+struct InstanceChannel::Incoming::Connection {
+    PosixDescriptor socket;
+};
+
 std::string InstanceChannel::privateFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/')
@@ -106,45 +117,54 @@ InstanceChannel::Role InstanceChannel::start(const std::string& folder, std::str
         ::unlink(path.c_str());
         return Role::Alone;
     }
-    listening_ = listener.release();
-    socketPath_ = path;
-    socketFile_ = {static_cast<std::uint64_t>(bound.st_dev),
-                   static_cast<std::uint64_t>(bound.st_ino)};
+    listener_ = std::make_unique<Listener>(Listener{
+        std::move(listener),
+        path,
+        {static_cast<std::uint64_t>(bound.st_dev), static_cast<std::uint64_t>(bound.st_ino)}});
     return Role::Listening;
 }
 
+InstanceChannel::InstanceChannel() = default;
+
 InstanceChannel::~InstanceChannel() {
-    if (listening_ < 0)
+    if (!listener_)
         return;
     // The socket goes with the program, unless another start has put its own in its place.
     struct stat there {};
-    if (::stat(socketPath_.c_str(), &there) == 0 &&
-        socketFile_ == std::pair(static_cast<std::uint64_t>(there.st_dev),
-                                 static_cast<std::uint64_t>(there.st_ino)))
-        ::unlink(socketPath_.c_str());
-    ::close(listening_);
+    if (::stat(listener_->path.c_str(), &there) == 0 &&
+        listener_->file == std::pair(static_cast<std::uint64_t>(there.st_dev),
+                                     static_cast<std::uint64_t>(there.st_ino)))
+        ::unlink(listener_->path.c_str());
 }
 
-int InstanceChannel::acceptFromUser() const {
-    const int connection = ::accept4(listening_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (connection < 0)
-        return -1;
-    if (!peerIsUser(connection)) {
-        ::close(connection);
-        return -1;
-    }
-    return connection;
+InstanceChannel::WaitHandle InstanceChannel::waitHandle() const {
+    return listener_ ? listener_->socket.get() : NoWaitHandle;
 }
 
-InstanceChannel::Incoming::~Incoming() {
-    if (connection_ >= 0)
-        ::close(connection_);
+std::unique_ptr<InstanceChannel::Incoming> InstanceChannel::acceptFromUser() {
+    if (!listener_)
+        return nullptr;
+    PosixDescriptor connection(
+        ::accept4(listener_->socket.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (connection.get() < 0 || !peerIsUser(connection.get()))
+        return nullptr;
+    return std::make_unique<Incoming>(
+        std::make_unique<Incoming::Connection>(Incoming::Connection{std::move(connection)}));
+}
+
+InstanceChannel::Incoming::Incoming(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection)) {}
+
+InstanceChannel::Incoming::~Incoming() = default;
+
+InstanceChannel::WaitHandle InstanceChannel::Incoming::waitHandle() const {
+    return connection_->socket.get();
 }
 
 std::optional<std::optional<std::string>> InstanceChannel::Incoming::readMore() {
     char buffer[1024];
     for (;;) {
-        const ssize_t got = ::recv(connection_, buffer, sizeof buffer, 0);
+        const ssize_t got = ::recv(connection_->socket.get(), buffer, sizeof buffer, 0);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
@@ -152,13 +172,8 @@ std::optional<std::optional<std::string>> InstanceChannel::Incoming::readMore() 
         if (got <= 0)
             return std::optional<std::string>();
         received_.append(buffer, static_cast<std::size_t>(got));
-        const auto end = received_.find('\n');
-        if (end != std::string::npos)
-            return end + 1 == received_.size() && received_.size() <= MaxMessageBytes
-                       ? std::optional(received_.substr(0, end))
-                       : std::optional<std::string>();
-        if (received_.size() > MaxMessageBytes)
-            return std::optional<std::string>();
+        if (auto line = lineSoFar())
+            return line;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 namespace zorvel::platform {
+#ifdef __linux__
 namespace {
 
 bool isSet(const char* name) {
@@ -11,6 +12,7 @@ bool isSet(const char* name) {
 }
 
 } // namespace
+#endif
 
 void preferPlatformThatPlacesWindows() {
 #ifdef __linux__

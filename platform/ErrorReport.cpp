@@ -1,9 +1,8 @@
 #include "platform/ErrorReport.h"
 
 #include "base/Errors.h"
+#include "platform/FilePaths.h"
 #include "platform/Windows1252.h"
-
-#include <QFile>
 
 #include <stdexcept>
 
@@ -20,8 +19,8 @@ void ErrorReport::report(const std::exception& error) noexcept {
         // A path is the system's bytes: shown as the system decodes file names, so that
         // "/home/zoë/" reads right in a text that is otherwise the program's own.
         if (const auto* named = dynamic_cast<const PathError*>(&error)) {
-            boxes_.showError(boxText(
-                toAnsi(fromAnsi(named->lead()) + QFile::decodeName(named->path().c_str()))));
+            boxes_.showError(
+                boxText(toAnsi(fromAnsi(named->lead()) + fromSystemPath(named->path()))));
             return;
         }
         boxes_.showError(boxText(error.what()));

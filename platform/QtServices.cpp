@@ -1,5 +1,6 @@
 #include "platform/QtServices.h"
 
+#include "platform/FilePaths.h"
 #include "platform/Windows1252.h"
 
 #include <QAction>
@@ -76,15 +77,13 @@ std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initi
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(qtNameFilters(DeckListFilter));
     dialog.setDefaultSuffix("TXT");
-    const QString folder = QFile::decodeName(initialFolder.c_str());
+    const QString folder = fromSystemPath(initialFolder);
     dialog.setDirectory(initialFolder.empty() || !QFileInfo(folder).isDir() ? QDir::homePath()
                                                                             : folder);
     dialog.selectFile(QString());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(
-               QDir::toNativeSeparators(matchIgnoringCase(dialog.selectedFiles().first())))
-        .toStdString();
+    return systemPath(QDir::toNativeSeparators(matchIgnoringCase(dialog.selectedFiles().first())));
 }
 
 void QtClipboard::setText(const std::string& text) {
@@ -100,7 +99,7 @@ void QtShell::openAddress(const std::string& address) {
 }
 
 bool QtHelpViewer::showContents(const std::string& helpFile) {
-    const QString path = QFile::decodeName(helpFile.c_str());
+    const QString path = fromSystemPath(helpFile);
     if (!QFileInfo(path).isFile())
         return false;
     if (!window_) {

@@ -1,6 +1,27 @@
 #include "platform/SingleInstance.h"
 
+#ifdef Q_OS_WIN
+#include <QWinEventNotifier>
+#else
+#include <QSocketNotifier>
+#endif
+
 namespace zorvel::platform {
+namespace {
+
+// Only an absolute path, or nothing: anything else is no file a user handed over.
+bool isAbsolutePathOrNothing(const std::string& path) {
+    if (path.find('\0') != std::string::npos)
+        return false;
+#ifdef Q_OS_WIN
+    const bool drive = path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+    return path.empty() || drive || path.rfind("\\\\", 0) == 0;
+#else
+    return path.empty() || path.front() == '/';
+#endif
+}
+
+} // namespace
 
 SingleInstance::SingleInstance(std::string folder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)) {}
@@ -13,33 +34,36 @@ bool SingleInstance::handToRunning(const std::string& deckList) {
     const auto role = channel_.start(folder_, deckList + '\n');
     if (role == InstanceChannel::Role::HandedOver)
         return true;
-    if (role == InstanceChannel::Role::Listening) {
-        listening_ =
-            std::make_unique<QSocketNotifier>(channel_.listeningSocket(), QSocketNotifier::Read);
-        connect(listening_.get(), &QSocketNotifier::activated, this,
-                &SingleInstance::acceptConnections);
-    }
+    if (role == InstanceChannel::Role::Listening)
+        listening_.reset(watch(channel_.waitHandle(), [this](QObject*) { acceptConnections(); }));
     return false;
 }
 
+QObject* SingleInstance::watch(InstanceChannel::WaitHandle handle,
+                               std::function<void(QObject*)> ready) {
+#ifdef Q_OS_WIN
+    auto* notifier = new QWinEventNotifier(reinterpret_cast<void*>(handle));
+    connect(notifier, &QWinEventNotifier::activated, this, [notifier, ready] { ready(notifier); });
+#else
+    auto* notifier = new QSocketNotifier(static_cast<qintptr>(handle), QSocketNotifier::Read);
+    connect(notifier, &QSocketNotifier::activated, this, [notifier, ready] { ready(notifier); });
+#endif
+    return notifier;
+}
+
 void SingleInstance::acceptConnections() {
-    for (int connection; (connection = channel_.acceptFromUser()) >= 0;) {
-        auto incoming = std::make_shared<InstanceChannel::Incoming>(connection);
-        auto* reading = new QSocketNotifier(connection, QSocketNotifier::Read, this);
-        connect(reading, &QSocketNotifier::activated, this, [this, incoming, reading] {
-            const auto read = incoming->readMore();
-            if (!read)
+    while (std::shared_ptr<InstanceChannel::Incoming> incoming = channel_.acceptFromUser()) {
+        QObject* reading = watch(incoming->waitHandle(), [this, incoming](QObject* notifier) {
+            const auto message = incoming->readMore();
+            if (!message)
                 return;
-            reading->setEnabled(false);
-            reading->deleteLater();
-            if (!*read)
-                return;
-            const std::string& path = **read;
-            // Only an absolute path, or nothing: anything else is no file a user handed over.
-            if (path.find('\0') != std::string::npos || (!path.empty() && path.front() != '/'))
-                return;
-            emit handedOver(QByteArray::fromStdString(path));
+            // Read once: the watch goes with the message.
+            notifier->blockSignals(true);
+            notifier->deleteLater();
+            if (*message && isAbsolutePathOrNothing(**message))
+                emit handedOver(QByteArray::fromStdString(**message));
         });
+        reading->setParent(this);
     }
 }
 

@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QSocketNotifier>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,12 +20,13 @@ public:
     // The longest path handed over; longer messages are dropped.
     static constexpr std::size_t MaxPathBytes = InstanceChannel::MaxMessageBytes - 1;
 
-    // `folder` is private to the user: by default the user's runtime folder.
+    // `folder` is private to the user: by default the user's runtime folder (a pipe name of the
+    // user's session on Windows).
     explicit SingleInstance(std::string folder = InstanceChannel::privateFolder(),
                             QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when another Zorvel took the file (the system's bytes of an absolute path, or
+    // True when another Zorvel took the file (the file layer's bytes of an absolute path, or
     // nothing); this one should then end. Otherwise this one takes the files of later starts,
     // where a channel could be had.
     bool handToRunning(const std::string& deckList);
@@ -35,11 +36,14 @@ signals:
     void handedOver(const QByteArray& deckList);
 
 private:
+    // A watch that runs `ready` (given the watch) from the event loop whenever the handle turns
+    // ready.
+    QObject* watch(InstanceChannel::WaitHandle handle, std::function<void(QObject*)> ready);
     void acceptConnections();
 
     std::string folder_;
     InstanceChannel channel_;
-    std::unique_ptr<QSocketNotifier> listening_;
+    std::unique_ptr<QObject> listening_;
 };
 
 } // namespace zorvel::platform

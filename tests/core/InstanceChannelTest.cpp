@@ -29,8 +29,8 @@ std::string privateFolder(const testing::TempFolder& folder) {
     return path;
 }
 
-bool waitForConnection(int socket) {
-    pollfd waiting{socket, POLLIN, 0};
+bool waitForConnection(InstanceChannel::WaitHandle socket) {
+    pollfd waiting{static_cast<int>(socket), POLLIN, 0};
     return ::poll(&waiting, 1, 5000) == 1;
 }
 
@@ -49,14 +49,13 @@ int startAndReport(const std::string& folder, int go) {
     case InstanceChannel::Role::Listening:
         break;
     }
-    if (!waitForConnection(channel.listeningSocket()))
+    if (!waitForConnection(channel.waitHandle()))
         return 40;
-    const int connection = channel.acceptFromUser();
-    if (connection < 0)
+    const auto incoming = channel.acceptFromUser();
+    if (!incoming)
         return 40;
-    InstanceChannel::Incoming incoming(connection);
     for (int tries = 0; tries < 500; ++tries) {
-        if (const auto read = incoming.readMore())
+        if (const auto read = incoming->readMore())
             return *read == "/decks/mine.txt" ? 10 : 40;
         ::usleep(10000);
     }
@@ -127,8 +126,8 @@ TEST(InstanceChannelTest, AStrangersMessageIsDropped) {
         [[maybe_unused]] const ssize_t sent = ::send(fd, "/etc/shadow\n", 12, MSG_NOSIGNAL);
         ::_exit(connected ? 0 : 1);
     }
-    ASSERT_TRUE(waitForConnection(channel.listeningSocket()));
-    EXPECT_LT(channel.acceptFromUser(), 0);
+    ASSERT_TRUE(waitForConnection(channel.waitHandle()));
+    EXPECT_EQ(channel.acceptFromUser(), nullptr);
     int status = 0;
     ::waitpid(stranger, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the stranger could not connect";
@@ -154,7 +153,7 @@ TEST(InstanceChannelTest, AStrangersListenerGetsNothing) {
         ::chmod((run + "/zorvel.lock").c_str(), 0666);
         [[maybe_unused]] const ssize_t told = ::write(ready[1], listening ? "y" : "n", 1);
         const bool strangerArrived =
-            waitForConnection(channel.listeningSocket()) && channel.acceptFromUser() >= 0;
+            waitForConnection(channel.waitHandle()) && channel.acceptFromUser() != nullptr;
         ::_exit(strangerArrived ? 1 : 0);
     }
     char listening = 0;

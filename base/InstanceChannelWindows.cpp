@@ -1,0 +1,279 @@
+// The one-instance channel on Windows: a named pipe of the user's logon session that only the
+// user may open. Creating its first instance is atomic, so simultaneous starts need no lock.
+#include "base/InstanceChannel.h"
+#include "base/WindowsHandle.h"
+
+#include <sddl.h>
+
+#include <vector>
+
+namespace zorvel {
+namespace {
+
+// The pipe's buffer holds a whole message: a start never waits for the running program to read.
+constexpr DWORD PipeBufferBytes = 8192;
+// How long a start waits for a running program that is busy with another start.
+constexpr DWORD BusyWaitMilliseconds = 2000;
+
+// The security identifier of the user a process runs as, as text ("S-1-5-21-…").
+std::wstring userOfProcess(HANDLE process) {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(process, TOKEN_QUERY, &token))
+        return {};
+    const WindowsHandle tokenHandle(token);
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    if (size == 0 || !::GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
+        return {};
+    wchar_t* text = nullptr;
+    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text))
+        return {};
+    std::wstring result = text;
+    ::LocalFree(text);
+    return result;
+}
+
+const std::wstring& currentUser() {
+    static const std::wstring user = userOfProcess(::GetCurrentProcess());
+    return user;
+}
+
+std::wstring wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+// Whether the program at the other end of a pipe runs as this user: a pipe of the user's name
+// made first by a stranger gets no message.
+bool serverIsUser(HANDLE pipe) {
+    ULONG processId = 0;
+    if (!::GetNamedPipeServerProcessId(pipe, &processId))
+        return false;
+    const WindowsHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    return process && !currentUser().empty() && userOfProcess(process.get()) == currentUser();
+}
+
+bool writeAll(HANDLE pipe, std::string_view message) {
+    while (!message.empty()) {
+        DWORD written = 0;
+        if (!::WriteFile(pipe, message.data(), static_cast<DWORD>(message.size()), &written,
+                         nullptr) ||
+            written == 0)
+            return false;
+        message.remove_prefix(written);
+    }
+    return true;
+}
+
+// An overlapped operation on a handle, its completion signalled on an event of its own. An
+// operation still running when it goes is cancelled and waited for: the system writes into it.
+struct Overlapped {
+    explicit Overlapped(bool signalled)
+        : event(::CreateEventW(nullptr, TRUE, signalled ? TRUE : FALSE, nullptr)) {}
+    Overlapped(const Overlapped&) = delete;
+    Overlapped& operator=(const Overlapped&) = delete;
+
+    // Ready for the next operation on `handle`.
+    OVERLAPPED* begin(HANDLE handle) {
+        ::ResetEvent(event.get());
+        state = OVERLAPPED{};
+        state.hEvent = event.get();
+        running = handle;
+        return &state;
+    }
+    // True when the operation finished (with `bytes`), false while it runs or when it failed;
+    // then GetLastError() tells which (ERROR_IO_INCOMPLETE: still running).
+    bool finished(DWORD& bytes) {
+        if (::GetOverlappedResult(running, &state, &bytes, FALSE)) {
+            running = nullptr;
+            return true;
+        }
+        if (::GetLastError() != ERROR_IO_INCOMPLETE)
+            running = nullptr;
+        return false;
+    }
+    void cancel() {
+        if (running == nullptr)
+            return;
+        DWORD bytes = 0;
+        if (::CancelIoEx(running, &state) || ::GetLastError() != ERROR_NOT_FOUND)
+            ::GetOverlappedResult(running, &state, &bytes, TRUE);
+        running = nullptr;
+    }
+
+    WindowsHandle event;
+    OVERLAPPED state{};
+    HANDLE running = nullptr;
+};
+
+} // namespace
+
+struct InstanceChannel::Listener {
+    Listener() : connecting(false) {}
+    ~Listener() { connecting.cancel(); }
+
+    std::wstring name;
+    // The user alone may open the pipe; kept as long as new instances are made with it.
+    PSECURITY_DESCRIPTOR security = nullptr;
+    WindowsHandle pipe;
+    Overlapped connecting;
+    // A start connected before the wait began: no operation runs, the event was set by hand.
+    bool connectedAtOnce = false;
+
+    // Makes the next instance a start connects to and waits for that start. False when the
+    // system refuses; the first instance is refused when another program has made it.
+    bool listen(bool first) {
+        SECURITY_ATTRIBUTES attributes{sizeof attributes, security, FALSE};
+        pipe = WindowsHandle(::CreateNamedPipeW(
+            name.c_str(),
+            PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED |
+                (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
+            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+            PIPE_UNLIMITED_INSTANCES, 0, PipeBufferBytes, 0, &attributes));
+        connectedAtOnce = false;
+        if (!pipe)
+            return false;
+        if (!::ConnectNamedPipe(pipe.get(), connecting.begin(pipe.get()))) {
+            const DWORD error = ::GetLastError();
+            // A start that connected between the two calls: nothing more will signal it.
+            if (error == ERROR_PIPE_CONNECTED) {
+                connecting.running = nullptr;
+                connectedAtOnce = true;
+                ::SetEvent(connecting.event.get());
+            } else if (error != ERROR_IO_PENDING)
+                return false;
+        }
+        return true;
+    }
+
+    Listener(const Listener&) = delete;
+    Listener& operator=(const Listener&) = delete;
+};
+
+struct InstanceChannel::Incoming::Connection {
+    explicit Connection(WindowsHandle connected) : pipe(std::move(connected)), reading(true) {}
+    ~Connection() { reading.cancel(); }
+
+    WindowsHandle pipe;
+    // Signalled at first, so that the first look starts the first read.
+    Overlapped reading;
+    bool pending = false;
+    char buffer[1024];
+};
+
+std::string InstanceChannel::privateFolder() {
+    const std::wstring& user = currentUser();
+    DWORD session = 0;
+    if (user.empty() || !::ProcessIdToSessionId(::GetCurrentProcessId(), &session))
+        return {};
+    return "\\\\.\\pipe\\Zorvel-" + std::string(user.begin(), user.end()) + "-" +
+           std::to_string(session);
+}
+
+InstanceChannel::Role InstanceChannel::start(const std::string& folder, std::string_view message) {
+    const std::wstring& user = currentUser();
+    if (folder.empty() || user.empty())
+        return Role::Alone;
+    const std::wstring name = wide(folder);
+    // Tried a few times: another start may be making the pipe, or the running program may be
+    // between two instances.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const WindowsHandle running(
+            ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                          SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
+        if (running) {
+            if (!serverIsUser(running.get()))
+                return Role::Alone;
+            return writeAll(running.get(), message) ? Role::HandedOver : Role::Alone;
+        }
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_PIPE_BUSY) {
+            ::WaitNamedPipeW(name.c_str(), BusyWaitMilliseconds);
+            continue;
+        }
+        // A pipe of this name that the user may not open is a stranger's.
+        if (error != ERROR_FILE_NOT_FOUND)
+            return Role::Alone;
+
+        auto listener = std::make_unique<Listener>();
+        listener->name = name;
+        const std::wstring onlyTheUser = L"O:" + user + L"D:P(A;;GA;;;" + user + L")";
+        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                onlyTheUser.c_str(), SDDL_REVISION_1, &listener->security, nullptr))
+            return Role::Alone;
+        if (listener->listen(true)) {
+            listener_ = std::move(listener);
+            return Role::Listening;
+        }
+        ::LocalFree(listener->security);
+        if (::GetLastError() != ERROR_ACCESS_DENIED)
+            return Role::Alone;
+        // Another start made the first instance a moment ago: hand the message to it.
+    }
+    return Role::Alone;
+}
+
+InstanceChannel::InstanceChannel() = default;
+
+InstanceChannel::~InstanceChannel() {
+    if (listener_) {
+        const PSECURITY_DESCRIPTOR security = listener_->security;
+        listener_.reset();
+        ::LocalFree(security);
+    }
+}
+
+InstanceChannel::WaitHandle InstanceChannel::waitHandle() const {
+    return listener_ ? reinterpret_cast<WaitHandle>(listener_->connecting.event.get())
+                     : NoWaitHandle;
+}
+
+std::unique_ptr<InstanceChannel::Incoming> InstanceChannel::acceptFromUser() {
+    if (!listener_ || ::WaitForSingleObject(listener_->connecting.event.get(), 0) != WAIT_OBJECT_0)
+        return nullptr;
+    DWORD bytes = 0;
+    if (!listener_->connectedAtOnce && !listener_->connecting.finished(bytes)) {
+        // The start went before it was taken.
+        listener_->connecting.cancel();
+        listener_->listen(false);
+        return nullptr;
+    }
+    WindowsHandle connected = std::move(listener_->pipe);
+    // Only this user can open the pipe: whoever connected is the user.
+    listener_->listen(false);
+    return std::make_unique<Incoming>(std::make_unique<Incoming::Connection>(std::move(connected)));
+}
+
+InstanceChannel::Incoming::Incoming(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection)) {}
+
+InstanceChannel::Incoming::~Incoming() = default;
+
+InstanceChannel::WaitHandle InstanceChannel::Incoming::waitHandle() const {
+    return reinterpret_cast<WaitHandle>(connection_->reading.event.get());
+}
+
+std::optional<std::optional<std::string>> InstanceChannel::Incoming::readMore() {
+    Connection& connection = *connection_;
+    for (;;) {
+        if (connection.pending) {
+            DWORD got = 0;
+            if (!connection.reading.finished(got))
+                return ::GetLastError() == ERROR_IO_INCOMPLETE
+                           ? std::nullopt
+                           : std::optional(std::optional<std::string>());
+            connection.pending = false;
+            received_.append(connection.buffer, got);
+            if (auto line = lineSoFar())
+                return line;
+        }
+        DWORD got = 0;
+        if (!::ReadFile(connection.pipe.get(), connection.buffer, sizeof connection.buffer, &got,
+                        connection.reading.begin(connection.pipe.get())) &&
+            ::GetLastError() != ERROR_IO_PENDING)
+            return std::optional<std::string>();
+        connection.pending = true;
+    }
+}
+
+} // namespace zorvel
