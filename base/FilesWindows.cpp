@@ -151,7 +151,13 @@ void removeStaleTemporaries(const std::wstring& target) {
     ::FindClose(search);
 }
 
-std::string knownFolder(REFKNOWNFOLDERID which, const char* name) {
+// The folder the environment names, as Windows sets it at logon and as a test or a portable
+// setup may set it; else the known folder.
+std::string knownFolder(const wchar_t* variable, REFKNOWNFOLDERID which, const char* name) {
+    wchar_t named[MAX_PATH];
+    const DWORD length = ::GetEnvironmentVariableW(variable, named, MAX_PATH);
+    if (length > 0 && length < MAX_PATH && isAbsolute(named))
+        return narrow(named) + "\\" + name + "\\";
     PWSTR folder = nullptr;
     if (::SHGetKnownFolderPath(which, KF_FLAG_CREATE, nullptr, &folder) != S_OK) {
         ::CoTaskMemFree(folder);
@@ -445,11 +451,11 @@ bool isRegularFile(const std::string& path) {
 }
 
 std::string makersSettingsFolder() {
-    return knownFolder(FOLDERID_RoamingAppData, "Quillox");
+    return knownFolder(L"APPDATA", FOLDERID_RoamingAppData, "Quillox");
 }
 
 std::string programStateFolder() {
-    return knownFolder(FOLDERID_LocalAppData, "Zorvel");
+    return knownFolder(L"LOCALAPPDATA", FOLDERID_LocalAppData, "Zorvel");
 }
 
 std::string_view nativeLineEnding() {

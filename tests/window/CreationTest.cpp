@@ -216,8 +216,9 @@ private slots:
         fixture.create();
         fixture.destroy();
         QCOMPARE(fixture.settings(),
-                 std::string("[ZORVEL]\nYPos=122\nXPos=265\nAutocollapse=0\n"
-                             "MVEnhanced=1\nTopdeck=1\nPopuphelp=1\nOddsturns=0\nRestoregame=1\n"));
+                 FormFixture::madeHere(
+                     "[ZORVEL]\nYPos=122\nXPos=265\nAutocollapse=0\n"
+                     "MVEnhanced=1\nTopdeck=1\nPopuphelp=1\nOddsturns=0\nRestoregame=1\n"));
     }
 
     void unwritableSettingsAreReportedAtExit() {
@@ -225,6 +226,13 @@ private slots:
         QDir(fixture.path("")).mkdir("QUILLOX.INI");
         fixture.create();
         fixture.destroy();
+#ifdef Q_OS_WIN
+        // Windows knows a folder in the file's place for no file that may be replaced: the
+        // user's copy takes the settings.
+        QVERIFY(fixture.services.errors.empty());
+        QVERIFY(QFile::exists(fixture.path("config/Quillox/QUILLOX.INI")));
+        return;
+#endif
         QCOMPARE(fixture.services.errors.size(), size_t(1));
         QCOMPARE(QString::fromStdString(fixture.services.errors[0]),
                  "Unable to write to " + fixture.path("QUILLOX.INI") + ".");

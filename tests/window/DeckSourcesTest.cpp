@@ -3,6 +3,9 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 
+#include "base/Files.h"
+#include "platform/FilePaths.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -11,6 +14,8 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+
+#include <cerrno>
 
 namespace zorvel::testing {
 namespace {
@@ -164,8 +169,9 @@ private slots:
         QVERIFY(!fixture.form().isCollapsed());
         QCOMPARE(fixture.form().game().deck().CardsLeft, 6);
         QVERIFY(fixture.settings().find(
-                    "Deck Directory=" + QFile::encodeName(fixture.path("")).toStdString() + "/") !=
-                std::string::npos);
+                    "Deck Directory=" +
+                    platform::systemPath(QDir::toNativeSeparators(fixture.path(""))) +
+                    QDir::separator().toLatin1()) != std::string::npos);
     }
 
     void dropOfAFileRemovedMeanwhileShowsWhy() {
@@ -174,9 +180,9 @@ private slots:
         const QString path = writeDeck(fixture, "gone.txt", GoodDeck);
         QFile::remove(path);
         QVERIFY(drop(fixture, path, {10, 10}));
-        QCOMPARE(
-            fixture.services.messageDetails,
-            std::vector<std::string>{"The file cannot be opened (No such file or directory)."});
+        QCOMPARE(fixture.services.messageDetails,
+                 std::vector<std::string>{"The file cannot be opened (" +
+                                          files::systemMessage(ENOENT) + ")."});
         QCOMPARE(fixture.form().game().deck().DeckList.count(), 0);
     }
 
@@ -195,9 +201,9 @@ private slots:
         fixture.create();
         fixture.form().openDeckListFileExpanded(
             QFile::encodeName(fixture.path("No Such Deck.txt")).toStdString());
-        QCOMPARE(
-            fixture.services.messageDetails,
-            std::vector<std::string>{"The file cannot be opened (No such file or directory)."});
+        QCOMPARE(fixture.services.messageDetails,
+                 std::vector<std::string>{"The file cannot be opened (" +
+                                          files::systemMessage(ENOENT) + ")."});
         QVERIFY(!fixture.form().isCollapsed());
     }
 

@@ -1,7 +1,10 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 
+#include "base/Files.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QTest>
@@ -11,8 +14,13 @@ namespace zorvel::testing {
 // The user's own settings and kept game lie inside the fixture's folder, never in the real
 // home folder, and never pass from one test to the next.
 FormFixture::FormFixture() {
+#ifdef Q_OS_WIN
+    qputenv("APPDATA", QDir::toNativeSeparators(folder_.filePath("config")).toUtf8());
+    qputenv("LOCALAPPDATA", QDir::toNativeSeparators(folder_.filePath("state")).toUtf8());
+#else
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.filePath("config")));
     qputenv("XDG_STATE_HOME", QFile::encodeName(folder_.filePath("state")));
+#endif
 }
 
 FormFixture::~FormFixture() {
@@ -34,6 +42,13 @@ std::string FormFixture::settings() const {
     if (!file.open(QIODevice::ReadOnly))
         return "(no file)";
     return file.readAll().toStdString();
+}
+
+std::string FormFixture::madeHere(std::string lines) {
+    const std::string_view end = files::nativeLineEnding();
+    for (std::size_t at = 0; (at = lines.find('\n', at)) != std::string::npos; at += end.size())
+        lines.replace(at, 1, end);
+    return lines;
 }
 
 TMasterForm& FormFixture::create() {

@@ -22,6 +22,8 @@ public:
     void writeSettings(const std::string& content);
     void writeStatistics();
     std::string settings() const;
+    // Lines as the program writes them into a file it makes: with the system's line ends.
+    static std::string madeHere(std::string lines);
     QString path(const QString& name) const { return folder_.filePath(name); }
 
     TMasterForm& create();

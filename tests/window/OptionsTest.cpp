@@ -188,7 +188,8 @@ private slots:
         QCOMPARE(state(fixture, "TopDeck"), QString("--"));
         QCOMPARE(colour(fixture, "EnhancedLabel"), layout::DimmedLabelColour);
         fixture.destroy();
-        QVERIFY(fixture.settings().find("MVEnhanced=0\nTopdeck=0\n") != std::string::npos);
+        QVERIFY(fixture.settings().find(FormFixture::madeHere("MVEnhanced=0\nTopdeck=0\n")) !=
+                std::string::npos);
     }
 
     void savedOffWithStatisticsBack() {
@@ -235,6 +236,9 @@ private slots:
             << QByteArray() << QByteArray() << QByteArray(":0") << QByteArray();
     }
     void waylandSessionsRunThroughXWayland() {
+#ifndef Q_OS_LINUX
+        QSKIP("Wayland and X11 sessions are Linux's");
+#endif
         QFETCH(QByteArray, chosen);
         QFETCH(QByteArray, wayland);
         QFETCH(QByteArray, x11);

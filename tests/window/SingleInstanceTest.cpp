@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 
+#include "platform/FilePaths.h"
 #include "platform/SingleInstance.h"
 
 #include <QDir>
@@ -11,27 +12,46 @@
 #include <QTest>
 
 #include <cstdio>
+#ifndef Q_OS_WIN
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 namespace zorvel::testing {
 namespace {
 
+#ifdef Q_OS_WIN
+// A pipe name of the test's own, as the user's session has one.
+std::string privateFolder(FormFixture& fixture) {
+    QString name = fixture.path("run");
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber())
+            c = u'-';
+    return "\\\\.\\pipe\\ZorvelTest" + name.toStdString();
+}
+
+// What any program of the user could send: bytes, with no rule about them.
+void sendRaw(const std::string& pipeName, const QByteArray& message) {
+    QFile pipe(QString::fromStdString(pipeName));
+    QVERIFY(pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QCOMPARE(pipe.write(message), qint64(message.size()));
+}
+
+// Where a start hands its file: the channel itself.
+std::string channelOf(FormFixture& fixture) {
+    return privateFolder(fixture);
+}
+
+// A name beyond ASCII, as the file layer takes every name on Windows: UTF-8.
+const std::string NoCharacterSetName = "C:\\Decks\\Deck \xC3\x86r\xC3\xB8.txt";
+#else
 // A folder private to the user, as the runtime folder is.
 std::string privateFolder(FormFixture& fixture) {
     QDir().mkpath(fixture.path("run"));
     QFile::setPermissions(fixture.path("run"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return QFile::encodeName(fixture.path("run")).toStdString();
-}
-
-// A running window that takes what second starts hand over, as the program's entry point does.
-void takeHandedOverFiles(platform::SingleInstance& running, TMasterForm& form) {
-    QVERIFY(!running.handToRunning({}));
-    QObject::connect(
-        &running, &platform::SingleInstance::handedOver, &form,
-        [&form](const QByteArray& file) { form.showForSecondStart(file.toStdString()); });
 }
 
 // What any program of the user could send: bytes, with no rule about them.
@@ -43,6 +63,22 @@ void sendRaw(const std::string& socketPath, const QByteArray& message) {
     QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     QCOMPARE(::write(fd, message.constData(), size_t(message.size())), ssize_t(message.size()));
     ::close(fd);
+}
+
+std::string channelOf(FormFixture& fixture) {
+    return QFile::encodeName(fixture.path("run/zorvel.socket")).toStdString();
+}
+
+// A name in no character set: Latin-1 bytes in a system whose names are UTF-8.
+const std::string NoCharacterSetName = "/tmp/Deck \xC6r\xF8.txt";
+#endif
+
+// A running window that takes what second starts hand over, as the program's entry point does.
+void takeHandedOverFiles(platform::SingleInstance& running, TMasterForm& form) {
+    QVERIFY(!running.handToRunning({}));
+    QObject::connect(
+        &running, &platform::SingleInstance::handedOver, &form,
+        [&form](const QByteArray& file) { form.showForSecondStart(file.toStdString()); });
 }
 
 } // namespace
@@ -62,7 +98,7 @@ private slots:
 
         QSignalSpy arrived(&running, &platform::SingleInstance::handedOver);
         platform::SingleInstance second(privateFolder(fixture));
-        QVERIFY(second.handToRunning(QFile::encodeName(fixture.path("handed.txt")).toStdString()));
+        QVERIFY(second.handToRunning(platform::systemPath(fixture.path("handed.txt"))));
         QTRY_COMPARE(arrived.size(), 1);
         QVERIFY(!form.isCollapsed());
         QCOMPARE(form.game().deck().CardsLeft, 3);
@@ -78,6 +114,7 @@ private slots:
         QTRY_VERIFY(!form.isCollapsed());
     }
 
+#ifndef Q_OS_WIN
     void firstStartFindsNoneAndCleansAStaleSocket() {
         FormFixture fixture;
         const std::string folder = privateFolder(fixture);
@@ -94,6 +131,7 @@ private slots:
         // Found by the next start.
         QVERIFY(platform::SingleInstance(folder).handToRunning({}));
     }
+#endif
 
     void whatArrivesIsOnlyEverOnePath_data() {
         QTest::addColumn<QByteArray>("message");
@@ -108,7 +146,7 @@ private slots:
         platform::SingleInstance running(privateFolder(fixture));
         QVERIFY(!running.handToRunning({}));
         QSignalSpy arrived(&running, &platform::SingleInstance::handedOver);
-        sendRaw(QFile::encodeName(fixture.path("run/zorvel.socket")).toStdString(), message);
+        sendRaw(channelOf(fixture), message);
         QTest::qWait(100);
         QCOMPARE(arrived.size(), 0);
     }
@@ -119,10 +157,10 @@ private slots:
         platform::SingleInstance running(privateFolder(fixture));
         QVERIFY(!running.handToRunning({}));
         QSignalSpy arrived(&running, &platform::SingleInstance::handedOver);
-        const std::string latin1 = "/tmp/Deck \xC6r\xF8.txt";
-        QVERIFY(platform::SingleInstance(privateFolder(fixture)).handToRunning(latin1));
+        QVERIFY(platform::SingleInstance(privateFolder(fixture)).handToRunning(NoCharacterSetName));
         QTRY_COMPARE(arrived.size(), 1);
-        QCOMPARE(arrived.first().first().toByteArray(), QByteArray::fromStdString(latin1));
+        QCOMPARE(arrived.first().first().toByteArray(),
+                 QByteArray::fromStdString(NoCharacterSetName));
     }
 };
 
