@@ -8,7 +8,7 @@ WARNINGS_AS_ERRORS := $(if $(CI),ON,OFF)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev libjpeg-dev libgtest-dev libbenchmark-dev \
             fonts-liberation2 clang libclang-rt-dev clang-format xvfb libxcb1-dev \
             dpkg-dev lintian desktop-file-utils appstream \
-            g++-mingw-w64-x86-64-posix wine wine64 xz-utils
+            g++-mingw-w64-x86-64-posix wine wine64 xz-utils nsis xdotool imagemagick
 # What Windows needs and Debian ships only as source, built once per machine (tools/windows-deps.sh).
 WINDOWS_CACHE ?= $(HOME)/.cache/zorvel/mingw-w64
 WINDOWS_PREFIX := $(WINDOWS_CACHE)/mingw-w64-qt6.4.2-jpeg2.1.5
@@ -16,7 +16,7 @@ WINDOWS_PREFIX := $(WINDOWS_CACHE)/mingw-w64-qt6.4.2-jpeg2.1.5
 WINE_ENV = WINEPREFIX=$(CURDIR)/$(1)/wine-prefix WINEDEBUG=-all
 
 .PHONY: run test configure build build-program deps format-check sanitized-test build-fuzz \
-        fuzz-test package package-test bench fuzz windows-deps windows-core-test
+        fuzz-test package package-test bench fuzz windows-deps windows windows-test windows-core-test
 
 deps:
 	@missing=""; for package in $(PACKAGES); do \
@@ -49,7 +49,7 @@ run: build-program
 # then each fuzz target for a short while.
 test: build format-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) --no-print-directory sanitized-test fuzz-test package-test windows-core-test
+	$(MAKE) --no-print-directory sanitized-test fuzz-test package-test windows-test
 
 # The Debian package: the program alone, stripped, for /usr, with the system's libjpeg.
 package: deps
@@ -89,18 +89,38 @@ build-fuzz: deps
 fuzz-test: build-fuzz
 	fuzz/run_fuzzers.sh build-fuzz 30
 
-# The Qt-free core built for Windows with MinGW-w64, every core test run under Wine.
+# The Windows program, built on Debian with MinGW-w64: build-windows/zorvel.exe, the portable
+# zip and the installer.
 windows-deps: deps
 	tools/windows-deps.sh $(WINDOWS_CACHE)
 
+windows: windows-deps
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	    -DZORVEL_WINDOWS_PREFIX=$(WINDOWS_PREFIX) -DQT_HOST_PATH=/usr -DZORVEL_BENCH=OFF \
+	    -DCMAKE_BUILD_TYPE=Release -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) \
+	    -DZORVEL_LINUX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/zorvel
+	cmake --build build-windows -j $(JOBS) --target zorvel zorvel_zip zorvel_installer
+	@ls -l build-windows/zorvel.exe build-windows/zorvel-*-windows-x64.zip \
+	    build-windows/zorvel-*-setup.exe
+	@# The program's size budget: 24 MB.
+	@size=$$(stat -c %s build-windows/zorvel.exe); [ $$size -le 25165824 ] || \
+	    { echo "zorvel.exe is $$size bytes, over its budget of 24 MB"; exit 1; }
+
+# Every test of the Windows program under Wine: the core, the window under Qt's offscreen
+# platform, zorvel.exe on an X server of its own, and the installer.
+windows-test: windows
+	cmake --build build-windows -j $(JOBS)
+	cd build-windows && $(call WINE_ENV,build-windows) ctest --output-on-failure -j $(JOBS)
+	@# What was skipped there, and why.
+	@grep -h -E -A1 ': Skipped$$|^SKIP ' build-windows/Testing/Temporary/LastTest.log || true
+
+# The Qt-free core alone for Windows: no Qt is needed to build it.
 windows-core-test: windows-deps
 	cmake -S . -B build-windows-core -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	    -DZORVEL_WINDOWS_PREFIX=$(WINDOWS_PREFIX) -DZORVEL_CORE_ONLY=ON -DZORVEL_BENCH=OFF \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
 	cmake --build build-windows-core -j $(JOBS)
 	cd build-windows-core && $(call WINE_ENV,build-windows-core) ctest --output-on-failure
-	@# What was skipped there, and why.
-	@grep -h -A1 ': Skipped$$' build-windows-core/Testing/Temporary/LastTest.log || true
 
 # Developers' extras: the speed and memory targets, and long fuzzing runs.
 bench: build
