@@ -14,6 +14,8 @@ namespace {
 constexpr DWORD PipeBufferBytes = 8192;
 // How long a start waits for a running program that is busy with another start.
 constexpr DWORD BusyWaitMilliseconds = 2000;
+// How long a start waits for its turn before it goes on anyway.
+constexpr DWORD TurnWaitMilliseconds = 5000;
 
 // The security identifier of the user a process runs as, as text ("S-1-5-21-…").
 std::wstring userOfProcess(HANDLE process) {
@@ -65,6 +67,54 @@ bool writeAll(HANDLE pipe, std::string_view message) {
     return true;
 }
 
+// An access list that lets only the user in: for the pipe and for the lock beside it.
+class OnlyTheUser {
+public:
+    explicit OnlyTheUser(const std::wstring& user) {
+        const std::wstring text = L"O:" + user + L"D:P(A;;GA;;;" + user + L")";
+        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(text.c_str(), SDDL_REVISION_1,
+                                                                    &descriptor_, nullptr))
+            descriptor_ = nullptr;
+    }
+    OnlyTheUser(const OnlyTheUser&) = delete;
+    OnlyTheUser& operator=(const OnlyTheUser&) = delete;
+    ~OnlyTheUser() { ::LocalFree(descriptor_); }
+    explicit operator bool() const { return descriptor_ != nullptr; }
+    SECURITY_ATTRIBUTES* attributes() {
+        attributes_ = SECURITY_ATTRIBUTES{sizeof attributes_, descriptor_, FALSE};
+        return &attributes_;
+    }
+
+private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_{};
+};
+
+// Simultaneous starts take turns under a mutex of the session named after the pipe: Windows
+// refuses a second first instance of a pipe, but Wine does not. Without the mutex (a stranger's
+// of that name) the starts go on without turns.
+class Turn {
+public:
+    Turn(const std::wstring& pipe, OnlyTheUser& security) {
+        const std::wstring name = L"Local\\" + pipe.substr(pipe.find_last_of(L'\\') + 1);
+        mutex_ = WindowsHandle(::CreateMutexW(security.attributes(), FALSE, name.c_str()));
+        if (mutex_) {
+            const DWORD waited = ::WaitForSingleObject(mutex_.get(), TurnWaitMilliseconds);
+            held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+        }
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    ~Turn() {
+        if (held_)
+            ::ReleaseMutex(mutex_.get());
+    }
+
+private:
+    WindowsHandle mutex_;
+    bool held_ = false;
+};
+
 // An overlapped operation on a handle, its completion signalled on an event of its own. An
 // operation still running when it goes is cancelled and waited for: the system writes into it.
 struct Overlapped {
@@ -109,12 +159,13 @@ struct Overlapped {
 } // namespace
 
 struct InstanceChannel::Listener {
-    Listener() : connecting(false) {}
+    Listener(std::wstring pipeName, const std::wstring& user)
+        : name(std::move(pipeName)), security(user), connecting(false) {}
     ~Listener() { connecting.cancel(); }
 
-    std::wstring name;
+    const std::wstring name;
     // The user alone may open the pipe; kept as long as new instances are made with it.
-    PSECURITY_DESCRIPTOR security = nullptr;
+    OnlyTheUser security;
     WindowsHandle pipe;
     Overlapped connecting;
     // A start connected before the wait began: no operation runs, the event was set by hand.
@@ -123,20 +174,20 @@ struct InstanceChannel::Listener {
     // Makes the next instance a start connects to and waits for that start. False when the
     // system refuses; the first instance is refused when another program has made it.
     bool listen(bool first) {
-        SECURITY_ATTRIBUTES attributes{sizeof attributes, security, FALSE};
         pipe = WindowsHandle(::CreateNamedPipeW(
             name.c_str(),
             PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED |
                 (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-            PIPE_UNLIMITED_INSTANCES, 0, PipeBufferBytes, 0, &attributes));
+            PIPE_UNLIMITED_INSTANCES, 0, PipeBufferBytes, 0, security.attributes()));
         connectedAtOnce = false;
         if (!pipe)
             return false;
         if (!::ConnectNamedPipe(pipe.get(), connecting.begin(pipe.get()))) {
             const DWORD error = ::GetLastError();
-            // A start that connected between the two calls: nothing more will signal it.
-            if (error == ERROR_PIPE_CONNECTED) {
+            // A start that connected between the two calls (and may have gone again, leaving
+            // its message in the pipe): nothing more will signal it.
+            if (error == ERROR_PIPE_CONNECTED || error == ERROR_NO_DATA) {
                 connecting.running = nullptr;
                 connectedAtOnce = true;
                 ::SetEvent(connecting.event.get());
@@ -174,12 +225,15 @@ InstanceChannel::Role InstanceChannel::start(const std::string& folder, std::str
     const std::wstring& user = currentUser();
     if (folder.empty() || user.empty())
         return Role::Alone;
-    const std::wstring name = wide(folder);
-    // Tried a few times: another start may be making the pipe, or the running program may be
-    // between two instances.
+    auto listener = std::make_unique<Listener>(wide(folder), user);
+    if (!listener->security)
+        return Role::Alone;
+    const Turn turn(listener->name, listener->security);
+    // Tried a few times: the running program may be between two instances, or (without turns)
+    // another start may be making the pipe.
     for (int attempt = 0; attempt < 10; ++attempt) {
         const WindowsHandle running(
-            ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+            ::CreateFileW(listener->name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                           SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
         if (running) {
             if (!serverIsUser(running.get()))
@@ -188,40 +242,26 @@ InstanceChannel::Role InstanceChannel::start(const std::string& folder, std::str
         }
         const DWORD error = ::GetLastError();
         if (error == ERROR_PIPE_BUSY) {
-            ::WaitNamedPipeW(name.c_str(), BusyWaitMilliseconds);
+            ::WaitNamedPipeW(listener->name.c_str(), BusyWaitMilliseconds);
             continue;
         }
         // A pipe of this name that the user may not open is a stranger's.
         if (error != ERROR_FILE_NOT_FOUND)
             return Role::Alone;
-
-        auto listener = std::make_unique<Listener>();
-        listener->name = name;
-        const std::wstring onlyTheUser = L"O:" + user + L"D:P(A;;GA;;;" + user + L")";
-        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
-                onlyTheUser.c_str(), SDDL_REVISION_1, &listener->security, nullptr))
-            return Role::Alone;
         if (listener->listen(true)) {
             listener_ = std::move(listener);
             return Role::Listening;
         }
-        ::LocalFree(listener->security);
+        // Another start made the first instance a moment ago: hand the message to it.
         if (::GetLastError() != ERROR_ACCESS_DENIED)
             return Role::Alone;
-        // Another start made the first instance a moment ago: hand the message to it.
     }
     return Role::Alone;
 }
 
 InstanceChannel::InstanceChannel() = default;
 
-InstanceChannel::~InstanceChannel() {
-    if (listener_) {
-        const PSECURITY_DESCRIPTOR security = listener_->security;
-        listener_.reset();
-        ::LocalFree(security);
-    }
-}
+InstanceChannel::~InstanceChannel() = default;
 
 InstanceChannel::WaitHandle InstanceChannel::waitHandle() const {
     return listener_ ? reinterpret_cast<WaitHandle>(listener_->connecting.event.get())

@@ -1,0 +1,108 @@
+// One running program per user session on Windows: a named pipe that only the user may open.
+#include "base/InstanceChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+
+namespace zorvel {
+namespace {
+
+// A pipe of the test's own, beside the user's real one.
+std::string testPipe(const char* name) {
+    return InstanceChannel::privateFolder() + "-test-" + name + "-" +
+           std::to_string(::GetCurrentProcessId());
+}
+
+// What a listening channel receives (empty inside when it drops the message), waiting for it as
+// the event loop would; nothing when nothing comes.
+std::optional<std::optional<std::string>> receive(InstanceChannel& channel) {
+    if (::WaitForSingleObject(reinterpret_cast<HANDLE>(channel.waitHandle()), 5000) !=
+        WAIT_OBJECT_0)
+        return std::nullopt;
+    const auto incoming = channel.acceptFromUser();
+    if (!incoming)
+        return std::nullopt;
+    for (int tries = 0; tries < 50; ++tries) {
+        if (::WaitForSingleObject(reinterpret_cast<HANDLE>(incoming->waitHandle()), 100) !=
+            WAIT_OBJECT_0)
+            continue;
+        if (const auto read = incoming->readMore())
+            return *read;
+    }
+    return std::nullopt;
+}
+
+using Received = std::optional<std::optional<std::string>>;
+
+TEST(InstanceChannelWindowsTest, ThePipeIsTheUsersAndTheSessions) {
+    const std::string name = InstanceChannel::privateFolder();
+    ASSERT_EQ(name.rfind("\\\\.\\pipe\\Zorvel-S-1-", 0), 0u) << name;
+    DWORD session = 0;
+    ASSERT_TRUE(::ProcessIdToSessionId(::GetCurrentProcessId(), &session));
+    EXPECT_EQ(name.substr(name.rfind('-') + 1), std::to_string(session));
+}
+
+TEST(InstanceChannelWindowsTest, ASecondStartHandsItsMessageOver) {
+    const std::string pipe = testPipe("hand-over");
+    InstanceChannel running;
+    ASSERT_EQ(running.start(pipe, "\n"), InstanceChannel::Role::Listening);
+    for (const std::string message :
+         {"C:\\Decks\\Mine.txt", "", "C:\\Decks\\\xC3\x86r\xC3\xB8.txt"}) {
+        InstanceChannel second;
+        EXPECT_EQ(second.start(pipe, message + "\n"), InstanceChannel::Role::HandedOver);
+        EXPECT_EQ(receive(running), Received(message));
+    }
+}
+
+TEST(InstanceChannelWindowsTest, TooLongAMessageIsDropped) {
+    const std::string pipe = testPipe("too-long");
+    InstanceChannel running;
+    ASSERT_EQ(running.start(pipe, "\n"), InstanceChannel::Role::Listening);
+    InstanceChannel second;
+    EXPECT_EQ(second.start(pipe, std::string(InstanceChannel::MaxMessageBytes + 10, 'a') + "\n"),
+              InstanceChannel::Role::HandedOver);
+    EXPECT_EQ(receive(running), Received(std::in_place, std::nullopt)) << "dropped";
+}
+
+TEST(InstanceChannelWindowsTest, OnlyTheUserMayOpenThePipe) {
+    const std::string pipe = testPipe("access");
+    InstanceChannel running;
+    ASSERT_EQ(running.start(pipe, "\n"), InstanceChannel::Role::Listening);
+    PACL access = nullptr;
+    PSECURITY_DESCRIPTOR security = nullptr;
+    ASSERT_EQ(::GetNamedSecurityInfoA(pipe.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                      nullptr, nullptr, &access, nullptr, &security),
+              ERROR_SUCCESS);
+    ASSERT_NE(access, nullptr) << "no access list: everyone may open it";
+    HANDLE token = nullptr;
+    ASSERT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token));
+    unsigned char user[256];
+    DWORD size = sizeof user;
+    ASSERT_TRUE(::GetTokenInformation(token, TokenUser, user, size, &size));
+    ::CloseHandle(token);
+    EXPECT_EQ(access->AceCount, 1);
+    void* entry = nullptr;
+    ASSERT_TRUE(::GetAce(access, 0, &entry));
+    const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+    EXPECT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+    EXPECT_TRUE(::EqualSid(const_cast<DWORD*>(&allowed->SidStart),
+                           reinterpret_cast<TOKEN_USER*>(user)->User.Sid));
+    ::LocalFree(security);
+}
+
+TEST(InstanceChannelWindowsTest, ThePipeGoesWithTheProgram) {
+    const std::string pipe = testPipe("goes");
+    {
+        InstanceChannel first;
+        ASSERT_EQ(first.start(pipe, "\n"), InstanceChannel::Role::Listening);
+    }
+    InstanceChannel next;
+    EXPECT_EQ(next.start(pipe, "\n"), InstanceChannel::Role::Listening);
+}
+
+} // namespace
+} // namespace zorvel
