@@ -110,6 +110,8 @@ windows: windows-deps
 # platform, zorvel.exe on an X server of its own, and the installer.
 windows-test: windows
 	cmake --build build-windows -j $(JOBS)
+	@# Wine makes its Windows once, before the tests start side by side.
+	cd build-windows && $(call WINE_ENV,build-windows) sh -c 'wineboot -i && wineserver -w'
 	cd build-windows && $(call WINE_ENV,build-windows) ctest --output-on-failure -j $(JOBS)
 	@# What was skipped there, and why.
 	@grep -h -E -A1 ': Skipped$$|^SKIP ' build-windows/Testing/Temporary/LastTest.log || true
