@@ -1,5 +1,6 @@
 // The file layer on POSIX systems.
 #include "base/Files.h"
+#include "base/PathText.h"
 #include "base/PosixDescriptor.h"
 
 #include <cerrno>
@@ -378,7 +379,7 @@ bool isRegularFile(const std::string& path) {
 }
 
 std::string absolutePath(const std::string& path) {
-    if (!path.empty() && path.front() == '/')
+    if (isAbsolutePath(path))
         return path;
     char* current = ::getcwd(nullptr, 0);
     if (current == nullptr)

@@ -1,7 +1,8 @@
 // The one-instance channel on Windows: a named pipe of the user's logon session that only the
-// user may open. Creating its first instance is atomic, so simultaneous starts need no lock.
+// user may open, taken in turns under a mutex of the session.
 #include "base/InstanceChannel.h"
 #include "base/WindowsHandle.h"
+#include "base/WindowsText.h"
 
 #include <sddl.h>
 
@@ -39,10 +40,6 @@ std::wstring userOfProcess(HANDLE process) {
 const std::wstring& currentUser() {
     static const std::wstring user = userOfProcess(::GetCurrentProcess());
     return user;
-}
-
-std::wstring wide(const std::string& ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
 }
 
 // Whether the program at the other end of a pipe runs as this user: a pipe of the user's name
@@ -217,8 +214,7 @@ std::string InstanceChannel::privateFolder() {
     DWORD session = 0;
     if (user.empty() || !::ProcessIdToSessionId(::GetCurrentProcessId(), &session))
         return {};
-    return "\\\\.\\pipe\\Zorvel-" + std::string(user.begin(), user.end()) + "-" +
-           std::to_string(session);
+    return "\\\\.\\pipe\\Zorvel-" + narrow(user) + "-" + std::to_string(session);
 }
 
 InstanceChannel::Role InstanceChannel::start(const std::string& folder, std::string_view message) {

@@ -1,4 +1,5 @@
 #include "base/ProgramStart.h"
+#include "base/WindowsText.h"
 
 #include <windows.h>
 
@@ -12,14 +13,8 @@ std::vector<std::string> programArguments(int, char**) {
     int count = 0;
     wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::string> result;
-    for (int i = 1; arguments != nullptr && i < count; ++i) {
-        const int length =
-            ::WideCharToMultiByte(CP_UTF8, 0, arguments[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string argument(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-        ::WideCharToMultiByte(CP_UTF8, 0, arguments[i], -1, argument.data(), length, nullptr,
-                              nullptr);
-        result.push_back(std::move(argument));
-    }
+    for (int i = 1; arguments != nullptr && i < count; ++i)
+        result.push_back(narrow(arguments[i]));
     ::LocalFree(arguments);
     return result;
 }

@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "base/PathText.h"
+
 #ifdef Q_OS_WIN
 #include <QWinEventNotifier>
 #else
@@ -11,14 +13,7 @@ namespace {
 
 // Only an absolute path, or nothing: anything else is no file a user handed over.
 bool isAbsolutePathOrNothing(const std::string& path) {
-    if (path.find('\0') != std::string::npos)
-        return false;
-#ifdef Q_OS_WIN
-    const bool drive = path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
-    return path.empty() || drive || path.rfind("\\\\", 0) == 0;
-#else
-    return path.empty() || path.front() == '/';
-#endif
+    return path.find('\0') == std::string::npos && (path.empty() || isAbsolutePath(path));
 }
 
 } // namespace

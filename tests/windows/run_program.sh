@@ -29,7 +29,7 @@ fail() {
     exit 1
 }
 
-# A fresh folder with the program and its help page, as the zip unpacks.
+# A fresh folder holding the program alone, so that its settings file starts anew there.
 fresh_folder() {
     local folder=$work/$1
     mkdir -p "$folder"
