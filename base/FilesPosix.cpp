@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 
@@ -58,8 +59,9 @@ void syncFolder(const std::string& folder) {
         ::fsync(handle.get());
 }
 
-// The rule Linux applies to links in folders that others may write: a link is believed only
-// when it is the user's or the administrator's own, in a folder no one else may write.
+// The rule Linux applies to links in folders that others may write: a link (symbolic, or a
+// second name of a file) is believed only when it is the user's or the administrator's own, in
+// a folder no one else may write.
 bool linkTrusted(const std::string& path, const struct stat& link) {
     const uid_t user = ::geteuid();
     if (link.st_uid != user && link.st_uid != 0)
@@ -71,13 +73,19 @@ bool linkTrusted(const std::string& path, const struct stat& link) {
            (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// A file with other names is written where it is, so that its other names see the change: only
+// where no one else could have made them (another user's hard link to a private file).
+bool otherNamesTrusted(const std::string& path, const struct stat& file) {
+    return file.st_nlink <= 1 || linkTrusted(path, file);
+}
+
 // The file a write to `path` goes to: the path itself, or the target of a link the rule allows.
 std::optional<std::string> writeTarget(const std::string& path, Links links) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
         return errno == ENOENT ? std::optional(path) : std::nullopt;
     if (!S_ISLNK(status.st_mode))
-        return path;
+        return otherNamesTrusted(path, status) ? std::optional(path) : std::nullopt;
     if (links == Links::Refuse || !linkTrusted(path, status))
         return std::nullopt;
     char* resolved = ::realpath(path.c_str(), nullptr);
@@ -85,6 +93,9 @@ std::optional<std::string> writeTarget(const std::string& path, Links links) {
         return std::nullopt;
     std::string target(resolved);
     std::free(resolved);
+    struct stat file {};
+    if (::stat(target.c_str(), &file) == 0 && !otherNamesTrusted(target, file))
+        return std::nullopt;
     return target;
 }
 
@@ -105,6 +116,31 @@ void removeStaleTemporaries(const std::string& target) {
     ::closedir(folder);
 }
 
+// The extended attributes of one file given to another, its access list among them. False
+// where one cannot be given (a label only the system may set): the file is then written in
+// place, where it keeps them all.
+bool copyExtendedAttributes(int from, int to) {
+    const ssize_t listed = ::flistxattr(from, nullptr, 0);
+    if (listed <= 0)
+        return listed == 0 || errno == ENOTSUP;
+    std::string names(static_cast<std::size_t>(listed), '\0');
+    const ssize_t size = ::flistxattr(from, names.data(), names.size());
+    if (size < 0)
+        return false;
+    names.resize(static_cast<std::size_t>(size));
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        const ssize_t length = ::fgetxattr(from, name, nullptr, 0);
+        if (length < 0)
+            return false;
+        std::string value(static_cast<std::size_t>(length), '\0');
+        const ssize_t got = ::fgetxattr(from, name, value.data(), value.size());
+        if (got < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
 class Replacement {
 public:
     Replacement(std::string target, std::string_view content, const WriteFaults& faults)
@@ -112,6 +148,7 @@ public:
 
     bool run() {
         // Opening for update proves the file itself may be written, which a rename would not.
+        // What is written in place is this very file, whatever stands at the path meanwhile.
         PosixDescriptor old(
             ::open(target_.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
         if (old) {
@@ -121,29 +158,30 @@ public:
         } else if (errno != ENOENT) {
             return false;
         }
-        old.close();
         removeStaleTemporaries(target_);
 
         // A file shared through hard links stays shared only when written where it is.
         if (exists_ && old_.st_nlink > 1)
-            return writeInPlace();
+            return otherNamesTrusted(target_, old_) && writeInPlace(old);
         std::string temporary;
         PosixDescriptor file = createTemporary(temporary);
         if (!file)
-            return exists_ && (errno == EACCES || errno == EPERM) && writeInPlace();
+            return exists_ && (errno == EACCES || errno == EPERM) && writeInPlace(old);
         const bool ownersKept = !exists_ ||
                                 (old_.st_uid == ::geteuid() && old_.st_gid == ::getegid()) ||
                                 ::fchown(file.get(), old_.st_uid, old_.st_gid) == 0;
-        if (!ownersKept) {
-            // Another user's file, or a group this user is not in: only its own bytes change.
+        // Another user's file, a group this user is not in, or attributes only the file itself
+        // can keep: only its own bytes change. The mode given below leaves a copied access
+        // list as it was: with one, the mode's group bits are its mask.
+        if (!ownersKept || (exists_ && !copyExtendedAttributes(old.get(), file.get()))) {
             ::unlink(temporary.c_str());
-            return writeInPlace();
+            return writeInPlace(old);
         }
         const mode_t mode = exists_ ? (old_.st_mode & 0666) : (0666 & ~currentUmask());
         const bool written =
             step(WriteStep::WriteTemporary, [&] { return writeAllAt(file.get(), content_, 0); }) &&
-            step(WriteStep::SyncTemporary, [&] { return ::fsync(file.get()) == 0; }) &&
             step(WriteStep::ModeTemporary, [&] { return ::fchmod(file.get(), mode) == 0; }) &&
+            step(WriteStep::SyncTemporary, [&] { return ::fsync(file.get()) == 0; }) &&
             file.close();
         if (!written) {
             ::unlink(temporary.c_str());
@@ -154,7 +192,7 @@ public:
             const int error = errno;
             ::unlink(temporary.c_str());
             // A folder whose sticky bit keeps another user's file from being replaced.
-            return exists_ && (error == EACCES || error == EPERM) && writeInPlace();
+            return exists_ && (error == EACCES || error == EPERM) && writeInPlace(old);
         }
         syncFolder(folderOf(target_));
         return true;
@@ -179,38 +217,40 @@ private:
         return PosixDescriptor();
     }
 
-    // In place only with the room for the new content made sure first, so that a full disk
-    // refuses the write instead of cutting the shared file short.
-    bool writeInPlace() {
-        PosixDescriptor file(::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    // Other tools read the file while it is written and know nothing of a recovery: after each
+    // step, a kill leaves a file that reads as the old settings or as the new ones. Blank lines
+    // read as nothing. A file that grows first gets blank lines beyond its old end (still the
+    // old settings, and the room for the new ones taken before a byte of them is written), then
+    // the new text over all of it in one write. A file that shrinks gets the new text padded
+    // with blank lines to its old length in one write (the new settings), and only once that is
+    // on disk is it cut to the new length.
+    bool writeInPlace(PosixDescriptor& file) {
         struct stat now {};
-        if (!file || ::fstat(file.get(), &now) != 0 || !S_ISREG(now.st_mode))
+        if (::fstat(file.get(), &now) != 0 || !S_ISREG(now.st_mode))
             return false;
-        const off_t size = static_cast<off_t>(content_.size());
-        if (size > now.st_size &&
-            !step(WriteStep::ReserveInPlace, [&] { return reserve(file.get(), now.st_size); }))
-            return false;
-        // A failure before the first byte of the old part leaves the file as it was.
-        if (!step(WriteStep::WriteInPlace, [&] { return writeAllAt(file.get(), content_, 0); })) {
-            [[maybe_unused]] const int cut = ::ftruncate(file.get(), now.st_size);
-            return false;
+        const off_t oldSize = now.st_size;
+        const auto newSize = static_cast<off_t>(content_.size());
+        if (newSize > oldSize) {
+            const std::string blank(static_cast<std::size_t>(newSize - oldSize), '\n');
+            if (!step(WriteStep::ReserveInPlace,
+                      [&] {
+                          return writeAllAt(file.get(), blank, oldSize) && ::fsync(file.get()) == 0;
+                      }) ||
+                !step(WriteStep::WriteInPlace,
+                      [&] { return writeAllAt(file.get(), content_, 0); })) {
+                [[maybe_unused]] const int cut = ::ftruncate(file.get(), oldSize);
+                return false;
+            }
+            return ::fsync(file.get()) == 0 && file.close();
         }
-        return ::ftruncate(file.get(), size) == 0 && ::fsync(file.get()) == 0 && file.close();
-    }
-
-    // The room taken without growing the file, so a refusal leaves it as it was. Where the file
-    // system keeps no room apart, the new part beyond the old end is written and synced first;
-    // any failure there cuts the file back to its old size.
-    bool reserve(int fd, off_t oldSize) const {
-        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(content_.size())) == 0)
-            return true;
-        if (errno != EOPNOTSUPP && errno != ENOSYS)
+        std::string padded(content_);
+        padded.append(static_cast<std::size_t>(oldSize - newSize), '\n');
+        if (!step(WriteStep::WriteInPlace, [&] { return writeAllAt(file.get(), padded, 0); }))
             return false;
-        const std::string_view beyond = content_.substr(static_cast<std::size_t>(oldSize));
-        if (writeAllAt(fd, beyond, oldSize) && ::fsync(fd) == 0)
-            return true;
-        [[maybe_unused]] const int cut = ::ftruncate(fd, oldSize);
-        return false;
+        return ::fsync(file.get()) == 0 &&
+               (newSize == oldSize ||
+                (::ftruncate(file.get(), newSize) == 0 && ::fsync(file.get()) == 0)) &&
+               file.close();
     }
 
     // Runs one step unless a test made it fail.

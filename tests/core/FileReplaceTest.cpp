@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace zorvel {
@@ -205,6 +207,28 @@ const ReplaceCase ReplaceCases[] = {
      [](const testing::TempFolder& folder) {
          EXPECT_FALSE(fs::exists(folder.path("own/QUILLOX.INI.tmp123456")));
      }},
+    {"AHardLinkToAnotherFilePlantedInASharedFolderIsNotWritten",
+     [](const testing::TempFolder& folder) {
+         // Made as root here; where the kernel lets users link to others' files
+         // (fs.protected_hardlinks=0), any member of the folder's group can.
+         fs::create_directory(folder.path("victim"));
+         ::chown(folder.path("victim").c_str(), Nobody, NoGroup);
+         make(folder.path("victim/private"), "secret\n", Nobody, NoGroup, 0600);
+         fs::create_directory(folder.path("shared"));
+         ::chown(folder.path("shared").c_str(), 0, Games);
+         ::chmod(folder.path("shared").c_str(), 0775);
+         fs::create_hard_link(folder.path("victim/private"), folder.path("shared/QUILLOX.INI"));
+         return folder.path("shared/QUILLOX.INI");
+     },
+     Nobody,
+     NoGroup,
+     {Games},
+     false,
+     [](const testing::TempFolder& folder) {
+         EXPECT_EQ(testing::readFile(folder.path("victim/private")), "secret\n");
+         EXPECT_FALSE(
+             files::mayReplace(folder.path("shared/QUILLOX.INI"), files::Links::FollowTrusted));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileReplaceTest, ::testing::ValuesIn(ReplaceCases),
@@ -232,6 +256,95 @@ TEST(FileReplaceInPlaceTest, GrowsInPlaceWhereNoRoomCanBeReserved) {
     EXPECT_TRUE(written);
     EXPECT_EQ(content, "[OTHER]\nKey=1\n[ZORVEL]\nXPos=640\n");
 }
+
+// An access list grants another user what the mode does not: a replacement keeps it.
+TEST(FileReplaceAttributesTest, AnAccessListStaysWithTheFile) {
+    if (std::system("command -v setfacl >/dev/null && command -v getfacl >/dev/null") != 0)
+        GTEST_SKIP() << "needs setfacl and getfacl (Debian's acl package)";
+    testing::TempFolder folder;
+    const std::string path = folder.write("QUILLOX.INI", Shared);
+    const std::string quoted = "'" + path + "'";
+    if (std::system(("setfacl -m u:65534:rw " + quoted + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this file system keeps no access lists";
+    const auto before = statusOf(path);
+    EXPECT_TRUE(writeSettings(path));
+    EXPECT_NE(testing::readFile(path).find("XPos=640"), std::string::npos);
+    EXPECT_EQ(
+        std::system(("getfacl -cn " + quoted + " 2>/dev/null | grep -qx 'user:65534:rw-'").c_str()),
+        0)
+        << "the access list was lost";
+    EXPECT_EQ(statusOf(path).st_mode, before.st_mode);
+}
+
+// Other tools read the shared file at any moment and know nothing of recoveries: a writer killed
+// at any step of a write in place leaves a file that reads as the old settings or the new ones.
+struct KilledWriteCase {
+    const char* name;
+    std::string before;
+    std::string value;
+    std::string after;
+};
+
+class KilledInPlaceWriteTest : public ::testing::TestWithParam<KilledWriteCase> {};
+
+std::string withoutBlankLines(const std::string& text) {
+    std::string result;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (end > at)
+            result.append(text, at, end - at).append(1, '\n');
+        at = end + 1;
+    }
+    return result;
+}
+
+TEST_P(KilledInPlaceWriteTest, EveryStepLeavesTheOldOrTheNewSettings) {
+    if (std::system("strace -qq -o /dev/null -e inject=getpid:retval=1 true 2>/dev/null") != 0)
+        GTEST_SKIP() << "strace cannot trace and inject faults here (Debian's strace package, and "
+                        "ptrace allowed)";
+    const std::string& after = GetParam().after;
+    int kills = 0;
+    for (const char* call : {"pwrite64", "fsync", "ftruncate"}) {
+        for (int when = 1;; ++when) {
+            testing::TempFolder folder;
+            const std::string path = folder.write("QUILLOX.INI", GetParam().before);
+            // A second name keeps the write in place.
+            fs::create_hard_link(path, folder.path("other-tool.ini"));
+            const std::string command =
+                "exec strace -f -qq -o /dev/null -e inject=" + std::string(call) +
+                ":signal=SIGKILL:when=" + std::to_string(when) + " " + ZORVEL_WRITE_SETTINGS +
+                " '" + path + "' ZORVEL XPos " + GetParam().value;
+            const int status = std::system(command.c_str());
+            const std::string read = withoutBlankLines(testing::readFile(path));
+            EXPECT_TRUE(read == withoutBlankLines(GetParam().before) ||
+                        read == withoutBlankLines(after))
+                << "killed at " << call << " #" << when << ", the file reads:\n"
+                << testing::readFile(path);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+                EXPECT_EQ(testing::readFile(path), after) << "completed, at " << call;
+                break;
+            }
+            ++kills;
+            ASSERT_LT(when, 20) << "the writer never completed past " << call;
+        }
+    }
+    EXPECT_GE(kills, 2) << "too few steps were killed to mean anything";
+}
+
+const KilledWriteCase KilledWriteCases[] = {
+    {"Grows", "[OTHER]\nKey=1\n[ZORVEL]\nXPos=1\n", "640000",
+     "[OTHER]\nKey=1\n[ZORVEL]\nXPos=640000\n"},
+    {"Shrinks", "[OTHER]\nKey=1\n[ZORVEL]\nXPos=123456789\nTop=1\n", "1",
+     "[OTHER]\nKey=1\n[ZORVEL]\nXPos=1\nTop=1\n"},
+    {"KeepsItsLength", "[OTHER]\nKey=1\n[ZORVEL]\nXPos=123\n", "640",
+     "[OTHER]\nKey=1\n[ZORVEL]\nXPos=640\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, KilledInPlaceWriteTest, ::testing::ValuesIn(KilledWriteCases),
+                         [](const ::testing::TestParamInfo<KilledWriteCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace zorvel
