@@ -34,25 +34,38 @@ void timeDraws(benchmark::State& state, const std::string& list, bool untilKept)
         game->select(GameList::Deck, 0);
         game->draw();
         if (untilKept)
-            game->settleKeptGame();
+            game->settleWrites();
         state.PauseTiming();
         game->undo();
-        game->settleKeptGame();
+        game->settleWrites();
         state.ResumeTiming();
     }
+}
+
+// A deck list of `rows` cards with names of 255 bytes.
+std::string longNamedDeck(int rows) {
+    std::string list;
+    for (int card = 0; card < rows; ++card) {
+        const std::string name = cardName(card);
+        list += "1 " + name + std::string(255 - name.size(), 'x') + "\n";
+    }
+    return list;
 }
 
 // Target: a draw in a deck of 250,000 rows of 255 bytes returns within 50 ms. Such a game is
 // larger than a start reads back, so it is not kept, and finding that out must not take long.
 void drawInAHugeGame(benchmark::State& state) {
-    std::string list;
-    for (int card = 0; card < 250000; ++card) {
-        const std::string name = cardName(card);
-        list += "1 " + name + std::string(255 - name.size(), 'x') + "\n";
-    }
-    timeDraws(state, list, false);
+    timeDraws(state, longNamedDeck(250000), false);
 }
 BENCHMARK(drawInAHugeGame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Target: a draw in a deck of 120,000 rows of 255 bytes (a game file of 58 MB, just under what
+// a start reads back, so it is kept) returns within 50 ms: the window copies the game, the
+// background encodes and writes it.
+void drawInTheLargestKeptGame(benchmark::State& state) {
+    timeDraws(state, longNamedDeck(120000), false);
+}
+BENCHMARK(drawInTheLargestKeptGame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Target: keeping a 60-card game after a draw takes under 1 ms of CPU, the writer's included.
 void keepSixtyCardGame(benchmark::State& state) {

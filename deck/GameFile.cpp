@@ -7,6 +7,7 @@
 #include "base/WrappingInt.h"
 #include "deck/DeckRows.h"
 
+#include <charconv>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -18,13 +19,35 @@ constexpr std::string_view Header = "ZORVEL GAME 1";
 constexpr std::size_t MaxRows = 1000000;
 constexpr std::size_t MaxNameLength = 255;
 
-void encodeList(std::string& text, std::string_view label, const RowList& list) {
-    text += std::string(label) + " " + std::to_string(list.count()) + " " +
-            std::to_string(list.selected()) + "\n";
-    for (int row = 0; row < list.count(); ++row) {
-        const TDeck& card = list.entry(row);
-        text += std::to_string(card.Count) + " " + std::to_string(card.CardName.size()) + " " +
-                card.CardName + "\n";
+GameSnapshot::List listOf(const RowList& list) {
+    GameSnapshot::List result;
+    result.rows.reserve(static_cast<std::size_t>(list.count()));
+    for (int row = 0; row < list.count(); ++row)
+        result.rows.emplace_back(list.entry(row).Count, list.entry(row).CardName);
+    result.selected = list.selected();
+    return result;
+}
+
+void appendNumber(std::string& text, long long number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    text.append(digits, end);
+}
+
+void encodeList(std::string& text, std::string_view label, const GameSnapshot::List& list) {
+    text += label;
+    text += ' ';
+    appendNumber(text, static_cast<long long>(list.rows.size()));
+    text += ' ';
+    appendNumber(text, list.selected);
+    text += '\n';
+    for (const auto& [count, name] : list.rows) {
+        appendNumber(text, count);
+        text += ' ';
+        appendNumber(text, static_cast<long long>(name.size()));
+        text += ' ';
+        text += name;
+        text += '\n';
     }
 }
 
@@ -133,15 +156,33 @@ bool isPlayable(const DeckTracker& deck) {
 
 } // namespace
 
-std::string encodeGame(const DeckTracker& deck) {
-    std::string text(Header);
-    text += "\ntotal " + std::to_string(deck.DeckTotal) + "\nleft " +
-            std::to_string(deck.CardsLeft) + "\n";
-    encodeList(text, "full", deck.FullDeck);
-    encodeList(text, "deck", deck.DeckList);
-    encodeList(text, "drawn", deck.AuditList);
+GameSnapshot snapshotOf(const DeckTracker& deck) {
+    return {deck.DeckTotal, deck.CardsLeft, listOf(deck.FullDeck), listOf(deck.DeckList),
+            listOf(deck.AuditList)};
+}
+
+std::string encodeGame(const GameSnapshot& game) {
+    std::size_t size = 64;
+    for (const GameSnapshot::List* list : {&game.full, &game.deck, &game.drawn})
+        for (const auto& row : list->rows)
+            size += row.second.size() + 24;
+    std::string text;
+    text.reserve(size);
+    text += Header;
+    text += "\ntotal ";
+    appendNumber(text, game.total);
+    text += "\nleft ";
+    appendNumber(text, game.left);
+    text += '\n';
+    encodeList(text, "full", game.full);
+    encodeList(text, "deck", game.deck);
+    encodeList(text, "drawn", game.drawn);
     text += "end\n";
     return text;
+}
+
+std::string encodeGame(const DeckTracker& deck) {
+    return encodeGame(snapshotOf(deck));
 }
 
 std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
@@ -163,12 +204,14 @@ std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
     return isPlayable(*deck) ? std::move(deck) : nullptr;
 }
 
-std::optional<std::string> encodeGameWithinBound(const DeckTracker& deck) {
-    // The row texts are never longer than the file that holds them: a deck whose texts pass
-    // the bound is known to be too large before a byte is encoded.
-    if (deck.textBytes() > MaxGameFileBytes)
-        return std::nullopt;
-    std::string text = encodeGame(deck);
+// The row texts are never longer than the file that holds them: a deck whose texts pass the
+// bound is known to be too large before a byte is copied or encoded.
+bool beyondGameFileBound(const DeckTracker& deck) {
+    return deck.textBytes() > MaxGameFileBytes;
+}
+
+std::optional<std::string> encodeGameWithinBound(const GameSnapshot& game) {
+    std::string text = encodeGame(game);
     if (text.size() > MaxGameFileBytes)
         return std::nullopt;
     return text;

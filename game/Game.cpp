@@ -16,17 +16,13 @@ GameFolders gameFoldersFor(const std::string& executablePath) {
 }
 
 Game::Game(GameFolders folders, BusyPointer& pointer)
-    : folders_(std::move(folders)), pointer_(pointer), kept_(folders_.keptGameFile) {}
-
-// Made anew at each moment that uses it: nothing of the file stays in memory between them.
-ProgramSettings Game::settings() const {
-    return ProgramSettings(folders_.programFolder, folders_.userFolder);
-}
+    : folders_(std::move(folders)), pointer_(pointer),
+      settings_(folders_.programFolder, folders_.userFolder), kept_(folders_.keptGameFile, work_) {}
 
 settings::StartState Game::start() {
-    const settings::StartState start = settings::readStartState(settings());
-    options_ = {start.autocollapse, start.enhanced,  start.topDeck,
-                start.popupHelp,    start.oddsTurns, start.restoreGame};
+    // One read of the file for every key: another program holding it costs one wait.
+    const settings::StartState start = settings::readStartState(settings_.snapshot());
+    options_ = start.options;
     // A damaged or foreign file brings back nothing, and says nothing.
     if (options_.restoreGame)
         if (auto kept = kept_.restore())
@@ -47,10 +43,8 @@ settings::StartState Game::start() {
 }
 
 void Game::finish(std::int32_t top, std::int32_t left) {
-    ProgramSettings store = settings();
-    settings::writeExitState(store,
-                             {top, left, options_.autocollapse, options_.enhanced, options_.topDeck,
-                              options_.popupHelp, options_.oddsTurns, options_.restoreGame});
+    work_.settle();
+    settings::writeExitState(settings_, {top, left, options_});
     ClearDeck(deck_->FullDeck);
 }
 
@@ -83,22 +77,16 @@ void Game::setOption(GameOption option, bool on) {
 // Stored at once, so that a crash does not take the player's choice with it; the exit stores
 // them again and reports a settings file that cannot be written.
 void Game::storeOptionsChangedSince(const GameOptions& before) {
-    const std::pair<GameOption, const char*> keys[] = {
-        {GameOption::Autocollapse, settings::AutocollapseKey},
-        {GameOption::Enhanced, settings::EnhancedKey},
-        {GameOption::TopDeck, settings::TopdeckKey},
-        {GameOption::PopupHelp, settings::PopuphelpKey},
-        {GameOption::OddsTurns, settings::OddsturnsKey},
-        {GameOption::RestoreGame, settings::RestoregameKey}};
-    SettingsStore::KeyValues changed;
-    for (const auto& [option, key] : keys)
-        if (optionOf(before, option) != optionOf(options_, option))
-            changed.emplace_back(key, optionOf(options_, option) ? "1" : "0");
-    try {
-        ProgramSettings store = settings();
-        store.writeTexts(settings::ZorvelSection, changed);
-    } catch (const WriteError&) {
-    }
+    storeInBackground(settings::ZorvelSection, settings::changedOptions(before, options_));
+}
+
+void Game::storeInBackground(const char* section, SettingsStore::KeyValues values) {
+    work_.post([this, section, values = std::move(values)] {
+        try {
+            settings_.writeTexts(section, values);
+        } catch (const WriteError&) {
+        }
+    });
 }
 
 std::optional<std::string> Game::informationLine(int deckRow) {
@@ -134,7 +122,9 @@ std::string Game::oddsText(int deckRow) const {
 }
 
 std::string Game::deckDirectory() const {
-    return settings().readText(settings::DirectoriesSection, settings::DeckDirectoryKey, "");
+    return deckDirectory_
+               ? *deckDirectory_
+               : settings_.readText(settings::DirectoriesSection, settings::DeckDirectoryKey, "");
 }
 
 StartCardTest Game::startCardTest() {
@@ -142,12 +132,10 @@ StartCardTest Game::startCardTest() {
 }
 
 std::optional<std::string> Game::openDeckList(const std::string& path) {
-    try {
-        settings().writeText(settings::DirectoriesSection, settings::DeckDirectoryKey,
-                             folderPart(path));
-    } catch (const WriteError&) {
-        // The folder is a convenience for the next dialog; the deck loads all the same.
-    }
+    // The folder is a convenience for the next dialog: the deck loads whatever its store does.
+    deckDirectory_ = folderPart(path);
+    storeInBackground(settings::DirectoriesSection,
+                      {{settings::DeckDirectoryKey, *deckDirectory_}});
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
     return afterLoad(std::move(failure), std::move(replaced));

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "base/BackgroundWork.h"
 #include "cardstat/CardStatFile.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckHistory.h"
 #include "deck/DeckTracker.h"
-#include "game/GameOptions.h"
 #include "game/KeptGame.h"
 #include "services/BusyPointer.h"
+#include "settings/GameOptions.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ZorvelSettings.h"
 
@@ -45,7 +46,8 @@ public:
     // The stored settings, read once at start: the options with their rules applied, and the
     // kept game brought back while it is to be restored. What it returns places the window.
     settings::StartState start();
-    // At exit: the window's collapsed place and the options stored, the deck released.
+    // At exit: the window's collapsed place and the options stored, after every store asked
+    // for before; the deck released. Raises WriteError when the settings cannot be written.
     void finish(std::int32_t top, std::int32_t left);
 
     const DeckTracker& deck() const { return *deck_; }
@@ -83,11 +85,13 @@ public:
     void showDeckList() { deck_->ShowingDeck = true; }
     // A row chosen in a list by the pointer or the keyboard (below 0: none).
     void select(GameList list, int row);
-    // Waits until the game kept for the next start is on disk.
-    void settleKeptGame() const { kept_.settle(); }
+    // Waits until the game kept for the next start, and every option and folder stored, are on
+    // disk.
+    void settleWrites() const { work_.settle(); }
 
 private:
-    ProgramSettings settings() const;
+    // Stores keys in the background: an option click or a load never waits for the disk.
+    void storeInBackground(const char* section, SettingsStore::KeyValues values);
     StartCardTest startCardTest();
     void afterChange();
     // A load that failed changed nothing; one that did can be undone.
@@ -97,11 +101,16 @@ private:
 
     GameFolders folders_;
     BusyPointer& pointer_;
+    ProgramSettings settings_;
+    // Where this run last opened a deck list, ahead of the store that keeps it.
+    std::optional<std::string> deckDirectory_;
     GameOptions options_;
     bool statisticsAvailable_ = false;
     CardStatFile statistics_{""};
     std::shared_ptr<DeckTracker> deck_ = std::make_shared<DeckTracker>();
     DeckHistory history_;
+    // Before the keeper, which hands it work, and after the settings its jobs write.
+    BackgroundWork work_;
     KeptGame kept_;
     // Failures already reported: of the statistics file as a whole, for the version it had
     // then, and of single cards' records in one version of the file.

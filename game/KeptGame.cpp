@@ -1,20 +1,13 @@
 #include "game/KeptGame.h"
 
 #include "base/Files.h"
-#include "deck/GameFile.h"
 
 namespace zorvel {
 
-KeptGame::KeptGame(std::string path) : path_(std::move(path)) {}
+KeptGame::KeptGame(std::string path, BackgroundWork& work) : path_(std::move(path)), work_(work) {}
 
 KeptGame::~KeptGame() {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (writer_.joinable())
-        writer_.join();
+    work_.settle();
 }
 
 std::unique_ptr<DeckTracker> KeptGame::restore() const {
@@ -22,8 +15,12 @@ std::unique_ptr<DeckTracker> KeptGame::restore() const {
 }
 
 void KeptGame::keep(const DeckTracker& deck) {
-    if (!path_.empty())
-        ask(encodeGameWithinBound(deck));
+    if (path_.empty())
+        return;
+    if (beyondGameFileBound(deck))
+        ask(std::nullopt);
+    else
+        ask(snapshotOf(deck));
 }
 
 void KeptGame::forget() {
@@ -31,40 +28,27 @@ void KeptGame::forget() {
         ask(std::nullopt);
 }
 
-void KeptGame::settle() const {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !pending_ && !writing_; });
+void KeptGame::ask(Job job) {
+    const std::lock_guard lock(mutex_);
+    const bool alreadyAsked = latest_.has_value();
+    latest_ = std::move(job);
+    if (!alreadyAsked)
+        work_.post([this] { writeLatest(); });
 }
 
-void KeptGame::ask(Job job) {
+void KeptGame::writeLatest() {
+    Job job;
     {
         const std::lock_guard lock(mutex_);
-        pending_ = std::move(job);
-        if (!writer_.joinable())
-            writer_ = std::thread([this] { work(); });
+        job = std::move(*latest_);
+        latest_.reset();
     }
-    changed_.notify_all();
-}
-
-void KeptGame::work() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return pending_ || stopping_; });
-        if (!pending_)
-            return;
-        const Job job = std::move(*pending_);
-        pending_.reset();
-        writing_ = true;
-        lock.unlock();
-        // A game that cannot be kept is no reason to stop one that is being played.
-        if (job)
-            writeGameText(path_, *job);
-        else
-            files::removeFile(path_);
-        lock.lock();
-        writing_ = false;
-        changed_.notify_all();
-    }
+    // A game that cannot be kept is no reason to stop one that is being played.
+    const auto text = job ? encodeGameWithinBound(*job) : std::nullopt;
+    if (text)
+        writeGameText(path_, *text);
+    else
+        files::removeFile(path_);
 }
 
 } // namespace zorvel

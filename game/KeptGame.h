@@ -1,23 +1,23 @@
 #pragma once
 
+#include "base/BackgroundWork.h"
 #include "deck/DeckTracker.h"
+#include "deck/GameFile.h"
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace zorvel {
 
-// The game in progress, kept in a file of the user's for the next start. Each change is encoded
-// at once and written on a thread of its own, so the window never waits for the disk; the
-// latest change wins over one not yet written.
+// The game in progress, kept in a file of the user's for the next start. Each change is copied
+// at once and encoded and written in the background, so the window never waits for the
+// encoding or the disk; the latest change wins over one not yet written.
 class KeptGame {
 public:
-    // An empty path keeps nothing.
-    explicit KeptGame(std::string path);
+    // An empty path keeps nothing. `work` outlives the keeper.
+    KeptGame(std::string path, BackgroundWork& work);
     KeptGame(const KeptGame&) = delete;
     KeptGame& operator=(const KeptGame&) = delete;
     // Waits for the last change to be written.
@@ -31,22 +31,19 @@ public:
     // No game is kept any more.
     void forget();
     // Waits until everything asked so far is on disk.
-    void settle() const;
+    void settle() const { work_.settle(); }
 
 private:
-    // The text to write, or nothing to remove the file.
-    using Job = std::optional<std::string>;
+    // The game to write, or nothing to remove the file.
+    using Job = std::optional<GameSnapshot>;
     void ask(Job job);
-    void work();
+    void writeLatest();
 
     std::string path_;
-    mutable std::mutex mutex_;
-    mutable std::condition_variable changed_;
-    std::optional<Job> pending_;
-    bool writing_ = false;
-    bool stopping_ = false;
-    // Started at the first change, so that a start that changes nothing pays for no thread.
-    std::thread writer_;
+    BackgroundWork& work_;
+    std::mutex mutex_;
+    // A change not yet taken by the background: a newer one takes its place.
+    std::optional<Job> latest_;
 };
 
 } // namespace zorvel

@@ -13,6 +13,7 @@ namespace zorvel {
 namespace {
 
 constexpr std::string_view Blanks = " \t";
+constexpr std::size_t MaxValueLength = IniFile::MaxValueLength;
 
 std::string_view trimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(Blanks);
@@ -137,12 +138,11 @@ std::string withKey(std::string_view content, std::string_view section, std::str
 
 } // namespace
 
-std::string IniFile::readText(const std::string& section, const std::string& key,
-                              const std::string& defaultValue) const {
-    const auto content = files::readWholeFile(path_, MaxFileBytes).content;
-    if (!content)
+std::string IniSnapshot::readText(const std::string& section, const std::string& key,
+                                  const std::string& defaultValue) const {
+    if (!content_)
         return defaultValue;
-    const auto lines = splitLines(*content);
+    const auto lines = splitLines(*content_);
     const auto place = findKey(lines, section, key);
     if (!place.keyLine)
         return defaultValue;
@@ -152,6 +152,15 @@ std::string IniFile::readText(const std::string& section, const std::string& key
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return std::string(value.substr(0, MaxValueLength));
+}
+
+IniSnapshot IniFile::snapshot() const {
+    return IniSnapshot(files::readWholeFile(path_, MaxFileBytes).content);
+}
+
+std::string IniFile::readText(const std::string& section, const std::string& key,
+                              const std::string& defaultValue) const {
+    return snapshot().readText(section, key, defaultValue);
 }
 
 void IniFile::writeText(const std::string& section, const std::string& key,

@@ -4,9 +4,24 @@
 #include "settings/SettingsStore.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zorvel {
+
+// The values of a settings file as one read found them: every key of a start from one opening
+// of the file, however long another program holds it.
+class IniSnapshot : public SettingsSource {
+public:
+    // No content reads as an empty file.
+    explicit IniSnapshot(std::optional<std::string> content) : content_(std::move(content)) {}
+
+    std::string readText(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const override;
+
+private:
+    std::optional<std::string> content_;
+};
 
 // An INI file shared with other tools, read and written the way the Windows profile functions
 // do. Making one touches no file; every read and write goes to the file itself.
@@ -28,6 +43,8 @@ public:
     void writeTexts(const std::string& section, const KeyValues& values) override;
 
     const std::string& path() const { return path_; }
+    // The file as it is now, read once.
+    IniSnapshot snapshot() const;
 
     // The steps of a write, each of which a test can make fail (with `error` as the system's
     // code where the step reports one) to see that the file stays as it was; several may fail

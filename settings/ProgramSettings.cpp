@@ -22,8 +22,9 @@ ProgramSettings::ProgramSettings(std::string programFolder, std::string userFold
 // Whether the shared file can be written by one of the ways a write takes: a folder that takes
 // the new file, and a file (or a link no one else could have planted) that may be written.
 bool ProgramSettings::programFileWritable() const {
-    return files::folderWritable(programFolder_) &&
-           files::mayReplace(programFile_, files::Links::FollowTrusted);
+    std::call_once(folderAsked_,
+                   [this] { folderWritable_ = files::folderWritable(programFolder_); });
+    return folderWritable_ && files::mayReplace(programFile_, files::Links::FollowTrusted);
 }
 
 std::string ProgramSettings::path() const {
@@ -32,9 +33,13 @@ std::string ProgramSettings::path() const {
     return files::exists(userFile_) ? userFile_ : programFile_;
 }
 
+IniSnapshot ProgramSettings::snapshot() const {
+    return IniFile(path()).snapshot();
+}
+
 std::string ProgramSettings::readText(const std::string& section, const std::string& key,
                                       const std::string& defaultValue) const {
-    return IniFile(path()).readText(section, key, defaultValue);
+    return snapshot().readText(section, key, defaultValue);
 }
 
 void ProgramSettings::writeText(const std::string& section, const std::string& key,

@@ -3,6 +3,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsStore.h"
 
+#include <mutex>
 #include <string>
 
 namespace zorvel {
@@ -19,10 +20,13 @@ std::string userGameFile();
 // tools, whenever that folder can be written. Where it cannot (a system-wide install, another
 // user), a per-user copy in the user's settings folder takes its place: started from the
 // program folder's file at the first write, and read from then on. The same holds where the
-// program folder's file is a link that another user could have planted.
+// program folder's file is a link that another user could have planted. Whether the program
+// folder takes new files is asked once, at the first read or write.
 class ProgramSettings : public SettingsStore {
 public:
     ProgramSettings(std::string programFolder, std::string userFolder);
+    ProgramSettings(const ProgramSettings&) = delete;
+    ProgramSettings& operator=(const ProgramSettings&) = delete;
 
     std::string readText(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const override;
@@ -32,10 +36,15 @@ public:
 
     // The file that reads and writes go to now.
     std::string path() const;
+    // That file as it is now, read once: for many keys at once.
+    IniSnapshot snapshot() const;
 
 private:
     bool programFileWritable() const;
     void startUserCopy() const;
+
+    mutable std::once_flag folderAsked_;
+    mutable bool folderWritable_ = false;
 
     std::string programFile_;
     std::string programFolder_;

@@ -7,11 +7,16 @@
 namespace zorvel {
 
 // Text values by section and key; names match without regard to letter case.
-class SettingsStore {
+class SettingsSource {
 public:
-    virtual ~SettingsStore() = default;
+    virtual ~SettingsSource() = default;
     virtual std::string readText(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const = 0;
+};
+
+// Settings that can be written too.
+class SettingsStore : public SettingsSource {
+public:
     // Raises WriteError when the store cannot be written.
     virtual void writeText(const std::string& section, const std::string& key,
                            const std::string& value) = 0;

@@ -4,7 +4,7 @@
 
 namespace zorvel::settings {
 
-StartState readStartState(const SettingsStore& store) {
+StartState readStartState(const SettingsSource& store) {
     StartState state{};
     auto position = [&](const char* key, const char* fallback) {
         const std::string value = store.readText(ZorvelSection, key, fallback);
@@ -13,31 +13,31 @@ StartState readStartState(const SettingsStore& store) {
         state.badPositions.push_back(value);
         return toInteger(fallback);
     };
-    auto option = [&](const char* key, const char* fallback) {
-        return store.readText(ZorvelSection, key, fallback);
-    };
     state.top = position(TopKey, DefaultTop);
     state.left = position(LeftKeyRead, DefaultLeft);
-    state.autocollapse = switchesOn(option(AutocollapseKey, DefaultOff));
-    state.enhanced = !switchesOff(option(EnhancedKey, DefaultOn));
-    state.topDeck = !switchesOff(option(TopdeckKey, DefaultOn));
-    state.popupHelp = !switchesOff(option(PopuphelpKey, DefaultOn));
-    // Off unless switched on, as Autocollapse.
-    state.oddsTurns = switchesOn(option(OddsturnsKey, DefaultOff));
-    state.restoreGame = !switchesOff(option(RestoregameKey, DefaultOn));
+    for (const OptionKey& option : OptionKeys) {
+        const std::string value =
+            store.readText(ZorvelSection, option.key, storedValue(option.onByDefault));
+        optionIn(state.options, option.option) =
+            option.onByDefault ? !switchesOff(value) : switchesOn(value);
+    }
     return state;
 }
 
+SettingsStore::KeyValues changedOptions(const GameOptions& before, const GameOptions& now) {
+    SettingsStore::KeyValues changed;
+    for (const OptionKey& option : OptionKeys)
+        if (optionOf(before, option.option) != optionOf(now, option.option))
+            changed.emplace_back(option.key, storedValue(optionOf(now, option.option)));
+    return changed;
+}
+
 void writeExitState(SettingsStore& store, const ExitState& state) {
-    auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-    store.writeTexts(ZorvelSection, {{TopKey, std::to_string(state.top)},
-                                     {LeftKeyWritten, std::to_string(state.left)},
-                                     {AutocollapseKey, flag(state.autocollapse)},
-                                     {EnhancedKey, flag(state.enhanced)},
-                                     {TopdeckKey, flag(state.topDeck)},
-                                     {PopuphelpKey, flag(state.popupHelp)},
-                                     {OddsturnsKey, flag(state.oddsTurns)},
-                                     {RestoregameKey, flag(state.restoreGame)}});
+    SettingsStore::KeyValues values{{TopKey, std::to_string(state.top)},
+                                    {LeftKeyWritten, std::to_string(state.left)}};
+    for (const OptionKey& option : OptionKeys)
+        values.emplace_back(option.key, storedValue(optionOf(state.options, option.option)));
+    store.writeTexts(ZorvelSection, values);
 }
 
 } // namespace zorvel::settings

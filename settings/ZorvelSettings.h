@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/GameOptions.h"
 #include "settings/SettingsStore.h"
 
 #include <cstdint>
@@ -29,8 +30,8 @@ inline constexpr const char* DefaultLeft = "265";
 inline constexpr const char* DefaultOff = "0";
 inline constexpr const char* DefaultOn = "1";
 
-// Stored options compare exactly: only "1" switches Autocollapse on, only "0" switches the
-// other three off.
+// Stored options compare exactly: only "1" switches on an option that is off by default, only
+// "0" switches off one that is on by default.
 inline bool switchesOn(const std::string& value) {
     return value == "1";
 }
@@ -38,16 +39,36 @@ inline bool switchesOff(const std::string& value) {
     return value == "0";
 }
 
-// The window's place and the four options, as the file holds them.
+// How each option is stored, in the order the exit writes them: the one place that names
+// their keys, for the start's read, the exit's write and the store of a changed option.
+struct OptionKey {
+    GameOption option;
+    const char* key;
+    bool onByDefault;
+};
+inline constexpr OptionKey OptionKeys[] = {
+    {GameOption::Autocollapse, AutocollapseKey, false},
+    {GameOption::Enhanced, EnhancedKey, true},
+    {GameOption::TopDeck, TopdeckKey, true},
+    {GameOption::PopupHelp, PopuphelpKey, true},
+    {GameOption::OddsTurns, OddsturnsKey, false},
+    {GameOption::RestoreGame, RestoregameKey, true},
+};
+
+// The stored text of an option.
+inline const char* storedValue(bool on) {
+    return on ? DefaultOn : DefaultOff;
+}
+
+// The keys and values of the options that differ between `before` and `now`, in the table's
+// order: the one update that stores a player's change.
+SettingsStore::KeyValues changedOptions(const GameOptions& before, const GameOptions& now);
+
+// The window's place and the options, as the file holds them.
 struct ExitState {
     std::int32_t top;
     std::int32_t left;
-    bool autocollapse;
-    bool enhanced;
-    bool topDeck;
-    bool popupHelp;
-    bool oddsTurns;
-    bool restoreGame;
+    GameOptions options;
 };
 
 // What the window starts with: the stored state, and the stored positions that are no number
@@ -56,7 +77,8 @@ struct StartState : ExitState {
     std::vector<std::string> badPositions;
 };
 
-StartState readStartState(const SettingsStore& store);
+// One read of the store for every key.
+StartState readStartState(const SettingsSource& store);
 
 // The keys of the exit in their order, in one update of the store: all or none.
 void writeExitState(SettingsStore& store, const ExitState& state);

@@ -249,7 +249,7 @@ TEST(GameTest, RestoreSwitchedOnSurvivesAKill) {
         evening.game->openDeckList(evening.deckList);
         evening.game->select(GameList::Deck, 0);
         evening.game->draw();
-        evening.game->settleKeptGame();
+        evening.game->settleWrites();
         ::kill(::getpid(), SIGKILL);
     }
     int status = 0;

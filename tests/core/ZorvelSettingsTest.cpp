@@ -67,12 +67,7 @@ TEST_P(ReadStartStateTest, AppliesTheStoredValues) {
     const settings::StartState& expected = GetParam().expected;
     EXPECT_EQ(state.top, expected.top);
     EXPECT_EQ(state.left, expected.left);
-    EXPECT_EQ(state.autocollapse, expected.autocollapse);
-    EXPECT_EQ(state.enhanced, expected.enhanced);
-    EXPECT_EQ(state.topDeck, expected.topDeck);
-    EXPECT_EQ(state.popupHelp, expected.popupHelp);
-    EXPECT_EQ(state.oddsTurns, expected.oddsTurns);
-    EXPECT_EQ(state.restoreGame, expected.restoreGame);
+    EXPECT_EQ(state.options, expected.options);
     EXPECT_EQ(state.badPositions, expected.badPositions);
 }
 

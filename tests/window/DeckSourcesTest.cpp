@@ -215,7 +215,7 @@ private slots:
         openGoodDeck(fixture);
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
         const Snapshot played = snapshot(fixture);
-        fixture.form().game().settleKeptGame();
+        fixture.form().game().settleWrites();
         QVERIFY(QFile::exists(fixture.path("state/zorvel/game")));
         fixture.destroy();
         fixture.create();
@@ -231,13 +231,13 @@ private slots:
         FormFixture fixture;
         fixture.create();
         openGoodDeck(fixture);
-        fixture.form().game().settleKeptGame();
+        fixture.form().game().settleWrites();
         QVERIFY(QFile::exists(fixture.path("state/zorvel/game")));
         fixture.click("ExpandButton");
         fixture.click("OptionButton");
         fixture.click("RestoreLabel");
         QVERIFY(!fixture.control<QCheckBox>("Restoregame")->isChecked());
-        fixture.form().game().settleKeptGame();
+        fixture.form().game().settleWrites();
         QVERIFY(!QFile::exists(fixture.path("state/zorvel/game")));
         fixture.destroy();
         QVERIFY(fixture.settings().find("Restoregame=0") != std::string::npos);

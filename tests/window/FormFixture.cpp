@@ -38,6 +38,9 @@ void FormFixture::writeStatistics() {
 }
 
 std::string FormFixture::settings() const {
+    // What the running window stored in the background, on disk first.
+    if (form_)
+        form_->game().settleWrites();
     QFile file(path("QUILLOX.INI"));
     if (!file.open(QIODevice::ReadOnly))
         return "(no file)";

@@ -2,7 +2,8 @@
 
 namespace zorvel {
 
-// The options of the panel, as one value.
+// The options of the panel, as one value; how each is stored is the table OptionKeys
+// (settings/ZorvelSettings.h).
 struct GameOptions {
     bool autocollapse = false;
     bool enhanced = true;
