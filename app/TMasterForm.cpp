@@ -401,7 +401,15 @@ void TMasterForm::FormCreate() {
 }
 
 void TMasterForm::FormDestroy() {
+    if (finished_)
+        return;
+    finished_ = true;
     game_.finish(collapsedPlace_.y(), collapsedPlace_.x());
+}
+
+void TMasterForm::endForSystem() {
+    guarded([this] { FormDestroy(); });
+    close();
 }
 
 void TMasterForm::closeEvent(QCloseEvent* event) {

@@ -61,6 +61,9 @@ public:
     // A second start of the program handed its deck list file (or none) over: the window
     // comes to the front expanded and loads it.
     void showForSecondStart(const std::string& deckList);
+    // The system ends the program (the session's end, a termination request): the settings are
+    // written at once, before the system's patience can run out, then the window closes.
+    void endForSystem();
 
     // Handlers, named after their controls and events.
     void FormCreate();
@@ -165,6 +168,8 @@ private:
     WindowState state_ = WindowState::Collapsed;
     // Where the collapsed window stands; an expanded window may stand elsewhere to fit.
     QPoint collapsedPlace_;
+    // The exit's settings are written once, by the system's end or else by the destruction.
+    bool finished_ = false;
     // Where the pointer was last seen, for the information line.
     // A keyboard selection in the deck list speaks for its row until the pointer moves.
     enum class PointerPlace { Outside, DeckList, Elsewhere, DeckListKeyboard };

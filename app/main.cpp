@@ -97,8 +97,14 @@ int main(int argc, char** argv) {
 
     // A second start hands its file to the Zorvel already running and ends.
     zorvel::platform::SingleInstance instance;
-    if (instance.handToRunning(deckList.value_or(std::string())))
+    if (instance.handToRunning(deckList.value_or(std::string()))) {
+        if (deckList && deckList->size() > zorvel::platform::SingleInstance::MaxPathBytes) {
+            zorvel::useStartingConsole();
+            std::fprintf(stderr, "zorvel: the deck list's path is too long to be opened\n");
+            return 1;
+        }
         return 0;
+    }
 
     zorvel::platform::QtServices services;
     zorvel::TMasterForm form(
@@ -115,11 +121,18 @@ int main(int argc, char** argv) {
     // Ended by the session or the system, the program closes as the Close button closes it.
     zorvel::platform::TerminationRequest termination;
     QObject::connect(&termination, &zorvel::platform::TerminationRequest::requested, &form,
-                     [&form] { form.CloseButtonClick(); });
+                     [&form, &instance] {
+                         instance.stopListening();
+                         form.endForSystem();
+                     });
     QObject::connect(
         &instance, &zorvel::platform::SingleInstance::handedOver, &form,
         [&form](const QByteArray& file) { form.showForSecondStart(file.toStdString()); });
     if (deckList)
         form.openDeckListFileExpanded(*deckList);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Before the exit's saves: a start meanwhile finds no Zorvel here, instead of one that no
+    // longer answers, and runs its own.
+    instance.stopListening();
+    return status;
 }

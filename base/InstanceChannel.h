@@ -21,23 +21,36 @@ public:
     using WaitHandle = std::intptr_t;
     static constexpr WaitHandle NoWaitHandle = -1;
 
+    // How long a start waits for the running program to take its message. A program that has
+    // not taken it by then is frozen or on its way out: the start runs a window of its own and
+    // takes the channel over, so that later starts hand over to it.
+    static constexpr int AnswerWaitMilliseconds = 2000;
+    // What the running program sends back once it has taken a message.
+    static constexpr std::string_view Answer = "taken\n";
+    // How long a start waits for its turn among simultaneous starts.
+    static constexpr int TurnWaitMilliseconds = 5000;
+
     // Where the channel lives. POSIX: the user's runtime folder, else a folder of the user's own
-    // under the temporary folder, made private and checked (the user's, private, no link).
+    // under the temporary folder; either only when private (the user's, mode 0700, no link).
     // Windows: the name of a pipe of this user and logon session. Empty when none can be had:
     // the program then runs without the rule.
     static std::string privateFolder();
 
     enum class Role {
-        // A running program took the message: this start should end.
+        // A running program took the message and said so: this start should end.
         HandedOver,
-        // This start is the one others hand their messages to.
+        // This start is the one others hand their messages to (what a crash, a frozen program
+        // or one on its way out left behind is taken over).
         Listening,
         // No channel could be had, or a stranger holds it: this start runs on its own.
         Alone,
     };
-    // Simultaneous starts take turns: hands the message to a running program, or else listens
-    // (what a crash left behind is taken over).
+    // Simultaneous starts take turns: hands the message to a running program, or else listens.
+    // Never waits longer than the turn and the answer together.
     Role start(const std::string& folder, std::string_view message);
+    // Stops listening and removes the channel's name, so that a later start finds no program
+    // here instead of one that will not answer.
+    void close();
 
     InstanceChannel();
     InstanceChannel(const InstanceChannel&) = delete;
@@ -57,6 +70,8 @@ public:
         // Reads what has arrived. Nothing while the line is not complete; the line without its
         // end once it is; an empty optional inside when the connection broke or sent too much.
         std::optional<std::optional<std::string>> readMore();
+        // Tells the start that its message was taken, so that it ends.
+        void answer();
 
     private:
         // A line complete, too long or still coming, after `received_` grew.

@@ -24,14 +24,18 @@ SingleInstance::SingleInstance(std::string folder, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::handToRunning(const std::string& deckList) {
-    if (deckList.size() > MaxPathBytes)
-        return false;
-    const auto role = channel_.start(folder_, deckList + '\n');
+    const std::string message = deckList.size() > MaxPathBytes ? std::string() : deckList;
+    const auto role = channel_.start(folder_, message + '\n');
     if (role == InstanceChannel::Role::HandedOver)
         return true;
     if (role == InstanceChannel::Role::Listening)
         listening_.reset(watch(channel_.waitHandle(), [this](QObject*) { acceptConnections(); }));
     return false;
+}
+
+void SingleInstance::stopListening() {
+    listening_.reset();
+    channel_.close();
 }
 
 QObject* SingleInstance::watch(InstanceChannel::WaitHandle handle,
@@ -55,8 +59,10 @@ void SingleInstance::acceptConnections() {
             // Read once: the watch goes with the message.
             notifier->blockSignals(true);
             notifier->deleteLater();
-            if (*message && isAbsolutePathOrNothing(**message))
+            if (*message && isAbsolutePathOrNothing(**message)) {
+                incoming->answer();
                 emit handedOver(QByteArray::fromStdString(**message));
+            }
         });
         reading->setParent(this);
     }

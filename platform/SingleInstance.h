@@ -27,9 +27,12 @@ public:
     ~SingleInstance() override;
 
     // True when another Zorvel took the file (the file layer's bytes of an absolute path, or
-    // nothing); this one should then end. Otherwise this one takes the files of later starts,
-    // where a channel could be had.
+    // nothing) and said so; this one should then end. Otherwise this one takes the files of
+    // later starts, where a channel could be had. A path too long to hand over is no file any
+    // system opens: the running Zorvel is only brought to the front for it.
     bool handToRunning(const std::string& deckList);
+    // Takes no more files: the program is on its way out, and later starts run on their own.
+    void stopListening();
 
 signals:
     // A second start asked to be shown; `deckList` is empty when it named no file.

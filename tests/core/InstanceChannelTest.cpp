@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -55,11 +58,43 @@ int startAndReport(const std::string& folder, int go) {
     if (!incoming)
         return 40;
     for (int tries = 0; tries < 500; ++tries) {
-        if (const auto read = incoming->readMore())
+        if (const auto read = incoming->readMore()) {
+            incoming->answer();
             return *read == "/decks/mine.txt" ? 10 : 40;
+        }
         ::usleep(10000);
     }
     return 40;
+}
+
+// Takes and answers messages for `seconds`, as a running program does; how many it took.
+int serve(InstanceChannel& channel, int seconds) {
+    int taken = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        pollfd waiting{static_cast<int>(channel.waitHandle()), POLLIN, 0};
+        if (::poll(&waiting, 1, 50) != 1)
+            continue;
+        while (const auto incoming = channel.acceptFromUser()) {
+            for (int tries = 0; tries < 200; ++tries) {
+                if (const auto read = incoming->readMore()) {
+                    if (*read) {
+                        incoming->answer();
+                        ++taken;
+                    }
+                    break;
+                }
+                ::usleep(5000);
+            }
+        }
+    }
+    return taken;
+}
+
+int exitCodeOf(pid_t child) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(InstanceChannelTest, TwoSimultaneousStartsGiveOneListener) {
@@ -168,6 +203,91 @@ TEST(InstanceChannelTest, AStrangersListenerGetsNothing) {
     ::close(ready[1]);
 }
 
+// Twelve starts against a program that stopped answering (stopped, as a debugger or a hung disk
+// leaves it): the first to try takes the channel over, the other eleven hand their files to it,
+// and none waits long.
+TEST(InstanceChannelTest, StartsAgainstAFrozenProgramGiveOneNewListener) {
+    testing::TempFolder folder;
+    const std::string run = privateFolder(folder);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t frozen = ::fork();
+    if (frozen == 0) {
+        InstanceChannel channel;
+        const bool listening = channel.start(run, "\n") == InstanceChannel::Role::Listening;
+        [[maybe_unused]] const ssize_t told = ::write(ready[1], listening ? "y" : "n", 1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    char listening = 0;
+    ASSERT_EQ(::read(ready[0], &listening, 1), 1);
+    ASSERT_EQ(listening, 'y');
+    int stopped = 0;
+    ASSERT_EQ(::waitpid(frozen, &stopped, WUNTRACED), frozen);
+    ASSERT_TRUE(WIFSTOPPED(stopped));
+
+    const auto began = std::chrono::steady_clock::now();
+    std::vector<pid_t> starts;
+    for (int start = 0; start < 12; ++start) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            InstanceChannel channel;
+            switch (channel.start(run, "/decks/mine.txt\n")) {
+            case InstanceChannel::Role::HandedOver:
+                ::_exit(20);
+            case InstanceChannel::Role::Alone:
+                ::_exit(30);
+            case InstanceChannel::Role::Listening:
+                ::_exit(100 + serve(channel, 8));
+            }
+        }
+        starts.push_back(child);
+    }
+    std::vector<int> results;
+    for (pid_t child : starts)
+        results.push_back(exitCodeOf(child));
+    const auto took = std::chrono::steady_clock::now() - began;
+    ::kill(frozen, SIGKILL);
+    ::waitpid(frozen, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    std::sort(results.begin(), results.end());
+    std::vector<int> expected(11, 20);
+    expected.push_back(111);
+    EXPECT_EQ(results, expected) << "20: handed over and taken; 30: alone; 1NN: listened, took NN";
+    // The listener serves for 8 s; the starts themselves are done within a few seconds.
+    EXPECT_LT(took, std::chrono::seconds(12));
+}
+
+// A program on its way out closes the channel before it writes its settings: a start that
+// connected just before goes on with a window of its own, at once, and takes the channel over.
+TEST(InstanceChannelTest, AStartMeetingAProgramOnItsWayOutListensItself) {
+    testing::TempFolder folder;
+    const std::string run = privateFolder(folder);
+    InstanceChannel leaving;
+    ASSERT_EQ(leaving.start(run, "\n"), InstanceChannel::Role::Listening);
+    std::thread closing([&leaving] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        leaving.close();
+    });
+    const auto began = std::chrono::steady_clock::now();
+    InstanceChannel next;
+    EXPECT_EQ(next.start(run, "/decks/mine.txt\n"), InstanceChannel::Role::Listening);
+    closing.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - began,
+              std::chrono::milliseconds(InstanceChannel::AnswerWaitMilliseconds));
+    // Later starts find the new listener.
+    const pid_t later = ::fork();
+    if (later == 0) {
+        InstanceChannel channel;
+        ::_exit(channel.start(run, "/decks/other.txt\n") == InstanceChannel::Role::HandedOver ? 0
+                                                                                              : 1);
+    }
+    EXPECT_EQ(serve(next, 1), 1);
+    EXPECT_EQ(exitCodeOf(later), 0);
+}
+
 // Without a runtime folder: a folder of the user's own under the temporary folder, made private,
 // and refused when someone else could have laid it out.
 TEST(InstanceChannelTest, TheFolderIsTheUsersAlone) {
@@ -191,6 +311,16 @@ TEST(InstanceChannelTest, TheFolderIsTheUsersAlone) {
     std::filesystem::create_directory_symlink(folder.path("elsewhere"), own);
     EXPECT_EQ(InstanceChannel::privateFolder(), "") << "a link";
 
+    // A runtime folder others may write is passed over like one that is not there.
+    std::filesystem::remove(own);
+    std::filesystem::create_directory(folder.path("shared-runtime"));
+    ::chmod(folder.path("shared-runtime").c_str(), 01777);
+    ::setenv("XDG_RUNTIME_DIR", folder.path("shared-runtime").c_str(), 1);
+    EXPECT_EQ(InstanceChannel::privateFolder(), own);
+    ::chmod(folder.path("shared-runtime").c_str(), 0700);
+    EXPECT_EQ(InstanceChannel::privateFolder(), folder.path("shared-runtime"));
+
+    ::unsetenv("XDG_RUNTIME_DIR");
     ::unsetenv("TMPDIR");
     if (!savedRuntime.empty())
         ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);

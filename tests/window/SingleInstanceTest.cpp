@@ -6,12 +6,15 @@
 #include "platform/SingleInstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <cstdio>
+#include <memory>
 #ifndef Q_OS_WIN
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -73,6 +76,19 @@ std::string channelOf(FormFixture& fixture) {
 const std::string NoCharacterSetName = "/tmp/Deck \xC6r\xF8.txt";
 #endif
 
+// A second start, as another process makes it: on a thread of its own, while this one's event
+// loop runs and answers. True when the running window took the file.
+bool secondStart(const std::string& folder, const std::string& deckList) {
+    bool handed = false;
+    std::unique_ptr<QThread> start(QThread::create([&handed, folder, deckList] {
+        handed = platform::SingleInstance(folder).handToRunning(deckList);
+    }));
+    start->start();
+    while (!start->wait(QDeadlineTimer(10)))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return handed;
+}
+
 // A running window that takes what second starts hand over, as the program's entry point does.
 void takeHandedOverFiles(platform::SingleInstance& running, TMasterForm& form) {
     QVERIFY(!running.handToRunning({}));
@@ -97,8 +113,8 @@ private slots:
         deck.close();
 
         QSignalSpy arrived(&running, &platform::SingleInstance::handedOver);
-        platform::SingleInstance second(privateFolder(fixture));
-        QVERIFY(second.handToRunning(platform::systemPath(fixture.path("handed.txt"))));
+        QVERIFY(
+            secondStart(privateFolder(fixture), platform::systemPath(fixture.path("handed.txt"))));
         QTRY_COMPARE(arrived.size(), 1);
         QVERIFY(!form.isCollapsed());
         QCOMPARE(form.game().deck().CardsLeft, 3);
@@ -110,7 +126,7 @@ private slots:
         TMasterForm& form = fixture.create();
         platform::SingleInstance running(privateFolder(fixture));
         takeHandedOverFiles(running, form);
-        QVERIFY(platform::SingleInstance(privateFolder(fixture)).handToRunning({}));
+        QVERIFY(secondStart(privateFolder(fixture), {}));
         QTRY_VERIFY(!form.isCollapsed());
     }
 
@@ -129,7 +145,7 @@ private slots:
         QVERIFY((QFileInfo(socketPath).permissions() & (QFile::ReadOther | QFile::WriteOther)) ==
                 QFile::Permissions());
         // Found by the next start.
-        QVERIFY(platform::SingleInstance(folder).handToRunning({}));
+        QVERIFY(secondStart(folder, {}));
     }
 #endif
 
@@ -151,13 +167,42 @@ private slots:
         QCOMPARE(arrived.size(), 0);
     }
 
+    // A window on its way out takes no more files: a start then opens its own, at once.
+    void aStartAfterTheWindowStoppedListeningRunsItsOwn() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        platform::SingleInstance running(privateFolder(fixture));
+        takeHandedOverFiles(running, form);
+        running.stopListening();
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(!secondStart(privateFolder(fixture), {}));
+        QVERIFY(took.elapsed() < InstanceChannel::AnswerWaitMilliseconds);
+        QVERIFY(form.isCollapsed());
+    }
+
+    // A path longer than any system opens is not handed over: the running window only comes to
+    // the front.
+    void aPathTooLongToHandOverOnlyShowsTheWindow() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        platform::SingleInstance running(privateFolder(fixture));
+        takeHandedOverFiles(running, form);
+        QSignalSpy arrived(&running, &platform::SingleInstance::handedOver);
+        QVERIFY(secondStart(privateFolder(fixture),
+                            "/" + std::string(platform::SingleInstance::MaxPathBytes, 'a')));
+        QCOMPARE(arrived.size(), 1);
+        QCOMPARE(arrived.first().first().toByteArray(), QByteArray());
+        QTRY_VERIFY(!form.isCollapsed());
+    }
+
     // A name in no character set arrives byte for byte.
     void aFileNameInNoCharacterSetArrivesAsItIs() {
         FormFixture fixture;
         platform::SingleInstance running(privateFolder(fixture));
         QVERIFY(!running.handToRunning({}));
         QSignalSpy arrived(&running, &platform::SingleInstance::handedOver);
-        QVERIFY(platform::SingleInstance(privateFolder(fixture)).handToRunning(NoCharacterSetName));
+        QVERIFY(secondStart(privateFolder(fixture), NoCharacterSetName));
         QTRY_COMPARE(arrived.size(), 1);
         QCOMPARE(arrived.first().first().toByteArray(),
                  QByteArray::fromStdString(NoCharacterSetName));
