@@ -6,12 +6,14 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
 #include <knownfolders.h>
 #include <shlobj.h>
 
 #include <chrono>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace zorvel::files {
 namespace {
@@ -115,17 +117,52 @@ std::wstring nameOf(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-// Temporaries of this file that a killed run left behind.
+// The security identifier of the user the program runs as.
+PSID currentUser() {
+    static const std::vector<unsigned char> user = [] {
+        std::vector<unsigned char> buffer;
+        HANDLE token = nullptr;
+        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+            return buffer;
+        const Handle tokenHandle(token);
+        DWORD size = 0;
+        ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        buffer.resize(size);
+        if (size == 0 || !::GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
+            buffer.clear();
+        return buffer;
+    }();
+    return user.empty() ? nullptr : reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid;
+}
+
+// Whether the user owns the file: a shared portable folder holds other users' files too.
+bool ownedByUser(const std::wstring& path) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const PSID user = currentUser();
+    const bool owned = owner != nullptr && user != nullptr && ::EqualSid(owner, user);
+    ::LocalFree(descriptor);
+    return owned;
+}
+
+// Temporaries of this file that a killed run of this user left behind. Only while the file
+// itself is there: without it, a temporary may hold the only copy of the settings.
 void removeStaleTemporaries(const std::wstring& target) {
+    if (attributesOf(target) == INVALID_FILE_ATTRIBUTES)
+        return;
     WIN32_FIND_DATAW found;
     const HANDLE search = ::FindFirstFileW((target + L".tmp*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     const std::string name = narrow(nameOf(target));
     do {
+        const std::wstring temporary = folderOf(target) + L"\\" + found.cFileName;
         if (isTemporaryOf(narrow(found.cFileName), name) &&
-            !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            ::DeleteFileW((folderOf(target) + L"\\" + found.cFileName).c_str());
+            !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ownedByUser(temporary))
+            ::DeleteFileW(temporary.c_str());
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
 }
@@ -188,31 +225,64 @@ public:
             ::DeleteFileW(temporary.c_str());
             return false;
         }
-        const bool replaced = step(WriteStep::Rename, [&] {
-            return retryWhileShared([&] {
-                // The replacement keeps the shared file's security and attributes. Some paths it
-                // refuses by name (under Wine, those past about 320 characters): the new file
-                // then takes the old one's place by a move, as a new file does.
-                if (exists_) {
-                    if (::ReplaceFileW(target_.c_str(), temporary.c_str(), nullptr,
-                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-                        return true;
-                    if (::GetLastError() != ERROR_INVALID_NAME)
-                        return false;
-                }
-                return ::MoveFileExW(temporary.c_str(), target_.c_str(),
-                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-            });
-        });
-        if (!replaced) {
+        if (!step(WriteStep::Rename, [&] { return putInPlace(temporary); })) {
             const DWORD error = ::GetLastError();
-            ::DeleteFileW(temporary.c_str());
+            if (!temporaryMayBeTheOnlyCopy_)
+                ::DeleteFileW(temporary.c_str());
             return exists_ && error == ERROR_ACCESS_DENIED && writeInPlace();
         }
         return true;
     }
 
 private:
+    // The new file takes the old one's place, keeping its security and attributes. Another
+    // program may take the name in the middle of a replacement (re-creating a file it finds
+    // missing; a scanner holding the new file): the old file then stands under the backup name
+    // and the new one under the temporary's, and the new one is moved into place before the old
+    // one's other name goes. False leaves the old file in place, or else keeps the temporary.
+    bool putInPlace(const std::wstring& temporary) {
+        if (!exists_)
+            return moveIntoPlace(temporary);
+        const std::wstring backup = apiPath(temporaryName(path_));
+        const bool replaced = retryWhileShared([&] {
+            return ::ReplaceFileW(target_.c_str(), temporary.c_str(), backup.c_str(),
+                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+        });
+        const DWORD error = ::GetLastError();
+        if (replaced) {
+            ::DeleteFileW(backup.c_str());
+            return true;
+        }
+        // Some paths it refuses by name (under Wine, those past about 320 characters): the new
+        // file then takes the old one's place by a move, as a new file does.
+        if (error == ERROR_INVALID_NAME)
+            return moveIntoPlace(temporary);
+        if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+            error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+            ::SetLastError(error);
+            return false;
+        }
+        if (moveIntoPlace(temporary)) {
+            ::DeleteFileW(backup.c_str());
+            return true;
+        }
+        const DWORD moveError = ::GetLastError();
+        // The old file goes back where nothing stands now; the new one stays under its own name.
+        if (attributesOf(target_) == INVALID_FILE_ATTRIBUTES)
+            ::MoveFileExW(backup.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH);
+        temporaryMayBeTheOnlyCopy_ = attributesOf(target_) == INVALID_FILE_ATTRIBUTES ||
+                                     attributesOf(backup) != INVALID_FILE_ATTRIBUTES;
+        ::SetLastError(moveError);
+        return false;
+    }
+
+    bool moveIntoPlace(const std::wstring& temporary) const {
+        return retryWhileShared([&] {
+            return ::MoveFileExW(temporary.c_str(), target_.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        });
+    }
+
     Handle createTemporary(std::wstring& temporary) {
         for (int attempt = 0; attempt < 16; ++attempt) {
             temporary = apiPath(temporaryName(path_));
@@ -229,40 +299,45 @@ private:
         return Handle();
     }
 
-    // In place only with the room for the new content made sure first, so that a full disk
-    // refuses the write instead of cutting the shared file short.
+    // Other tools read the file while it is written and know nothing of a recovery: after each
+    // step, a failure leaves a file that reads as the old settings or as the new ones. Blank
+    // lines read as nothing. A file that grows first gets blank lines beyond its old end (still
+    // the old settings, and the room for the new ones taken before a byte of them is written),
+    // then the new text over all of it in one write. A file that shrinks gets the new text
+    // padded with blank lines to its old length in one write (the new settings), and only once
+    // that is on disk is it cut to the new length.
     bool writeInPlace() {
         Handle file =
             openFile(target_, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
         LARGE_INTEGER old{};
         if (!file || !::GetFileSizeEx(file.get(), &old))
             return false;
-        const auto size = static_cast<std::uint64_t>(content_.size());
-        if (size > static_cast<std::uint64_t>(old.QuadPart) &&
-            !step(WriteStep::ReserveInPlace,
-                  [&] { return reserve(file.get(), static_cast<std::uint64_t>(old.QuadPart)); }))
-            return false;
-        // A failure before the first byte of the old part leaves the file as it was.
-        if (!step(WriteStep::WriteInPlace, [&] { return writeAllAt(file.get(), content_, 0); })) {
-            setSize(file.get(), static_cast<std::uint64_t>(old.QuadPart));
-            return false;
+        const auto oldSize = static_cast<std::uint64_t>(old.QuadPart);
+        const auto newSize = static_cast<std::uint64_t>(content_.size());
+        if (newSize > oldSize) {
+            const std::string blank(static_cast<std::size_t>(newSize - oldSize), '\n');
+            if (!step(WriteStep::ReserveInPlace,
+                      [&] {
+                          return writeAllAt(file.get(), blank, oldSize) &&
+                                 ::FlushFileBuffers(file.get());
+                      }) ||
+                !step(WriteStep::WriteInPlace,
+                      [&] { return writeAllAt(file.get(), content_, 0); })) {
+                const DWORD error = ::GetLastError();
+                setSize(file.get(), oldSize);
+                ::SetLastError(error);
+                return false;
+            }
+            return ::FlushFileBuffers(file.get()) && file.close();
         }
-        return setSize(file.get(), size) && ::FlushFileBuffers(file.get()) && file.close();
-    }
-
-    // The room taken without moving the file's end, so a refusal leaves it as it was. Where the
-    // file system takes no such request, the new part beyond the old end is written and flushed
-    // first; any failure there cuts the file back to its old size.
-    bool reserve(HANDLE file, std::uint64_t oldSize) const {
-        FILE_ALLOCATION_INFO room{};
-        room.AllocationSize.QuadPart = static_cast<LONGLONG>(content_.size());
-        if (::SetFileInformationByHandle(file, FileAllocationInfo, &room, sizeof room))
-            return true;
-        if (writeAllAt(file, content_.substr(static_cast<std::size_t>(oldSize)), oldSize) &&
-            ::FlushFileBuffers(file))
-            return true;
-        setSize(file, oldSize);
-        return false;
+        std::string padded(content_);
+        padded.append(static_cast<std::size_t>(oldSize - newSize), '\n');
+        if (!step(WriteStep::WriteInPlace, [&] { return writeAllAt(file.get(), padded, 0); }))
+            return false;
+        return ::FlushFileBuffers(file.get()) &&
+               (newSize == oldSize ||
+                (setSize(file.get(), newSize) && ::FlushFileBuffers(file.get()))) &&
+               file.close();
     }
 
     template <typename Operation> bool step(WriteStep which, Operation operation) const {
@@ -278,6 +353,8 @@ private:
     std::string_view content_;
     const WriteFaults& faults_;
     bool exists_ = false;
+    // A replacement stopped halfway: the temporary may hold the only copy of the new content.
+    bool temporaryMayBeTheOnlyCopy_ = false;
 };
 
 } // namespace

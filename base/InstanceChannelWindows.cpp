@@ -6,6 +6,7 @@
 
 #include <sddl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zorvel {
@@ -13,10 +14,10 @@ namespace {
 
 // The pipe's buffer holds a whole message: a start never waits for the running program to read.
 constexpr DWORD PipeBufferBytes = 8192;
+// And the answer: the running program never waits for the start to read it.
+constexpr DWORD AnswerBufferBytes = 64;
 // How long a start waits for a running program that is busy with another start.
 constexpr DWORD BusyWaitMilliseconds = 2000;
-// How long a start waits for its turn before it goes on anyway.
-constexpr DWORD TurnWaitMilliseconds = 5000;
 
 // The security identifier of the user a process runs as, as text ("S-1-5-21-…").
 std::wstring userOfProcess(HANDLE process) {
@@ -52,18 +53,6 @@ bool serverIsUser(HANDLE pipe) {
     return process && !currentUser().empty() && userOfProcess(process.get()) == currentUser();
 }
 
-bool writeAll(HANDLE pipe, std::string_view message) {
-    while (!message.empty()) {
-        DWORD written = 0;
-        if (!::WriteFile(pipe, message.data(), static_cast<DWORD>(message.size()), &written,
-                         nullptr) ||
-            written == 0)
-            return false;
-        message.remove_prefix(written);
-    }
-    return true;
-}
-
 // An access list that lets only the user in: for the pipe and for the lock beside it.
 class OnlyTheUser {
 public:
@@ -96,7 +85,8 @@ public:
         const std::wstring name = L"Local\\" + pipe.substr(pipe.find_last_of(L'\\') + 1);
         mutex_ = WindowsHandle(::CreateMutexW(security.attributes(), FALSE, name.c_str()));
         if (mutex_) {
-            const DWORD waited = ::WaitForSingleObject(mutex_.get(), TurnWaitMilliseconds);
+            const DWORD waited =
+                ::WaitForSingleObject(mutex_.get(), InstanceChannel::TurnWaitMilliseconds);
             held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
         }
     }
@@ -153,6 +143,50 @@ struct Overlapped {
     HANDLE running = nullptr;
 };
 
+// Runs one read or write begun on `io` to its end within the deadline (GetTickCount64's time);
+// cancelled at the deadline. The bytes it moved, or nothing.
+template <typename Begin>
+std::optional<DWORD> withinDeadline(Overlapped& io, ULONGLONG deadline, Begin begin) {
+    if (!begin() && ::GetLastError() != ERROR_IO_PENDING) {
+        io.running = nullptr;
+        return std::nullopt;
+    }
+    const ULONGLONG now = ::GetTickCount64();
+    const DWORD left = deadline > now ? static_cast<DWORD>(deadline - now) : 0;
+    DWORD bytes = 0;
+    if (::WaitForSingleObject(io.event.get(), left) != WAIT_OBJECT_0 || !io.finished(bytes)) {
+        io.cancel();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The message written to the running program, and its answer read back, before the deadline.
+bool handOver(HANDLE pipe, std::string_view message, ULONGLONG deadline) {
+    Overlapped io(false);
+    while (!message.empty()) {
+        const auto written = withinDeadline(io, deadline, [&] {
+            return ::WriteFile(pipe, message.data(), static_cast<DWORD>(message.size()), nullptr,
+                               io.begin(pipe));
+        });
+        if (!written || *written == 0)
+            return false;
+        message.remove_prefix(*written);
+    }
+    std::string answer;
+    char buffer[16];
+    while (answer.find('\n') == std::string::npos && answer.size() < sizeof buffer) {
+        // A program that closes without an answer is on its way out.
+        const auto read = withinDeadline(io, deadline, [&] {
+            return ::ReadFile(pipe, buffer, sizeof buffer, nullptr, io.begin(pipe));
+        });
+        if (!read || *read == 0)
+            return false;
+        answer.append(buffer, *read);
+    }
+    return answer == InstanceChannel::Answer;
+}
+
 } // namespace
 
 struct InstanceChannel::Listener {
@@ -173,10 +207,10 @@ struct InstanceChannel::Listener {
     bool listen(bool first) {
         pipe = WindowsHandle(::CreateNamedPipeW(
             name.c_str(),
-            PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED |
-                (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
+            PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-            PIPE_UNLIMITED_INSTANCES, 0, PipeBufferBytes, 0, security.attributes()));
+            PIPE_UNLIMITED_INSTANCES, AnswerBufferBytes, PipeBufferBytes, 0,
+            security.attributes()));
         connectedAtOnce = false;
         if (!pipe)
             return false;
@@ -225,20 +259,33 @@ InstanceChannel::Role InstanceChannel::start(const std::string& folder, std::str
     if (!listener->security)
         return Role::Alone;
     const Turn turn(listener->name, listener->security);
-    // Tried a few times: the running program may be between two instances, or (without turns)
-    // another start may be making the pipe.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const WindowsHandle running(
-            ::CreateFileW(listener->name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                          SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
+    // Tried a few times within the answer's wait: the running program may be between two
+    // instances, or (without turns) another start may be making the pipe.
+    const ULONGLONG deadline = ::GetTickCount64() + AnswerWaitMilliseconds;
+    for (int attempt = 0; attempt < 10 && ::GetTickCount64() < deadline; ++attempt) {
+        const WindowsHandle running(::CreateFileW(
+            listener->name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+            FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr));
         if (running) {
             if (!serverIsUser(running.get()))
                 return Role::Alone;
-            return writeAll(running.get(), message) ? Role::HandedOver : Role::Alone;
+            if (handOver(running.get(), message, ::GetTickCount64() + AnswerWaitMilliseconds))
+                return Role::HandedOver;
+            // Frozen, or on its way out: this start takes the channel over, beside a pipe the
+            // frozen program may still hold.
+            if (listener->listen(true) || listener->listen(false)) {
+                listener_ = std::move(listener);
+                return Role::Listening;
+            }
+            return Role::Alone;
         }
         const DWORD error = ::GetLastError();
         if (error == ERROR_PIPE_BUSY) {
-            ::WaitNamedPipeW(listener->name.c_str(), BusyWaitMilliseconds);
+            const ULONGLONG now = ::GetTickCount64();
+            ::WaitNamedPipeW(listener->name.c_str(),
+                             now < deadline ? static_cast<DWORD>(std::min<ULONGLONG>(
+                                                  deadline - now, BusyWaitMilliseconds))
+                                            : 1);
             continue;
         }
         // A pipe of this name that the user may not open is a stranger's.
@@ -258,6 +305,11 @@ InstanceChannel::Role InstanceChannel::start(const std::string& folder, std::str
 InstanceChannel::InstanceChannel() = default;
 
 InstanceChannel::~InstanceChannel() = default;
+
+void InstanceChannel::close() {
+    // The pipe's name goes with its last instance.
+    listener_.reset();
+}
 
 InstanceChannel::WaitHandle InstanceChannel::waitHandle() const {
     return listener_ ? reinterpret_cast<WaitHandle>(listener_->connecting.event.get())
@@ -287,6 +339,16 @@ InstanceChannel::Incoming::~Incoming() = default;
 
 InstanceChannel::WaitHandle InstanceChannel::Incoming::waitHandle() const {
     return reinterpret_cast<WaitHandle>(connection_->reading.event.get());
+}
+
+void InstanceChannel::Incoming::answer() {
+    // A few bytes into the pipe's empty buffer: they never wait for long.
+    Overlapped writing(false);
+    withinDeadline(writing, ::GetTickCount64() + 100, [&] {
+        return ::WriteFile(connection_->pipe.get(), Answer.data(),
+                           static_cast<DWORD>(Answer.size()), nullptr,
+                           writing.begin(connection_->pipe.get()));
+    });
 }
 
 std::optional<std::optional<std::string>> InstanceChannel::Incoming::readMore() {

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "CardStatFiles.h"
+#include "HeldFile.h"
 #include "RowTexts.h"
 #include "TempFolder.h"
 #include "base/Errors.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #ifndef _WIN32
@@ -54,6 +57,7 @@ public:
         std::filesystem::resize_file(folder_.path("program/CardStat.Dat"), 50);
     }
     std::string settings() const { return testing::readFile(folder_.path("program/QUILLOX.INI")); }
+    std::string path(const std::string& name) const { return folder_.path(name); }
 
 private:
     testing::TempFolder folder_;
@@ -282,6 +286,32 @@ TEST(GameTest, ALoadAndAResetShowTheBusyPointerWhateverTheirEnd) {
     EXPECT_TRUE(evening.game->openDeckList(evening.deckList));
     EXPECT_EQ(evening.pointer.pointerShapes, "HNHNHN");
 }
+
+#ifdef _WIN32
+// Another program holds the settings file without sharing it: a start waits for it once, not
+// once for each key, and starts with the defaults; an option click does not wait at all, and
+// the option reaches the file once it is free.
+TEST(GameTest, SettingsHeldByAnotherProgramCostAStartOneWait) {
+    Evening evening;
+    evening.game.reset();
+    const std::string file = evening.path("program/QUILLOX.INI");
+    std::ofstream(testing::pathOf(file), std::ios::binary) << "[ZORVEL]\r\nOddsturns=1\r\n";
+    services::DummyServices pointer;
+    Game game(GameFolders{evening.path("program/"), evening.path("user/"), ""}, pointer);
+    const testing::HeldFile held(file, evening.path("held"));
+    ASSERT_TRUE(held.held()) << "the other program did not take the file";
+    const auto start = std::chrono::steady_clock::now();
+    game.start();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_FALSE(game.options().oddsTurns) << "the defaults stand in for a file that is held";
+
+    // The file stays held for seconds yet: a click that waited for it would take a second.
+    const auto click = std::chrono::steady_clock::now();
+    game.setOption(GameOption::Autocollapse, true);
+    EXPECT_LT(std::chrono::steady_clock::now() - click, std::chrono::milliseconds(500));
+    game.settleWrites();
+}
+#endif
 
 } // namespace
 } // namespace zorvel

@@ -2,6 +2,7 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 
+#include "HeldFile.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -221,29 +222,13 @@ TEST_F(IniFileTest, WritesThroughASymbolicLink) {
 // it, then fails with the usual message and leaves the file as it was.
 TEST_F(IniFileTest, AFileHeldWithoutSharingIsReportedAfterASecond) {
     auto file = fileWith("[Z]\r\nk=1\r\n");
-    // The holder stands beside this test program.
-    wchar_t self[MAX_PATH];
-    const DWORD length = ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring holder(self, length);
-    holder = holder.substr(0, holder.find_last_of(L'\\') + 1) + L"zorvel_hold_file.exe";
-    const std::string ready = folder.path("held");
-    std::wstring command = L"\"" + holder + L"\" \"" + testing::pathOf(file.path()).wstring() +
-                           L"\" \"" + testing::pathOf(ready).wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(::CreateProcessW(holder.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
-                                 nullptr, nullptr, &startup, &process));
-    for (int tries = 0; tries < 100 && !fs::exists(testing::pathOf(ready)); ++tries)
-        ::Sleep(50);
-    ASSERT_TRUE(fs::exists(testing::pathOf(ready))) << "the other program did not take the file";
-
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(file.writeText("Z", "k", "2"), WriteError);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
-    ::WaitForSingleObject(process.hProcess, 10000);
-    ::CloseHandle(process.hProcess);
-    ::CloseHandle(process.hThread);
+    {
+        const testing::HeldFile held(file.path(), folder.path("held"));
+        ASSERT_TRUE(held.held()) << "the other program did not take the file";
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THROW(file.writeText("Z", "k", "2"), WriteError);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    }
     EXPECT_EQ(readFile(file.path()), "[Z]\r\nk=1\r\n");
     file.writeText("Z", "k", "2");
     EXPECT_EQ(readFile(file.path()), "[Z]\r\nk=2\r\n");

@@ -8,6 +8,9 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <future>
+#include <utility>
+
 namespace zorvel {
 namespace {
 
@@ -18,7 +21,7 @@ std::string testPipe(const char* name) {
 }
 
 // What a listening channel receives (empty inside when it drops the message), waiting for it as
-// the event loop would; nothing when nothing comes.
+// the event loop would and answering what it takes; nothing when nothing comes.
 std::optional<std::optional<std::string>> receive(InstanceChannel& channel) {
     if (::WaitForSingleObject(reinterpret_cast<HANDLE>(channel.waitHandle()), 5000) !=
         WAIT_OBJECT_0)
@@ -30,13 +33,27 @@ std::optional<std::optional<std::string>> receive(InstanceChannel& channel) {
         if (::WaitForSingleObject(reinterpret_cast<HANDLE>(incoming->waitHandle()), 100) !=
             WAIT_OBJECT_0)
             continue;
-        if (const auto read = incoming->readMore())
+        if (const auto read = incoming->readMore()) {
+            if (*read)
+                incoming->answer();
             return *read;
+        }
     }
     return std::nullopt;
 }
 
 using Received = std::optional<std::optional<std::string>>;
+
+// A second start on a thread of its own, as another program makes it, while the running
+// channel receives: its role, and what the running one received.
+std::pair<InstanceChannel::Role, Received>
+startBeside(InstanceChannel& running, const std::string& pipe, const std::string& message) {
+    InstanceChannel second;
+    std::future<InstanceChannel::Role> role =
+        std::async(std::launch::async, [&] { return second.start(pipe, message); });
+    const Received received = receive(running);
+    return {role.get(), received};
+}
 
 TEST(InstanceChannelWindowsTest, ThePipeIsTheUsersAndTheSessions) {
     const std::string name = InstanceChannel::privateFolder();
@@ -52,9 +69,9 @@ TEST(InstanceChannelWindowsTest, ASecondStartHandsItsMessageOver) {
     ASSERT_EQ(running.start(pipe, "\n"), InstanceChannel::Role::Listening);
     for (const std::string message :
          {"C:\\Decks\\Mine.txt", "", "C:\\Decks\\\xC3\x86r\xC3\xB8.txt"}) {
-        InstanceChannel second;
-        EXPECT_EQ(second.start(pipe, message + "\n"), InstanceChannel::Role::HandedOver);
-        EXPECT_EQ(receive(running), Received(message));
+        const auto [role, received] = startBeside(running, pipe, message + "\n");
+        EXPECT_EQ(role, InstanceChannel::Role::HandedOver);
+        EXPECT_EQ(received, Received(message));
     }
 }
 
@@ -62,10 +79,10 @@ TEST(InstanceChannelWindowsTest, TooLongAMessageIsDropped) {
     const std::string pipe = testPipe("too-long");
     InstanceChannel running;
     ASSERT_EQ(running.start(pipe, "\n"), InstanceChannel::Role::Listening);
-    InstanceChannel second;
-    EXPECT_EQ(second.start(pipe, std::string(InstanceChannel::MaxMessageBytes + 10, 'a') + "\n"),
-              InstanceChannel::Role::HandedOver);
-    EXPECT_EQ(receive(running), Received(std::in_place, std::nullopt)) << "dropped";
+    const auto [role, received] =
+        startBeside(running, pipe, std::string(InstanceChannel::MaxMessageBytes + 10, 'a') + "\n");
+    EXPECT_EQ(received, Received(std::in_place, std::nullopt)) << "dropped";
+    EXPECT_EQ(role, InstanceChannel::Role::Listening) << "unanswered, the start runs its own";
 }
 
 TEST(InstanceChannelWindowsTest, OnlyTheUserMayOpenThePipe) {
@@ -100,6 +117,31 @@ TEST(InstanceChannelWindowsTest, ThePipeGoesWithTheProgram) {
         InstanceChannel first;
         ASSERT_EQ(first.start(pipe, "\n"), InstanceChannel::Role::Listening);
     }
+    InstanceChannel next;
+    EXPECT_EQ(next.start(pipe, "\n"), InstanceChannel::Role::Listening);
+}
+
+// A program that no longer answers (frozen, or on its way out): a start runs its own within the
+// answer's wait and takes the channel over; the next start hands its message to it.
+TEST(InstanceChannelWindowsTest, AProgramThatDoesNotAnswerIsTakenOver) {
+    const std::string pipe = testPipe("frozen");
+    InstanceChannel frozen;
+    ASSERT_EQ(frozen.start(pipe, "\n"), InstanceChannel::Role::Listening);
+    const ULONGLONG began = ::GetTickCount64();
+    InstanceChannel taker;
+    EXPECT_EQ(taker.start(pipe, "C:\\Decks\\Mine.txt\n"), InstanceChannel::Role::Listening);
+    EXPECT_LT(::GetTickCount64() - began, 4000u);
+    const auto [role, received] = startBeside(taker, pipe, "C:\\Decks\\Other.txt\n");
+    EXPECT_EQ(role, InstanceChannel::Role::HandedOver);
+    EXPECT_EQ(received, Received(std::string("C:\\Decks\\Other.txt")));
+}
+
+// A program on its way out closes the channel first: a start then listens itself.
+TEST(InstanceChannelWindowsTest, AClosedChannelIsFreeForTheNextStart) {
+    const std::string pipe = testPipe("closed");
+    InstanceChannel leaving;
+    ASSERT_EQ(leaving.start(pipe, "\n"), InstanceChannel::Role::Listening);
+    leaving.close();
     InstanceChannel next;
     EXPECT_EQ(next.start(pipe, "\n"), InstanceChannel::Role::Listening);
 }

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -112,6 +114,36 @@ TEST(SettingsWriteTest, NewCopyKeepsTheModeWithoutSetIdBits) {
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 #endif
+
+// Another program makes the file whenever it finds it missing, as another tool's first write
+// does, and so takes the name in the middle of a replacement: no write ever costs the settings,
+// and no temporary is left behind.
+TEST(SettingsWriteTest, AProgramMakingAMissingFileNeverCostsTheSettings) {
+    testing::TempFolder folder;
+    std::string kept = "round 0\n";
+    const std::string path = folder.write("QUILLOX.INI", kept);
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        while (!stop)
+            if (!files::exists(path))
+                files::createFileWhole(path, "another program's\n");
+    });
+    int failed = 0;
+    for (int round = 1; round <= 3000; ++round) {
+        const std::string content = "round " + std::to_string(round) + "\n";
+        const bool written = files::replaceFile(path, content, files::Links::Refuse);
+        if (written)
+            kept = content;
+        else
+            ++failed;
+        ASSERT_EQ(testing::readFile(path), kept)
+            << "round " << round << (written ? "" : ", failed");
+    }
+    stop = true;
+    other.join();
+    EXPECT_EQ(filesIn(folder.folder()), 1) << "a temporary was left behind";
+    EXPECT_LT(failed, 30) << "writes failed that should have been retried";
+}
 
 TEST(SettingsWriteTest, HardLinkedFileStaysShared) {
     testing::TempFolder folder;
