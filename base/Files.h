@@ -125,6 +125,9 @@ bool createFolders(const std::string& folder);
 // temporaries a killed run left behind are known by their names at the next write.
 std::string temporaryName(const std::string& target);
 bool isTemporaryOf(std::string_view name, std::string_view targetName);
+// A temporary left alone this long, and held by no writer, is a killed run's: younger ones may
+// belong to a write of another process still under way.
+inline constexpr int StaleTemporarySeconds = 60;
 
 // What tells one version of a file from another: its size and its time of change; size -1
 // where there is no file.

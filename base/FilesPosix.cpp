@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -99,18 +101,26 @@ std::optional<std::string> writeTarget(const std::string& path, Links links) {
     return target;
 }
 
-// Temporaries of this file that a killed run of this user left behind.
+// Temporaries of this file that a killed run of this user left behind. A write under way holds
+// a lock on its temporary until the rename, and a temporary younger than the lock's first moment
+// could be one not yet locked: neither is touched.
 void removeStaleTemporaries(const std::string& target) {
     DIR* folder = ::opendir(folderOf(target).c_str());
     if (folder == nullptr)
         return;
     const std::string name = nameOf(target);
+    const time_t staleBefore = ::time(nullptr) - StaleTemporarySeconds;
     while (const dirent* entry = ::readdir(folder)) {
         if (!isTemporaryOf(entry->d_name, name))
             continue;
         struct stat status {};
-        if (::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+        if (::fstatat(::dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() ||
+            status.st_mtime > staleBefore)
+            continue;
+        const PosixDescriptor stale(::openat(::dirfd(folder), entry->d_name,
+                                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (stale && ::flock(stale.get(), LOCK_EX | LOCK_NB) == 0)
             ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
     ::closedir(folder);
@@ -181,8 +191,7 @@ public:
         const bool written =
             step(WriteStep::WriteTemporary, [&] { return writeAllAt(file.get(), content_, 0); }) &&
             step(WriteStep::ModeTemporary, [&] { return ::fchmod(file.get(), mode) == 0; }) &&
-            step(WriteStep::SyncTemporary, [&] { return ::fsync(file.get()) == 0; }) &&
-            file.close();
+            step(WriteStep::SyncTemporary, [&] { return ::fsync(file.get()) == 0; });
         if (!written) {
             ::unlink(temporary.c_str());
             return false;
@@ -194,6 +203,7 @@ public:
             // A folder whose sticky bit keeps another user's file from being replaced.
             return exists_ && (error == EACCES || error == EPERM) && writeInPlace(old);
         }
+        file.close();
         syncFolder(folderOf(target_));
         return true;
     }
@@ -211,6 +221,9 @@ private:
             }
             PosixDescriptor file(::open(
                 temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            // Held until the rename: another process's clean-up leaves it alone.
+            if (file)
+                ::flock(file.get(), LOCK_EX | LOCK_NB);
             if (file || errno != EEXIST)
                 return file;
         }
@@ -389,11 +402,13 @@ bool createFileWhole(const std::string& path, std::string_view content) {
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file)
         return false;
-    const bool written =
-        writeAllAt(file.get(), content, 0) && ::fsync(file.get()) == 0 && file.close();
+    // Held while it is needed: another process's clean-up leaves it alone.
+    ::flock(file.get(), LOCK_EX | LOCK_NB);
+    const bool written = writeAllAt(file.get(), content, 0) && ::fsync(file.get()) == 0;
     // A link never replaces what is there: a file made meanwhile by another start stays.
     const bool there = written && (::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
     ::unlink(temporary.c_str());
+    file.close();
     if (there)
         syncFolder(folderOf(path));
     return there;

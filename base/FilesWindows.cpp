@@ -158,10 +158,19 @@ void removeStaleTemporaries(const std::wstring& target) {
     if (search == INVALID_HANDLE_VALUE)
         return;
     const std::string name = narrow(nameOf(target));
+    // A write under way holds its temporary without sharing it, and a younger one than this may
+    // be between its writing and its replacement.
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    const auto ticks = [](const FILETIME& time) {
+        return (std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    };
+    const std::uint64_t staleBefore = ticks(now) - std::uint64_t(StaleTemporarySeconds) * 10000000;
     do {
         const std::wstring temporary = folderOf(target) + L"\\" + found.cFileName;
         if (isTemporaryOf(narrow(found.cFileName), name) &&
-            !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ownedByUser(temporary))
+            !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            ticks(found.ftLastWriteTime) < staleBefore && ownedByUser(temporary))
             ::DeleteFileW(temporary.c_str());
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);

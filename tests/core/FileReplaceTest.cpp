@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,6 +70,12 @@ void make(const std::string& path, const std::string& content, uid_t owner, gid_
     std::ofstream(path, std::ios::binary) << content;
     ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+}
+
+// Older than a write under way could leave it.
+void age(const std::string& path) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 struct ReplaceCase {
@@ -198,6 +207,7 @@ const ReplaceCase ReplaceCases[] = {
          ::chown(folder.path("own").c_str(), Nobody, NoGroup);
          make(folder.path("own/QUILLOX.INI"), Shared, Nobody, NoGroup, 0644);
          make(folder.path("own/QUILLOX.INI.tmp123456"), "[ZOR", Nobody, NoGroup, 0600);
+         age(folder.path("own/QUILLOX.INI.tmp123456"));
          return folder.path("own/QUILLOX.INI");
      },
      Nobody,
@@ -255,6 +265,25 @@ TEST(FileReplaceInPlaceTest, GrowsInPlaceWhereNoRoomCanBeReserved) {
     ::umount(mount.c_str());
     EXPECT_TRUE(written);
     EXPECT_EQ(content, "[OTHER]\nKey=1\n[ZORVEL]\nXPos=640\n");
+}
+
+// Another process of the same user writes the file at the same moment (a Zorvel on its way out
+// beside a new one): the temporary it holds is not taken from it.
+TEST(FileReplaceTemporariesTest, AnotherWritesTemporaryIsLeftAlone) {
+    testing::TempFolder folder;
+    const std::string path = folder.write("QUILLOX.INI", Shared);
+    const std::string inFlight = folder.write("QUILLOX.INI.tmp42", "[ZOR");
+    age(inFlight);
+    const int writer = ::open(inFlight.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+    const std::string fresh = folder.write("QUILLOX.INI.tmp43", "[ZOR");
+    EXPECT_TRUE(writeSettings(path));
+    EXPECT_TRUE(fs::exists(inFlight)) << "a temporary held by its writer";
+    EXPECT_TRUE(fs::exists(fresh)) << "a temporary younger than any killed run's";
+    ::close(writer);
+    EXPECT_TRUE(writeSettings(path));
+    EXPECT_FALSE(fs::exists(inFlight)) << "let go, it is a killed run's";
 }
 
 // An access list grants another user what the mode does not: a replacement keeps it.
