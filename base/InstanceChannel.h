@@ -70,7 +70,8 @@ public:
         // Reads what has arrived. Nothing while the line is not complete; the line without its
         // end once it is; an empty optional inside when the connection broke or sent too much.
         std::optional<std::optional<std::string>> readMore();
-        // Tells the start that its message was taken, so that it ends.
+        // Tells the start that its message was taken, so that it ends. The connection is then
+        // kept until readMore tells that the start has gone.
         void answer();
 
     private:

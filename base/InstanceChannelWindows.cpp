@@ -356,10 +356,13 @@ std::optional<std::optional<std::string>> InstanceChannel::Incoming::readMore() 
     for (;;) {
         if (connection.pending) {
             DWORD got = 0;
+            // Still running: nothing yet. Failed: the connection broke. (A plain
+            // std::optional(…) here would be the inner type, and a read still running would
+            // read as a broken connection.)
+            using Read = std::optional<std::optional<std::string>>;
             if (!connection.reading.finished(got))
-                return ::GetLastError() == ERROR_IO_INCOMPLETE
-                           ? std::nullopt
-                           : std::optional(std::optional<std::string>());
+                return ::GetLastError() == ERROR_IO_INCOMPLETE ? Read()
+                                                               : Read(std::optional<std::string>());
             connection.pending = false;
             received_.append(connection.buffer, got);
             if (auto line = lineSoFar())

@@ -52,18 +52,23 @@ QObject* SingleInstance::watch(InstanceChannel::WaitHandle handle,
 
 void SingleInstance::acceptConnections() {
     while (std::shared_ptr<InstanceChannel::Incoming> incoming = channel_.acceptFromUser()) {
-        QObject* reading = watch(incoming->waitHandle(), [this, incoming](QObject* notifier) {
-            const auto message = incoming->readMore();
-            if (!message)
-                return;
-            // Read once: the watch goes with the message.
-            notifier->blockSignals(true);
-            notifier->deleteLater();
-            if (*message && isAbsolutePathOrNothing(**message)) {
-                incoming->answer();
-                emit handedOver(QByteArray::fromStdString(**message));
-            }
-        });
+        QObject* reading = watch(
+            incoming->waitHandle(), [this, incoming, answered = false](QObject* notifier) mutable {
+                const auto message = incoming->readMore();
+                if (!message)
+                    return;
+                // Kept open until the start has read the answer and gone: a pipe closed at once may
+                // take the answer with it.
+                if (!answered && *message && isAbsolutePathOrNothing(**message)) {
+                    answered = true;
+                    incoming->answer();
+                    emit handedOver(QByteArray::fromStdString(**message));
+                    return;
+                }
+                // Read once: the watch goes with the message.
+                notifier->blockSignals(true);
+                notifier->deleteLater();
+            });
         reading->setParent(this);
     }
 }

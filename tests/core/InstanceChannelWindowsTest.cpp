@@ -9,6 +9,7 @@
 #include <sddl.h>
 
 #include <future>
+#include <memory>
 #include <utility>
 
 namespace zorvel {
@@ -22,11 +23,13 @@ std::string testPipe(const char* name) {
 
 // What a listening channel receives (empty inside when it drops the message), waiting for it as
 // the event loop would and answering what it takes; nothing when nothing comes.
-std::optional<std::optional<std::string>> receive(InstanceChannel& channel) {
+// The connection is kept in `incoming`, as the program keeps it until the start has gone.
+std::optional<std::optional<std::string>>
+receive(InstanceChannel& channel, std::unique_ptr<InstanceChannel::Incoming>& incoming) {
     if (::WaitForSingleObject(reinterpret_cast<HANDLE>(channel.waitHandle()), 5000) !=
         WAIT_OBJECT_0)
         return std::nullopt;
-    const auto incoming = channel.acceptFromUser();
+    incoming = channel.acceptFromUser();
     if (!incoming)
         return std::nullopt;
     for (int tries = 0; tries < 50; ++tries) {
@@ -51,7 +54,8 @@ startBeside(InstanceChannel& running, const std::string& pipe, const std::string
     InstanceChannel second;
     std::future<InstanceChannel::Role> role =
         std::async(std::launch::async, [&] { return second.start(pipe, message); });
-    const Received received = receive(running);
+    std::unique_ptr<InstanceChannel::Incoming> incoming;
+    const Received received = receive(running, incoming);
     return {role.get(), received};
 }
 

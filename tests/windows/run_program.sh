@@ -11,6 +11,7 @@ linux_program=${3:-}
 work=$(mktemp -d)
 export WINEPREFIX=$work/wine WINEDEBUG=-all
 cleanup() {
+    [ -n "${busy:-}" ] && kill "${busy[@]}" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
@@ -112,13 +113,21 @@ wine taskkill /IM zorvel.exe >/dev/null 2>&1
 wait_for_end
 check_settings "$second" "taskkill"
 
-echo "== The end of the session"
+echo "== The end of the session, on a machine busy with other work"
 third=$(fresh_folder third)
 (cd "$third" && wine zorvel.exe >/dev/null 2>&1 &)
 window_of_size 73x55 >/dev/null || fail "no window"
 sleep 1
+# As busy as a machine building something else: a busy loop for each core, at the priority
+# another user's work would have.
+busy=()
+for _ in $(seq "$(nproc)"); do
+    nice -n 10 sh -c 'while :; do :; done' &
+    busy+=($!)
+done
 wine wineboot --end-session >/dev/null 2>&1
 wait_for_end
+kill "${busy[@]}"
 check_settings "$third" "wineboot --end-session"
 
 if [ ! -x "$linux_program" ]; then
