@@ -81,6 +81,8 @@ void Game::storeOptionsChangedSince(const GameOptions& before) {
 }
 
 void Game::storeInBackground(const char* section, SettingsStore::KeyValues values) {
+    if (values.empty())
+        return;
     work_.post([this, section, values = std::move(values)] {
         try {
             settings_.writeTexts(section, values);
