@@ -340,10 +340,11 @@ TEST_P(KilledInPlaceWriteTest, EveryStepLeavesTheOldOrTheNewSettings) {
             const std::string path = folder.write("QUILLOX.INI", GetParam().before);
             // A second name keeps the write in place.
             fs::create_hard_link(path, folder.path("other-tool.ini"));
+            // A sanitized build's leak check cannot run under a tracer.
             const std::string command =
-                "exec strace -f -qq -o /dev/null -e inject=" + std::string(call) +
-                ":signal=SIGKILL:when=" + std::to_string(when) + " " + ZORVEL_WRITE_SETTINGS +
-                " '" + path + "' ZORVEL XPos " + GetParam().value;
+                "exec strace -f -qq -o /dev/null -E ASAN_OPTIONS=detect_leaks=0 -e inject=" +
+                std::string(call) + ":signal=SIGKILL:when=" + std::to_string(when) + " " +
+                ZORVEL_WRITE_SETTINGS + " '" + path + "' ZORVEL XPos " + GetParam().value;
             const int status = std::system(command.c_str());
             const std::string read = withoutBlankLines(testing::readFile(path));
             EXPECT_TRUE(read == withoutBlankLines(GetParam().before) ||
