@@ -6,12 +6,13 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # CI treats every compiler warning as an error.
 WARNINGS_AS_ERRORS := $(if $(CI),ON,OFF)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev libjpeg-dev libgtest-dev libbenchmark-dev \
+            libsqlite3-dev libsqlitecpp-dev sqlite3 \
             fonts-liberation2 clang libclang-rt-dev clang-format xvfb libxcb1-dev \
             dpkg-dev lintian desktop-file-utils appstream \
             g++-mingw-w64-x86-64-posix wine wine64 xz-utils nsis xdotool imagemagick strace acl
 # What Windows needs and Debian ships only as source, built once per machine (tools/windows-deps.sh).
 WINDOWS_CACHE ?= $(HOME)/.cache/zorvel/mingw-w64
-WINDOWS_PREFIX := $(WINDOWS_CACHE)/mingw-w64-qt6.4.2-jpeg2.1.5
+WINDOWS_PREFIX := $(WINDOWS_CACHE)/mingw-w64-qt6.4.2-jpeg2.1.5;$(WINDOWS_CACHE)/mingw-w64-sqlitecpp3.2.1
 # Wine keeps its Windows in the build folder: nothing of the user's own Wine is touched.
 WINE_ENV = WINEPREFIX=$(CURDIR)/$(1)/wine-prefix WINEDEBUG=-all
 
@@ -93,10 +94,11 @@ fuzz-test: build-fuzz
 # zip and the installer.
 windows-deps: deps
 	tools/windows-deps.sh $(WINDOWS_CACHE)
+	tools/windows-sqlite.sh $(WINDOWS_CACHE)
 
 windows: windows-deps
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	    -DZORVEL_WINDOWS_PREFIX=$(WINDOWS_PREFIX) -DQT_HOST_PATH=/usr -DZORVEL_BENCH=OFF \
+	    -DZORVEL_WINDOWS_PREFIX="$(WINDOWS_PREFIX)" -DQT_HOST_PATH=/usr -DZORVEL_BENCH=OFF \
 	    -DCMAKE_BUILD_TYPE=Release -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) \
 	    -DZORVEL_LINUX_PROGRAM=$(CURDIR)/$(BUILD_DIR)/zorvel
 	cmake --build build-windows -j $(JOBS) --target zorvel zorvel_zip zorvel_installer
@@ -119,7 +121,7 @@ windows-test: windows
 # The Qt-free core alone for Windows: no Qt is needed to build it.
 windows-core-test: windows-deps
 	cmake -S . -B build-windows-core -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	    -DZORVEL_WINDOWS_PREFIX=$(WINDOWS_PREFIX) -DZORVEL_CORE_ONLY=ON -DZORVEL_BENCH=OFF \
+	    -DZORVEL_WINDOWS_PREFIX="$(WINDOWS_PREFIX)" -DZORVEL_CORE_ONLY=ON -DZORVEL_BENCH=OFF \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
 	cmake --build build-windows-core -j $(JOBS)
 	cd build-windows-core && $(call WINE_ENV,build-windows-core) ctest --output-on-failure

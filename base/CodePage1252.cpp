@@ -78,4 +78,23 @@ std::optional<std::string> utf8To1252(std::string_view text) {
     return converted;
 }
 
+std::string utf8From1252(std::string_view text) {
+    std::string utf8;
+    utf8.reserve(text.size());
+    for (const unsigned char byte : text) {
+        const char32_t c = codePointOf1252(byte);
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (c >> 12));
+            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 } // namespace zorvel

@@ -16,4 +16,7 @@ char byteOf1252(char32_t codePoint);
 // Windows-1252; nothing for any other text (plain ASCII, or 8-bit text already).
 std::optional<std::string> utf8To1252(std::string_view text);
 
+// Windows-1252 text as UTF-8, for what other programs read as Unicode (a database).
+std::string utf8From1252(std::string_view text);
+
 } // namespace zorvel

@@ -111,6 +111,16 @@ std::string makersSettingsFolder();
 // $XDG_STATE_HOME/zorvel/ (by default ~/.local/state/zorvel/) here, the local application
 // data's Zorvel folder on Windows. Empty where the user has none.
 std::string programStateFolder();
+// The per-user folder of the program's lasting data, ending in its separator:
+// $XDG_DATA_HOME/zorvel/ (by default ~/.local/share/zorvel/) here, the local application data's
+// Zorvel folder on Windows. Empty where the user has none.
+std::string programDataFolder();
+// Creates the folder (and the folders above it), a new one for the user alone: true when it is
+// there, a folder and no link, the user's own and written by no one else (on Windows, where the
+// user's own profile folders already are).
+bool createPrivateFolder(const std::string& folder);
+// Gives a file another name in the same folder, never replacing a file of that name.
+bool renameFile(const std::string& from, const std::string& to);
 // How this system ends the lines of a new text file.
 std::string_view nativeLineEnding();
 

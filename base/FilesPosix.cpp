@@ -310,6 +310,34 @@ std::string programStateFolder() {
     return folder.empty() ? folder : folder + "/zorvel/";
 }
 
+std::string programDataFolder() {
+    const std::string folder = userFolder("XDG_DATA_HOME", "/.local/share");
+    return folder.empty() ? folder : folder + "/zorvel/";
+}
+
+bool createPrivateFolder(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::string above = folderOf(path);
+    if (above != path && !createFolders(above))
+        return false;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    // A hard link never replaces what is there; the old name goes once the new one stands.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    syncFolder(folderOf(to));
+    return true;
+}
+
 std::string_view nativeLineEnding() {
     return "\n";
 }

@@ -523,6 +523,18 @@ std::string programStateFolder() {
     return knownFolder(L"LOCALAPPDATA", FOLDERID_LocalAppData, "Zorvel");
 }
 
+std::string programDataFolder() {
+    return programStateFolder();
+}
+
+bool createPrivateFolder(const std::string& folder) {
+    return createFolders(folder);
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    return ::MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 std::string_view nativeLineEnding() {
     return "\r\n";
 }

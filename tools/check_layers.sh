@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a file includes a header of a layer above its own, or when a layer below the
 # window includes Qt. Layers, lowest first: base; the core (services, deck, cardstat, skin);
-# settings; the game (game); the Qt layer (platform); the window (app).
+# settings; the record of games (record); the game (game); the Qt layer (platform); the window
+# (app).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,15 +11,16 @@ layer() {
     base) echo 0 ;;
     services | deck | cardstat | skin) echo 1 ;;
     settings) echo 2 ;;
-    game) echo 3 ;;
-    platform) echo 4 ;;
-    app) echo 5 ;;
+    record) echo 3 ;;
+    game) echo 4 ;;
+    platform) echo 5 ;;
+    app) echo 6 ;;
     *) echo "" ;;
     esac
 }
 
 faults=0
-for folder in base services deck cardstat skin settings game platform app; do
+for folder in base services deck cardstat skin settings record game platform app; do
     own=$(layer "$folder")
     for file in "$folder"/*; do
         while IFS= read -r included; do
@@ -29,7 +31,7 @@ for folder in base services deck cardstat skin settings game platform app; do
                 faults=$((faults + 1))
             fi
         done < <(sed -n 's/^#include "\([a-z]*\/[^"]*\)".*/\1/p' "$file")
-        if [ "$own" -lt 4 ] && grep -q '^#include <Q' "$file"; then
+        if [ "$own" -lt 5 ] && grep -q '^#include <Q' "$file"; then
             echo "$file includes Qt below the window's layers"
             faults=$((faults + 1))
         fi

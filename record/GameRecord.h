@@ -1,0 +1,123 @@
+#pragma once
+
+#include "record/RecordStatistics.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace SQLite {
+class Database;
+}
+
+namespace zorvel::record {
+
+// One game that ended with a result, as the record keeps it. Text is UTF-8.
+struct PlayedGame {
+    // The deck list's file name without its extension, or "Pasted deck".
+    std::string deckName;
+    // The deck list as deckListText gives it, and its version.
+    std::string listText;
+    std::string version;
+    // Seconds since 1970 in UTC: the load or reset that started the game, and its result.
+    std::int64_t started = 0;
+    std::int64_t ended = 0;
+    bool won = false;
+    // In the order drawn: a card put back and drawn again stands once, at its last draw.
+    std::vector<std::string> drawn;
+    // Each card still in the deck at the end, with its copies.
+    std::vector<std::pair<std::string, std::int32_t>> left;
+    std::string note;
+};
+
+// Why the record could not do what it was asked, in words for the user.
+class RecordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DeckSummary {
+    std::string name;
+    Tally tally;
+    // When its last game ended (seconds since 1970, UTC).
+    std::int64_t lastPlayed = 0;
+};
+
+struct VersionSummary {
+    std::string version;
+    std::string listText;
+    Tally tally;
+    std::int64_t firstPlayed = 0;
+    std::int64_t lastPlayed = 0;
+    // Against the version played before it (its first game), with their copies: "2 Ember Drake".
+    std::vector<std::string> added;
+    std::vector<std::string> removed;
+};
+
+struct GameSummary {
+    std::int64_t id = 0;
+    std::string version;
+    std::int64_t started = 0;
+    std::int64_t ended = 0;
+    bool won = false;
+    std::vector<std::string> drawn;
+    std::string note;
+};
+
+// The record of every game played to a result: an SQLite database of the user's own, opened at
+// the first need (a result given, the record looked at), never at start. Every change is one
+// transaction: whole or not at all.
+class GameRecord {
+public:
+    // The database's schema version (PRAGMA user_version) that this program writes.
+    static constexpr int SchemaVersion = 1;
+    // How long a change waits for another connection that holds the database.
+    static constexpr int BusyWaitMilliseconds = 2000;
+
+    // The usual place: "games.sqlite3" in the user's data folder; empty where there is none.
+    static std::string userDatabase();
+
+    explicit GameRecord(std::string path);
+    GameRecord(const GameRecord&) = delete;
+    GameRecord& operator=(const GameRecord&) = delete;
+    ~GameRecord();
+
+    const std::string& path() const { return path_; }
+    // Where an earlier opening put a database it could not use, if it did: the one message
+    // names it and the new one. Cleared by reading it.
+    std::optional<std::string> takeMovedAside();
+
+    // Raise RecordError when the database cannot be opened or written; nothing is half done.
+    std::int64_t add(const PlayedGame& game);
+    void remove(std::int64_t game);
+    void setNote(std::int64_t game, const std::string& note);
+
+    std::vector<DeckSummary> decks();
+    // The versions of a deck in the order first played.
+    std::vector<VersionSummary> versions(const std::string& deckName);
+    // The games of a deck (or of one version), newest first.
+    std::vector<GameSummary> games(const std::string& deckName,
+                                   const std::optional<std::string>& version = std::nullopt);
+    // What each card of the deck (or version) does for it.
+    std::vector<CardEffect> cards(const std::string& deckName,
+                                  const std::optional<std::string>& version = std::nullopt);
+    // Every game as one whole game each, oldest first, for an export.
+    std::vector<std::pair<std::string, GameSummary>> everyGame();
+
+private:
+    SQLite::Database& database();
+    void open();
+
+    std::string path_;
+    std::unique_ptr<SQLite::Database> database_;
+    std::optional<std::string> movedAside_;
+};
+
+// "2026-12-14T21:30:05Z"
+std::string utcText(std::int64_t seconds);
+std::int64_t secondsOfUtcText(const std::string& text);
+
+} // namespace zorvel::record

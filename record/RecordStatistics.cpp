@@ -1,0 +1,48 @@
+#include "record/RecordStatistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zorvel::record {
+namespace {
+
+// The normal distribution's 97.5th percentile: a two-sided 95 % interval.
+constexpr double Z = 1.959963984540054;
+
+} // namespace
+
+Interval wilsonInterval(int won, int games) {
+    if (games <= 0)
+        return {};
+    const double n = games;
+    const double p = won / n;
+    const double z2 = Z * Z;
+    const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
+    const double half = Z * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n)) / (1 + z2 / n);
+    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+double Tally::rate() const {
+    return games > 0 ? static_cast<double>(won) / games : 0.0;
+}
+
+std::vector<CardEffect> cardEffects(const std::vector<GameDraws>& games,
+                                    const std::set<std::string>& cards) {
+    std::vector<CardEffect> effects;
+    effects.reserve(cards.size());
+    for (const std::string& card : cards) {
+        CardEffect effect{card, {}, {}};
+        for (const GameDraws& game : games) {
+            Tally& tally = game.drawn.count(card) != 0 ? effect.drawn : effect.notDrawn;
+            ++tally.games;
+            tally.won += game.won ? 1 : 0;
+        }
+        effects.push_back(std::move(effect));
+    }
+    std::stable_sort(effects.begin(), effects.end(), [](const CardEffect& a, const CardEffect& b) {
+        return a.difference() > b.difference();
+    });
+    return effects;
+}
+
+} // namespace zorvel::record

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zorvel::record {
+
+// Where a win rate lies with 95 % confidence, by Wilson's score interval: sound for few games
+// and for rates near 0 or 1, where the plain interval is not.
+struct Interval {
+    double low = 0;
+    double high = 1;
+};
+Interval wilsonInterval(int won, int games);
+
+// Games and wins.
+struct Tally {
+    int games = 0;
+    int won = 0;
+    int lost() const { return games - won; }
+    // 0 without games.
+    double rate() const;
+    Interval interval() const { return wilsonInterval(won, games); }
+};
+
+// One recorded game as the card figures need it: its result and the cards drawn in it.
+struct GameDraws {
+    bool won = false;
+    std::set<std::string> drawn;
+};
+
+// What a card does for a deck: the games in which it was drawn and those in which it was not.
+struct CardEffect {
+    // Below this many games with the card drawn, its figures mean little.
+    static constexpr int FewGames = 5;
+
+    std::string card;
+    Tally drawn;
+    Tally notDrawn;
+    // The rate when drawn less the rate when not drawn.
+    double difference() const { return drawn.rate() - notDrawn.rate(); }
+    bool tooFewGames() const { return drawn.games < FewGames; }
+};
+
+// The effect of each of `cards` over `games`, the largest difference first (by name where equal).
+std::vector<CardEffect> cardEffects(const std::vector<GameDraws>& games,
+                                    const std::set<std::string>& cards);
+
+} // namespace zorvel::record
