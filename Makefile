@@ -6,13 +6,13 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # CI treats every compiler warning as an error.
 WARNINGS_AS_ERRORS := $(if $(CI),ON,OFF)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev libjpeg-dev libgtest-dev libbenchmark-dev \
-            libsqlite3-dev libsqlitecpp-dev sqlite3 \
+            libsqlite3-dev sqlite3 \
             fonts-liberation2 clang libclang-rt-dev clang-format xvfb libxcb1-dev \
             dpkg-dev lintian desktop-file-utils appstream \
             g++-mingw-w64-x86-64-posix wine wine64 xz-utils nsis xdotool imagemagick strace acl
 # What Windows needs and Debian ships only as source, built once per machine (tools/windows-deps.sh).
 WINDOWS_CACHE ?= $(HOME)/.cache/zorvel/mingw-w64
-WINDOWS_PREFIX := $(WINDOWS_CACHE)/mingw-w64-qt6.4.2-jpeg2.1.5;$(WINDOWS_CACHE)/mingw-w64-sqlitecpp3.2.1
+WINDOWS_PREFIX := $(WINDOWS_CACHE)/mingw-w64-qt6.4.2-jpeg2.1.5;$(WINDOWS_CACHE)/mingw-w64-sqlite3.40.0
 # Wine keeps its Windows in the build folder: nothing of the user's own Wine is touched.
 WINE_ENV = WINEPREFIX=$(CURDIR)/$(1)/wine-prefix WINEDEBUG=-all
 

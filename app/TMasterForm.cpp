@@ -236,6 +236,18 @@ void TMasterForm::createControls() {
     PopUpPaste->setShortcut(QKeySequence::Paste);
     PopUpPaste->setShortcutContext(Qt::WindowShortcut);
     addAction(PopUpPaste);
+    CardListMenu->addSeparator();
+    PopUpGameWon = CardListMenu->addAction("Game won");
+    PopUpGameWon->setObjectName("PopUpGameWon");
+    PopUpGameWon->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
+    PopUpGameLost = CardListMenu->addAction("Game lost");
+    PopUpGameLost->setObjectName("PopUpGameLost");
+    PopUpGameLost->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
+    for (QAction* action : {PopUpGameWon, PopUpGameLost}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setEnabled(false);
+        addAction(action);
+    }
     setAcceptDrops(true);
 
     hints_ = new platform::HintSwitch(this);
@@ -317,6 +329,8 @@ void TMasterForm::connectHandlers() {
     on(PopUpPaste, &QAction::triggered, [this](bool) { PopUpPasteClick(); });
     on(PopUpUndo, &QAction::triggered, [this](bool) { PopUpUndoClick(); });
     on(PopUpRedo, &QAction::triggered, [this](bool) { PopUpRedoClick(); });
+    on(PopUpGameWon, &QAction::triggered, [this](bool) { PopUpGameWonClick(); });
+    on(PopUpGameLost, &QAction::triggered, [this](bool) { PopUpGameLostClick(); });
     for (platform::RowListBox* list : {DeckList, AuditList}) {
         on(list, &platform::RowListBox::keyboardSelected,
            [this, list](int row) { DeckListKeySelect(list, row); });
@@ -603,17 +617,55 @@ void TMasterForm::finishLoad(const std::optional<std::string>& failure) {
 void TMasterForm::showChange() {
     PopUpUndo->setEnabled(game_.canUndo());
     PopUpRedo->setEnabled(game_.canRedo());
+    PopUpGameWon->setEnabled(game_.canRecordResult());
+    PopUpGameLost->setEnabled(game_.canRecordResult());
     refreshInformationLine();
 }
 
+// The lists change whether or not the record can follow: they are shown before a failure of
+// the record is reported.
 void TMasterForm::PopUpUndoClick() {
-    game_.undo();
+    try {
+        game_.undo();
+    } catch (...) {
+        showChange();
+        throw;
+    }
     showChange();
 }
 
 void TMasterForm::PopUpRedoClick() {
-    game_.redo();
+    try {
+        game_.redo();
+    } catch (...) {
+        showChange();
+        throw;
+    }
     showChange();
+}
+
+void TMasterForm::PopUpGameWonClick() {
+    recordResult(true);
+}
+
+void TMasterForm::PopUpGameLostClick() {
+    recordResult(false);
+}
+
+void TMasterForm::recordResult(bool won) {
+    if (!game_.canRecordResult())
+        return;
+    std::string confirmation;
+    try {
+        confirmation = game_.recordResult(won);
+    } catch (...) {
+        showChange();
+        throw;
+    }
+    showChange();
+    CardDescript->setLine(QString::fromStdString(confirmation));
+    if (const auto notice = game_.takeRecordNotice())
+        errors_.report(ZorvelError(*notice));
 }
 
 void TMasterForm::PopUpPasteClick() {

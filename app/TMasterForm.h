@@ -87,6 +87,8 @@ public:
     void DeckListMouseUp(platform::RowListBox* list, int x, int y);
     void PopUpCopyClick();
     void PopUpPasteClick();
+    void PopUpGameWonClick();
+    void PopUpGameLostClick();
     void PopUpUndoClick();
     void PopUpRedoClick();
     void ShrinkForm();
@@ -170,6 +172,8 @@ private:
     QPoint collapsedPlace_;
     // The exit's settings are written once, by the system's end or else by the destruction.
     bool finished_ = false;
+    // The player's word on how the game ended: recorded, and the next game started.
+    void recordResult(bool won);
     // Where the pointer was last seen, for the information line.
     // A keyboard selection in the deck list speaks for its row until the pointer moves.
     enum class PointerPlace { Outside, DeckList, Elsewhere, DeckListKeyboard };
@@ -211,6 +215,8 @@ private:
     QMenu* CardListMenu = nullptr;
     QAction* PopUpCopy = nullptr;
     QAction* PopUpPaste = nullptr;
+    QAction* PopUpGameWon = nullptr;
+    QAction* PopUpGameLost = nullptr;
     QAction* PopUpUndo = nullptr;
     QAction* PopUpRedo = nullptr;
     platform::HintSwitch* hints_ = nullptr;

@@ -13,8 +13,10 @@ namespace {
 std::unique_ptr<Game> gameWith(const std::string& deckList, services::DummyServices& pointer) {
     const auto folder = benchFolder() / ("game-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(folder);
-    auto game = std::make_unique<Game>(
-        GameFolders{folder.string() + "/", "", (folder / "state/game").string()}, pointer);
+    auto game = std::make_unique<Game>(GameFolders{folder.string() + "/", "",
+                                                   (folder / "state/game").string(),
+                                                   (folder / "data/games.sqlite3").string()},
+                                       pointer);
     game->start();
     if (game->openDeckList(deckList))
         return nullptr;

@@ -69,21 +69,24 @@ void DeckHistory::returnCard(DeckTracker& deck) {
     record(std::move(move));
 }
 
-void DeckHistory::reset(DeckTracker& deck, const std::function<void()>& restore) {
+void DeckHistory::reset(DeckTracker& deck, const std::function<void()>& restore,
+                        std::uint64_t result) {
     auto before = std::make_unique<DeckTracker>();
     // The deck as loaded does not change at a reset: the two lists are all there is to keep.
     before->DeckList.copyExactly(deck.DeckList);
     before->AuditList.copyExactly(deck.AuditList);
     before->DeckTotal = deck.DeckTotal;
     before->CardsLeft = deck.CardsLeft;
+    Whole whole{std::move(before), false};
+    whole.result = result;
     try {
         restore();
     } catch (...) {
         // The lists were restored before the failure: that much can be taken back.
-        recordWhole(Whole{std::move(before), false}, deck);
+        recordWhole(std::move(whole), deck);
         throw;
     }
-    recordWhole(Whole{std::move(before), false}, deck);
+    recordWhole(std::move(whole), deck);
 }
 
 void DeckHistory::loaded(std::unique_ptr<DeckTracker> previous, const DeckTracker& deck) {
@@ -126,28 +129,36 @@ void DeckHistory::doAgain(DeckTracker& deck, const Move& move) {
         deck.returnSelected();
 }
 
-void DeckHistory::undo(DeckTracker& deck) {
+std::uint64_t DeckHistory::undo(DeckTracker& deck) {
     if (done_.empty())
-        return;
+        return 0;
     Step step = std::move(done_.back());
     done_.pop_back();
-    if (auto* move = std::get_if<Move>(&step))
+    std::uint64_t result = 0;
+    if (auto* move = std::get_if<Move>(&step)) {
         takeBack(deck, *move);
-    else
+    } else {
         exchange(deck, std::get<Whole>(step));
+        result = std::get<Whole>(step).result;
+    }
     undone_.push_back(std::move(step));
+    return result;
 }
 
-void DeckHistory::redo(DeckTracker& deck) {
+std::uint64_t DeckHistory::redo(DeckTracker& deck) {
     if (undone_.empty())
-        return;
+        return 0;
     Step step = std::move(undone_.back());
     undone_.pop_back();
-    if (auto* move = std::get_if<Move>(&step))
+    std::uint64_t result = 0;
+    if (auto* move = std::get_if<Move>(&step)) {
         doAgain(deck, *move);
-    else
+    } else {
         exchange(deck, std::get<Whole>(step));
+        result = std::get<Whole>(step).result;
+    }
     done_.push_back(std::move(step));
+    return result;
 }
 
 void DeckHistory::record(Step step) {

@@ -26,7 +26,9 @@ public:
     // Each change goes through here, so that the history knows how to take it back.
     void draw(DeckTracker& deck);
     void returnCard(DeckTracker& deck);
-    void reset(DeckTracker& deck, const std::function<void()>& restore);
+    // A reset that ends a game with a result carries the result's number (not 0), so that
+    // taking the reset back or doing it again can take the result with it.
+    void reset(DeckTracker& deck, const std::function<void()>& restore, std::uint64_t result = 0);
     // A load already built the new deck apart: `previous` holds the deck it replaced, `deck`
     // is the deck now in play.
     void loaded(std::unique_ptr<DeckTracker> previous, const DeckTracker& deck);
@@ -35,8 +37,9 @@ public:
     bool canRedo() const { return !undone_.empty(); }
     // The row text of the whole decks kept to undo or redo.
     std::size_t keptBytes() const;
-    void undo(DeckTracker& deck);
-    void redo(DeckTracker& deck);
+    // Each returns the result number of the change it took back or did again, or 0.
+    std::uint64_t undo(DeckTracker& deck);
+    std::uint64_t redo(DeckTracker& deck);
 
 private:
     // A deck list row before and after a change: in place, added, or gone.
@@ -61,6 +64,7 @@ private:
         std::unique_ptr<DeckTracker> deck;
         bool withFullDeck;
         std::size_t bytes = deck->textBytes();
+        std::uint64_t result = 0;
     };
     using Step = std::variant<Move, Whole>;
 

@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include "base/CodePage1252.h"
 #include "base/Errors.h"
 #include "base/PathText.h"
 #include "cardstat/CardInfoLine.h"
@@ -8,12 +9,36 @@
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckRows.h"
+#include "record/DeckVersion.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace zorvel {
 
 GameFolders gameFoldersFor(const std::string& executablePath) {
-    return {folderPart(executablePath), userSettingsFolder(), userGameFile()};
+    return {folderPart(executablePath), userSettingsFolder(), userGameFile(),
+            record::GameRecord::userDatabase()};
 }
+
+namespace {
+
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A file's name without its folder and its extension.
+std::string stemOf(const std::string& path) {
+    std::string name = path.substr(folderPart(path).size());
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return name;
+}
+
+} // namespace
 
 Game::Game(GameFolders folders, BusyPointer& pointer)
     : folders_(std::move(folders)), pointer_(pointer),
@@ -27,6 +52,7 @@ settings::StartState Game::start() {
     if (options_.restoreGame)
         if (auto kept = kept_.restore())
             deck_->swapDeckWith(*kept);
+    gameStarted_ = secondsNow();
 
     std::string path = folders_.programFolder + CardStatFile::FileName;
     if (!CardStatFile::isAvailable(path) && !folders_.userFolder.empty() &&
@@ -43,9 +69,19 @@ settings::StartState Game::start() {
 }
 
 void Game::finish(std::int32_t top, std::int32_t left) {
+    // A result the record could not take yet has its last chance now; the settings are written
+    // whatever it comes to.
+    std::optional<record::RecordError> unrecorded;
+    try {
+        keepResultsRecorded();
+    } catch (const record::RecordError& error) {
+        unrecorded = error;
+    }
     work_.settle();
     settings::writeExitState(settings_, {top, left, options_});
     ClearDeck(deck_->FullDeck);
+    if (unrecorded)
+        throw *unrecorded;
 }
 
 std::shared_ptr<RowList> Game::sharedList(GameList list) {
@@ -136,16 +172,21 @@ StartCardTest Game::startCardTest() {
 std::optional<std::string> Game::openDeckList(const std::string& path) {
     // The folder is a convenience for the next dialog: the deck loads whatever its store does.
     deckDirectory_ = folderPart(path);
+    const std::string name = stemOf(path);
     storeInBackground(settings::DirectoriesSection,
                       {{settings::DeckDirectoryKey, *deckDirectory_}});
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
+    if (!failure)
+        deckName_ = name;
     return afterLoad(std::move(failure), std::move(replaced));
 }
 
 std::optional<std::string> Game::pasteDeckList(std::string_view text) {
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
+    if (!failure)
+        deckName_ = "Pasted deck";
     return afterLoad(std::move(failure), std::move(replaced));
 }
 
@@ -153,6 +194,7 @@ std::optional<std::string> Game::afterLoad(std::optional<std::string> failure,
                                            std::unique_ptr<DeckTracker> replaced) {
     if (!failure) {
         history_.loaded(std::move(replaced), *deck_);
+        gameStarted_ = secondsNow();
         afterChange();
     }
     return failure;
@@ -169,13 +211,21 @@ void Game::returnCard() {
 }
 
 void Game::reset() {
+    resetFor(0);
+}
+
+void Game::resetFor(std::uint64_t result) {
     // The auto-draw may read the whole statistics file: the pointer says the program is busy.
     const BusyPointerScope busy(pointer_);
+    gameStarted_ = secondsNow();
     try {
-        history_.reset(*deck_, [this] {
-            deck_->restoreLoadedDeck();
-            DrawTopDeck(*deck_, startCardTest());
-        });
+        history_.reset(
+            *deck_,
+            [this] {
+                deck_->restoreLoadedDeck();
+                DrawTopDeck(*deck_, startCardTest());
+            },
+            result);
     } catch (...) {
         // The deck is restored even when the auto-draw fails.
         afterChange();
@@ -185,13 +235,96 @@ void Game::reset() {
 }
 
 void Game::undo() {
-    history_.undo(*deck_);
+    const std::uint64_t result = history_.undo(*deck_);
     afterChange();
+    if (result != 0)
+        standResult(result, false);
 }
 
 void Game::redo() {
-    history_.redo(*deck_);
+    const std::uint64_t result = history_.redo(*deck_);
     afterChange();
+    if (result != 0)
+        standResult(result, true);
+}
+
+std::string Game::recordResult(bool won) {
+    const std::uint64_t number = ++lastResult_;
+    results_[number] = {playedGame(won), std::nullopt, true};
+    resetFor(number);
+    try {
+        keepResultsRecorded();
+    } catch (const record::RecordError& error) {
+        throw record::RecordError(
+            std::string(error.what()) +
+            ". The result is kept, and recorded with the next one or at exit.");
+    }
+    const record::PlayedGame& game = results_[number].game;
+    const record::Tally tally = record_->deckTally(game.deckName);
+    return std::string("Game recorded: ") + (won ? "won" : "lost") + " (" +
+           std::to_string(tally.won) + " of " + std::to_string(tally.games) + " with this deck)";
+}
+
+// The record's text is UTF-8, for every program that reads it.
+record::PlayedGame Game::playedGame(bool won) const {
+    record::PlayedGame game;
+    game.deckName = deckName_.empty() ? "Restored deck" : deckName_;
+    game.listText = utf8From1252(record::deckListText(deck_->FullDeck));
+    game.version = record::deckVersion(game.listText);
+    game.started = gameStarted_;
+    game.ended = secondsNow();
+    game.won = won;
+    // The drawn list keeps the order of the draws; a card put back left it.
+    for (int row = 0; row < deck_->AuditList.count(); ++row)
+        game.drawn.push_back(utf8From1252(deck_->AuditList.entry(row).CardName));
+    for (int row = 0; row < deck_->DeckList.count(); ++row)
+        game.left.emplace_back(utf8From1252(deck_->DeckList.entry(row).CardName),
+                               deck_->DeckList.entry(row).Count);
+    return game;
+}
+
+void Game::keepResultsRecorded() {
+    const bool waiting = std::any_of(results_.begin(), results_.end(), [](const auto& entry) {
+        return entry.second.standing && !entry.second.id;
+    });
+    if (!waiting)
+        return;
+    if (!record_) {
+        if (folders_.recordFile.empty())
+            throw record::RecordError("There is no folder for the record of games");
+        record_ = std::make_unique<record::GameRecord>(folders_.recordFile);
+    }
+    // Opening may find the record damaged: it goes aside and a new one begins, which the player
+    // learns once, with both names.
+    const auto report = [this] {
+        if (const auto aside = record_->takeMovedAside())
+            recordNotice_ = record_->path() + " could not be read. It was moved to " + *aside +
+                            ", and a new record of games begun.";
+    };
+    for (auto& [number, result] : results_)
+        if (result.standing && !result.id) {
+            try {
+                result.id = record_->add(result.game);
+            } catch (...) {
+                report();
+                throw;
+            }
+        }
+    report();
+}
+
+void Game::standResult(std::uint64_t number, bool standing) {
+    const auto found = results_.find(number);
+    if (found == results_.end())
+        return;
+    Result& result = found->second;
+    result.standing = standing;
+    if (!standing && result.id) {
+        record_->remove(*result.id);
+        result.id.reset();
+    }
+    if (standing)
+        keepResultsRecorded();
 }
 
 void Game::select(GameList list, int row) {

@@ -6,17 +6,20 @@
 #include "deck/DeckHistory.h"
 #include "deck/DeckTracker.h"
 #include "game/KeptGame.h"
+#include "record/GameRecord.h"
 #include "services/BusyPointer.h"
 #include "settings/GameOptions.h"
 #include "settings/ProgramSettings.h"
 #include "settings/ZorvelSettings.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zorvel {
 
@@ -29,6 +32,8 @@ struct GameFolders {
     std::string userFolder;
     // Where the game in progress is kept for the next start; empty: nowhere.
     std::string keptGameFile;
+    // The record of games played to a result; empty: none is kept.
+    std::string recordFile;
 };
 
 // The folders of the program at `executablePath` and of the user running it.
@@ -79,6 +84,16 @@ public:
     void draw();
     void returnCard();
     void reset();
+    // The player says how the game in play ended: it is recorded, and the next game starts as
+    // a reset starts one, in one change that undo takes back whole. Returns the line that
+    // confirms it. A record that cannot be written raises RecordError once the next game has
+    // started: the result is kept, and recorded with the next result or at exit.
+    std::string recordResult(bool won);
+    bool canRecordResult() const { return deck_->FullDeck.count() > 0; }
+    // What the player should learn once about the record itself (a damaged one moved aside).
+    std::optional<std::string> takeRecordNotice() { return std::exchange(recordNotice_, {}); }
+    // Undo and redo take a result back from the record and bring it back with its change; they
+    // raise RecordError when the record cannot follow.
     void undo();
     void redo();
     void switchView() { deck_->switchView(); }
@@ -98,6 +113,11 @@ private:
     std::optional<std::string> afterLoad(std::optional<std::string> failure,
                                          std::unique_ptr<DeckTracker> replaced);
     void storeOptionsChangedSince(const GameOptions& before);
+    void resetFor(std::uint64_t result);
+    record::PlayedGame playedGame(bool won) const;
+    // Every standing result not yet in the record goes in; a taken back one goes out.
+    void keepResultsRecorded();
+    void standResult(std::uint64_t number, bool standing);
 
     GameFolders folders_;
     BusyPointer& pointer_;
@@ -117,6 +137,21 @@ private:
     std::optional<CardStatFile::Version> reportedFileFailure_;
     CardStatFile::Version reportedCardsFile_;
     std::set<std::string> reportedCards_;
+
+    // The deck list's name for the record, and when the game in play started.
+    std::string deckName_;
+    std::int64_t gameStarted_ = 0;
+    // The record, opened at the first result; the results of this run by their number, with
+    // their place in the record once they have one. A result taken back no longer stands.
+    std::unique_ptr<record::GameRecord> record_;
+    struct Result {
+        record::PlayedGame game;
+        std::optional<std::int64_t> id;
+        bool standing = true;
+    };
+    std::map<std::uint64_t, Result> results_;
+    std::uint64_t lastResult_ = 0;
+    std::optional<std::string> recordNotice_;
 };
 
 } // namespace zorvel

@@ -3,7 +3,8 @@
 #include "base/Files.h"
 #include "base/PathText.h"
 
-#include <SQLiteCpp/SQLiteCpp.h>
+#include "record/Sqlite.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -54,8 +55,8 @@ static_assert(std::size(Migrations) == GameRecord::SchemaVersion);
 // A database that is no database, or a damaged one: moved aside, and a new one started.
 struct Damaged {};
 
-bool isDamage(const SQLite::Exception& error) {
-    const int code = error.getErrorCode() & 0xFF;
+bool isDamage(const SqliteError& error) {
+    const int code = error.code();
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
@@ -114,13 +115,10 @@ constexpr const char* GamesOfDeck =
     " FROM games g JOIN versions v ON v.id = g.version JOIN decks d ON d.id = v.deck"
     " WHERE d.name = ?1 AND (?2 IS NULL OR v.digest = ?2)";
 
-void bindDeck(SQLite::Statement& query, const std::string& deckName,
+void bindDeck(Statement& query, const std::string& deckName,
               const std::optional<std::string>& version) {
     query.bind(1, deckName);
-    if (version)
-        query.bind(2, *version);
-    else
-        query.bind(2);
+    query.bind(2, version);
 }
 
 } // namespace
@@ -138,7 +136,7 @@ std::optional<std::string> GameRecord::takeMovedAside() {
     return std::exchange(movedAside_, std::nullopt);
 }
 
-SQLite::Database& GameRecord::database() {
+Database& GameRecord::database() {
     if (!database_)
         open();
     return *database_;
@@ -150,18 +148,16 @@ void GameRecord::open() {
         throw RecordError("The record of games cannot be kept in " + folder);
     auto tryOpen = [this] {
         // Never through a link: nobody else's file is read or written as the record.
-        auto database = std::make_unique<SQLite::Database>(
-            path_, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-            BusyWaitMilliseconds);
-        if (database->execAndGet("PRAGMA quick_check").getString() != "ok")
+        auto database = std::make_unique<Database>(path_, BusyWaitMilliseconds);
+        if (database->text("PRAGMA quick_check") != "ok")
             throw Damaged{};
         database->exec("PRAGMA foreign_keys = ON");
-        database->execAndGet("PRAGMA journal_mode = WAL");
-        const int version = database->execAndGet("PRAGMA user_version").getInt();
+        database->text("PRAGMA journal_mode = WAL");
+        const auto version = static_cast<int>(database->number("PRAGMA user_version"));
         if (version > SchemaVersion)
             throw RecordError(path_ + " was made by a newer Zorvel");
         for (int step = version; step < SchemaVersion; ++step) {
-            SQLite::Transaction migration(*database);
+            Transaction migration(*database);
             database->exec(Migrations[step]);
             database->exec("PRAGMA user_version = " + std::to_string(step + 1));
             migration.commit();
@@ -172,7 +168,7 @@ void GameRecord::open() {
         try {
             tryOpen();
             return;
-        } catch (const SQLite::Exception& error) {
+        } catch (const SqliteError& error) {
             if (!isDamage(error))
                 throw;
         } catch (const Damaged&) {
@@ -189,26 +185,26 @@ void GameRecord::open() {
                 files::renameFile(path_ + journal, aside + journal);
         movedAside_ = aside;
         tryOpen();
-    } catch (const SQLite::Exception& error) {
+    } catch (const SqliteError& error) {
         throw RecordError(path_ + ": " + error.what());
     }
 }
 
 std::int64_t GameRecord::add(const PlayedGame& game) {
     try {
-        SQLite::Database& db = database();
-        SQLite::Transaction transaction(db);
-        SQLite::Statement addDeck(db, "INSERT INTO decks (name) VALUES (?) ON CONFLICT DO NOTHING");
+        Database& db = database();
+        Transaction transaction(db);
+        Statement addDeck(db, "INSERT INTO decks (name) VALUES (?) ON CONFLICT DO NOTHING");
         addDeck.bind(1, game.deckName);
-        addDeck.exec();
-        SQLite::Statement addVersion(
+        addDeck.run();
+        Statement addVersion(
             db, "INSERT INTO versions (deck, digest, list)"
                 " SELECT id, ?2, ?3 FROM decks WHERE name = ?1 ON CONFLICT DO NOTHING");
         addVersion.bind(1, game.deckName);
         addVersion.bind(2, game.version);
         addVersion.bind(3, game.listText);
-        addVersion.exec();
-        SQLite::Statement addGame(
+        addVersion.run();
+        Statement addGame(
             db, "INSERT INTO games (version, started, ended, result, note)"
                 " SELECT v.id, ?3, ?4, ?5, ?6 FROM versions v JOIN decks d ON d.id = v.deck"
                 " WHERE d.name = ?1 AND v.digest = ?2");
@@ -216,97 +212,109 @@ std::int64_t GameRecord::add(const PlayedGame& game) {
         addGame.bind(2, game.version);
         addGame.bind(3, utcText(game.started));
         addGame.bind(4, utcText(game.ended));
-        addGame.bind(5, game.won ? "won" : "lost");
+        addGame.bind(5, std::string(game.won ? "won" : "lost"));
         addGame.bind(6, game.note);
-        addGame.exec();
-        const std::int64_t id = db.getLastInsertRowid();
-        SQLite::Statement addDrawn(db, "INSERT INTO drawn (game, position, card) VALUES (?, ?, ?)");
+        addGame.run();
+        const std::int64_t id = db.lastInsertId();
+        Statement addDrawn(db, "INSERT INTO drawn (game, position, card) VALUES (?, ?, ?)");
         for (std::size_t position = 0; position < game.drawn.size(); ++position) {
             addDrawn.bind(1, id);
             addDrawn.bind(2, static_cast<std::int64_t>(position + 1));
             addDrawn.bind(3, game.drawn[position]);
-            addDrawn.exec();
+            addDrawn.run();
             addDrawn.reset();
         }
-        SQLite::Statement addLeft(db,
-                                  "INSERT INTO left_in_deck (game, card, copies) VALUES (?, ?, ?)"
-                                  " ON CONFLICT DO UPDATE SET copies = copies + excluded.copies");
+        Statement addLeft(db, "INSERT INTO left_in_deck (game, card, copies) VALUES (?, ?, ?)"
+                              " ON CONFLICT DO UPDATE SET copies = copies + excluded.copies");
         for (const auto& [card, copies] : game.left) {
             addLeft.bind(1, id);
             addLeft.bind(2, card);
             addLeft.bind(3, copies);
-            addLeft.exec();
+            addLeft.run();
             addLeft.reset();
         }
         transaction.commit();
         return id;
-    } catch (const SQLite::Exception& error) {
+    } catch (const SqliteError& error) {
         throw RecordError("The game could not be recorded in " + path_ + ": " + error.what());
     }
 }
 
 void GameRecord::remove(std::int64_t game) {
     try {
-        SQLite::Statement drop(database(), "DELETE FROM games WHERE id = ?");
+        Statement drop(database(), "DELETE FROM games WHERE id = ?");
         drop.bind(1, game);
-        drop.exec();
-    } catch (const SQLite::Exception& error) {
+        drop.run();
+    } catch (const SqliteError& error) {
         throw RecordError("The game could not be removed from " + path_ + ": " + error.what());
     }
 }
 
 void GameRecord::setNote(std::int64_t game, const std::string& note) {
     try {
-        SQLite::Statement update(database(), "UPDATE games SET note = ? WHERE id = ?");
+        Statement update(database(), "UPDATE games SET note = ? WHERE id = ?");
         update.bind(1, note);
         update.bind(2, game);
-        update.exec();
-    } catch (const SQLite::Exception& error) {
+        update.run();
+    } catch (const SqliteError& error) {
         throw RecordError("The note could not be kept in " + path_ + ": " + error.what());
     }
 }
 
 std::vector<DeckSummary> GameRecord::decks() {
     try {
-        SQLite::Statement query(database(),
-                                "SELECT d.name, COUNT(g.id), SUM(g.result = 'won'), MAX(g.ended)"
-                                " FROM decks d JOIN versions v ON v.deck = d.id"
-                                " JOIN games g ON g.version = v.id"
-                                " GROUP BY d.id ORDER BY MAX(g.ended) DESC, d.name");
+        Statement query(database(),
+                        "SELECT d.name, COUNT(g.id), SUM(g.result = 'won'), MAX(g.ended)"
+                        " FROM decks d JOIN versions v ON v.deck = d.id"
+                        " JOIN games g ON g.version = v.id"
+                        " GROUP BY d.id ORDER BY MAX(g.ended) DESC, d.name");
         std::vector<DeckSummary> decks;
-        while (query.executeStep())
-            decks.push_back({query.getColumn(0).getString(),
-                             {query.getColumn(1).getInt(), query.getColumn(2).getInt()},
-                             secondsOfUtcText(query.getColumn(3).getString())});
+        while (query.step())
+            decks.push_back({query.text(0),
+                             {static_cast<int>(query.number(1)), static_cast<int>(query.number(2))},
+                             secondsOfUtcText(query.text(3))});
         return decks;
-    } catch (const SQLite::Exception& error) {
+    } catch (const SqliteError& error) {
+        throw RecordError(path_ + ": " + error.what());
+    }
+}
+
+Tally GameRecord::deckTally(const std::string& deckName) {
+    try {
+        Statement query(database(),
+                        std::string("SELECT COUNT(g.id), SUM(g.result = 'won')") + GamesOfDeck);
+        bindDeck(query, deckName, std::nullopt);
+        query.step();
+        return {static_cast<int>(query.number(0)), static_cast<int>(query.number(1))};
+    } catch (const SqliteError& error) {
         throw RecordError(path_ + ": " + error.what());
     }
 }
 
 std::vector<VersionSummary> GameRecord::versions(const std::string& deckName) {
     try {
-        SQLite::Statement query(
-            database(), std::string("SELECT v.digest, v.list, COUNT(g.id), SUM(g.result = 'won'),"
+        Statement query(database(),
+                        std::string("SELECT v.digest, v.list, COUNT(g.id), SUM(g.result = 'won'),"
                                     " MIN(g.ended), MAX(g.ended)") +
                             GamesOfDeck + " GROUP BY v.id ORDER BY MIN(g.ended), v.id");
         bindDeck(query, deckName, std::nullopt);
         std::vector<VersionSummary> versions;
-        while (query.executeStep()) {
-            VersionSummary version{query.getColumn(0).getString(),
-                                   query.getColumn(1).getString(),
-                                   {query.getColumn(2).getInt(), query.getColumn(3).getInt()},
-                                   secondsOfUtcText(query.getColumn(4).getString()),
-                                   secondsOfUtcText(query.getColumn(5).getString()),
-                                   {},
-                                   {}};
+        while (query.step()) {
+            VersionSummary version{
+                query.text(0),
+                query.text(1),
+                {static_cast<int>(query.number(2)), static_cast<int>(query.number(3))},
+                secondsOfUtcText(query.text(4)),
+                secondsOfUtcText(query.text(5)),
+                {},
+                {}};
             if (!versions.empty())
                 std::tie(version.added, version.removed) =
                     changesBetween(versions.back().listText, version.listText);
             versions.push_back(std::move(version));
         }
         return versions;
-    } catch (const SQLite::Exception& error) {
+    } catch (const SqliteError& error) {
         throw RecordError(path_ + ": " + error.what());
     }
 }
@@ -314,35 +322,33 @@ std::vector<VersionSummary> GameRecord::versions(const std::string& deckName) {
 std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                                            const std::optional<std::string>& version) {
     try {
-        SQLite::Database& db = database();
-        SQLite::Statement query(db, std::string("SELECT g.id, v.digest, g.started, g.ended,"
-                                                " g.result = 'won', g.note") +
-                                        GamesOfDeck + " ORDER BY g.ended DESC, g.id DESC");
+        Database& db = database();
+        Statement query(db, std::string("SELECT g.id, v.digest, g.started, g.ended,"
+                                        " g.result = 'won', g.note") +
+                                GamesOfDeck + " ORDER BY g.ended DESC, g.id DESC");
         bindDeck(query, deckName, version);
         std::vector<GameSummary> games;
         std::map<std::int64_t, std::size_t> byId;
-        while (query.executeStep()) {
-            byId[query.getColumn(0).getInt64()] = games.size();
-            games.push_back({query.getColumn(0).getInt64(),
-                             query.getColumn(1).getString(),
-                             secondsOfUtcText(query.getColumn(2).getString()),
-                             secondsOfUtcText(query.getColumn(3).getString()),
-                             query.getColumn(4).getInt() != 0,
+        while (query.step()) {
+            byId[query.number(0)] = games.size();
+            games.push_back({query.number(0),
+                             query.text(1),
+                             secondsOfUtcText(query.text(2)),
+                             secondsOfUtcText(query.text(3)),
+                             query.number(4) != 0,
                              {},
-                             query.getColumn(5).getString()});
+                             query.text(5)});
         }
-        SQLite::Statement cards(
-            db, "SELECT dr.game, dr.card FROM drawn dr"
-                " JOIN games g ON g.id = dr.game JOIN versions v ON v.id = g.version"
-                " JOIN decks d ON d.id = v.deck"
-                " WHERE d.name = ?1 AND (?2 IS NULL OR v.digest = ?2)"
-                " ORDER BY dr.game, dr.position");
+        Statement cards(db, "SELECT dr.game, dr.card FROM drawn dr"
+                            " JOIN games g ON g.id = dr.game JOIN versions v ON v.id = g.version"
+                            " JOIN decks d ON d.id = v.deck"
+                            " WHERE d.name = ?1 AND (?2 IS NULL OR v.digest = ?2)"
+                            " ORDER BY dr.game, dr.position");
         bindDeck(cards, deckName, version);
-        while (cards.executeStep())
-            games[byId.at(cards.getColumn(0).getInt64())].drawn.push_back(
-                cards.getColumn(1).getString());
+        while (cards.step())
+            games[byId.at(cards.number(0))].drawn.push_back(cards.text(1));
         return games;
-    } catch (const SQLite::Exception& error) {
+    } catch (const SqliteError& error) {
         throw RecordError(path_ + ": " + error.what());
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Errors.h"
 #include "record/RecordStatistics.h"
 
 #include <cstdint>
@@ -9,11 +10,9 @@
 #include <utility>
 #include <vector>
 
-namespace SQLite {
-class Database;
-}
-
 namespace zorvel::record {
+
+class Database;
 
 // One game that ended with a result, as the record keeps it. Text is UTF-8.
 struct PlayedGame {
@@ -34,9 +33,9 @@ struct PlayedGame {
 };
 
 // Why the record could not do what it was asked, in words for the user.
-class RecordError : public std::runtime_error {
+class RecordError : public ZorvelError {
 public:
-    using std::runtime_error::runtime_error;
+    using ZorvelError::ZorvelError;
 };
 
 struct DeckSummary {
@@ -69,7 +68,7 @@ struct GameSummary {
 
 // The record of every game played to a result: an SQLite database of the user's own, opened at
 // the first need (a result given, the record looked at), never at start. Every change is one
-// transaction: whole or not at all.
+// transaction: whole or not at all; every value is bound, never written into the SQL.
 class GameRecord {
 public:
     // The database's schema version (PRAGMA user_version) that this program writes.
@@ -96,6 +95,8 @@ public:
     void setNote(std::int64_t game, const std::string& note);
 
     std::vector<DeckSummary> decks();
+    // The games and wins of one deck.
+    Tally deckTally(const std::string& deckName);
     // The versions of a deck in the order first played.
     std::vector<VersionSummary> versions(const std::string& deckName);
     // The games of a deck (or of one version), newest first.
@@ -108,11 +109,11 @@ public:
     std::vector<std::pair<std::string, GameSummary>> everyGame();
 
 private:
-    SQLite::Database& database();
+    Database& database();
     void open();
 
     std::string path_;
-    std::unique_ptr<SQLite::Database> database_;
+    std::unique_ptr<Database> database_;
     std::optional<std::string> movedAside_;
 };
 

@@ -3,10 +3,10 @@
 #include "record/GameRecord.h"
 #include "record/DeckVersion.h"
 #include "record/RecordStatistics.h"
+#include "record/Sqlite.h"
 
 #include "TempFolder.h"
 
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -149,10 +149,10 @@ TEST_F(GameRecordTest, AGameComesBackAsRecorded) {
 
     record.remove(id);
     EXPECT_EQ(record.games("Ember Vanguard").size(), 1u);
-    SQLite::Database raw(databasePath());
-    EXPECT_EQ(raw.execAndGet("SELECT COUNT(*) FROM drawn").getInt(), 1) << "its cards went too";
-    EXPECT_EQ(raw.execAndGet("PRAGMA user_version").getInt(), GameRecord::SchemaVersion);
-    EXPECT_EQ(raw.execAndGet("PRAGMA journal_mode").getString(), "wal");
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM drawn"), 1) << "its cards went too";
+    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
 }
 
 TEST_F(GameRecordTest, VersionsShowWhatChanged) {
@@ -173,14 +173,14 @@ TEST_F(GameRecordTest, VersionsShowWhatChanged) {
 // Each earlier schema is brought up to date; a newer one is left alone.
 TEST_F(GameRecordTest, EarlierSchemasAreBroughtUpToDate) {
     fs::create_directories(folder.path("data/zorvel"));
-    { SQLite::Database empty(databasePath(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE); }
+    { record::Database empty(databasePath(), 0); }
     GameRecord record(databasePath());
     record.add(game("Ember Vanguard", true, {}, 1000));
     EXPECT_EQ(record.decks().size(), 1u);
     EXPECT_FALSE(record.takeMovedAside());
 
     {
-        SQLite::Database newer(databasePath(), SQLite::OPEN_READWRITE);
+        record::Database newer(databasePath(), 0);
         newer.exec("PRAGMA user_version = " + std::to_string(GameRecord::SchemaVersion + 1));
     }
     GameRecord later(databasePath());
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"Truncated",
                                  [](const std::string& path) {
                                      {
-                                         SQLite::Database database(path, SQLite::OPEN_READWRITE);
+                                         record::Database database(path, 0);
                                          database.exec("PRAGMA wal_checkpoint(TRUNCATE)");
                                          database.exec("PRAGMA journal_mode = DELETE");
                                      }
@@ -238,7 +238,7 @@ TEST_F(GameRecordTest, ADatabaseLockedElsewhereRefusesTheResultWhole) {
     GameRecord record(databasePath());
     record.add(game("Ember Vanguard", true, {}, 1000));
     {
-        SQLite::Database other(databasePath(), SQLite::OPEN_READWRITE);
+        record::Database other(databasePath(), 0);
         other.exec("BEGIN EXCLUSIVE");
         EXPECT_THROW(record.add(game("Ember Vanguard", false, {"Null Field"}, 2000)), RecordError);
         other.exec("ROLLBACK");

@@ -5,6 +5,7 @@
 #include "RowTexts.h"
 #include "TempFolder.h"
 #include "base/Errors.h"
+#include "record/Sqlite.h"
 #include "services/DummyServices.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +48,10 @@ public:
     // A start as the program makes one; the game before it, if any, simply stops.
     void startGame() {
         game.reset();
-        game = std::make_unique<Game>(GameFolders{folder_.folder() + "program/",
-                                                  folder_.folder() + "user/",
-                                                  folder_.path("state/game")},
-                                      pointer);
+        game = std::make_unique<Game>(
+            GameFolders{folder_.folder() + "program/", folder_.folder() + "user/",
+                        folder_.path("state/game"), folder_.path("data/games.sqlite3")},
+            pointer);
         game->start();
     }
     void damageStatistics() {
@@ -297,7 +298,7 @@ TEST(GameTest, SettingsHeldByAnotherProgramCostAStartOneWait) {
     const std::string file = evening.path("program/QUILLOX.INI");
     std::ofstream(testing::pathOf(file), std::ios::binary) << "[ZORVEL]\r\nOddsturns=1\r\n";
     services::DummyServices pointer;
-    Game game(GameFolders{evening.path("program/"), evening.path("user/"), ""}, pointer);
+    Game game(GameFolders{evening.path("program/"), evening.path("user/"), "", ""}, pointer);
     const testing::HeldFile held(file, evening.path("held"));
     ASSERT_TRUE(held.held()) << "the other program did not take the file";
     const auto start = std::chrono::steady_clock::now();
@@ -312,6 +313,43 @@ TEST(GameTest, SettingsHeldByAnotherProgramCostAStartOneWait) {
     game.settleWrites();
 }
 #endif
+
+// A result ends the game: it is recorded, the next game starts as a reset starts one, and undo
+// takes both back; a record that cannot be written keeps the result for the next chance.
+TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
+    Evening evening;
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    evening.game->select(GameList::Deck, 0);
+    evening.game->draw();
+    const Shown played = shownBy(*evening.game);
+    EXPECT_EQ(evening.game->recordResult(true), "Game recorded: won (1 of 1 with this deck)");
+    EXPECT_EQ(texts(evening.game->deck().DeckList), AsLoadedDeck) << "the next game started";
+    record::GameRecord record(evening.path("data/games.sqlite3"));
+    auto games = record.games("Evening");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_TRUE(games[0].won);
+    EXPECT_EQ(games[0].drawn,
+              (std::vector<std::string>{"Ash Relay", "Vanta Prime HQ", "Ember Drake"}));
+
+    evening.game->undo();
+    EXPECT_EQ(shownBy(*evening.game),
+              (Shown{played.deckRows, played.drawnRows, played.left, true, true}));
+    EXPECT_TRUE(record.games("Evening").empty()) << "undo took the result back";
+    evening.game->redo();
+    EXPECT_EQ(record.games("Evening").size(), 1u) << "redo brought it back";
+
+    {
+        record::Database other(evening.path("data/games.sqlite3"), 0);
+        other.exec("BEGIN EXCLUSIVE");
+        EXPECT_THROW(evening.game->recordResult(false), record::RecordError);
+        EXPECT_EQ(texts(evening.game->deck().DeckList), AsLoadedDeck) << "the game goes on";
+        other.exec("ROLLBACK");
+    }
+    EXPECT_EQ(evening.game->recordResult(true), "Game recorded: won (2 of 3 with this deck)");
+    games = record.games("Evening");
+    ASSERT_EQ(games.size(), 3u) << "the result kept back went in with the next";
+    EXPECT_FALSE(games[1].won);
+}
 
 } // namespace
 } // namespace zorvel

@@ -3,6 +3,7 @@
 #include "WindowTests.h"
 
 #include "cardstat/CardStatRecord.h"
+#include "record/GameRecord.h"
 
 #include <QApplication>
 #include <QFile>
@@ -296,6 +297,33 @@ private slots:
         QCOMPARE(form.game().deck().DeckList.count(), 0);
         QCOMPARE(form.game().deck().CardsLeft, 0);
         QVERIFY(!undo->isEnabled());
+    }
+
+    // The keys of the results record the game, start the next one and say so in the line;
+    // undo takes the result back.
+    void resultKeysRecordTheGameAndStartTheNext() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        auto* won = fixture.control<QAction>("PopUpGameWon");
+        QVERIFY(!won->isEnabled() && !fixture.control<QAction>("PopUpGameLost")->isEnabled());
+        openThroughDialog(fixture, "Round Deck.txt", RoundDeck);
+        QVERIFY(won->isEnabled());
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+        QCOMPARE(form.game().deck().CardsLeft, 9);
+
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(fixture.cardDescript(), QString("Game recorded: won (1 of 1 with this deck)"));
+        QCOMPARE(form.game().deck().CardsLeft, 10);
+        fixture.key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(fixture.cardDescript(), QString("Game recorded: lost (1 of 2 with this deck)"));
+        QVERIFY(fixture.services.messages.empty());
+
+        record::GameRecord record(record::GameRecord::userDatabase());
+        QCOMPARE(int(record.games("Round Deck").size()), 2);
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(int(record.games("Round Deck").size()), 1);
+        QCOMPARE(record.games("Round Deck").front().drawn.size(), size_t(2));
     }
 
     // A double click's last release selects the row that moved up under the pointer.

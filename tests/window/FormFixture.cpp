@@ -11,8 +11,8 @@
 
 namespace zorvel::testing {
 
-// The user's own settings and kept game lie inside the fixture's folder, never in the real
-// home folder, and never pass from one test to the next.
+// The user's own settings, kept game and record of games lie inside the fixture's folder, never in
+// the real home folder, and never pass from one test to the next.
 FormFixture::FormFixture() {
 #ifdef Q_OS_WIN
     qputenv("APPDATA", QDir::toNativeSeparators(folder_.filePath("config")).toUtf8());
@@ -20,6 +20,7 @@ FormFixture::FormFixture() {
 #else
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder_.filePath("config")));
     qputenv("XDG_STATE_HOME", QFile::encodeName(folder_.filePath("state")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder_.filePath("data")));
 #endif
 }
 

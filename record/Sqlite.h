@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zorvel::record {
+
+// A thin owner of SQLite's C interface. The C++ wrapper Debian ships (SQLiteCpp) comes only
+// built, and its classes hold standard containers, whose layout the checking build's debug
+// mode changes: it cannot be linked there. The C interface has no such layout.
+
+// What SQLite said: its result code and its words.
+class SqliteError : public std::runtime_error {
+public:
+    SqliteError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+    // The primary result code (SQLITE_BUSY, SQLITE_CORRUPT, …).
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+class Statement;
+
+class Database {
+public:
+    // Opens or creates the file, never through a link; waits up to `busyMilliseconds` for
+    // another connection's lock.
+    Database(const std::string& path, int busyMilliseconds);
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();
+
+    void exec(const std::string& sql);
+    // The first column of the first row, as text (empty when there is none).
+    std::string text(const std::string& sql);
+    std::int64_t number(const std::string& sql);
+    std::int64_t lastInsertId() const;
+    sqlite3* handle() const { return handle_; }
+
+private:
+    sqlite3* handle_ = nullptr;
+};
+
+class Statement {
+public:
+    Statement(Database& database, const std::string& sql);
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // Parameters count from 1.
+    void bind(int parameter, std::int64_t value);
+    void bind(int parameter, const std::string& value);
+    void bindNull(int parameter);
+    void bind(int parameter, const std::optional<std::string>& value) {
+        value ? bind(parameter, *value) : bindNull(parameter);
+    }
+    // True while there is a row to read.
+    bool step();
+    // Runs a statement that returns no rows, and makes it ready to run again.
+    void run();
+    void reset();
+    std::int64_t number(int column) const;
+    std::string text(int column) const;
+
+private:
+    void check(int result) const;
+
+    sqlite3* database_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// Everything between its making and commit() is one change: whole or not at all.
+class Transaction {
+public:
+    explicit Transaction(Database& database);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+    void commit();
+
+private:
+    Database& database_;
+    bool done_ = false;
+};
+
+} // namespace zorvel::record
