@@ -622,11 +622,11 @@ void TMasterForm::showChange() {
     refreshInformationLine();
 }
 
-// The lists change whether or not the record can follow: they are shown before a failure of
-// the record is reported.
-void TMasterForm::PopUpUndoClick() {
+// A change may be made before a failure is raised (the record cannot follow an undo, the
+// auto-draw fails after a reset): what changed is shown before the failure is reported.
+void TMasterForm::changeAndShow(const std::function<void()>& change) {
     try {
-        game_.undo();
+        change();
     } catch (...) {
         showChange();
         throw;
@@ -634,14 +634,12 @@ void TMasterForm::PopUpUndoClick() {
     showChange();
 }
 
+void TMasterForm::PopUpUndoClick() {
+    changeAndShow([this] { game_.undo(); });
+}
+
 void TMasterForm::PopUpRedoClick() {
-    try {
-        game_.redo();
-    } catch (...) {
-        showChange();
-        throw;
-    }
-    showChange();
+    changeAndShow([this] { game_.redo(); });
 }
 
 void TMasterForm::PopUpGameWonClick() {
@@ -656,13 +654,7 @@ void TMasterForm::recordResult(bool won) {
     if (!game_.canRecordResult())
         return;
     std::string confirmation;
-    try {
-        confirmation = game_.recordResult(won);
-    } catch (...) {
-        showChange();
-        throw;
-    }
-    showChange();
+    changeAndShow([this, won, &confirmation] { confirmation = game_.recordResult(won); });
     CardDescript->setLine(QString::fromStdString(confirmation));
     if (const auto notice = game_.takeRecordNotice())
         errors_.report(ZorvelError(*notice));
@@ -699,14 +691,7 @@ void TMasterForm::CreditsDblClick() {
 }
 
 void TMasterForm::ResetButtonClick() {
-    try {
-        game_.reset();
-    } catch (...) {
-        // The deck is restored even when the auto-draw fails; the line says so.
-        showChange();
-        throw;
-    }
-    showChange();
+    changeAndShow([this] { game_.reset(); });
 }
 
 void TMasterForm::ViewButtonClick() {

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -174,6 +175,7 @@ private:
     bool finished_ = false;
     // The player's word on how the game ended: recorded, and the next game started.
     void recordResult(bool won);
+    void changeAndShow(const std::function<void()>& change);
     // Where the pointer was last seen, for the information line.
     // A keyboard selection in the deck list speaks for its row until the pointer moves.
     enum class PointerPlace { Outside, DeckList, Elsewhere, DeckListKeyboard };
