@@ -52,10 +52,10 @@ test: build format-check
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory sanitized-test fuzz-test package-test windows-test
 
-# The Debian package: the program alone, stripped, for /usr, with the system's libjpeg.
+# The Debian package: the program alone, stripped, for /usr, with the system's libjpeg and SQLite.
 package: deps
 	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DZORVEL_BENCH=OFF \
-	    -DZORVEL_STATIC_JPEG=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+	    -DZORVEL_STATIC_JPEG=OFF -DZORVEL_STATIC_SQLITE=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
 	    -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
 	cmake --build build-package -j $(JOBS) --target zorvel zorvel_documents
 	cd build-package && cpack
