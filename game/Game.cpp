@@ -12,7 +12,6 @@
 #include "record/DeckVersion.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace zorvel {
 
@@ -22,12 +21,6 @@ GameFolders gameFoldersFor(const std::string& executablePath) {
 }
 
 namespace {
-
-std::int64_t secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 // A file's name without its folder and its extension.
 std::string stemOf(const std::string& path) {
@@ -52,7 +45,7 @@ settings::StartState Game::start() {
     if (options_.restoreGame)
         if (auto kept = kept_.restore())
             deck_->swapDeckWith(*kept);
-    gameStarted_ = secondsNow();
+    gameStarted_ = record::secondsNow();
 
     std::string path = folders_.programFolder + CardStatFile::FileName;
     if (!CardStatFile::isAvailable(path) && !folders_.userFolder.empty() &&
@@ -194,7 +187,7 @@ std::optional<std::string> Game::afterLoad(std::optional<std::string> failure,
                                            std::unique_ptr<DeckTracker> replaced) {
     if (!failure) {
         history_.loaded(std::move(replaced), *deck_);
-        gameStarted_ = secondsNow();
+        gameStarted_ = record::secondsNow();
         afterChange();
     }
     return failure;
@@ -217,7 +210,7 @@ void Game::reset() {
 void Game::resetFor(std::uint64_t result) {
     // The auto-draw may read the whole statistics file: the pointer says the program is busy.
     const BusyPointerScope busy(pointer_);
-    gameStarted_ = secondsNow();
+    gameStarted_ = record::secondsNow();
     try {
         history_.reset(
             *deck_,
@@ -272,7 +265,7 @@ record::PlayedGame Game::playedGame(bool won) const {
     game.listText = utf8From1252(record::deckListText(deck_->FullDeck));
     game.version = record::deckVersion(game.listText);
     game.started = gameStarted_;
-    game.ended = secondsNow();
+    game.ended = record::secondsNow();
     game.won = won;
     // The drawn list keeps the order of the draws; a card put back left it.
     for (int row = 0; row < deck_->AuditList.count(); ++row)

@@ -68,12 +68,6 @@ std::string fileStamp(std::int64_t seconds) {
     return text;
 }
 
-std::int64_t now() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // "count name" lines into copies by name.
 std::map<std::string, std::int64_t> cardsOf(const std::string& listText) {
     std::map<std::string, std::int64_t> cards;
@@ -175,9 +169,9 @@ void GameRecord::open() {
         }
         // The damaged file and its journal go aside under one dated name, and a new record
         // begins.
-        std::string aside = path_ + ".damaged-" + fileStamp(now());
+        std::string aside = path_ + ".damaged-" + fileStamp(secondsNow());
         for (int attempt = 2; files::exists(aside); ++attempt)
-            aside = path_ + ".damaged-" + fileStamp(now()) + "-" + std::to_string(attempt);
+            aside = path_ + ".damaged-" + fileStamp(secondsNow()) + "-" + std::to_string(attempt);
         if (!files::renameFile(path_, aside))
             throw RecordError(path_ + " is damaged and cannot be moved aside");
         for (const char* journal : {"-wal", "-shm"})
@@ -378,6 +372,12 @@ std::vector<std::pair<std::string, GameSummary>> GameRecord::everyGame() {
         return std::pair(a.second.ended, a.second.id) < std::pair(b.second.ended, b.second.id);
     });
     return every;
+}
+
+std::int64_t secondsNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string utcText(std::int64_t seconds) {

@@ -117,6 +117,8 @@ private:
     std::optional<std::string> movedAside_;
 };
 
+// Seconds since 1970 in UTC, now.
+std::int64_t secondsNow();
 // "2026-12-14T21:30:05Z"
 std::string utcText(std::int64_t seconds);
 std::int64_t secondsOfUtcText(const std::string& text);
