@@ -21,7 +21,8 @@ namespace {
 // Each step takes the schema from one version to the next; the step at index N makes version
 // N + 1. A database of any earlier version is brought up to date step by step when opened.
 const char* const Migrations[] = {
-    // 1: decks, their versions, the games with what was drawn and what was left.
+    // 1: decks, their versions, the games with what was drawn and what was left. A card's name
+    // is stored once and its games refer to it: 10,000 games take a few megabytes.
     "CREATE TABLE decks ("
     "  id INTEGER PRIMARY KEY,"
     "  name TEXT NOT NULL UNIQUE);"
@@ -39,16 +40,19 @@ const char* const Migrations[] = {
     "  result TEXT NOT NULL CHECK (result IN ('won', 'lost')),"
     "  note TEXT NOT NULL DEFAULT '');"
     "CREATE INDEX games_by_version ON games(version, ended);"
+    "CREATE TABLE cards ("
+    "  id INTEGER PRIMARY KEY,"
+    "  name TEXT NOT NULL UNIQUE);"
     "CREATE TABLE drawn ("
     "  game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
     "  position INTEGER NOT NULL,"
-    "  card TEXT NOT NULL,"
-    "  PRIMARY KEY (game, position));"
+    "  card INTEGER NOT NULL REFERENCES cards(id),"
+    "  PRIMARY KEY (game, position)) WITHOUT ROWID;"
     "CREATE TABLE left_in_deck ("
     "  game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
-    "  card TEXT NOT NULL,"
+    "  card INTEGER NOT NULL REFERENCES cards(id),"
     "  copies INTEGER NOT NULL,"
-    "  PRIMARY KEY (game, card));",
+    "  PRIMARY KEY (game, card)) WITHOUT ROWID;",
 };
 static_assert(std::size(Migrations) == GameRecord::SchemaVersion);
 
@@ -210,22 +214,29 @@ std::int64_t GameRecord::add(const PlayedGame& game) {
         addGame.bind(6, game.note);
         addGame.run();
         const std::int64_t id = db.lastInsertId();
-        Statement addDrawn(db, "INSERT INTO drawn (game, position, card) VALUES (?, ?, ?)");
+        Statement addCard(db, "INSERT INTO cards (name) VALUES (?) ON CONFLICT DO NOTHING");
+        const auto knowCard = [&addCard](const std::string& card) {
+            addCard.bind(1, card);
+            addCard.run();
+        };
+        Statement addDrawn(db, "INSERT INTO drawn (game, position, card)"
+                               " SELECT ?1, ?2, id FROM cards WHERE name = ?3");
         for (std::size_t position = 0; position < game.drawn.size(); ++position) {
+            knowCard(game.drawn[position]);
             addDrawn.bind(1, id);
             addDrawn.bind(2, static_cast<std::int64_t>(position + 1));
             addDrawn.bind(3, game.drawn[position]);
             addDrawn.run();
-            addDrawn.reset();
         }
-        Statement addLeft(db, "INSERT INTO left_in_deck (game, card, copies) VALUES (?, ?, ?)"
+        Statement addLeft(db, "INSERT INTO left_in_deck (game, card, copies)"
+                              " SELECT ?1, id, ?3 FROM cards WHERE name = ?2"
                               " ON CONFLICT DO UPDATE SET copies = copies + excluded.copies");
         for (const auto& [card, copies] : game.left) {
+            knowCard(card);
             addLeft.bind(1, id);
             addLeft.bind(2, card);
             addLeft.bind(3, copies);
             addLeft.run();
-            addLeft.reset();
         }
         transaction.commit();
         return id;
@@ -333,7 +344,7 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                              {},
                              query.text(5)});
         }
-        Statement cards(db, "SELECT dr.game, dr.card FROM drawn dr"
+        Statement cards(db, "SELECT dr.game, c.name FROM drawn dr JOIN cards c ON c.id = dr.card"
                             " JOIN games g ON g.id = dr.game JOIN versions v ON v.id = g.version"
                             " JOIN decks d ON d.id = v.deck"
                             " WHERE d.name = ?1 AND (?2 IS NULL OR v.digest = ?2)"
