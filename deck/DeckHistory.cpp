@@ -134,15 +134,12 @@ std::uint64_t DeckHistory::undo(DeckTracker& deck) {
         return 0;
     Step step = std::move(done_.back());
     done_.pop_back();
-    std::uint64_t result = 0;
-    if (auto* move = std::get_if<Move>(&step)) {
+    if (auto* move = std::get_if<Move>(&step))
         takeBack(deck, *move);
-    } else {
+    else
         exchange(deck, std::get<Whole>(step));
-        result = std::get<Whole>(step).result;
-    }
     undone_.push_back(std::move(step));
-    return result;
+    return resultOf(undone_.back());
 }
 
 std::uint64_t DeckHistory::redo(DeckTracker& deck) {
@@ -150,15 +147,17 @@ std::uint64_t DeckHistory::redo(DeckTracker& deck) {
         return 0;
     Step step = std::move(undone_.back());
     undone_.pop_back();
-    std::uint64_t result = 0;
-    if (auto* move = std::get_if<Move>(&step)) {
+    if (auto* move = std::get_if<Move>(&step))
         doAgain(deck, *move);
-    } else {
+    else
         exchange(deck, std::get<Whole>(step));
-        result = std::get<Whole>(step).result;
-    }
     done_.push_back(std::move(step));
-    return result;
+    return resultOf(done_.back());
+}
+
+std::uint64_t DeckHistory::resultOf(const Step& step) {
+    const auto* whole = std::get_if<Whole>(&step);
+    return whole != nullptr ? whole->result : 0;
 }
 
 void DeckHistory::record(Step step) {

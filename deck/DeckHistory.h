@@ -72,6 +72,7 @@ private:
     static void takeBack(DeckTracker& deck, const Move& move);
     static void doAgain(DeckTracker& deck, const Move& move);
     static void exchange(DeckTracker& deck, Whole& whole);
+    static std::uint64_t resultOf(const Step& step);
     void record(Step step);
     void recordWhole(Whole whole, const DeckTracker& deck);
 

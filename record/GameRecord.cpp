@@ -374,17 +374,6 @@ std::vector<CardEffect> GameRecord::cards(const std::string& deckName,
     return cardEffects(draws, cards);
 }
 
-std::vector<std::pair<std::string, GameSummary>> GameRecord::everyGame() {
-    std::vector<std::pair<std::string, GameSummary>> every;
-    for (const DeckSummary& deck : decks())
-        for (GameSummary& game : games(deck.name))
-            every.emplace_back(deck.name, std::move(game));
-    std::stable_sort(every.begin(), every.end(), [](const auto& a, const auto& b) {
-        return std::pair(a.second.ended, a.second.id) < std::pair(b.second.ended, b.second.id);
-    });
-    return every;
-}
-
 std::int64_t secondsNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())

@@ -105,8 +105,6 @@ public:
     // What each card of the deck (or version) does for it.
     std::vector<CardEffect> cards(const std::string& deckName,
                                   const std::optional<std::string>& version = std::nullopt);
-    // Every game as one whole game each, oldest first, for an export.
-    std::vector<std::pair<std::string, GameSummary>> everyGame();
 
 private:
     Database& database();

@@ -13,7 +13,6 @@ namespace zorvel {
 namespace {
 
 constexpr std::string_view Blanks = " \t";
-constexpr std::size_t MaxValueLength = IniFile::MaxValueLength;
 
 std::string_view trimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(Blanks);
@@ -151,7 +150,7 @@ std::string IniSnapshot::readText(const std::string& section, const std::string&
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    return std::string(value.substr(0, MaxValueLength));
+    return std::string(value.substr(0, IniFile::MaxValueLength));
 }
 
 IniSnapshot IniFile::snapshot() const {
