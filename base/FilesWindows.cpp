@@ -60,16 +60,27 @@ bool isSharingViolation(DWORD error) {
 }
 
 // Another program may hold the file open without sharing it for a moment: it is tried again for
-// up to a second before the failure stands.
+// up to a second before the failure stands. Most holders (a scanner, an indexer) let go within
+// milliseconds, so the waits start short.
 template <typename Attempt> auto retryWhileShared(Attempt attempt) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    auto pause = std::chrono::milliseconds(1);
     for (;;) {
         auto result = attempt();
         if (result || !isSharingViolation(::GetLastError()) ||
             std::chrono::steady_clock::now() >= until)
             return result;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
+}
+
+// A temporary or backup of our own: a scanner or indexer that opened the fresh file holds it
+// for a moment, and the name would stay behind until it is a minute old.
+void removeOwnFile(const std::wstring& path) {
+    retryWhileShared([&] {
+        return ::DeleteFileW(path.c_str()) != 0 || ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    });
 }
 
 Handle openFile(const std::wstring& path, DWORD access, DWORD share, DWORD disposition,
@@ -231,14 +242,18 @@ public:
             step(WriteStep::ModeTemporary, [] { return true; }) && file.close();
         if (!written) {
             file.close();
-            ::DeleteFileW(temporary.c_str());
+            removeOwnFile(temporary);
             return false;
         }
         if (!step(WriteStep::Rename, [&] { return putInPlace(temporary); })) {
             const DWORD error = ::GetLastError();
-            if (!temporaryMayBeTheOnlyCopy_)
-                ::DeleteFileW(temporary.c_str());
-            return exists_ && error == ERROR_ACCESS_DENIED && writeInPlace();
+            const bool writtenInPlace = exists_ && error == ERROR_ACCESS_DENIED && writeInPlace();
+            // Once the file holds the new text, neither copy beside it is needed any more.
+            if (writtenInPlace || !temporaryMayBeTheOnlyCopy_)
+                removeOwnFile(temporary);
+            if (writtenInPlace && !backup_.empty())
+                removeOwnFile(backup_);
+            return writtenInPlace;
         }
         return true;
     }
@@ -252,14 +267,15 @@ private:
     bool putInPlace(const std::wstring& temporary) {
         if (!exists_)
             return moveIntoPlace(temporary);
-        const std::wstring backup = apiPath(temporaryName(path_));
+        backup_ = apiPath(temporaryName(path_));
+        const std::wstring& backup = backup_;
         const bool replaced = retryWhileShared([&] {
             return ::ReplaceFileW(target_.c_str(), temporary.c_str(), backup.c_str(),
                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
         });
         const DWORD error = ::GetLastError();
         if (replaced) {
-            ::DeleteFileW(backup.c_str());
+            removeOwnFile(backup);
             return true;
         }
         // Some paths it refuses by name (under Wine, those past about 320 characters): the new
@@ -272,7 +288,7 @@ private:
             return false;
         }
         if (moveIntoPlace(temporary)) {
-            ::DeleteFileW(backup.c_str());
+            removeOwnFile(backup);
             return true;
         }
         const DWORD moveError = ::GetLastError();
@@ -362,6 +378,8 @@ private:
     std::string_view content_;
     const WriteFaults& faults_;
     bool exists_ = false;
+    // Where the old file stands while a replacement is under way.
+    std::wstring backup_;
     // A replacement stopped halfway: the temporary may hold the only copy of the new content.
     bool temporaryMayBeTheOnlyCopy_ = false;
 };
@@ -481,7 +499,7 @@ bool createFileWhole(const std::string& path, std::string_view content) {
         written &&
         (::MoveFileExW(temporary.c_str(), apiPath(path).c_str(), MOVEFILE_WRITE_THROUGH) ||
          ::GetLastError() == ERROR_ALREADY_EXISTS || ::GetLastError() == ERROR_FILE_EXISTS);
-    ::DeleteFileW(temporary.c_str());
+    removeOwnFile(temporary);
     return there;
 }
 

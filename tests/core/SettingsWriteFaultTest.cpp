@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 #ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -29,11 +31,13 @@ using Step = IniFile::WriteStep;
 // A file other tools share: every byte of it must survive a failed write.
 const std::string SharedFile = "; other tools\r\n[MORVANE]\r\nPath=C:\\x\r\n[ZORVEL]\r\nYPos=1\r\n";
 
-int filesIn(const std::string& folder) {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))
-        ++count;
-    return count;
+// The names in a folder, so that a failure shows what was left behind.
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string failureOf(IniFile& file, const std::string& value) {
@@ -64,7 +68,8 @@ TEST_P(SettingsWriteFaultTest, FailedStepLeavesTheFileByteForByte) {
     EXPECT_EQ(failureOf(file, "a value long enough to grow the file"),
               "Unable to write to " + path);
     EXPECT_EQ(testing::readFile(path), SharedFile);
-    EXPECT_EQ(filesIn(folder.folder()), 1) << "a temporary file was left behind";
+    EXPECT_EQ(filesIn(folder.folder()), (std::vector<std::string>{"QUILLOX.INI"}))
+        << "a temporary file was left behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,8 +121,9 @@ TEST(SettingsWriteTest, NewCopyKeepsTheModeWithoutSetIdBits) {
 #endif
 
 // Another program makes the file whenever it finds it missing, as another tool's first write
-// does, and so takes the name in the middle of a replacement: no write ever costs the settings,
-// and no temporary is left behind.
+// does, and so takes the name in the middle of a replacement; a scanner opens every new file
+// for a moment, which on Windows keeps it from being moved or deleted meanwhile. No write ever
+// costs the settings, and no temporary is left behind.
 TEST(SettingsWriteTest, AProgramMakingAMissingFileNeverCostsTheSettings) {
     testing::TempFolder folder;
     std::string kept = "round 0\n";
@@ -128,6 +134,20 @@ TEST(SettingsWriteTest, AProgramMakingAMissingFileNeverCostsTheSettings) {
             if (!files::exists(path))
                 files::createFileWhole(path, "another program's\n");
     });
+    std::thread scanner([&] {
+        while (!stop) {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(folder.folder(), error)) {
+                std::ifstream file(entry.path(), std::ios::binary);
+                file.get();
+            }
+        }
+    });
+    const auto joinBoth = [&] {
+        stop = true;
+        other.join();
+        scanner.join();
+    };
     int failed = 0;
     for (int round = 1; round <= 3000; ++round) {
         const std::string content = "round " + std::to_string(round) + "\n";
@@ -136,12 +156,15 @@ TEST(SettingsWriteTest, AProgramMakingAMissingFileNeverCostsTheSettings) {
             kept = content;
         else
             ++failed;
-        ASSERT_EQ(testing::readFile(path), kept)
-            << "round " << round << (written ? "" : ", failed");
+        const std::string found = testing::readFile(path);
+        if (found != kept) {
+            joinBoth();
+            FAIL() << "round " << round << (written ? "" : ", failed") << ": " << found;
+        }
     }
-    stop = true;
-    other.join();
-    EXPECT_EQ(filesIn(folder.folder()), 1) << "a temporary was left behind";
+    joinBoth();
+    EXPECT_EQ(filesIn(folder.folder()), (std::vector<std::string>{"QUILLOX.INI"}))
+        << "a temporary was left behind";
     EXPECT_LT(failed, 30) << "writes failed that should have been retried";
 }
 
@@ -188,7 +211,8 @@ TEST_F(FullDiskTest, WriteThroughATemporaryFailsAndKeepsTheFile) {
     IniFile file(path);
     EXPECT_EQ(failureOf(file, "30"), "Unable to write to " + path);
     EXPECT_EQ(testing::readFile(path), before);
-    EXPECT_EQ(filesIn(folder.folder()), 2) << "a temporary file was left behind";
+    EXPECT_EQ(filesIn(folder.folder()), (std::vector<std::string>{"QUILLOX.INI", "filler"}))
+        << "a temporary file was left behind";
 }
 
 TEST_F(FullDiskTest, WriteInPlaceRefusesWhenTheRoomIsNotThere) {
