@@ -248,6 +248,11 @@ void TMasterForm::createControls() {
         action->setEnabled(false);
         addAction(action);
     }
+    PopUpGames = CardListMenu->addAction("Games");
+    PopUpGames->setObjectName("PopUpGames");
+    PopUpGames->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    PopUpGames->setShortcutContext(Qt::WindowShortcut);
+    addAction(PopUpGames);
     setAcceptDrops(true);
 
     hints_ = new platform::HintSwitch(this);
@@ -331,6 +336,7 @@ void TMasterForm::connectHandlers() {
     on(PopUpRedo, &QAction::triggered, [this](bool) { PopUpRedoClick(); });
     on(PopUpGameWon, &QAction::triggered, [this](bool) { PopUpGameWonClick(); });
     on(PopUpGameLost, &QAction::triggered, [this](bool) { PopUpGameLostClick(); });
+    on(PopUpGames, &QAction::triggered, [this](bool) { PopUpGamesClick(); });
     for (platform::RowListBox* list : {DeckList, AuditList}) {
         on(list, &platform::RowListBox::keyboardSelected,
            [this, list](int row) { DeckListKeySelect(list, row); });
@@ -418,6 +424,9 @@ void TMasterForm::FormDestroy() {
     if (finished_)
         return;
     finished_ = true;
+    // An open record window keeps its place with the exit's settings.
+    if (recordWindow_)
+        recordWindow_->close();
     game_.finish(collapsedPlace_.y(), collapsedPlace_.x());
 }
 
@@ -629,9 +638,17 @@ void TMasterForm::changeAndShow(const std::function<void()>& change) {
         change();
     } catch (...) {
         showChange();
+        showRecordChange();
         throw;
     }
     showChange();
+    showRecordChange();
+}
+
+// The record window follows the results given, and those undo and redo take back or bring back.
+void TMasterForm::showRecordChange() {
+    if (recordWindow_)
+        recordWindow_->refresh();
 }
 
 void TMasterForm::PopUpUndoClick() {
@@ -658,6 +675,18 @@ void TMasterForm::recordResult(bool won) {
     CardDescript->setLine(QString::fromStdString(confirmation));
     if (const auto notice = game_.takeRecordNotice())
         errors_.report(ZorvelError(*notice));
+}
+
+void TMasterForm::PopUpGamesClick() {
+    if (!recordWindow_) {
+        recordWindow_ = new RecordWindow(game_, services_.messages, services_.saveDialog, this);
+        recordWindow_->refresh();
+        if (const auto notice = game_.takeRecordNotice())
+            errors_.report(ZorvelError(*notice));
+    }
+    recordWindow_->show();
+    recordWindow_->raise();
+    recordWindow_->activateWindow();
 }
 
 void TMasterForm::PopUpPasteClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/RecordWindow.h"
 #include "game/Game.h"
 #include "platform/CheckBox.h"
 #include "platform/ErrorReport.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +32,7 @@ namespace zorvel {
 struct FormServices {
     services::MessageBoxes& messages;
     services::OpenDialog& openDialog;
+    services::SaveDialog& saveDialog;
     services::Clipboard& clipboard;
     services::Shell& shell;
     services::HelpViewer& help;
@@ -90,6 +93,7 @@ public:
     void PopUpPasteClick();
     void PopUpGameWonClick();
     void PopUpGameLostClick();
+    void PopUpGamesClick();
     void PopUpUndoClick();
     void PopUpRedoClick();
     void ShrinkForm();
@@ -175,7 +179,10 @@ private:
     bool finished_ = false;
     // The player's word on how the game ended: recorded, and the next game started.
     void recordResult(bool won);
+    // A change of the game that a failure may interrupt, shown in any case: the lists, and the
+    // record window where it is open.
     void changeAndShow(const std::function<void()>& change);
+    void showRecordChange();
     // Where the pointer was last seen, for the information line.
     // A keyboard selection in the deck list speaks for its row until the pointer moves.
     enum class PointerPlace { Outside, DeckList, Elsewhere, DeckListKeyboard };
@@ -186,6 +193,8 @@ private:
     static constexpr int NoRowShown = -2;
     int rowShown_ = NoRowShown;
     WindowDrag drag_;
+    // Made when first asked for, gone when closed.
+    QPointer<RecordWindow> recordWindow_;
 
     // Controls, named as in the window's layout, in drawing order.
     platform::PictureSurface* Backgrnd = nullptr;
@@ -219,6 +228,7 @@ private:
     QAction* PopUpPaste = nullptr;
     QAction* PopUpGameWon = nullptr;
     QAction* PopUpGameLost = nullptr;
+    QAction* PopUpGames = nullptr;
     QAction* PopUpUndo = nullptr;
     QAction* PopUpRedo = nullptr;
     platform::HintSwitch* hints_ = nullptr;

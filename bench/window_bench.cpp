@@ -29,7 +29,7 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
     std::filesystem::copy_file(ZORVEL_EXAMPLES "/CardStat.Dat", folder / "CardStat.Dat",
                                std::filesystem::copy_options::overwrite_existing);
     services::DummyServices services;
-    TMasterForm form({services, services, services, services, services, services},
+    TMasterForm form({services, services, services, services, services, services, services},
                      (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
     auto* deckList = form.findChild<platform::RowListBox*>("DeckList");
     auto* auditList = form.findChild<platform::RowListBox*>("AuditList");

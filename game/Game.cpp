@@ -282,28 +282,46 @@ void Game::keepResultsRecorded() {
     });
     if (!waiting)
         return;
+    record::GameRecord& gameRecord = record();
+    for (auto& [number, result] : results_)
+        if (result.standing && !result.id) {
+            try {
+                result.id = gameRecord.add(result.game);
+            } catch (...) {
+                noteMovedAside();
+                throw;
+            }
+        }
+    noteMovedAside();
+}
+
+record::GameRecord& Game::record() {
     if (!record_) {
         if (folders_.recordFile.empty())
             throw record::RecordError("There is no folder for the record of games");
         record_ = std::make_unique<record::GameRecord>(folders_.recordFile);
     }
-    // Opening may find the record damaged: it goes aside and a new one begins, which the player
-    // learns once, with both names.
-    const auto report = [this] {
-        if (const auto aside = record_->takeMovedAside())
-            recordNotice_ = record_->path() + " could not be read. It was moved to " + *aside +
-                            ", and a new record of games begun.";
-    };
-    for (auto& [number, result] : results_)
-        if (result.standing && !result.id) {
-            try {
-                result.id = record_->add(result.game);
-            } catch (...) {
-                report();
-                throw;
-            }
-        }
-    report();
+    return *record_;
+}
+
+std::optional<std::string> Game::takeRecordNotice() {
+    if (record_)
+        noteMovedAside();
+    return std::exchange(recordNotice_, {});
+}
+
+void Game::noteMovedAside() {
+    if (const auto aside = record_->takeMovedAside())
+        recordNotice_ = record_->path() + " could not be read. It was moved to " + *aside +
+                        ", and a new record of games begun.";
+}
+
+std::optional<settings::WindowPlace> Game::gamesWindowPlace() const {
+    return settings::readGamesWindowPlace(settings_.snapshot());
+}
+
+void Game::storeGamesWindowPlace(const settings::WindowPlace& place) {
+    storeInBackground(settings::ZorvelSection, settings::gamesWindowPlaceValues(place));
 }
 
 void Game::standResult(std::uint64_t number, bool standing) {

@@ -91,7 +91,13 @@ public:
     std::string recordResult(bool won);
     bool canRecordResult() const { return deck_->FullDeck.count() > 0; }
     // What the player should learn once about the record itself (a damaged one moved aside).
-    std::optional<std::string> takeRecordNotice() { return std::exchange(recordNotice_, {}); }
+    std::optional<std::string> takeRecordNotice();
+    // The record of games, for the player to look at; opened at the first question asked of
+    // it. RecordError where the user has no folder for it.
+    record::GameRecord& record();
+    // Where the record window stood when it was last closed, and where it stands now.
+    std::optional<settings::WindowPlace> gamesWindowPlace() const;
+    void storeGamesWindowPlace(const settings::WindowPlace& place);
     // Undo and redo take a result back from the record and bring it back with its change; they
     // raise RecordError when the record cannot follow.
     void undo();
@@ -117,6 +123,9 @@ private:
     record::PlayedGame playedGame(bool won) const;
     // Every standing result not yet in the record goes in; a taken back one goes out.
     void keepResultsRecorded();
+    // Opening may find the record damaged: it went aside and a new one began, which the player
+    // learns once, with both names.
+    void noteMovedAside();
     void standResult(std::uint64_t number, bool standing);
 
     GameFolders folders_;

@@ -86,6 +86,19 @@ std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initi
     return systemPath(QDir::toNativeSeparators(matchIgnoringCase(dialog.selectedFiles().first())));
 }
 
+std::optional<std::string> QtSaveDialog::chooseCsvFile(const std::string& suggestedPath) {
+    QFileDialog dialog(QApplication::activeWindow(), services::ApplicationTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(fromSystemPath(suggestedPath));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return systemPath(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+}
+
 void QtClipboard::setText(const std::string& text) {
     QGuiApplication::clipboard()->setText(fromAnsi(text));
 }

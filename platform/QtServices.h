@@ -30,6 +30,12 @@ private:
     QPointer<QWidget> owner_;
 };
 
+// Over whichever window of the program is active: the record window asks for it.
+class QtSaveDialog : public services::SaveDialog {
+public:
+    std::optional<std::string> chooseCsvFile(const std::string& suggestedPath) override;
+};
+
 class QtClipboard : public services::Clipboard {
 public:
     void setText(const std::string& text) override;
@@ -64,6 +70,7 @@ private:
 struct QtServices {
     QtMessageBoxes messages;
     QtOpenDialog openDialog;
+    QtSaveDialog saveDialog;
     QtClipboard clipboard;
     QtShell shell;
     QtHelpViewer help;

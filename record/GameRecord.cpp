@@ -255,6 +255,45 @@ void GameRecord::remove(std::int64_t game) {
     }
 }
 
+PlayedGame GameRecord::take(std::int64_t game) {
+    try {
+        Database& db = database();
+        Transaction transaction(db);
+        Statement read(db, "SELECT d.name, v.list, v.digest, g.started, g.ended,"
+                           " g.result = 'won', g.note FROM games g"
+                           " JOIN versions v ON v.id = g.version JOIN decks d ON d.id = v.deck"
+                           " WHERE g.id = ?");
+        read.bind(1, game);
+        if (!read.step())
+            throw RecordError("The game is no longer in " + path_);
+        PlayedGame taken;
+        taken.deckName = read.text(0);
+        taken.listText = read.text(1);
+        taken.version = read.text(2);
+        taken.started = secondsOfUtcText(read.text(3));
+        taken.ended = secondsOfUtcText(read.text(4));
+        taken.won = read.number(5) != 0;
+        taken.note = read.text(6);
+        Statement drawn(db, "SELECT c.name FROM drawn dr JOIN cards c ON c.id = dr.card"
+                            " WHERE dr.game = ? ORDER BY dr.position");
+        drawn.bind(1, game);
+        while (drawn.step())
+            taken.drawn.push_back(drawn.text(0));
+        Statement left(db, "SELECT c.name, l.copies FROM left_in_deck l"
+                           " JOIN cards c ON c.id = l.card WHERE l.game = ? ORDER BY c.name");
+        left.bind(1, game);
+        while (left.step())
+            taken.left.emplace_back(left.text(0), static_cast<std::int32_t>(left.number(1)));
+        Statement drop(db, "DELETE FROM games WHERE id = ?");
+        drop.bind(1, game);
+        drop.run();
+        transaction.commit();
+        return taken;
+    } catch (const SqliteError& error) {
+        throw RecordError("The game could not be removed from " + path_ + ": " + error.what());
+    }
+}
+
 void GameRecord::setNote(std::int64_t game, const std::string& note) {
     try {
         Statement update(database(), "UPDATE games SET note = ? WHERE id = ?");

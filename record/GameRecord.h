@@ -92,6 +92,8 @@ public:
     // Raise RecordError when the database cannot be opened or written; nothing is half done.
     std::int64_t add(const PlayedGame& game);
     void remove(std::int64_t game);
+    // Removes a game and gives it back whole, so that adding it again undoes the removal.
+    PlayedGame take(std::int64_t game);
     void setNote(std::int64_t game, const std::string& note);
 
     std::vector<DeckSummary> decks();

@@ -45,4 +45,17 @@ std::vector<CardEffect> cardEffects(const std::vector<GameDraws>& games,
     return effects;
 }
 
+std::vector<double> runningWinRates(const std::vector<bool>& won, int span) {
+    std::vector<double> rates;
+    int inSpan = 0;
+    for (std::size_t game = 0; game < won.size(); ++game) {
+        inSpan += won[game] ? 1 : 0;
+        if (game >= static_cast<std::size_t>(span))
+            inSpan -= won[game - span] ? 1 : 0;
+        const std::size_t games = std::min(game + 1, static_cast<std::size_t>(span));
+        rates.push_back(static_cast<double>(inSpan) / static_cast<double>(games));
+    }
+    return rates;
+}
+
 } // namespace zorvel::record

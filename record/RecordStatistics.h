@@ -43,6 +43,9 @@ struct CardEffect {
     bool tooFewGames() const { return drawn.games < FewGames; }
 };
 
+// At each game, oldest first, the win rate over it and the games before it: `span` games at most.
+std::vector<double> runningWinRates(const std::vector<bool>& won, int span);
+
 // The effect of each of `cards` over `games`, the largest difference first (by name where equal).
 std::vector<CardEffect> cardEffects(const std::vector<GameDraws>& games,
                                     const std::set<std::string>& cards);

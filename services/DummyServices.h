@@ -14,6 +14,7 @@ namespace zorvel::services {
 // running the window where no person is there to answer.
 class DummyServices : public MessageBoxes,
                       public OpenDialog,
+                      public SaveDialog,
                       public Clipboard,
                       public Shell,
                       public HelpViewer,
@@ -31,6 +32,15 @@ public:
             return std::nullopt;
         auto answer = dialogAnswers.front();
         dialogAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<std::string> chooseCsvFile(const std::string& suggestedPath) override {
+        saveSuggestions.push_back(suggestedPath);
+        if (saveAnswers.empty())
+            return std::nullopt;
+        auto answer = saveAnswers.front();
+        saveAnswers.pop_front();
         return answer;
     }
 
@@ -54,6 +64,8 @@ public:
     std::vector<std::string> messageDetails;
     std::deque<std::optional<std::string>> dialogAnswers; // nullopt answers as a cancel
     std::vector<std::string> dialogFolders;
+    std::deque<std::optional<std::string>> saveAnswers; // nullopt answers as a cancel
+    std::vector<std::string> saveSuggestions;
     std::optional<std::string> clipboard;
     std::string clipboardUtf8; // what a paste finds
     std::vector<std::string> openedAddresses;

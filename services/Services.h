@@ -29,6 +29,14 @@ public:
     virtual std::optional<std::string> chooseDeckList(const std::string& initialFolder) = 0;
 };
 
+class SaveDialog {
+public:
+    virtual ~SaveDialog() = default;
+    // Where to save the record's games as CSV, starting at `suggestedPath`; ".csv" is added to
+    // a name typed without an extension. The file's full path, or nothing when cancelled.
+    virtual std::optional<std::string> chooseCsvFile(const std::string& suggestedPath) = 0;
+};
+
 class Clipboard {
 public:
     virtual ~Clipboard() = default;

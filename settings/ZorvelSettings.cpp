@@ -40,4 +40,25 @@ void writeExitState(SettingsStore& store, const ExitState& state) {
     store.writeTexts(ZorvelSection, values);
 }
 
+std::optional<WindowPlace> readGamesWindowPlace(const SettingsSource& store) {
+    std::int32_t numbers[std::size(GamesWindowKeys)];
+    for (std::size_t key = 0; key < std::size(GamesWindowKeys); ++key) {
+        const auto number = parseInteger(store.readText(ZorvelSection, GamesWindowKeys[key], ""));
+        if (!number)
+            return std::nullopt;
+        numbers[key] = *number;
+    }
+    if (numbers[2] <= 0 || numbers[3] <= 0)
+        return std::nullopt;
+    return WindowPlace{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
+SettingsStore::KeyValues gamesWindowPlaceValues(const WindowPlace& place) {
+    const std::int32_t numbers[] = {place.left, place.top, place.width, place.height};
+    SettingsStore::KeyValues values;
+    for (std::size_t key = 0; key < std::size(GamesWindowKeys); ++key)
+        values.emplace_back(GamesWindowKeys[key], std::to_string(numbers[key]));
+    return values;
+}
+
 } // namespace zorvel::settings

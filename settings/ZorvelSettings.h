@@ -4,6 +4,7 @@
 #include "settings/SettingsStore.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,5 +83,19 @@ StartState readStartState(const SettingsSource& store);
 
 // The keys of the exit in their order, in one update of the store: all or none.
 void writeExitState(SettingsStore& store, const ExitState& state);
+
+// Where the record window stood, and its size, when it was last closed.
+struct WindowPlace {
+    std::int32_t left;
+    std::int32_t top;
+    std::int32_t width;
+    std::int32_t height;
+};
+inline constexpr const char* GamesWindowKeys[] = {"GamesXPos", "GamesYPos", "GamesWidth",
+                                                  "GamesHeight"};
+// Nothing before the window was first closed, or where a key is no number or a size not
+// positive.
+std::optional<WindowPlace> readGamesWindowPlace(const SettingsSource& store);
+SettingsStore::KeyValues gamesWindowPlaceValues(const WindowPlace& place);
 
 } // namespace zorvel::settings

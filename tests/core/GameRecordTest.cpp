@@ -2,6 +2,7 @@
 // a database that cannot be used.
 #include "record/GameRecord.h"
 #include "record/DeckVersion.h"
+#include "record/GamesCsv.h"
 #include "record/RecordStatistics.h"
 #include "record/Sqlite.h"
 
@@ -9,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 #ifndef _WIN32
 #include <cerrno>
 #include <csignal>
@@ -109,6 +112,12 @@ TEST(CardEffectTest, RatesWhenDrawnAndNotDrawn) {
     EXPECT_EQ(effects[2].notDrawn.games, 5);
 }
 
+TEST(RunningWinRateTest, OverTheLastGamesOfTheSpan) {
+    const std::vector<bool> won = {true, false, false, true, true};
+    EXPECT_EQ(runningWinRates(won, 3), (std::vector<double>{1.0, 0.5, 1.0 / 3, 1.0 / 3, 2.0 / 3}));
+    EXPECT_TRUE(runningWinRates({}, 10).empty());
+}
+
 class GameRecordTest : public ::testing::Test {
 protected:
     std::string databasePath() const { return folder.path("data/zorvel/games.sqlite3"); }
@@ -154,6 +163,63 @@ TEST_F(GameRecordTest, AGameComesBackAsRecorded) {
     EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
 }
+
+// A game taken out comes back whole when added again: deleting in the record window undoes so.
+TEST_F(GameRecordTest, AGameTakenOutComesBackWhole) {
+    GameRecord record(databasePath());
+    PlayedGame played = game("Ember Vanguard", true, {"Null Field", "Ember Drake"}, 1765000000);
+    played.note = "close one";
+    const auto id = record.add(played);
+    const PlayedGame taken = record.take(id);
+    EXPECT_TRUE(record.games("Ember Vanguard").empty());
+    EXPECT_THROW(record.take(id), RecordError) << "gone once taken";
+    EXPECT_EQ(taken.deckName, played.deckName);
+    EXPECT_EQ(taken.listText, played.listText);
+    EXPECT_EQ(taken.version, played.version);
+    EXPECT_EQ(std::tie(taken.started, taken.ended, taken.won),
+              std::tie(played.started, played.ended, played.won));
+    EXPECT_EQ(taken.drawn, played.drawn);
+    EXPECT_EQ(taken.left, played.left);
+    EXPECT_EQ(taken.note, "close one");
+    record.add(taken);
+    EXPECT_EQ(record.games("Ember Vanguard").size(), 1u);
+}
+
+#ifndef _WIN32
+// What a spreadsheet or a script makes of the export: Python's csv module reads every field
+// back, a comma, a quote, a line break and letters beyond ASCII included.
+TEST_F(GameRecordTest, ARealCsvReaderReadsTheExportBack) {
+    if (std::system("python3 -c 'import csv, json' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3 with its csv module is not installed";
+    GameRecord record(databasePath());
+    const std::string deck = "Quill, \"Rook\" \xc3\x86nigma";
+    const auto first = record.add(game(deck, true, {"Ember Drake", "Null Field"}, 1765000000));
+    record.add(game("Ember Vanguard", false, {}, 1765000900));
+    record.setNote(first, "said \"gg\",\r\nthen left");
+    const std::string csvPath = folder.path("games.csv");
+    std::ofstream(csvPath, std::ios::binary) << gamesCsv(record);
+    const std::string script =
+        "import csv, json, sys\n"
+        "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+        "    print(json.dumps(list(csv.reader(f, strict=True)), ensure_ascii=True))\n";
+    std::ofstream(folder.path("read.py")) << script;
+    const std::string command =
+        "python3 '" + folder.path("read.py") + "' '" + csvPath + "' > '" + folder.path("out") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string version = game(deck, true, {}, 0).version;
+    const std::string expected =
+        "[[\"Deck\", \"Version\", \"Started (UTC)\", \"Ended (UTC)\", \"Result\", "
+        "\"Cards drawn\", \"Note\"], "
+        "[\"Quill, \\\"Rook\\\" \\u00c6nigma\", \"" +
+        version +
+        "\", \"2025-12-06T05:36:40Z\", \"2025-12-06T05:46:40Z\", \"won\", "
+        "\"Ember Drake; Null Field\", \"said \\\"gg\\\",\\r\\nthen left\"], "
+        "[\"Ember Vanguard\", \"" +
+        version +
+        "\", \"2025-12-06T05:51:40Z\", \"2025-12-06T06:01:40Z\", \"lost\", \"\", \"\"]]\n";
+    EXPECT_EQ(testing::readFile(folder.path("out")), expected);
+}
+#endif
 
 TEST_F(GameRecordTest, VersionsShowWhatChanged) {
     GameRecord record(databasePath());

@@ -101,6 +101,26 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{122, 265, false, true, true, true, false, true}, {}}}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
+// The record window's place goes back as it was stored; anything else leaves it to the system.
+TEST(ZorvelSettingsTest, TheGamesWindowPlaceReadsBackOnlyWhole) {
+    testing::FakeSettings store;
+    EXPECT_FALSE(settings::readGamesWindowPlace(store)) << "never closed";
+    store.writeTexts(settings::ZorvelSection,
+                     settings::gamesWindowPlaceValues({-40, 30, 820, 600}));
+    const auto place = settings::readGamesWindowPlace(store);
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->left, -40);
+    EXPECT_EQ(place->top, 30);
+    EXPECT_EQ(place->width, 820);
+    EXPECT_EQ(place->height, 600);
+    for (const auto& [key, value] : {std::pair{"GamesWidth", "0"}, std::pair{"GamesHeight", "tall"},
+                                     std::pair{"GamesXPos", ""}}) {
+        testing::FakeSettings broken = store;
+        broken.writeText(settings::ZorvelSection, key, value);
+        EXPECT_FALSE(settings::readGamesWindowPlace(broken)) << key << "=" << value;
+    }
+}
+
 TEST(PathTextTest, FolderPartEndsInSeparator) {
     EXPECT_EQ(folderPart("/opt/zorvel/zorvel"), "/opt/zorvel/");
     EXPECT_EQ(folderPart("/deck.txt"), "/");

@@ -28,13 +28,6 @@ int rowOf(FormFixture& fixture, const char* list, const QString& text) {
     return rows(fixture, list).indexOf(text);
 }
 
-std::string writeDeck(FormFixture& fixture, const QString& name, const QByteArray& content) {
-    QFile file(fixture.path(name));
-    file.open(QIODevice::WriteOnly);
-    file.write(content);
-    return QFile::encodeName(fixture.path(name)).toStdString();
-}
-
 // Right-clicks a row and chooses "Copy" in the menu that opens.
 void copyRow(FormFixture& fixture, const char* list, int row) {
     QTimer::singleShot(0, [&fixture] {
@@ -43,12 +36,6 @@ void copyRow(FormFixture& fixture, const char* list, int row) {
         menu->close();
     });
     fixture.click(list, fixture.rowPoint(list, row), Qt::RightButton);
-}
-
-// A deck list written into the program folder and chosen in the open dialog.
-void openThroughDialog(FormFixture& fixture, const QString& name, const QByteArray& content) {
-    fixture.services.dialogAnswers.push_back(writeDeck(fixture, name, content));
-    fixture.click("OpenButton");
 }
 
 const QByteArray RoundDeck = "4 Ember Drake\r\n2 Quartz Sentinel\r\n1 Vanta Prime HQ\r\n"
@@ -64,7 +51,7 @@ private slots:
         fixture.writeStatistics();
         fixture.create();
         fixture.click("ExpandButton");
-        openThroughDialog(fixture, "round.txt", RoundDeck);
+        fixture.openDeckList("round.txt", RoundDeck);
 
         QCOMPARE(fixture.services.dialogFolders, std::vector<std::string>{""});
         QCOMPARE(fixture.services.pointerShapes, std::string("HN"));
@@ -121,7 +108,7 @@ private slots:
         auto* copy = fixture.control<QAction>("PopUpCopy");
         fixture.click("DeckList", {20, 20});
         QVERIFY(!copy->isEnabled()); // an empty list
-        openThroughDialog(fixture, "two.txt", "1 Alpha\r\n1 Beta\r\n");
+        fixture.openDeckList("two.txt", "1 Alpha\r\n1 Beta\r\n");
         fixture.click("DeckList", fixture.rowPoint("DeckList", 1));
         QCOMPARE(fixture.form().game().deck().DeckList.selected(), 1);
         QVERIFY(copy->isEnabled());
@@ -158,14 +145,14 @@ private slots:
         QFETCH(QString, detail);
         FormFixture fixture;
         fixture.create();
-        openThroughDialog(fixture, "bad.txt", content);
+        fixture.openDeckList("bad.txt", content);
         QCOMPARE(fixture.services.messages,
                  std::vector<std::string>{"The selected file is not a valid deck file."});
         QCOMPARE(QByteArray::fromStdString(fixture.services.messageDetails.front()),
                  detail.toLatin1());
         QCOMPARE(fixture.services.pointerShapes, std::string("HN"));
         // The program goes on: a good file loads next.
-        openThroughDialog(fixture, "good.txt", "2 Alpha\r\n");
+        fixture.openDeckList("good.txt", "2 Alpha\r\n");
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 2"));
     }
 
@@ -174,10 +161,10 @@ private slots:
         fixture.writeStatistics();
         fixture.create();
         fixture.click("ExpandButton");
-        openThroughDialog(fixture, "round.txt", RoundDeck);
+        fixture.openDeckList("round.txt", RoundDeck);
         const QStringList loadedRows = rows(fixture, "DeckList");
         QFile::remove(fixture.path("CardStat.Dat"));
-        openThroughDialog(fixture, "other.txt", "2 Alpha\r\n");
+        fixture.openDeckList("other.txt", "2 Alpha\r\n");
         QCOMPARE(fixture.services.messages,
                  std::vector<std::string>{"The selected file is not a valid deck file."});
         QCOMPARE(
@@ -196,7 +183,7 @@ private slots:
     void nameTestWithoutStatistics() {
         FormFixture fixture;
         fixture.create();
-        openThroughDialog(fixture, "round.txt", RoundDeck);
+        fixture.openDeckList("round.txt", RoundDeck);
         QCOMPARE(rows(fixture, "AuditList"), QStringList{"Vanta Prime HQ"});
         fixture.click("ExpandButton");
         fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
@@ -207,7 +194,7 @@ private slots:
     void informationLineFollowsEveryChange() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
-        openThroughDialog(fixture, "round.txt", RoundDeck);
+        fixture.openDeckList("round.txt", RoundDeck);
         fixture.click("ExpandButton");
         const QPoint firstRow = fixture.rowPoint("DeckList", 0);
         fixture.move("DeckList", firstRow);
@@ -238,7 +225,7 @@ private slots:
         fixture.click("ExpandButton");
         const QByteArray longName =
             "The Very Long Named Card of the Eastern Quartz Syndicate Archive";
-        openThroughDialog(fixture, "long.txt", "2 " + longName + "\r\n1 Ace\r\n");
+        fixture.openDeckList("long.txt", "2 " + longName + "\r\n1 Ace\r\n");
         auto* list = fixture.control<platform::RowListBox>("DeckList");
         const int longRow = rowOf(fixture, "DeckList", longName + "  (2)");
         QHelpEvent rest(QEvent::ToolTip, fixture.rowPoint("DeckList", longRow),
@@ -261,10 +248,10 @@ private slots:
         auto* undo = fixture.control<QAction>("PopUpUndo");
         auto* redo = fixture.control<QAction>("PopUpRedo");
         QVERIFY(!undo->isEnabled() && !redo->isEnabled());
-        openThroughDialog(fixture, "round.txt", RoundDeck);
+        fixture.openDeckList("round.txt", RoundDeck);
         QVERIFY(undo->isEnabled());
         // A failed load changes nothing, so there is nothing more to undo.
-        openThroughDialog(fixture, "bad.txt", "x Alpha\r\n");
+        fixture.openDeckList("bad.txt", "x Alpha\r\n");
 
         const QPoint first = fixture.rowPoint("DeckList", 0);
         fixture.move("DeckList", first);
@@ -307,7 +294,7 @@ private slots:
         fixture.click("ExpandButton");
         auto* won = fixture.control<QAction>("PopUpGameWon");
         QVERIFY(!won->isEnabled() && !fixture.control<QAction>("PopUpGameLost")->isEnabled());
-        openThroughDialog(fixture, "Round Deck.txt", RoundDeck);
+        fixture.openDeckList("Round Deck.txt", RoundDeck);
         QVERIFY(won->isEnabled());
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
         QCOMPARE(form.game().deck().CardsLeft, 9);
@@ -331,7 +318,7 @@ private slots:
         FormFixture fixture;
         fixture.create();
         fixture.click("ExpandButton");
-        openThroughDialog(fixture, "two.txt", "1 Alpha\r\n2 Beta\r\n");
+        fixture.openDeckList("two.txt", "1 Alpha\r\n2 Beta\r\n");
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
         QCOMPARE(rows(fixture, "DeckList"), QStringList{"Beta  (2)"});
         QCOMPARE(fixture.form().game().deck().DeckList.selected(), 0);
@@ -345,7 +332,7 @@ private slots:
         fixture.writeStatistics();
         fixture.create();
         fixture.click("ExpandButton");
-        openThroughDialog(fixture, "round.txt", RoundDeck);
+        fixture.openDeckList("round.txt", RoundDeck);
         QVERIFY(QFile::resize(fixture.path("CardStat.Dat"), 50));
         const QPoint first = fixture.rowPoint("DeckList", 0);
         for (int dx : {0, 5, 10})
@@ -371,7 +358,7 @@ private slots:
         fixture.writeStatistics();
         fixture.create();
         fixture.click("ExpandButton");
-        openThroughDialog(fixture, "round.txt", RoundDeck);
+        fixture.openDeckList("round.txt", RoundDeck);
         QVERIFY(QFile::remove(fixture.path("CardStat.Dat")));
         for (int pass = 0; pass < 3; ++pass)
             for (int row = 0; row < 4; ++row)
@@ -406,7 +393,7 @@ private slots:
         file.close();
         fixture.create();
         fixture.click("ExpandButton");
-        openThroughDialog(fixture, "broken.txt", "2 Broken Base\r\n");
+        fixture.openDeckList("broken.txt", "2 Broken Base\r\n");
         fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
         QCOMPARE(fixture.services.errors, std::vector<std::string>{error.toStdString()});
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 2"));
@@ -416,7 +403,7 @@ private slots:
         FormFixture fixture;
         fixture.create();
         fixture.click("ExpandButton");
-        openThroughDialog(fixture, "names.txt", "1 <b>Bold</b>\r\n1 \xc9lan \x80 Vif\r\n");
+        fixture.openDeckList("names.txt", "1 <b>Bold</b>\r\n1 \xc9lan \x80 Vif\r\n");
         QCOMPARE(rows(fixture, "DeckList").size(), 2);
         fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
         QCOMPARE(fixture.cardDescript(), QString("Chance next turn: 50%"));

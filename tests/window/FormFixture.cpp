@@ -57,10 +57,22 @@ std::string FormFixture::madeHere(std::string lines) {
 
 TMasterForm& FormFixture::create() {
     form_ = std::make_unique<TMasterForm>(
-        FormServices{services, services, services, services, services, services},
+        FormServices{services, services, services, services, services, services, services},
         QFile::encodeName(path("zorvel")).toStdString(), "/opt/zorvel/Zorvel.hlp");
     form_->show();
     return *form_;
+}
+
+std::string FormFixture::writeDeck(const QString& name, const QByteArray& content) {
+    QFile file(path(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return QFile::encodeName(path(name)).toStdString();
+}
+
+void FormFixture::openDeckList(const QString& name, const QByteArray& content) {
+    services.dialogAnswers.push_back(writeDeck(name, content));
+    click("OpenButton");
 }
 
 void FormFixture::destroy() {

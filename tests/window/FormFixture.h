@@ -26,6 +26,11 @@ public:
     static std::string madeHere(std::string lines);
     QString path(const QString& name) const { return folder_.filePath(name); }
 
+    // A deck list written into the program folder: its path as the dialog answers it.
+    std::string writeDeck(const QString& name, const QByteArray& content);
+    // A deck list written into the program folder and chosen in the open dialog.
+    void openDeckList(const QString& name, const QByteArray& content);
+
     TMasterForm& create();
     void destroy();
     TMasterForm& form() { return *form_; }

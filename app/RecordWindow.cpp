@@ -1,0 +1,443 @@
+#include "app/RecordWindow.h"
+
+#include "base/Files.h"
+#include "platform/FilePaths.h"
+#include "record/GamesCsv.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace zorvel {
+namespace {
+
+QString text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+QString percent(double rate) {
+    return QString::number(std::lround(rate * 100)) + " %";
+}
+
+QString interval(const record::Tally& tally) {
+    if (tally.games == 0)
+        return {};
+    const record::Interval range = tally.interval();
+    return QString::number(std::lround(range.low * 100)) + QChar(0x2013) +
+           QString::number(std::lround(range.high * 100)) + " %";
+}
+
+QString when(std::int64_t seconds) {
+    return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString("yyyy-MM-dd HH:mm");
+}
+
+QString joined(const std::vector<std::string>& names) {
+    QStringList list;
+    for (const std::string& name : names)
+        list << text(name);
+    return list.join(QStringLiteral(", "));
+}
+
+QTableWidget* table(QWidget* parent, const char* objectName, const QString& accessibleName,
+                    const QStringList& headings) {
+    auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
+    table->setObjectName(objectName);
+    table->setAccessibleName(accessibleName);
+    table->setHorizontalHeaderLabels(headings);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control, as in every dialog; the arrows move within the table.
+    table->setTabKeyNavigation(false);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return table;
+}
+
+QTableWidgetItem* cell(const QString& value, bool number = false) {
+    auto* item = new QTableWidgetItem(value);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (number)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+void setRow(QTableWidget* table, int row, const QList<QTableWidgetItem*>& items) {
+    for (int column = 0; column < items.size(); ++column)
+        table->setItem(row, column, items[column]);
+}
+
+QList<QTableWidgetItem*> tallyCells(const record::Tally& tally) {
+    return {cell(QString::number(tally.games), true), cell(QString::number(tally.won), true),
+            cell(QString::number(tally.lost()), true),
+            cell(tally.games ? percent(tally.rate()) : QString(), true),
+            cell(interval(tally), true)};
+}
+
+void selectRow(QTableWidget* table, int row) {
+    if (row >= 0 && row < table->rowCount())
+        table->setCurrentCell(row, 0);
+}
+
+// The game's identity in the record, kept in its first cell.
+constexpr int GameIdRole = Qt::UserRole;
+constexpr int NoteColumn = 4;
+
+} // namespace
+
+RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
+                           services::SaveDialog& saveDialog, QWidget* parent)
+    : QWidget(parent, Qt::Window), game_(game), saveDialog_(saveDialog), errors_(messages) {
+    setObjectName("RecordWindow");
+    setWindowTitle(tr("Games - Zorvel"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The system's own look and font, not the skin's.
+    setStyleSheet(QString());
+    setFont(QGuiApplication::font());
+
+    decks_ = table(this, "RecordDecks", tr("Decks"),
+                   {tr("Deck"), tr("Games"), tr("Won"), tr("Lost"), tr("Win rate"),
+                    tr("95 % interval"), tr("Last played")});
+    chart_ = new platform::WinRateChart(this);
+    chart_->setObjectName("RecordChart");
+    chart_->setAccessibleName(tr("Win rate over the last %1 games").arg(ChartSpan));
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName("RecordTabs");
+    versions_ = table(tabs_, "RecordVersions", tr("Versions of the deck"),
+                      {tr("Version"), tr("Games"), tr("Won"), tr("Lost"), tr("Win rate"),
+                       tr("95 % interval"), tr("First played"), tr("Added"), tr("Removed")});
+    cards_ = table(tabs_, "RecordCards", tr("Cards of the deck"),
+                   {tr("Card"), tr("Drawn in"), tr("Win rate when drawn"),
+                    tr("Win rate when not drawn"), tr("Difference")});
+    games_ = table(tabs_, "RecordGames", tr("Games of the deck"),
+                   {tr("Ended"), tr("Result"), tr("Version"), tr("Cards drawn"), tr("Note")});
+    // F2 or a double click edits the note, which the row's keyboard place starts on.
+    games_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    games_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Interactive);
+    games_->setColumnWidth(3, 280);
+    tabs_->addTab(versions_, tr("&Versions"));
+    tabs_->addTab(cards_, tr("&Cards"));
+    tabs_->addTab(games_, tr("&Games"));
+
+    deleteButton_ = new QPushButton(tr("&Delete game"), this);
+    deleteButton_->setObjectName("RecordDelete");
+    undoButton_ = new QPushButton(tr("&Undo delete"), this);
+    undoButton_->setObjectName("RecordUndo");
+    undoButton_->setEnabled(false);
+    auto* exportButton = new QPushButton(tr("&Export CSV..."), this);
+    exportButton->setObjectName("RecordExport");
+    auto* closeButton = new QPushButton(tr("Close"), this);
+    closeButton->setObjectName("RecordClose");
+    status_ = new QLabel(this);
+    status_->setObjectName("RecordStatus");
+    status_->setTextFormat(Qt::PlainText);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(deleteButton_);
+    buttons->addWidget(undoButton_);
+    buttons->addWidget(status_, 1);
+    buttons->addWidget(exportButton);
+    buttons->addWidget(closeButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(decks_, 2);
+    layout->addWidget(chart_, 1);
+    layout->addWidget(tabs_, 3);
+    layout->addLayout(buttons);
+    setTabOrder(decks_, chart_);
+    setTabOrder(chart_, tabs_);
+
+    auto* undo = new QAction(this);
+    undo->setShortcut(QKeySequence::Undo);
+    addAction(undo);
+    const auto guarded = [this](auto handler) {
+        return [this, handler] { errors_.run([&] { (this->*handler)(); }); };
+    };
+    // A page chosen by its key or the pointer takes the keyboard; one chosen with the arrows of
+    // the tab bar leaves it there.
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        if (!tabs_->tabBar()->hasFocus())
+            tabs_->currentWidget()->setFocus();
+    });
+    connect(undo, &QAction::triggered, this, guarded(&RecordWindow::undoDelete));
+    // Delete in the games' table deletes the game the keyboard is on.
+    auto* remove = new QAction(games_);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    games_->addAction(remove);
+    connect(remove, &QAction::triggered, this, guarded(&RecordWindow::deleteGame));
+    connect(decks_, &QTableWidget::currentCellChanged, this, [this, guarded] {
+        if (!filling_)
+            guarded (&RecordWindow::showDeck)();
+    });
+    connect(versions_, &QTableWidget::currentCellChanged, this, [this, guarded] {
+        if (!filling_)
+            guarded (&RecordWindow::showVersion)();
+    });
+    connect(games_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!filling_)
+            errors_.run([&] { keepNote(item); });
+    });
+    connect(deleteButton_, &QPushButton::clicked, this, guarded(&RecordWindow::deleteGame));
+    connect(undoButton_, &QPushButton::clicked, this, guarded(&RecordWindow::undoDelete));
+    connect(exportButton, &QPushButton::clicked, this, guarded(&RecordWindow::exportCsv));
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    placeAsLastClosed();
+    decks_->setFocus();
+}
+
+void RecordWindow::placeAsLastClosed() {
+    resize(820, 600);
+    const auto place = game_.gamesWindowPlace();
+    if (!place)
+        return;
+    const QRect remembered(place->left, place->top, place->width, place->height);
+    // A screen taken away since leaves the window where the system puts a new one.
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(remembered)) {
+            resize(remembered.size());
+            move(remembered.topLeft());
+            return;
+        }
+    resize(remembered.size());
+}
+
+void RecordWindow::refresh() {
+    errors_.run([this] { showDecks(); });
+}
+
+void RecordWindow::showDecks() {
+    const std::optional<std::string> chosen = chosenDeck();
+    const std::vector<record::DeckSummary> decks = game_.record().decks();
+    filling_ = true;
+    decks_->setRowCount(static_cast<int>(decks.size()));
+    int chosenRow = 0;
+    for (int row = 0; row < static_cast<int>(decks.size()); ++row) {
+        const record::DeckSummary& deck = decks[row];
+        setRow(decks_, row,
+               QList<QTableWidgetItem*>{cell(text(deck.name))} + tallyCells(deck.tally) +
+                   QList<QTableWidgetItem*>{cell(when(deck.lastPlayed))});
+        if (chosen && deck.name == *chosen)
+            chosenRow = row;
+    }
+    selectRow(decks_, chosenRow);
+    filling_ = false;
+    showDeck();
+}
+
+void RecordWindow::showDeck() {
+    const std::optional<std::string> deck = chosenDeck();
+    const std::optional<std::string> chosen = chosenVersion();
+    deckVersions_ = deck ? game_.record().versions(*deck) : std::vector<record::VersionSummary>{};
+    filling_ = true;
+    // The first row stands for every version of the deck.
+    versions_->setRowCount(deck ? static_cast<int>(deckVersions_.size()) + 1 : 0);
+    int chosenRow = 0;
+    if (deck) {
+        record::Tally all;
+        for (const record::VersionSummary& version : deckVersions_) {
+            all.games += version.tally.games;
+            all.won += version.tally.won;
+        }
+        setRow(versions_, 0, QList<QTableWidgetItem*>{cell(tr("All versions"))} + tallyCells(all));
+    }
+    for (int index = 0; index < static_cast<int>(deckVersions_.size()); ++index) {
+        const record::VersionSummary& version = deckVersions_[index];
+        QTableWidgetItem* name = cell(versionName(version.version));
+        name->setToolTip(text(version.listText));
+        setRow(versions_, index + 1,
+               QList<QTableWidgetItem*>{name} + tallyCells(version.tally) +
+                   QList<QTableWidgetItem*>{cell(when(version.firstPlayed)),
+                                            cell(joined(version.added)),
+                                            cell(joined(version.removed))});
+        if (chosen && version.version == *chosen)
+            chosenRow = index + 1;
+    }
+    selectRow(versions_, chosenRow);
+    filling_ = false;
+    showChart(deck ? game_.record().games(*deck) : std::vector<record::GameSummary>{});
+    showVersion();
+}
+
+void RecordWindow::showVersion() {
+    const std::optional<std::string> deck = chosenDeck();
+    const std::optional<std::string> version = chosenVersion();
+    const std::vector<record::CardEffect> cards =
+        deck ? game_.record().cards(*deck, version) : std::vector<record::CardEffect>{};
+    const std::vector<record::GameSummary> games =
+        deck ? game_.record().games(*deck, version) : std::vector<record::GameSummary>{};
+    filling_ = true;
+    cards_->setRowCount(static_cast<int>(cards.size()));
+    const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
+    for (int row = 0; row < static_cast<int>(cards.size()); ++row) {
+        const record::CardEffect& card = cards[row];
+        const double difference = std::lround(card.difference() * 100);
+        QList<QTableWidgetItem*> items{
+            cell(text(card.card)), cell(QString::number(card.drawn.games), true),
+            cell(card.drawn.games ? percent(card.drawn.rate()) : QString(), true),
+            cell(card.notDrawn.games ? percent(card.notDrawn.rate()) : QString(), true),
+            cell(card.drawn.games && card.notDrawn.games
+                     ? (difference > 0 ? "+" : "") + QString::number(difference) + " %"
+                     : QString(),
+                 true)};
+        if (card.tooFewGames())
+            for (QTableWidgetItem* item : items) {
+                item->setForeground(greyed);
+                item->setToolTip(tr("Drawn in fewer than %1 games: too few to mean much")
+                                     .arg(record::CardEffect::FewGames));
+            }
+        setRow(cards_, row, items);
+    }
+    games_->setRowCount(static_cast<int>(games.size()));
+    for (int row = 0; row < static_cast<int>(games.size()); ++row) {
+        const record::GameSummary& game = games[row];
+        QTableWidgetItem* ended = cell(when(game.ended));
+        ended->setData(GameIdRole, QVariant::fromValue<qint64>(game.id));
+        auto* note = new QTableWidgetItem(text(game.note));
+        note->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+        setRow(games_, row,
+               {ended, cell(game.won ? tr("won") : tr("lost")), cell(versionName(game.version)),
+                cell(joined(game.drawn)), note});
+    }
+    if (!games.empty())
+        games_->setCurrentCell(0, NoteColumn);
+    deleteButton_->setEnabled(!games.empty());
+    filling_ = false;
+}
+
+void RecordWindow::showChart(const std::vector<record::GameSummary>& newestFirst) {
+    std::vector<bool> won;
+    std::vector<bool> versionBegins;
+    std::set<std::string> seen;
+    for (auto game = newestFirst.rbegin(); game != newestFirst.rend(); ++game) {
+        won.push_back(game->won);
+        versionBegins.push_back(!seen.empty() && !seen.count(game->version));
+        seen.insert(game->version);
+    }
+    const std::vector<double> rates = record::runningWinRates(won, ChartSpan);
+    std::vector<platform::WinRateChart::Point> points;
+    QStringList marks;
+    for (std::size_t game = 0; game < rates.size(); ++game) {
+        points.push_back({rates[game], versionBegins[game]});
+        if (versionBegins[game])
+            marks << tr("%1 begins at game %2")
+                         .arg(versionName(newestFirst[newestFirst.size() - 1 - game].version))
+                         .arg(game + 1);
+    }
+    QString description;
+    if (rates.empty()) {
+        description = tr("No games yet.");
+    } else {
+        const auto [lowest, highest] = std::minmax_element(rates.begin(), rates.end());
+        description = tr("Over %1 games: now %2, highest %3, lowest %4.")
+                          .arg(rates.size())
+                          .arg(percent(rates.back()), percent(*highest), percent(*lowest));
+        if (!marks.isEmpty())
+            description += " " + marks.join(QStringLiteral("; ")) + ".";
+    }
+    chart_->setPoints(std::move(points), description);
+}
+
+void RecordWindow::keepNote(QTableWidgetItem* item) {
+    if (item->column() != NoteColumn)
+        return;
+    const qint64 id = games_->item(item->row(), 0)->data(GameIdRole).toLongLong();
+    game_.record().setNote(id, item->text().toStdString());
+    showStatus(tr("Note kept."));
+}
+
+void RecordWindow::deleteGame() {
+    const int row = games_->currentRow();
+    if (row < 0)
+        return;
+    const qint64 id = games_->item(row, 0)->data(GameIdRole).toLongLong();
+    deleted_.push_back(game_.record().take(id));
+    undoButton_->setEnabled(true);
+    showDecks();
+    if (games_->rowCount() > 0)
+        games_->setCurrentCell(std::min(row, games_->rowCount() - 1), NoteColumn);
+    showStatus(tr("Game deleted. Undo brings it back until this window closes."));
+}
+
+void RecordWindow::undoDelete() {
+    if (deleted_.empty())
+        return;
+    game_.record().add(deleted_.back());
+    deleted_.pop_back();
+    undoButton_->setEnabled(!deleted_.empty());
+    showDecks();
+    showStatus(tr("Game brought back."));
+}
+
+void RecordWindow::exportCsv() {
+    const QString suggested = QDir::home().filePath(QStringLiteral("Zorvel games.csv"));
+    const auto path =
+        saveDialog_.chooseCsvFile(platform::systemPath(QDir::toNativeSeparators(suggested)));
+    if (!path)
+        return;
+    const std::string csv = record::gamesCsv(game_.record());
+    if (!files::replaceFile(*path, csv, files::Links::Refuse))
+        throw WriteError("Unable to write to " + *path);
+    const auto games = std::count(csv.begin(), csv.end(), '\n') - 1;
+    showStatus(tr("%1 games exported to %2.").arg(games).arg(platform::fromSystemPath(*path)));
+}
+
+void RecordWindow::showStatus(const QString& message) {
+    status_->setText(message);
+    // Screen readers hear what the window just did, as a sighted player sees it.
+    QAccessibleEvent event(status_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+std::optional<std::string> RecordWindow::chosenDeck() const {
+    const int row = decks_->currentRow();
+    if (row < 0 || !decks_->item(row, 0))
+        return std::nullopt;
+    return decks_->item(row, 0)->text().toStdString();
+}
+
+std::optional<std::string> RecordWindow::chosenVersion() const {
+    const int index = versions_->currentRow() - 1;
+    if (index < 0 || index >= static_cast<int>(deckVersions_.size()))
+        return std::nullopt;
+    return deckVersions_[index].version;
+}
+
+QString RecordWindow::versionName(const std::string& digest) const {
+    for (std::size_t index = 0; index < deckVersions_.size(); ++index)
+        if (deckVersions_[index].version == digest)
+            return tr("Version %1").arg(index + 1);
+    return text(digest);
+}
+
+void RecordWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RecordWindow::closeEvent(QCloseEvent* event) {
+    const QRect place = normalGeometry();
+    game_.storeGamesWindowPlace({place.x(), place.y(), place.width(), place.height()});
+    QWidget::closeEvent(event);
+}
+
+} // namespace zorvel

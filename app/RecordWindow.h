@@ -1,0 +1,78 @@
+#pragma once
+
+#include "game/Game.h"
+#include "platform/ErrorReport.h"
+#include "platform/WinRateChart.h"
+#include "record/GameRecord.h"
+#include "services/Services.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvel {
+
+// The record of games for the player to read between games: each deck's results, its
+// versions, what each card does for it, its games with their notes, and a chart of its win
+// rate. A normal window of the system's style, beside the skinned one; a game deleted here can
+// be brought back until the window closes.
+class RecordWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The games over which the chart's running rate is taken.
+    static constexpr int ChartSpan = 10;
+
+    RecordWindow(Game& game, services::MessageBoxes& messages, services::SaveDialog& saveDialog,
+                 QWidget* parent);
+
+    // Reads the record, again after a change, keeping the deck and version chosen; a record that
+    // cannot be read is reported and leaves the tables as they were.
+    void refresh();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void placeAsLastClosed();
+    void showDecks();
+    void showDeck();
+    void showVersion();
+    void showChart(const std::vector<record::GameSummary>& newestFirst);
+    void keepNote(QTableWidgetItem* item);
+    void deleteGame();
+    void undoDelete();
+    void exportCsv();
+    void showStatus(const QString& text);
+    std::optional<std::string> chosenDeck() const;
+    std::optional<std::string> chosenVersion() const;
+    // "Version 2": versions are numbered in the order first played.
+    QString versionName(const std::string& digest) const;
+
+    Game& game_;
+    services::SaveDialog& saveDialog_;
+    platform::ErrorReport errors_;
+    QTableWidget* decks_;
+    platform::WinRateChart* chart_;
+    QTabWidget* tabs_;
+    QTableWidget* versions_;
+    QTableWidget* cards_;
+    QTableWidget* games_;
+    QPushButton* deleteButton_;
+    QPushButton* undoButton_;
+    QLabel* status_;
+    // The chosen deck's versions, in the order first played.
+    std::vector<record::VersionSummary> deckVersions_;
+    // Games deleted while the window is open, the last one last.
+    std::vector<record::PlayedGame> deleted_;
+    // While the tables are being filled, no change is the player's.
+    bool filling_ = false;
+};
+
+} // namespace zorvel

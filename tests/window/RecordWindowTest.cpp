@@ -1,0 +1,197 @@
+// The record window: opened from the deck window's key, read and changed from the keyboard,
+// exported, and placed where it was last closed.
+#include "FormFixture.h"
+#include "WindowTests.h"
+
+#include "platform/WinRateChart.h"
+#include "record/GameRecord.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace zorvel::testing {
+namespace {
+
+const QByteArray RoundDeck = "4 Ember Drake\r\n2 Quartz Sentinel\r\n1 Ghost Protocol\r\n";
+
+QWidget* recordWindow(FormFixture& fixture) {
+    return fixture.form().findChild<QWidget*>("RecordWindow");
+}
+
+QTableWidget* table(FormFixture& fixture, const char* name) {
+    return recordWindow(fixture)->findChild<QTableWidget*>(name);
+}
+
+QString cellText(QTableWidget* table, int row, int column) {
+    return table->item(row, column) ? table->item(row, column)->text() : QString();
+}
+
+// Two games of "Round Deck": won with one card drawn, then lost with none.
+void playTwoGames(FormFixture& fixture) {
+    fixture.click("ExpandButton");
+    fixture.openDeckList("Round Deck.txt", RoundDeck);
+    fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+    fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+    fixture.key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+}
+
+QWidget* openWithKey(FormFixture& fixture) {
+    fixture.key(Qt::Key_H, Qt::ControlModifier);
+    QWidget* window = recordWindow(fixture);
+    if (window && QTest::qWaitForWindowActive(window))
+        return window;
+    return nullptr;
+}
+
+} // namespace
+
+class RecordWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheDeckItsVersionsCardsAndGames() {
+        FormFixture fixture;
+        fixture.create();
+        playTwoGames(fixture);
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        QCOMPARE(decks->rowCount(), 1);
+        QCOMPARE(cellText(decks, 0, 0), QString("Round Deck"));
+        QCOMPARE(cellText(decks, 0, 1) + "/" + cellText(decks, 0, 2) + "/" + cellText(decks, 0, 3),
+                 QString("2/1/1"));
+        QCOMPARE(cellText(decks, 0, 4), QString("50 %"));
+        QCOMPARE(cellText(decks, 0, 5), QString::fromUtf8("9\u201391 %"));
+
+        QTableWidget* versions = table(fixture, "RecordVersions");
+        QCOMPARE(versions->rowCount(), 2);
+        QCOMPARE(cellText(versions, 0, 0), QString("All versions"));
+        QCOMPARE(cellText(versions, 1, 0), QString("Version 1"));
+
+        QTableWidget* games = table(fixture, "RecordGames");
+        QCOMPARE(games->rowCount(), 2);
+        QCOMPARE(cellText(games, 0, 1), QString("lost"));
+        QCOMPARE(cellText(games, 1, 1), QString("won"));
+        QCOMPARE(cellText(games, 1, 3), QString("Ember Drake"));
+        QCOMPARE(cellText(games, 0, 3), QString());
+
+        // Drawn in one game: too few to mean much, and shown so.
+        QTableWidget* cards = table(fixture, "RecordCards");
+        QCOMPARE(cards->rowCount(), 3);
+        const QTableWidgetItem* first = cards->item(0, 0);
+        QCOMPARE(cellText(cards, 0, 1), QString("1"));
+        QCOMPARE(first->foreground().color(),
+                 window->palette().color(QPalette::Disabled, QPalette::Text));
+
+        // The chart says in words what it draws.
+        auto* chart = window->findChild<platform::WinRateChart*>("RecordChart");
+        QCOMPARE(chart->accessibleDescription(),
+                 QString("Over 2 games: now 50 %, highest 100 %, lowest 50 %."));
+
+        // Tables are tables to a screen reader.
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(decks);
+        QVERIFY(access && access->tableInterface());
+        QCOMPARE(access->tableInterface()->rowCount(), 1);
+        QCOMPARE(access->text(QAccessible::Name), QString("Decks"));
+    }
+
+    void notesDeletionAndItsUndoFromTheKeyboard() {
+        FormFixture fixture;
+        fixture.create();
+        playTwoGames(fixture);
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+        QTableWidget* games = table(fixture, "RecordGames");
+        // Alt+G goes to the games' table, F2 edits the note of the game the keyboard is on: the
+        // newest.
+        QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QVERIFY(games->hasFocus());
+        QTest::keyClick(window->windowHandle(), Qt::Key_F2);
+        auto* editor = games->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->hasFocus());
+        QTest::keyClicks(editor, "slow start, \"Quartz\" deck");
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits after the key's event.
+        record::GameRecord record(record::GameRecord::userDatabase());
+        QTRY_COMPARE(QString::fromStdString(record.games("Round Deck").front().note),
+                     QString("slow start, \"Quartz\" deck"));
+
+        QTRY_VERIFY(games->hasFocus());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
+        QCOMPARE(int(record.games("Round Deck").size()), 1);
+        QCOMPARE(games->rowCount(), 1);
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("1"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(int(record.games("Round Deck").size()), 2);
+        QCOMPARE(QString::fromStdString(record.games("Round Deck").front().note),
+                 QString("slow start, \"Quartz\" deck"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    void aResultGivenWhileOpenShowsAtOnce() {
+        FormFixture fixture;
+        fixture.create();
+        playTwoGames(fixture);
+        QVERIFY(openWithKey(fixture));
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("2"));
+    }
+
+    void exportsEveryGameAsCsv() {
+        FormFixture fixture;
+        fixture.create();
+        playTwoGames(fixture);
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+        const QString csv = fixture.path("export.csv");
+        fixture.services.saveAnswers.push_back(QFile::encodeName(csv).toStdString());
+        QTest::mouseClick(window->findChild<QPushButton*>("RecordExport"), Qt::LeftButton);
+        QVERIFY(QString::fromStdString(fixture.services.saveSuggestions.at(0))
+                    .endsWith("Zorvel games.csv"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 4); // heading, two games, and the end of the last line
+        QVERIFY(lines[0].startsWith("Deck,Version,"));
+        QVERIFY(lines[1].startsWith("Round Deck,") && lines[1].contains(",won,"));
+        QVERIFY(lines[2].contains(",lost,"));
+        QCOMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
+                 "2 games exported to " + QDir::toNativeSeparators(csv) + ".");
+    }
+
+    void escapeClosesAndTheNextOpeningStandsWhereItWas() {
+        FormFixture fixture;
+        fixture.create();
+        playTwoGames(fixture);
+        QPointer<QWidget> window = openWithKey(fixture);
+        QVERIFY(window);
+        window->resize(700, 450);
+        window->move(60, 70);
+        table(fixture, "RecordDecks")->setFocus();
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!window);
+        const std::string settings = fixture.settings();
+        QVERIFY(settings.find("GamesWidth=700") != std::string::npos);
+        QVERIFY(settings.find("GamesHeight=450") != std::string::npos);
+        window = openWithKey(fixture);
+        QVERIFY(window);
+        QCOMPARE(window->size(), QSize(700, 450));
+    }
+};
+
+ZORVEL_WINDOW_TEST(RecordWindowTest);
+
+} // namespace zorvel::testing
+
+#include "RecordWindowTest.moc"
