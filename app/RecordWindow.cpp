@@ -64,6 +64,7 @@ QTableWidget* table(QWidget* parent, const char* objectName, const QString& acce
     table->setTabKeyNavigation(false);
     table->setWordWrap(false);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return table;
@@ -204,18 +205,31 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
 
 void RecordWindow::placeAsLastClosed() {
     resize(820, 600);
-    const auto place = game_.gamesWindowPlace();
-    if (!place)
-        return;
-    const QRect remembered(place->left, place->top, place->width, place->height);
-    // A screen taken away since leaves the window where the system puts a new one.
-    for (const QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(remembered)) {
-            resize(remembered.size());
-            move(remembered.topLeft());
-            return;
-        }
-    resize(remembered.size());
+    if (const auto place = game_.gamesWindowPlace()) {
+        const QRect remembered(place->left, place->top, place->width, place->height);
+        resize(remembered.size());
+        // A screen taken away since leaves the window to the first placement.
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (screen->availableGeometry().intersects(remembered)) {
+                move(remembered.topLeft());
+                return;
+            }
+    }
+    // Beside the tracker, which stays above every window, on its screen.
+    const QRect tracker = parentWidget()->frameGeometry();
+    const QScreen* screen = parentWidget()->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int gap = 8;
+    resize(size().boundedTo(room.size() - QSize(gap, 4 * gap)));
+    const QSize outer = size() + QSize(gap, 4 * gap);
+    int left = room.left() + (room.width() - outer.width()) / 2;
+    if (tracker.right() + gap + outer.width() <= room.right())
+        left = tracker.right() + gap;
+    else if (tracker.left() - gap - outer.width() >= room.left())
+        left = tracker.left() - gap - outer.width();
+    const int top =
+        std::clamp(tracker.top(), room.top(), std::max(room.top(), room.bottom() - outer.height()));
+    move(left, top);
 }
 
 void RecordWindow::refresh() {
@@ -395,7 +409,9 @@ void RecordWindow::exportCsv() {
     if (!files::replaceFile(*path, csv, files::Links::Refuse))
         throw WriteError("Unable to write to " + *path);
     const auto games = std::count(csv.begin(), csv.end(), '\n') - 1;
-    showStatus(tr("%1 games exported to %2.").arg(games).arg(platform::fromSystemPath(*path)));
+    showStatus(tr("%1 games exported to %2.")
+                   .arg(games)
+                   .arg(QDir::toNativeSeparators(platform::fromSystemPath(*path))));
 }
 
 void RecordWindow::showStatus(const QString& message) {

@@ -1,6 +1,7 @@
 // A 60-card deck loaded, then 60 cards drawn and returned one by one through the window's
 // handlers, with the statistics file present and the auto-draw on. Target: under 20 ms.
 #include "BenchFiles.h"
+#include "BenchRecord.h"
 
 #include "app/TMasterForm.h"
 #include "platform/Accessibility.h"
@@ -9,6 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QWidget>
+
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +53,29 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
     }
 }
 BENCHMARK(loadDrawAndReturnSixty)->Unit(benchmark::kMillisecond);
+
+// Target: the record window opens on 10,000 games of 50 decks and paints within 200 ms.
+void openTheRecordWindow(benchmark::State& state) {
+    const auto data = benchFolder() / "data";
+    ::setenv("XDG_DATA_HOME", data.string().c_str(), 1);
+    filledRecord((data / "zorvel" / "games.sqlite3").string());
+    const auto folder = benchFolder() / "program";
+    std::filesystem::create_directories(folder);
+    services::DummyServices services;
+    TMasterForm form({services, services, services, services, services, services, services},
+                     (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
+    for (auto _ : state) {
+        form.PopUpGamesClick();
+        auto* window = form.findChild<QWidget*>("RecordWindow");
+        window->repaint();
+        state.PauseTiming();
+        if (!services.errors.empty())
+            state.SkipWithError("the record could not be read");
+        delete window;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(openTheRecordWindow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvel::bench

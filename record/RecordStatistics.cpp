@@ -39,7 +39,10 @@ std::vector<CardEffect> cardEffects(const std::vector<GameDraws>& games,
         }
         effects.push_back(std::move(effect));
     }
+    // A card drawn in every game, or in none, has nothing to be compared with: it goes last.
     std::stable_sort(effects.begin(), effects.end(), [](const CardEffect& a, const CardEffect& b) {
+        if (a.comparable() != b.comparable())
+            return a.comparable();
         return a.difference() > b.difference();
     });
     return effects;

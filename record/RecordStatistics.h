@@ -38,15 +38,18 @@ struct CardEffect {
     std::string card;
     Tally drawn;
     Tally notDrawn;
-    // The rate when drawn less the rate when not drawn.
-    double difference() const { return drawn.rate() - notDrawn.rate(); }
+    // Whether there are games both with and without it.
+    bool comparable() const { return drawn.games > 0 && notDrawn.games > 0; }
+    // The rate when drawn less the rate when not drawn; 0 where it is not comparable.
+    double difference() const { return comparable() ? drawn.rate() - notDrawn.rate() : 0; }
     bool tooFewGames() const { return drawn.games < FewGames; }
 };
 
 // At each game, oldest first, the win rate over it and the games before it: `span` games at most.
 std::vector<double> runningWinRates(const std::vector<bool>& won, int span);
 
-// The effect of each of `cards` over `games`, the largest difference first (by name where equal).
+// The effect of each of `cards` over `games`, the largest difference first (by name where
+// equal), the cards that cannot be compared last.
 std::vector<CardEffect> cardEffects(const std::vector<GameDraws>& games,
                                     const std::set<std::string>& cards);
 

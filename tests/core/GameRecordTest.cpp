@@ -92,14 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
                       IntervalCase{10, 10, 0.7225, 1.0}, IntervalCase{60, 100, 0.5020, 0.6906}));
 
 TEST(CardEffectTest, RatesWhenDrawnAndNotDrawn) {
-    // Ember Drake drawn in 3 games (2 won), not drawn in 2 (0 won); Null Field the other way.
+    // Ember Drake drawn in 3 games (2 won), not drawn in 2 (0 won); Null Field the other way;
+    // Orbital Lance never drawn.
     const std::vector<GameDraws> games = {{true, {"Ember Drake"}},
                                           {true, {"Ember Drake", "Null Field"}},
                                           {false, {"Ember Drake"}},
                                           {false, {"Null Field"}},
                                           {false, {}}};
-    const auto effects = cardEffects(games, {"Ember Drake", "Null Field", "Orbital Lance"});
-    ASSERT_EQ(effects.size(), 3u);
+    std::vector<GameDraws> withHq = games;
+    for (GameDraws& game : withHq)
+        game.drawn.insert("Vanta Prime HQ");
+    const auto effects =
+        cardEffects(withHq, {"Ember Drake", "Null Field", "Orbital Lance", "Vanta Prime HQ"});
+    ASSERT_EQ(effects.size(), 4u);
     EXPECT_EQ(effects[0].card, "Ember Drake");
     EXPECT_EQ(effects[0].drawn.games, 3);
     EXPECT_DOUBLE_EQ(effects[0].drawn.rate(), 2.0 / 3);
@@ -110,6 +115,9 @@ TEST(CardEffectTest, RatesWhenDrawnAndNotDrawn) {
     EXPECT_EQ(effects[2].card, "Orbital Lance");
     EXPECT_EQ(effects[2].drawn.games, 0);
     EXPECT_EQ(effects[2].notDrawn.games, 5);
+    // Drawn in every game, as a card the start puts in play is: nothing to compare it with.
+    EXPECT_EQ(effects[3].card, "Vanta Prime HQ");
+    EXPECT_FALSE(effects[3].comparable());
 }
 
 TEST(RunningWinRateTest, OverTheLastGamesOfTheSpan) {
