@@ -2,6 +2,7 @@
 
 #include "base/CodePage1252.h"
 #include "base/Errors.h"
+#include "base/Files.h"
 #include "base/PathText.h"
 #include "cardstat/CardInfoLine.h"
 #include "cardstat/Odds.h"
@@ -9,7 +10,9 @@
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckRows.h"
+#include "deck/GameFile.h"
 #include "record/DeckVersion.h"
+#include "record/GameInPlay.h"
 
 #include <algorithm>
 
@@ -35,17 +38,22 @@ std::string stemOf(const std::string& path) {
 
 Game::Game(GameFolders folders, BusyPointer& pointer)
     : folders_(std::move(folders)), pointer_(pointer),
-      settings_(folders_.programFolder, folders_.userFolder), kept_(folders_.keptGameFile, work_) {}
+      settings_(folders_.programFolder, folders_.userFolder), kept_(folders_.keptGameFile, work_),
+      inPlayFile_(folders_.keptGameFile.empty() ? "" : folders_.keptGameFile + ".record") {}
 
 settings::StartState Game::start() {
     // One read of the file for every key: another program holding it costs one wait.
     const settings::StartState start = settings::readStartState(settings_.snapshot());
     options_ = start.options;
     // A damaged or foreign file brings back nothing, and says nothing.
-    if (options_.restoreGame)
-        if (auto kept = kept_.restore())
-            deck_->swapDeckWith(*kept);
     gameStarted_ = record::secondsNow();
+    bool restored = false;
+    if (options_.restoreGame)
+        if (auto kept = kept_.restore()) {
+            deck_->swapDeckWith(*kept);
+            restored = true;
+        }
+    restoreGameInPlay(restored);
 
     std::string path = folders_.programFolder + CardStatFile::FileName;
     if (!CardStatFile::isAvailable(path) && !folders_.userFolder.empty() &&
@@ -189,6 +197,7 @@ std::optional<std::string> Game::afterLoad(std::optional<std::string> failure,
         history_.loaded(std::move(replaced), *deck_);
         gameStarted_ = record::secondsNow();
         afterChange();
+        keepGameInPlay();
     }
     return failure;
 }
@@ -222,14 +231,17 @@ void Game::resetFor(std::uint64_t result) {
     } catch (...) {
         // The deck is restored even when the auto-draw fails.
         afterChange();
+        keepGameInPlay();
         throw;
     }
     afterChange();
+    keepGameInPlay();
 }
 
 void Game::undo() {
     const std::uint64_t result = history_.undo(*deck_);
     afterChange();
+    keepGameInPlay();
     if (result != 0)
         standResult(result, false);
 }
@@ -237,6 +249,7 @@ void Game::undo() {
 void Game::redo() {
     const std::uint64_t result = history_.redo(*deck_);
     afterChange();
+    keepGameInPlay();
     if (result != 0)
         standResult(result, true);
 }
@@ -282,17 +295,56 @@ void Game::keepResultsRecorded() {
     });
     if (!waiting)
         return;
-    record::GameRecord& gameRecord = record();
-    for (auto& [number, result] : results_)
-        if (result.standing && !result.id) {
-            try {
+    try {
+        record::GameRecord& gameRecord = record();
+        for (auto& [number, result] : results_)
+            if (result.standing && !result.id)
                 result.id = gameRecord.add(result.game);
-            } catch (...) {
-                noteMovedAside();
-                throw;
-            }
-        }
+    } catch (...) {
+        if (record_)
+            noteMovedAside();
+        keepGameInPlay();
+        throw;
+    }
     noteMovedAside();
+    keepGameInPlay();
+}
+
+void Game::keepGameInPlay() {
+    if (inPlayFile_.empty())
+        return;
+    record::GameInPlay game{
+        deckName_,
+        record::deckVersion(utf8From1252(record::deckListText(deck_->FullDeck))),
+        gameStarted_,
+        {}};
+    for (const auto& [number, result] : results_)
+        if (result.standing && !result.id)
+            game.unrecorded.push_back(result.game);
+    std::string text = record::encodeGameInPlay(game);
+    if (text == inPlayText_)
+        return;
+    inPlayText_ = text;
+    work_.post([path = inPlayFile_, text = std::move(text)] { writeGameText(path, text); });
+}
+
+void Game::restoreGameInPlay(bool deckRestored) {
+    if (inPlayFile_.empty())
+        return;
+    const auto content =
+        files::readWholeFile(inPlayFile_, record::MaxGameInPlayBytes, files::Links::Refuse).content;
+    const auto game = content ? record::decodeGameInPlay(*content) : std::nullopt;
+    if (!game)
+        return;
+    // The name and the start belong to the deck they were kept with, and to no other.
+    if (deckRestored &&
+        game->version == record::deckVersion(utf8From1252(record::deckListText(deck_->FullDeck)))) {
+        deckName_ = game->deckName;
+        gameStarted_ = game->started;
+    }
+    for (const record::PlayedGame& played : game->unrecorded)
+        results_[++lastResult_] = {played, std::nullopt, true};
+    inPlayText_ = *content;
 }
 
 record::GameRecord& Game::record() {
@@ -336,6 +388,8 @@ void Game::standResult(std::uint64_t number, bool standing) {
     }
     if (standing)
         keepResultsRecorded();
+    else
+        keepGameInPlay();
 }
 
 void Game::select(GameList list, int row) {

@@ -123,6 +123,10 @@ private:
     record::PlayedGame playedGame(bool won) const;
     // Every standing result not yet in the record goes in; a taken back one goes out.
     void keepResultsRecorded();
+    // The deck's name, its start and the results not yet recorded, kept beside the kept game
+    // (in the background, when they changed) and read back at start.
+    void keepGameInPlay();
+    void restoreGameInPlay(bool deckRestored);
     // Opening may find the record damaged: it went aside and a new one began, which the player
     // learns once, with both names.
     void noteMovedAside();
@@ -161,6 +165,9 @@ private:
     std::map<std::uint64_t, Result> results_;
     std::uint64_t lastResult_ = 0;
     std::optional<std::string> recordNotice_;
+    std::string inPlayFile_;
+    // What that file holds, as last handed to the background.
+    std::string inPlayText_;
 };
 
 } // namespace zorvel

@@ -351,5 +351,36 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
     EXPECT_FALSE(games[1].won);
 }
 
+// A record held by another program through the last result and the exit: the next start
+// brings the result back with the deck's name and start, and records it with the next one.
+TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
+    Evening evening;
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    {
+        record::GameRecord create(evening.path("data/games.sqlite3"));
+        create.decks();
+        record::Database other(evening.path("data/games.sqlite3"), 0);
+        other.exec("BEGIN EXCLUSIVE");
+        EXPECT_THROW(evening.game->recordResult(false), record::RecordError);
+        EXPECT_THROW(evening.game->finish(122, 265), record::RecordError);
+        other.exec("ROLLBACK");
+    }
+    evening.startGame();
+    EXPECT_EQ(evening.game->recordResult(true), "Game recorded: won (1 of 2 with this deck)")
+        << "recorded under the deck list's name, not as a restored deck";
+    record::GameRecord record(evening.path("data/games.sqlite3"));
+    const auto games = record.games("Evening");
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_FALSE(games[1].won);
+    EXPECT_EQ(games[1].drawn, (std::vector<std::string>{"Ash Relay", "Vanta Prime HQ"}));
+    EXPECT_LE(games[1].started, games[0].started);
+    EXPECT_TRUE(record.games("Restored deck").empty());
+
+    // Once recorded, a further start brings nothing back twice.
+    evening.game->finish(122, 265);
+    evening.startGame();
+    EXPECT_EQ(evening.game->recordResult(true), "Game recorded: won (2 of 3 with this deck)");
+}
+
 } // namespace
 } // namespace zorvel

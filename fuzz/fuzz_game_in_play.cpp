@@ -1,0 +1,20 @@
+// Any bytes as the game in play's record file: nothing, or what writes back to the same bytes
+// it reads from.
+#include "record/GameInPlay.h"
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zorvel::record;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto game = decodeGameInPlay(text);
+    if (!game)
+        return 0;
+    const std::string again = encodeGameInPlay(*game);
+    const auto second = decodeGameInPlay(again);
+    if (!second || encodeGameInPlay(*second) != again)
+        std::abort();
+    return 0;
+}

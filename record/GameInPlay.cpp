@@ -1,0 +1,167 @@
+#include "record/GameInPlay.h"
+
+#include <charconv>
+
+namespace zorvel::record {
+namespace {
+
+constexpr std::string_view Header = "ZORVEL RECORD 1\n";
+// More entries than any real game holds: a damaged count is refused before anything is made.
+constexpr std::int64_t MaxEntries = 1000000;
+
+class Writer {
+public:
+    void number(std::string_view label, std::int64_t value) {
+        text_ += label;
+        text_ += ' ';
+        text_ += std::to_string(value);
+        text_ += '\n';
+    }
+    // Any bytes, line breaks among them: the length goes first.
+    void bytes(std::string_view label, std::string_view value) {
+        number(label, static_cast<std::int64_t>(value.size()));
+        text_ += value;
+        text_ += '\n';
+    }
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_{Header};
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view text) : rest_(text) {}
+
+    bool header() { return take(Header); }
+    std::optional<std::int64_t> number(std::string_view label) {
+        if (!take(label) || !take(" "))
+            return std::nullopt;
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), value);
+        if (error != std::errc() || end == rest_.data())
+            return std::nullopt;
+        rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()));
+        return take("\n") ? std::optional(value) : std::nullopt;
+    }
+    std::optional<std::int64_t> count(std::string_view label) {
+        const auto value = number(label);
+        return value && *value >= 0 && *value <= MaxEntries ? value : std::nullopt;
+    }
+    std::optional<std::string> bytes(std::string_view label) {
+        const auto size = number(label);
+        if (!size || *size < 0 || static_cast<std::uint64_t>(*size) >= rest_.size())
+            return std::nullopt;
+        std::string value(rest_.substr(0, static_cast<std::size_t>(*size)));
+        rest_.remove_prefix(static_cast<std::size_t>(*size));
+        return take("\n") ? std::optional(std::move(value)) : std::nullopt;
+    }
+    bool atEnd() const { return rest_.empty(); }
+
+private:
+    bool take(std::string_view expected) {
+        if (rest_.substr(0, expected.size()) != expected)
+            return false;
+        rest_.remove_prefix(expected.size());
+        return true;
+    }
+    std::string_view rest_;
+};
+
+std::optional<PlayedGame> readGame(Reader& reader) {
+    PlayedGame game;
+    auto deck = reader.bytes("deck");
+    auto list = reader.bytes("list");
+    auto version = reader.bytes("version");
+    const auto started = reader.number("started");
+    const auto ended = reader.number("ended");
+    const auto won = reader.number("won");
+    auto note = reader.bytes("note");
+    const auto drawn = reader.count("drawn");
+    if (!deck || !list || !version || !started || !ended || !won || (*won != 0 && *won != 1) ||
+        !note || !drawn)
+        return std::nullopt;
+    game = {std::move(*deck),
+            std::move(*list),
+            std::move(*version),
+            *started,
+            *ended,
+            *won == 1,
+            {},
+            {},
+            std::move(*note)};
+    for (std::int64_t card = 0; card < *drawn; ++card) {
+        auto name = reader.bytes("card");
+        if (!name)
+            return std::nullopt;
+        game.drawn.push_back(std::move(*name));
+    }
+    const auto left = reader.count("left");
+    if (!left)
+        return std::nullopt;
+    for (std::int64_t card = 0; card < *left; ++card) {
+        const auto copies = reader.number("copies");
+        auto name = reader.bytes("card");
+        if (!copies || *copies < 0 || *copies > MaxEntries || !name)
+            return std::nullopt;
+        game.left.emplace_back(std::move(*name), static_cast<std::int32_t>(*copies));
+    }
+    return game;
+}
+
+} // namespace
+
+std::string encodeGameInPlay(const GameInPlay& game) {
+    Writer writer;
+    writer.bytes("deck", game.deckName);
+    writer.bytes("version", game.version);
+    writer.number("started", game.started);
+    writer.number("unrecorded", static_cast<std::int64_t>(game.unrecorded.size()));
+    for (const PlayedGame& played : game.unrecorded) {
+        writer.bytes("deck", played.deckName);
+        writer.bytes("list", played.listText);
+        writer.bytes("version", played.version);
+        writer.number("started", played.started);
+        writer.number("ended", played.ended);
+        writer.number("won", played.won ? 1 : 0);
+        writer.bytes("note", played.note);
+        writer.number("drawn", static_cast<std::int64_t>(played.drawn.size()));
+        for (const std::string& card : played.drawn)
+            writer.bytes("card", card);
+        writer.number("left", static_cast<std::int64_t>(played.left.size()));
+        for (const auto& [card, copies] : played.left) {
+            writer.number("copies", copies);
+            writer.bytes("card", card);
+        }
+    }
+    writer.number("end", 0);
+    return writer.take();
+}
+
+std::optional<GameInPlay> decodeGameInPlay(std::string_view text) {
+    Reader reader(text);
+    if (!reader.header())
+        return std::nullopt;
+    GameInPlay game;
+    auto deck = reader.bytes("deck");
+    auto version = reader.bytes("version");
+    const auto started = reader.number("started");
+    const auto unrecorded = reader.count("unrecorded");
+    if (!deck || !version || !started || !unrecorded)
+        return std::nullopt;
+    game.deckName = std::move(*deck);
+    game.version = std::move(*version);
+    game.started = *started;
+    for (std::int64_t result = 0; result < *unrecorded; ++result) {
+        auto played = readGame(reader);
+        if (!played)
+            return std::nullopt;
+        game.unrecorded.push_back(std::move(*played));
+    }
+    const auto end = reader.number("end");
+    if (!end || *end != 0 || !reader.atEnd())
+        return std::nullopt;
+    return game;
+}
+
+} // namespace zorvel::record

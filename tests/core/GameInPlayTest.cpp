@@ -1,0 +1,56 @@
+// What the record needs of the game in play, kept for the next start.
+#include "record/GameInPlay.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvel::record {
+namespace {
+
+GameInPlay sample() {
+    PlayedGame lost{"Quill, \"Rook\"",
+                    "3 Ember Drake\n2 Null Field\n",
+                    "9f2c",
+                    1765000000,
+                    1765000600,
+                    false,
+                    {"Ember Drake", "Null Field", "Ember Drake"},
+                    {{"Null Field", 1}, {"Ember Drake", 1}},
+                    "two lines\nof note"};
+    return {"Ember Vanguard", "9f2c", 1765000700, {lost, lost}};
+}
+
+TEST(GameInPlayTest, ComesBackAsKept) {
+    const auto back = decodeGameInPlay(encodeGameInPlay(sample()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->deckName, "Ember Vanguard");
+    EXPECT_EQ(back->started, 1765000700);
+    ASSERT_EQ(back->unrecorded.size(), 2u);
+    const PlayedGame& game = back->unrecorded[1];
+    EXPECT_EQ(game.deckName, "Quill, \"Rook\"");
+    EXPECT_EQ(game.listText, "3 Ember Drake\n2 Null Field\n");
+    EXPECT_EQ(game.drawn, sample().unrecorded[0].drawn);
+    EXPECT_EQ(game.left, sample().unrecorded[0].left);
+    EXPECT_EQ(game.note, "two lines\nof note");
+    EXPECT_FALSE(game.won);
+    EXPECT_TRUE(decodeGameInPlay(encodeGameInPlay({})));
+}
+
+// A file cut short anywhere, or with a byte changed where a number or a label stands, is not
+// believed in part.
+TEST(GameInPlayTest, ADamagedFileIsBelievedNotAtAll) {
+    const std::string text = encodeGameInPlay(sample());
+    for (std::size_t size = 0; size < text.size(); ++size)
+        EXPECT_FALSE(decodeGameInPlay(text.substr(0, size))) << "cut at " << size;
+    for (const auto& [from, to] :
+         {std::pair{"unrecorded 2", "unrecorded 3"}, std::pair{"won 0", "won 7"},
+          std::pair{"drawn 3", "drawn -1"}, std::pair{"deck 14", "deck 99999"},
+          std::pair{"ZORVEL RECORD 1", "ZORVEL RECORD 2"}}) {
+        std::string damaged = text;
+        damaged.replace(damaged.find(from), std::string(from).size(), to);
+        EXPECT_FALSE(decodeGameInPlay(damaged)) << to;
+    }
+    EXPECT_FALSE(decodeGameInPlay(text + "more"));
+}
+
+} // namespace
+} // namespace zorvel::record
