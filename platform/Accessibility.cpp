@@ -176,11 +176,11 @@ QAccessibleInterface* describe(const QString&, QObject* object) {
         return new PictureButtonAccessible(button);
     if (auto* line = qobject_cast<InformationLine*>(object))
         return new InformationLineAccessible(line);
-    // A window without a frame is no plain panel to assistive technology: it is the window.
+    // A window made of a plain widget (the frameless tracker, the record window) is no panel to
+    // assistive technology: it is the window.
     auto* window = qobject_cast<QWidget*>(object);
     if (window && window->isWindow() &&
-        window->metaObject()->superClass() == &QWidget::staticMetaObject &&
-        window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        window->metaObject()->superClass() == &QWidget::staticMetaObject)
         return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;
 }

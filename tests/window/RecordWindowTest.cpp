@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(chart->accessibleDescription(),
                  QString("Over 2 games: now 50 %, highest 100 %, lowest 50 %."));
 
-        // Tables are tables to a screen reader.
+        // A window and its tables are a window and tables to a screen reader.
+        QCOMPARE(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Window);
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(decks);
         QVERIFY(access && access->tableInterface());
         QCOMPARE(access->tableInterface()->rowCount(), 1);
