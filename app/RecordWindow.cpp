@@ -215,20 +215,27 @@ void RecordWindow::placeAsLastClosed() {
                 return;
             }
     }
-    // Beside the tracker, which stays above every window, on its screen.
+    // Beside the tracker, which stays above every window, on its screen: on the side with more
+    // room, narrower where that keeps it clear of the tracker.
     const QRect tracker = parentWidget()->frameGeometry();
     const QScreen* screen = parentWidget()->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int gap = 8;
-    resize(size().boundedTo(room.size() - QSize(gap, 4 * gap)));
-    const QSize outer = size() + QSize(gap, 4 * gap);
-    int left = room.left() + (room.width() - outer.width()) / 2;
-    if (tracker.right() + gap + outer.width() <= room.right())
+    const QSize frame(gap, 4 * gap);
+    const int rightRoom = room.right() - tracker.right() - gap - frame.width();
+    const int leftRoom = tracker.left() - room.left() - gap - frame.width();
+    QSize inner = size().boundedTo(room.size() - frame);
+    if (const int side = std::max(rightRoom, leftRoom); inner.width() > side && side >= 560)
+        inner.setWidth(side);
+    resize(inner);
+    int left = room.left() + (room.width() - inner.width() - frame.width()) / 2;
+    if (inner.width() <= rightRoom)
         left = tracker.right() + gap;
-    else if (tracker.left() - gap - outer.width() >= room.left())
-        left = tracker.left() - gap - outer.width();
+    else if (inner.width() <= leftRoom)
+        left = tracker.left() - gap - frame.width() - inner.width();
     const int top =
-        std::clamp(tracker.top(), room.top(), std::max(room.top(), room.bottom() - outer.height()));
+        std::clamp(tracker.top(), room.top(),
+                   std::max(room.top(), room.bottom() - inner.height() - frame.height()));
     move(left, top);
 }
 
