@@ -37,6 +37,7 @@ QString cellText(QTableWidget* table, int row, int column) {
 
 // Two games of "Round Deck": won with one card drawn, then lost with none.
 void playTwoGames(FormFixture& fixture) {
+    fixture.create();
     fixture.click("ExpandButton");
     fixture.openDeckList("Round Deck.txt", RoundDeck);
     fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
@@ -52,6 +53,12 @@ QWidget* openWithKey(FormFixture& fixture) {
     return nullptr;
 }
 
+// The window as a player finds it after two games.
+QWidget* openAfterTwoGames(FormFixture& fixture) {
+    playTwoGames(fixture);
+    return openWithKey(fixture);
+}
+
 } // namespace
 
 class RecordWindowTest : public QObject {
@@ -59,9 +66,7 @@ class RecordWindowTest : public QObject {
 private slots:
     void showsTheDeckItsVersionsCardsAndGames() {
         FormFixture fixture;
-        fixture.create();
-        playTwoGames(fixture);
-        QWidget* window = openWithKey(fixture);
+        QWidget* window = openAfterTwoGames(fixture);
         QVERIFY(window);
 
         QTableWidget* decks = table(fixture, "RecordDecks");
@@ -107,9 +112,7 @@ private slots:
 
     void notesDeletionAndItsUndoFromTheKeyboard() {
         FormFixture fixture;
-        fixture.create();
-        playTwoGames(fixture);
-        QWidget* window = openWithKey(fixture);
+        QWidget* window = openAfterTwoGames(fixture);
         QVERIFY(window);
         QTableWidget* games = table(fixture, "RecordGames");
         // Alt+G goes to the games' table, F2 edits the note of the game the keyboard is on: the
@@ -140,9 +143,7 @@ private slots:
 
     void aResultGivenWhileOpenShowsAtOnce() {
         FormFixture fixture;
-        fixture.create();
-        playTwoGames(fixture);
-        QVERIFY(openWithKey(fixture));
+        QVERIFY(openAfterTwoGames(fixture));
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
         fixture.key(Qt::Key_Z, Qt::ControlModifier);
@@ -151,9 +152,7 @@ private slots:
 
     void exportsEveryGameAsCsv() {
         FormFixture fixture;
-        fixture.create();
-        playTwoGames(fixture);
-        QWidget* window = openWithKey(fixture);
+        QWidget* window = openAfterTwoGames(fixture);
         QVERIFY(window);
         const QString csv = fixture.path("export.csv");
         fixture.services.saveAnswers.push_back(QFile::encodeName(csv).toStdString());
@@ -173,9 +172,7 @@ private slots:
 
     void escapeClosesAndTheNextOpeningStandsWhereItWas() {
         FormFixture fixture;
-        fixture.create();
-        playTwoGames(fixture);
-        QPointer<QWidget> window = openWithKey(fixture);
+        QPointer<QWidget> window = openAfterTwoGames(fixture);
         QVERIFY(window);
         window->resize(700, 450);
         window->move(60, 70);
