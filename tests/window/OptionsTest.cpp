@@ -99,6 +99,32 @@ private slots:
         QVERIFY(!QToolTip::text().startsWith("Next turn"));
     }
 
+    // While the player plays in the game's window, the odds still show beside the row under the
+    // pointer, as the system's own pointer rest brings them; the controls' hints wait for Zorvel
+    // to be the active window.
+    void oddsShowWhileTheGamesWindowIsActive() {
+        FormFixture fixture;
+        fixture.writeSettings("[ZORVEL]\nOddsturns=1\n");
+        fixture.create();
+        openAlphaBeta(fixture);
+        QWidget game;
+        game.setWindowTitle("ChronX");
+        game.show();
+        game.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&game));
+        QToolTip::hideText();
+        auto* list = fixture.control<platform::RowListBox>("DeckList");
+        QTest::mouseMove(list->viewport(), list->rowRect(0).center());
+        QTRY_VERIFY(QToolTip::text().startsWith("Next turn 22.2%"));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(!hintShownFor(fixture, "OpenButton"));
+        fixture.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fixture.form()));
+        QVERIFY(hintShownFor(fixture, "OpenButton"));
+        QToolTip::hideText();
+    }
+
     // Pop-up help governs the controls' hints only: the odds are the player's own option.
     void oddsShowWithPopUpHelpOff() {
         FormFixture fixture;
