@@ -354,6 +354,9 @@ void TMasterForm::connectHandlers() {
     on(OddsLabel, &platform::Label::clicked, [this] { OddsLabelClick(); });
     on(RestoreLabel, &platform::Label::clicked, [this] { RestoreLabelClick(); });
     DeckList->setRowHint([this](int row) { return rowOdds(row); });
+    DeckList->setEmptyAreaHint([this] { return platform::fromAnsi(game_.groupOddsText()); });
+    DeckList->setRowMark([this](int row) { return game_.isMarked(row); });
+    on(DeckList, &platform::RowListBox::markToggled, [this](int row) { DeckListMarkToggle(row); });
     for (platform::Label* credits : {Label1, CreditsLabel, NoticeLabel})
         on(credits, &platform::Label::doubleClicked, [this] { CreditsDblClick(); });
     const std::pair<platform::CheckBox*, GameOption> options[] = {
@@ -852,6 +855,12 @@ void TMasterForm::showOptions() {
     setLabelColour(TopdeckLabel,
                    options.enhanced ? layout::OptionLabelColour : layout::DimmedLabelColour);
     hints_->setEnabled(options.popupHelp);
+}
+
+void TMasterForm::DeckListMarkToggle(int row) {
+    game_.toggleMark(row);
+    DeckList->markChanged(row);
+    refreshInformationLine();
 }
 
 QString TMasterForm::rowOdds(int row) const {

@@ -94,6 +94,8 @@ public:
     void PopUpGameWonClick();
     void PopUpGameLostClick();
     void PopUpGamesClick();
+    // Ctrl with a click on a deck row, or Ctrl+Space: the card joins the marked group or leaves.
+    void DeckListMarkToggle(int row);
     void PopUpUndoClick();
     void PopUpRedoClick();
     void ShrinkForm();

@@ -40,6 +40,7 @@ void DeckTracker::swapDeckWith(DeckTracker& other) {
     AuditList.swapRows(other.AuditList);
     std::swap(DeckTotal, other.DeckTotal);
     std::swap(CardsLeft, other.CardsLeft);
+    Marked.swap(other.Marked);
 }
 
 void DeckTracker::releaseOver(RowList& list, int hitRow) {

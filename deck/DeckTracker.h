@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace zorvel {
@@ -15,6 +16,10 @@ public:
     RowList FullDeck{RowList::Order::Unsorted};
     RowList DeckList{RowList::Order::Sorted};
     RowList AuditList{RowList::Order::Unsorted};
+
+    // The player's group: the names of the deck list's cards marked to be counted together.
+    // A name stays marked while its copies are drawn and put back; a load starts without.
+    std::set<std::string> Marked;
 
     std::int32_t DeckTotal = 0;
     std::int32_t CardsLeft = 0;
@@ -28,7 +33,7 @@ public:
     // The deck as loaded, before the start-of-game cards are drawn again.
     void restoreLoadedDeck();
     void switchView() { ShowingDeck = !ShowingDeck; }
-    // Exchanges the lists and counters of two decks; each keeps its view.
+    // Exchanges the lists, counters and marks of two decks; each keeps its view.
     void swapDeckWith(DeckTracker& other);
     // A mouse release over a list at the row the hit test found.
     void releaseOver(RowList& list, int hitRow);

@@ -8,6 +8,7 @@
 #include "deck/DeckRows.h"
 
 #include <charconv>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,9 @@ namespace zorvel {
 namespace {
 
 constexpr std::string_view Header = "ZORVEL GAME 1";
+// A game with marked cards: the marks follow the lists. A game without is written as before,
+// so that a program that knows no marks still reads it.
+constexpr std::string_view HeaderWithMarks = "ZORVEL GAME 2";
 constexpr std::size_t MaxRows = 1000000;
 constexpr std::size_t MaxNameLength = 255;
 
@@ -113,6 +117,24 @@ public:
         into.setSelected(*selected);
         return true;
     }
+    // "marked <names>", then each name "<length> <name>": at least one, none twice.
+    bool marks(std::set<std::string>& into) {
+        const auto names = labelled("marked");
+        if (!names || *names < 1 || static_cast<std::size_t>(*names) > MaxRows)
+            return false;
+        for (std::int32_t mark = 0; mark < *names; ++mark) {
+            const auto text = line();
+            const auto space = text ? text->find(' ') : std::string_view::npos;
+            if (space == std::string_view::npos)
+                return false;
+            const auto length = number(text->substr(0, space));
+            const std::string_view name = text->substr(space + 1);
+            if (!length || *length < 0 || static_cast<std::size_t>(*length) != name.size() ||
+                name.size() > MaxNameLength || !into.emplace(name).second)
+                return false;
+        }
+        return true;
+    }
     bool atEnd() const { return rest_.empty(); }
 
 private:
@@ -121,7 +143,8 @@ private:
 
 // A game this program could have written: names unique in each list, the deck list in its
 // sorted order, one copy in each drawn row, every card part of the deck as loaded with its
-// copies all accounted for, and counters that agree with the lists.
+// copies all accounted for, counters that agree with the lists, and marks only on cards of the
+// deck.
 bool isPlayable(const DeckTracker& deck) {
     std::unordered_map<std::string_view, std::int32_t> loaded, remaining, drawn;
     std::int32_t total = 0;
@@ -151,14 +174,18 @@ bool isPlayable(const DeckTracker& deck) {
     for (const auto& [name, count] : loaded)
         if (count > 0 && wrappingAdd(remaining[name], drawn[name]) != count)
             return false;
+    for (const std::string& name : deck.Marked)
+        if (loaded.count(name) == 0)
+            return false;
     return total == deck.DeckTotal && left == deck.CardsLeft;
 }
 
 } // namespace
 
 GameSnapshot snapshotOf(const DeckTracker& deck) {
-    return {deck.DeckTotal, deck.CardsLeft, listOf(deck.FullDeck), listOf(deck.DeckList),
-            listOf(deck.AuditList)};
+    return {deck.DeckTotal,         deck.CardsLeft,
+            listOf(deck.FullDeck),  listOf(deck.DeckList),
+            listOf(deck.AuditList), {deck.Marked.begin(), deck.Marked.end()}};
 }
 
 std::string encodeGame(const GameSnapshot& game) {
@@ -168,7 +195,7 @@ std::string encodeGame(const GameSnapshot& game) {
             size += row.second.size() + 24;
     std::string text;
     text.reserve(size);
-    text += Header;
+    text += game.marked.empty() ? Header : HeaderWithMarks;
     text += "\ntotal ";
     appendNumber(text, game.total);
     text += "\nleft ";
@@ -177,6 +204,17 @@ std::string encodeGame(const GameSnapshot& game) {
     encodeList(text, "full", game.full);
     encodeList(text, "deck", game.deck);
     encodeList(text, "drawn", game.drawn);
+    if (!game.marked.empty()) {
+        text += "marked ";
+        appendNumber(text, static_cast<long long>(game.marked.size()));
+        text += '\n';
+        for (const std::string& name : game.marked) {
+            appendNumber(text, static_cast<long long>(name.size()));
+            text += ' ';
+            text += name;
+            text += '\n';
+        }
+    }
     text += "end\n";
     return text;
 }
@@ -188,13 +226,14 @@ std::string encodeGame(const DeckTracker& deck) {
 std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
     Reader reader(text);
     const auto header = reader.line();
-    if (!header || *header != Header)
+    if (!header || (*header != Header && *header != HeaderWithMarks))
         return nullptr;
     auto deck = std::make_unique<DeckTracker>();
     const auto total = reader.labelled("total");
     const auto left = reader.labelled("left");
     if (!total || !left || !reader.list("full", deck->FullDeck) ||
-        !reader.list("deck", deck->DeckList) || !reader.list("drawn", deck->AuditList))
+        !reader.list("deck", deck->DeckList) || !reader.list("drawn", deck->AuditList) ||
+        (*header == HeaderWithMarks && !reader.marks(deck->Marked)))
         return nullptr;
     const auto end = reader.line();
     if (!end || *end != "end" || !reader.atEnd())

@@ -25,12 +25,14 @@ struct GameSnapshot {
     List full;
     List deck;
     List drawn;
+    // The marked cards' names, in order.
+    std::vector<std::string> marked;
 };
 GameSnapshot snapshotOf(const DeckTracker& deck);
 
 // The game in progress kept in a file of its own, so that it survives a restart or a crash:
-// the deck as loaded, the two lists with their rows in order, and the counters. The file is
-// the program's own; what it holds is checked whole before any of it is believed.
+// the deck as loaded, the two lists with their rows in order, the counters and the marks. The file
+// is the program's own; what it holds is checked whole before any of it is believed.
 std::string encodeGame(const DeckTracker& deck);
 std::string encodeGame(const GameSnapshot& game);
 // The game the text holds, or nothing when it is damaged, foreign or beyond any real game.

@@ -4,7 +4,9 @@
 #include "base/Errors.h"
 #include "base/Files.h"
 #include "base/PathText.h"
+#include "base/WrappingInt.h"
 #include "cardstat/CardInfoLine.h"
+#include "cardstat/Chance.h"
 #include "cardstat/Odds.h"
 #include "cardstat/StartCardTest.h"
 #include "deck/AutoDraw.h"
@@ -132,6 +134,10 @@ std::optional<std::string> Game::informationLine(int deckRow) {
     const TDeck* card = deckRow >= 0 && deckRow < deck_->DeckList.count()
                             ? &deck_->DeckList.entry(deckRow)
                             : nullptr;
+    // Over no row, the marked group speaks for itself.
+    if (!card && hasMarks() && deck_->ShowingDeck)
+        return "Marked cards left: " + std::to_string(markedLeft()) + ". Chance next turn: " +
+               std::to_string(nextTurnChance(markedLeft(), deck_->CardsLeft)) + "%";
     try {
         return cardInformationLine(card, *deck_, options_.enhanced, statistics_);
     } catch (const InOutError&) {
@@ -158,6 +164,34 @@ std::string Game::oddsText(int deckRow) const {
     if (!options_.oddsTurns || deckRow < 0 || deckRow >= deck_->DeckList.count())
         return {};
     return oddsOverTheNextTurns(deck_->DeckList.entry(deckRow).Count, deck_->CardsLeft);
+}
+
+void Game::toggleMark(int deckRow) {
+    if (deckRow < 0 || deckRow >= deck_->DeckList.count())
+        return;
+    const std::string& card = deck_->DeckList.entry(deckRow).CardName;
+    if (!deck_->Marked.erase(card))
+        deck_->Marked.insert(card);
+    afterChange();
+}
+
+bool Game::isMarked(int deckRow) const {
+    return deckRow >= 0 && deckRow < deck_->DeckList.count() &&
+           deck_->Marked.count(deck_->DeckList.entry(deckRow).CardName) > 0;
+}
+
+std::int32_t Game::markedLeft() const {
+    std::int32_t left = 0;
+    for (int row = 0; row < deck_->DeckList.count(); ++row)
+        if (isMarked(row))
+            left = wrappingAdd(left, deck_->DeckList.entry(row).Count);
+    return left;
+}
+
+std::string Game::groupOddsText() const {
+    if (!options_.oddsTurns || !hasMarks())
+        return {};
+    return "Marked: " + oddsOverTheNextTurns(markedLeft(), deck_->CardsLeft);
 }
 
 std::string Game::deckDirectory() const {

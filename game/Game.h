@@ -74,6 +74,16 @@ public:
     std::optional<std::string> informationLine(int deckRow);
     // The odds over the next turns for a deck list row, while that option is on.
     std::string oddsText(int deckRow) const;
+    // The player's group of cards. A deck row's card joins it or leaves it; its copies stay
+    // marked while drawn and put back, through undo and redo, and a load starts without.
+    void toggleMark(int deckRow);
+    bool isMarked(int deckRow) const;
+    bool hasMarks() const { return !deck_->Marked.empty(); }
+    // The marked cards still in the deck.
+    std::int32_t markedLeft() const;
+    // The group's odds over the next turns, as oddsText gives one card's; empty without marks
+    // or while the odds are off.
+    std::string groupOddsText() const;
     std::string copyText() const { return deck_->copyText(); }
     // The folder the last deck list came from, for the next choice.
     std::string deckDirectory() const;

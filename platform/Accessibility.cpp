@@ -54,6 +54,9 @@ public:
             return state;
         const bool selected = list_->rows().selected() == row_;
         state.selected = selected;
+        // A marked row is a checked one: "checked" is what screen readers say of it.
+        state.checkable = list_->isMarked(row_);
+        state.checked = list_->isMarked(row_);
         state.focused = selected && list_->hasFocus();
         const QRect area = list_->rowRect(row_);
         state.invisible = !list_->isVisible() || !list_->viewport()->rect().intersects(area);

@@ -79,6 +79,10 @@ void RowListBox::paintEvent(QPaintEvent*) {
         if (selected)
             painter.fillRect(area, palette().color(QPalette::Highlight));
         painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+        // In the margin before the text, so that a marked row's text stands where it did.
+        if (isMarked(row))
+            painter.fillRect(QRect(area.left(), area.top() + 1, 2, area.height() - 2),
+                             painter.pen().color());
         const QRect textArea = area.adjusted(2, 0, -2, 0);
         painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          shownText(row, textArea.width()));
@@ -113,6 +117,16 @@ void RowListBox::showRowHint(int row) {
     QToolTip::showText(viewport()->mapToGlobal(area.topRight()), tip, viewport(), area);
 }
 
+void RowListBox::markChanged(int row) {
+    viewport()->update(rowRect(row));
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.checkable = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    event.setChild(row);
+    raiseAccessibilityEvent(event);
+}
+
 bool RowListBox::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip && showRowTip(static_cast<QHelpEvent*>(event)))
         return true;
@@ -121,10 +135,11 @@ bool RowListBox::viewportEvent(QEvent* event) {
 
 bool RowListBox::showRowTip(const QHelpEvent* request) {
     const int row = rowAt(request->pos(), HitTest::ExistingRows);
-    const QString tip = row >= 0 ? rowTip(row) : QString();
+    const QString tip = row >= 0 ? rowTip(row) : emptyAreaHint_ ? emptyAreaHint_() : QString();
     if (tip.isEmpty())
         return false;
-    QToolTip::showText(request->globalPos(), tip, viewport(), rowRect(row));
+    QToolTip::showText(request->globalPos(), tip, viewport(),
+                       row >= 0 ? rowRect(row) : QRect(request->pos(), QSize(1, 1)));
     return true;
 }
 
@@ -136,6 +151,11 @@ void RowListBox::keyPressEvent(QKeyEvent* event) {
         event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
     if (event->matches(QKeySequence::Copy)) {
         emit copyRequested();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::ControlModifier) {
+        if (current >= 0)
+            emit markToggled(current);
         return;
     }
     if (event->key() == Qt::Key_Menu ||
@@ -223,6 +243,9 @@ void RowListBox::mousePressEvent(QMouseEvent* event) {
 
 void RowListBox::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseReleased(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && event->modifiers() == Qt::ControlModifier)
+        if (const int row = rowAt(event->position().toPoint(), HitTest::ExistingRows); row >= 0)
+            emit markToggled(row);
     if (event->button() == Qt::RightButton)
         emit contextMenuWanted(event->globalPosition().toPoint());
 }

@@ -30,6 +30,13 @@ public:
     void setRowHint(std::function<QString(int row)> hint) { rowHint_ = std::move(hint); }
     // Shows them at once, for a row chosen from the keyboard.
     void showRowHint(int row);
+    // What the list says where the pointer rests on no row (empty: nothing).
+    void setEmptyAreaHint(std::function<QString()> hint) { emptyAreaHint_ = std::move(hint); }
+    // Which rows carry the player's mark, drawn as a bar at the row's left edge.
+    void setRowMark(std::function<bool(int row)> marked) { rowMark_ = std::move(marked); }
+    bool isMarked(int row) const { return rowMark_ && rowMark_(row); }
+    // A row's mark went on or off: it is drawn again, and assistive technology told.
+    void markChanged(int row);
     // What the list says about the row under a hint request, if anything; true when shown.
     bool showRowTip(const QHelpEvent* request);
 
@@ -43,6 +50,8 @@ signals:
     void contextMenuWanted(QPoint globalPosition);
     // The keyboard moved the selection to a row.
     void keyboardSelected(int row);
+    // Ctrl with a click on a row, or Ctrl+Space on the selected one: its mark goes on or off.
+    void markToggled(int row);
     void copyRequested();
 
 protected:
@@ -70,6 +79,8 @@ private:
     QString rowTip(int row) const;
 
     std::function<QString(int row)> rowHint_;
+    std::function<QString()> emptyAreaHint_;
+    std::function<bool(int row)> rowMark_;
     QString typed_;
     QElapsedTimer sinceTyped_;
 };

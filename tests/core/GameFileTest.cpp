@@ -36,6 +36,7 @@ void expectSameGame(const DeckTracker& kept, const DeckTracker& game) {
     EXPECT_EQ(kept.AuditList.selected(), game.AuditList.selected());
     EXPECT_EQ(kept.DeckTotal, game.DeckTotal);
     EXPECT_EQ(kept.CardsLeft, game.CardsLeft);
+    EXPECT_EQ(kept.Marked, game.Marked);
 }
 
 TEST(GameFileTest, RoundTripKeepsEverything) {
@@ -47,6 +48,14 @@ TEST(GameFileTest, RoundTripKeepsEverything) {
     ASSERT_TRUE(kept);
     expectSameGame(*kept, *game);
     EXPECT_EQ(texts(kept->AuditList), (Texts{"Vanta HQ", "Vanta HQ", "Beta"}));
+
+    // Marks are kept too; a game without them is written as before, for programs that know none.
+    EXPECT_EQ(encodeGame(*game).substr(0, 14), "ZORVEL GAME 1\n");
+    game->Marked = {"Alpha Base", "Beta"};
+    ASSERT_TRUE(saveGame(path, *game));
+    const auto marked = loadGame(path);
+    ASSERT_TRUE(marked);
+    expectSameGame(*marked, *game);
 }
 
 // A write killed half-way leaves its temporary file; the game file is the old one whole.
@@ -113,6 +122,18 @@ TEST(GameFileTest, GamesNoPlayCouldLeaveAreIgnored) {
     };
     for (const auto& [what, body] : unplayable)
         EXPECT_EQ(decodeGame(head + body), nullptr) << what;
+
+    const std::string withMarks =
+        "ZORVEL GAME 2\ntotal 4\nleft 3\n" + played.substr(0, played.size() - 4);
+    ASSERT_NE(decodeGame(withMarks + "marked 1\n4 Beta\nend\n"), nullptr);
+    const std::pair<const char*, std::string> badMarks[] = {
+        {"a mark on a card never loaded", "marked 1\n5 Gamma\nend\n"},
+        {"a mark twice", "marked 2\n4 Beta\n4 Beta\nend\n"},
+        {"no marks under a heading that promises them", "end\n"},
+        {"a mark whose length is not its name's", "marked 1\n3 Beta\nend\n"},
+    };
+    for (const auto& [what, tail] : badMarks)
+        EXPECT_EQ(decodeGame(withMarks + tail), nullptr) << what;
 }
 
 TEST(GameFileTest, OversizedAndMissingFilesAreIgnored) {

@@ -351,6 +351,44 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
     EXPECT_FALSE(games[1].won);
 }
 
+// The player's group: Ember Drake (3) and Quartz Sentinel (2) of 5 cards left. Marks follow
+// their cards through draws, returns, undo and redo, stay through a reset and a restart, and a
+// load clears them.
+TEST(GameTest, MarksFollowTheirCards) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.setOption(GameOption::OddsTurns, true);
+    game.toggleMark(0);
+    EXPECT_TRUE(game.isMarked(0));
+    EXPECT_FALSE(game.isMarked(1));
+    EXPECT_EQ(game.markedLeft(), 3);
+    EXPECT_EQ(game.informationLine(-1), "Marked cards left: 3. Chance next turn: 60%");
+    EXPECT_EQ(game.groupOddsText().substr(0, 24), "Marked: Next turn 60.0% ");
+
+    game.toggleMark(1);
+    game.select(GameList::Deck, 0);
+    game.draw();
+    EXPECT_EQ(game.markedLeft(), 4) << "the drawn copy left the group's count";
+    game.undo();
+    EXPECT_EQ(game.markedLeft(), 5);
+    game.redo();
+    game.toggleMark(1);
+    EXPECT_EQ(game.markedLeft(), 2);
+    game.reset();
+    EXPECT_EQ(game.markedLeft(), 3) << "a reset keeps the group";
+
+    game.settleWrites();
+    evening.startGame();
+    EXPECT_TRUE(evening.game->isMarked(0)) << "kept with the game";
+    EXPECT_EQ(evening.game->markedLeft(), 3);
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    EXPECT_FALSE(evening.game->hasMarks()) << "a load starts without";
+    EXPECT_EQ(evening.game->informationLine(-1), "Cards left in deck: 5");
+    evening.game->undo();
+    EXPECT_TRUE(evening.game->isMarked(0)) << "undoing the load brings its marks back";
+}
+
 // A record held by another program through the last result and the exit: the next start
 // brings the result back with the deck's name and start, and records it with the next one.
 TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {

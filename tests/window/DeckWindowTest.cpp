@@ -5,6 +5,7 @@
 #include "cardstat/CardStatRecord.h"
 #include "record/GameRecord.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QHelpEvent>
@@ -311,6 +312,35 @@ private slots:
         fixture.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(int(record.games("Round Deck").size()), 1);
         QCOMPARE(record.games("Round Deck").front().drawn.size(), size_t(2));
+    }
+
+    // Ctrl with a click, or Ctrl+Space, marks a group; the line speaks for it where the pointer
+    // rests on no row, screen readers hear a marked row as checked, and a double click still
+    // draws one card.
+    void ctrlClickAndCtrlSpaceMarkAGroup() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        fixture.openDeckList("round.txt", RoundDeck);
+        QCOMPARE(form.game().deck().CardsLeft, 10);
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::ControlModifier,
+                          fixture.windowPoint("DeckList", fixture.rowPoint("DeckList", 0)));
+        QVERIFY(form.game().isMarked(0));
+        auto* list = fixture.control<platform::RowListBox>("DeckList");
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(rows->child(0)->state().checked && !rows->child(1)->state().checked);
+
+        list->setFocus(Qt::TabFocusReason);
+        fixture.key(Qt::Key_Down);
+        fixture.key(Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(form.game().isMarked(1));
+        QCOMPARE(list->rows().selected(), 1); // the keyboard's selection stays
+
+        fixture.move("DeckList", QPoint(20, list->rowRect(3).bottom() + 20));
+        QCOMPARE(fixture.cardDescript(), QString("Marked cards left: 7. Chance next turn: 70%"));
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 1));
+        QCOMPARE(form.game().deck().CardsLeft, 9);
+        QVERIFY(form.game().isMarked(1));
     }
 
     // A double click's last release selects the row that moved up under the pointer.
