@@ -248,6 +248,11 @@ void TMasterForm::createControls() {
         action->setEnabled(false);
         addAction(action);
     }
+    PopUpGlance = CardListMenu->addAction("Deck at a glance");
+    PopUpGlance->setObjectName("PopUpGlance");
+    PopUpGlance->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    PopUpGlance->setShortcutContext(Qt::WindowShortcut);
+    addAction(PopUpGlance);
     PopUpGames = CardListMenu->addAction("Games");
     PopUpGames->setObjectName("PopUpGames");
     PopUpGames->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -337,6 +342,7 @@ void TMasterForm::connectHandlers() {
     on(PopUpGameWon, &QAction::triggered, [this](bool) { PopUpGameWonClick(); });
     on(PopUpGameLost, &QAction::triggered, [this](bool) { PopUpGameLostClick(); });
     on(PopUpGames, &QAction::triggered, [this](bool) { PopUpGamesClick(); });
+    on(PopUpGlance, &QAction::triggered, [this](bool) { PopUpGlanceClick(); });
     for (platform::RowListBox* list : {DeckList, AuditList}) {
         on(list, &platform::RowListBox::keyboardSelected,
            [this, list](int row) { DeckListKeySelect(list, row); });
@@ -465,6 +471,8 @@ void TMasterForm::switchWindowState(WindowState state) {
     if (state == WindowState::Options)
         fitLabelsToCaptions();
     if (isCollapsed() && state != WindowState::Collapsed) {
+        if (glanceView_)
+            glanceView_->hide();
         AuditList->hide();
         DeckList->show();
         game_.showDeckList();
@@ -627,6 +635,7 @@ void TMasterForm::finishLoad(const std::optional<std::string>& failure) {
 }
 
 void TMasterForm::showChange() {
+    showGlanceChange();
     PopUpUndo->setEnabled(game_.canUndo());
     PopUpRedo->setEnabled(game_.canRedo());
     PopUpGameWon->setEnabled(game_.canRecordResult());
@@ -727,6 +736,11 @@ void TMasterForm::ResetButtonClick() {
 }
 
 void TMasterForm::ViewButtonClick() {
+    // From the glance, the view key goes back to the deck list.
+    if (glanceShown()) {
+        showGlance(false);
+        return;
+    }
     game_.switchView();
     showFace(SkinButton::View, false);
     nameButtons();
@@ -840,6 +854,42 @@ void TMasterForm::OptionClick(GameOption option, bool checked) {
     refreshInformationLine();
 }
 
+void TMasterForm::PopUpGlanceClick() {
+    showGlance(!glanceShown());
+}
+
+bool TMasterForm::glanceShown() const {
+    return glanceView_ && glanceView_->isVisible();
+}
+
+// The glance takes the lists' place; leaving it shows the deck list, as expanding does.
+void TMasterForm::showGlance(bool shown) {
+    if (shown && !glanceView_)
+        glanceView_ = placed(new DeckGlanceView(layout::DeckListColour, this), layout::DeckList);
+    if (shown) {
+        DeckList->hide();
+        AuditList->hide();
+        glanceView_->show();
+        showGlanceChange();
+        glanceView_->setFocus();
+        return;
+    }
+    if (glanceView_)
+        glanceView_->hide();
+    game_.showDeckList();
+    AuditList->hide();
+    DeckList->show();
+    DeckList->setFocus();
+    showFace(SkinButton::View, false);
+    nameButtons();
+    refreshInformationLine();
+}
+
+void TMasterForm::showGlanceChange() {
+    if (glanceShown())
+        glanceView_->showGlance(game_.glance(), game_.options().oddsTurns);
+}
+
 void TMasterForm::showOptions() {
     const GameOptions& options = game_.options();
     Autocollapse->setChecked(options.autocollapse);
@@ -855,10 +905,12 @@ void TMasterForm::showOptions() {
     setLabelColour(TopdeckLabel,
                    options.enhanced ? layout::OptionLabelColour : layout::DimmedLabelColour);
     hints_->setEnabled(options.popupHelp);
+    showGlanceChange();
 }
 
 void TMasterForm::DeckListMarkToggle(int row) {
     game_.toggleMark(row);
+    showGlanceChange();
     DeckList->markChanged(row);
     refreshInformationLine();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DeckGlanceView.h"
 #include "app/RecordWindow.h"
 #include "game/Game.h"
 #include "platform/CheckBox.h"
@@ -94,6 +95,7 @@ public:
     void PopUpGameWonClick();
     void PopUpGameLostClick();
     void PopUpGamesClick();
+    void PopUpGlanceClick();
     // Ctrl with a click on a deck row, or Ctrl+Space: the card joins the marked group or leaves.
     void DeckListMarkToggle(int row);
     void PopUpUndoClick();
@@ -185,6 +187,10 @@ private:
     // record window where it is open.
     void changeAndShow(const std::function<void()>& change);
     void showRecordChange();
+    bool glanceShown() const;
+    void showGlance(bool shown);
+    // The glance, where it shows, after every change of the lists, the marks or the options.
+    void showGlanceChange();
     // Where the pointer was last seen, for the information line.
     // A keyboard selection in the deck list speaks for its row until the pointer moves.
     enum class PointerPlace { Outside, DeckList, Elsewhere, DeckListKeyboard };
@@ -197,6 +203,8 @@ private:
     WindowDrag drag_;
     // Made when first asked for, gone when closed.
     QPointer<RecordWindow> recordWindow_;
+    // Made when first shown: the collapsed window never needs it.
+    DeckGlanceView* glanceView_ = nullptr;
 
     // Controls, named as in the window's layout, in drawing order.
     platform::PictureSurface* Backgrnd = nullptr;
@@ -231,6 +239,7 @@ private:
     QAction* PopUpGameWon = nullptr;
     QAction* PopUpGameLost = nullptr;
     QAction* PopUpGames = nullptr;
+    QAction* PopUpGlance = nullptr;
     QAction* PopUpUndo = nullptr;
     QAction* PopUpRedo = nullptr;
     platform::HintSwitch* hints_ = nullptr;

@@ -194,6 +194,29 @@ std::string Game::groupOddsText() const {
     return "Marked: " + oddsOverTheNextTurns(markedLeft(), deck_->CardsLeft);
 }
 
+DeckGlance Game::glance() {
+    if (!options_.enhanced || !statisticsAvailable_) {
+        kinds_.reset();
+        return glanceAt(*deck_, nullptr);
+    }
+    const auto known = [this] {
+        for (int row = 0; row < deck_->FullDeck.count(); ++row)
+            if (!kinds_->count(deck_->FullDeck.entry(row).CardName))
+                return false;
+        return true;
+    };
+    if (!kinds_ || !known()) {
+        try {
+            kinds_ = lookUpKinds(deck_->FullDeck, statistics_);
+        } catch (const ZorvelError&) {
+            // The information line reports a damaged file; the glance shows what it can.
+            kinds_.reset();
+            return glanceAt(*deck_, nullptr);
+        }
+    }
+    return glanceAt(*deck_, &*kinds_);
+}
+
 std::string Game::deckDirectory() const {
     return deckDirectory_
                ? *deckDirectory_
@@ -253,6 +276,7 @@ void Game::reset() {
 void Game::resetFor(std::uint64_t result) {
     // The auto-draw may read the whole statistics file: the pointer says the program is busy.
     const BusyPointerScope busy(pointer_);
+    kinds_.reset();
     gameStarted_ = record::secondsNow();
     try {
         history_.reset(

@@ -2,6 +2,7 @@
 
 #include "base/BackgroundWork.h"
 #include "cardstat/CardStatFile.h"
+#include "cardstat/DeckGlance.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckHistory.h"
 #include "deck/DeckTracker.h"
@@ -84,6 +85,10 @@ public:
     // The group's odds over the next turns, as oddsText gives one card's; empty without marks
     // or while the odds are off.
     std::string groupOddsText() const;
+    // The cards left by type and by cost, with their chances, and the marked group. Types and
+    // costs come from the statistics file in enhanced mode, looked up once for each deck and
+    // reset; without them only the group is given.
+    DeckGlance glance();
     std::string copyText() const { return deck_->copyText(); }
     // The folder the last deck list came from, for the next choice.
     std::string deckDirectory() const;
@@ -175,6 +180,9 @@ private:
     std::map<std::uint64_t, Result> results_;
     std::uint64_t lastResult_ = 0;
     std::optional<std::string> recordNotice_;
+    // What the statistics file says of the deck's cards, for the glance; nothing where it
+    // cannot say.
+    std::optional<CardKinds> kinds_;
     std::string inPlayFile_;
     // What that file holds, as last handed to the background.
     std::string inPlayText_;

@@ -6,10 +6,12 @@
 #include "record/GameRecord.h"
 
 #include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QFile>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -341,6 +343,47 @@ private slots:
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 1));
         QCOMPARE(form.game().deck().CardsLeft, 9);
         QVERIFY(form.game().isMarked(1));
+    }
+
+    // Ctrl+G shows the deck at a glance in the lists' place, a table to the keyboard and to
+    // screen readers that follows every change; the view key goes back to the deck list.
+    void deckAtAGlanceFromTheKeyboard() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        fixture.openDeckList("round.txt", RoundDeck);
+        fixture.widget("DeckList")->setFocus(Qt::TabFocusReason);
+        fixture.key(Qt::Key_Down);
+        fixture.key(Qt::Key_Space, Qt::ControlModifier);
+        QVERIFY(form.game().hasMarks());
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
+        auto* glance = form.findChild<QTableWidget*>("DeckGlance");
+        QVERIFY(glance && glance->isVisible() && glance->hasFocus());
+        QVERIFY(!fixture.widget("DeckList")->isVisible());
+        // Without the statistics file (not beside this program), one line says where types and
+        // costs come from, and the group stands alone.
+        QCOMPARE(glance->rowCount(), 2);
+        QCOMPARE(glance->item(0, 0)->text(),
+                 QString("Types and costs come from the statistics file."));
+        QCOMPARE(glance->item(1, 0)->text(), QString("Marked"));
+        const QString before = glance->item(1, 1)->text();
+        QTest::keyClick(form.windowHandle(), Qt::Key_Up);
+        QCOMPARE(glance->currentRow(), 0);
+
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(glance);
+        QVERIFY(table->tableInterface());
+        QCOMPARE(table->tableInterface()->columnCount(), 6);
+        QCOMPARE(table->tableInterface()->columnDescription(2), QString("Next turn"));
+
+        fixture.key(Qt::Key_Z, Qt::ControlModifier); // the load is undone: no deck, no group
+        QCOMPARE(glance->rowCount(), 1);
+        fixture.key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(glance->item(1, 1)->text(), before);
+
+        fixture.click("ViewButton");
+        QVERIFY(!glance->isVisible());
+        QVERIFY(fixture.widget("DeckList")->isVisible());
+        QVERIFY(form.game().deck().ShowingDeck);
     }
 
     // A double click's last release selects the row that moved up under the pointer.

@@ -1,0 +1,115 @@
+#include "app/DeckGlanceView.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace zorvel {
+namespace {
+
+constexpr int CardsColumn = 1;
+// The share of the largest group, drawn as a bar behind the count.
+constexpr int BarRole = Qt::UserRole;
+
+class BarDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QVariant share = index.data(BarRole);
+        if (share.isValid()) {
+            QRectF bar = QRectF(option.rect).adjusted(1, 2, -1, -2);
+            bar.setWidth(bar.width() * share.toDouble());
+            QColor colour = option.palette.color(QPalette::Highlight);
+            colour.setAlpha(110);
+            painter->fillRect(bar, colour);
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
+QString percentText(std::int64_t tenths) {
+    return QString::number(tenths / 10) + "." + QString::number(tenths % 10) + "%";
+}
+
+QTableWidgetItem* cell(const QString& text, bool number) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (number)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+DeckGlanceView::DeckGlanceView(QColor background, QWidget* parent) : QTableWidget(0, 6, parent) {
+    setObjectName("DeckGlance");
+    setAccessibleName("Deck at a glance");
+    setHorizontalHeaderLabels({"Group", "Cards", "Next turn", "2 turns", "3 turns", "5 turns"});
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, background);
+    setPalette(colours);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setShowGrid(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    horizontalHeader()->setMinimumSectionSize(10);
+    setItemDelegateForColumn(CardsColumn, new BarDelegate(this));
+}
+
+void DeckGlanceView::showGlance(const DeckGlance& glance, bool overTurns) {
+    // A group's bar and chances, a figure of its own, or a notice across the table.
+    struct Line {
+        QString group;
+        const GlanceRow* row = nullptr;
+        QString figure;
+    };
+    std::vector<Line> lines;
+    if (glance.types.empty())
+        lines.push_back({"Types and costs come from the statistics file."});
+    for (const auto* rows : {&glance.types, &glance.costs})
+        for (const GlanceRow& row : *rows)
+            lines.push_back({QString::fromLatin1(row.group), &row});
+    if (const auto average = glance.averageCostTenths)
+        lines.push_back({"Average cost", nullptr, percentText(*average).chopped(1)});
+    if (glance.marked)
+        lines.push_back({"Marked", &*glance.marked});
+    std::int32_t largest = 1;
+    for (const Line& line : lines)
+        if (line.row)
+            largest = std::max(largest, line.row->cards);
+
+    const int current = std::max(0, currentRow());
+    clearSpans();
+    setRowCount(static_cast<int>(lines.size()));
+    for (int row = 0; row < rowCount(); ++row) {
+        const Line& line = lines[std::size_t(row)];
+        setItem(row, 0, cell(line.group, false));
+        if (!line.row && line.figure.isEmpty()) {
+            setSpan(row, 0, 1, columnCount());
+            continue;
+        }
+        QTableWidgetItem* cards =
+            cell(line.row ? QString::number(line.row->cards) : line.figure, true);
+        if (line.row)
+            cards->setData(BarRole, double(line.row->cards) / largest);
+        setItem(row, CardsColumn, cards);
+        for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
+            setItem(row, CardsColumn + 1 + int(turn),
+                    cell(line.row ? percentText(line.row->chances[turn]) : QString(), true));
+    }
+    for (int column = CardsColumn + 2; column < columnCount(); ++column)
+        setColumnHidden(column, !overTurns);
+    if (rowCount() > 0)
+        setCurrentCell(std::min(current, rowCount() - 1), 0);
+}
+
+} // namespace zorvel

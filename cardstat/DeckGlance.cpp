@@ -1,0 +1,114 @@
+#include "cardstat/DeckGlance.h"
+
+#include "base/IntegerText.h"
+#include "base/WrappingInt.h"
+#include "cardstat/Odds.h"
+
+namespace zorvel {
+namespace {
+
+constexpr std::pair<char, const char*> TypeNames[] = {
+    {'A', "Asset"}, {'B', "Base"}, {'E', "Enhancement"}, {'I', "Intervention"}, {'P', "Program"}};
+
+bool hasCost(char type) {
+    return type == 'A' || type == 'E' || type == 'I' || type == 'P';
+}
+
+std::optional<std::int32_t> costOf(const CardStatRecord& record) {
+    std::int64_t sum = 0;
+    for (const std::string* cost : {&record.Cost1, &record.Cost2, &record.Cost3}) {
+        const auto first = cost->find_first_not_of(' ');
+        const auto last = cost->find_last_not_of(' ');
+        if (first == std::string::npos)
+            return std::nullopt;
+        const auto value =
+            parseInteger(cost->substr(first, last - first + 1), IntegerSyntax::DecimalOnly);
+        if (!value || *value < 0)
+            return std::nullopt;
+        sum += *value;
+    }
+    return static_cast<std::int32_t>(sum);
+}
+
+GlanceRow rowOf(std::string group, std::int32_t cards, std::int32_t left) {
+    GlanceRow row{std::move(group), cards, {}};
+    for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
+        row.chances[turn] = chanceWithinTurns(cards, left, GlanceRow::Turns[turn]);
+    return row;
+}
+
+} // namespace
+
+CardKinds lookUpKinds(const RowList& fullDeck, CardStatFile& statistics) {
+    CardKinds kinds;
+    const CardStatFile::Contents contents = statistics.readContents();
+    for (int row = 0; row < fullDeck.count(); ++row) {
+        const std::string& name = fullDeck.entry(row).CardName;
+        CardKind kind;
+        if (statistics.FindCardStat(name, contents)) {
+            kind.found = true;
+            kind.type = statistics.CardStat.CardType;
+            if (hasCost(kind.type))
+                kind.cost = costOf(statistics.CardStat);
+        }
+        kinds[name] = kind;
+    }
+    return kinds;
+}
+
+DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
+    DeckGlance glance;
+    const std::int32_t left = deck.CardsLeft;
+    std::int32_t marked = 0;
+    std::map<char, std::int32_t> byType;
+    std::map<std::int32_t, std::int32_t> byCost;
+    std::int32_t unknownCost = 0;
+    std::int64_t costSum = 0;
+    std::int64_t costed = 0;
+    for (int row = 0; row < deck.DeckList.count(); ++row) {
+        const TDeck& card = deck.DeckList.entry(row);
+        if (card.Count <= 0)
+            continue;
+        if (deck.Marked.count(card.CardName))
+            marked = wrappingAdd(marked, card.Count);
+        if (!kinds)
+            continue;
+        const auto found = kinds->find(card.CardName);
+        const CardKind kind = found == kinds->end() ? CardKind{} : found->second;
+        if (kind.found && kind.type == 'H')
+            continue;
+        byType[kind.found ? kind.type : 0] += card.Count;
+        if (!kind.found || !hasCost(kind.type))
+            continue;
+        if (kind.cost) {
+            byCost[*kind.cost] += card.Count;
+            costSum += static_cast<std::int64_t>(*kind.cost) * card.Count;
+            costed += card.Count;
+        } else {
+            unknownCost += card.Count;
+        }
+    }
+    if (kinds) {
+        std::int32_t other = 0;
+        for (const auto& [type, cards] : byType)
+            other += cards;
+        for (const auto& [type, name] : TypeNames) {
+            const std::int32_t cards = byType.count(type) ? byType[type] : 0;
+            other -= cards;
+            glance.types.push_back(rowOf(name, cards, left));
+        }
+        glance.types.push_back(rowOf("Other", other, left));
+        for (const auto& [cost, cards] : byCost)
+            glance.costs.push_back(rowOf("Cost " + std::to_string(cost), cards, left));
+        if (unknownCost > 0)
+            glance.costs.push_back(rowOf("Unknown cost", unknownCost, left));
+        if (costed > 0)
+            // Tenths rounded half up: costs are never negative.
+            glance.averageCostTenths = (costSum * 20 / costed + 1) / 2;
+    }
+    if (!deck.Marked.empty())
+        glance.marked = rowOf("Marked", marked, left);
+    return glance;
+}
+
+} // namespace zorvel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "cardstat/CardStatFile.h"
+#include "deck/DeckTracker.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvel {
+
+// What the statistics file says of a card at a glance: its type, and its cost where its type
+// has one (the sum of its three costs; nothing where one is no whole number).
+struct CardKind {
+    char type = 0;
+    bool found = false;
+    std::optional<std::int32_t> cost;
+};
+
+// The cards of a deck as loaded, looked up once (at a load or a reset), not at every change.
+using CardKinds = std::map<std::string, CardKind>;
+// Raises as a look-up does (a missing or damaged file).
+CardKinds lookUpKinds(const RowList& fullDeck, CardStatFile& statistics);
+
+// One bar of the glance: a group of the cards left, with the chance (tenths of a percent) to
+// draw at least one of them within 1, 2, 3 and 5 turns.
+struct GlanceRow {
+    static constexpr std::array<int, 4> Turns = {1, 2, 3, 5};
+    std::string group;
+    std::int32_t cards = 0;
+    std::array<std::int64_t, 4> chances{};
+};
+
+struct DeckGlance {
+    // Asset, Base, Enhancement, Intervention, Program, then Other (a card the file does not
+    // hold or a type it does not name); HQ cards are in play from the start, not in the deck.
+    std::vector<GlanceRow> types;
+    // By cost, cheapest first, then "Unknown cost"; for the types that have costs.
+    std::vector<GlanceRow> costs;
+    // The average cost of what is left, in tenths; nothing without a card of known cost.
+    std::optional<std::int64_t> averageCostTenths;
+    // The player's marked group, while there is one.
+    std::optional<GlanceRow> marked;
+};
+
+// Without kinds (no statistics file, or plain mode) only the marked group is given.
+DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds);
+
+} // namespace zorvel

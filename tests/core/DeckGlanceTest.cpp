@@ -1,0 +1,77 @@
+// The deck at a glance: the cards left by type and by cost, and the marked group's chances.
+#include "cardstat/DeckGlance.h"
+#include "deck/AutoDraw.h"
+#include "deck/DeckLoad.h"
+
+#include "CardStatFiles.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace zorvel {
+namespace {
+
+CardStatRecord costing(const std::string& name, char type, std::string c1, std::string c2,
+                       std::string c3) {
+    CardStatRecord record = testing::namedRecord(name, type);
+    record.Cost1 = std::move(c1);
+    record.Cost2 = std::move(c2);
+    record.Cost3 = std::move(c3);
+    return record;
+}
+
+struct Bar {
+    std::string group;
+    std::int32_t cards;
+    std::int64_t nextTurn;
+    bool operator==(const Bar&) const = default;
+};
+std::vector<Bar> bars(const std::vector<GlanceRow>& rows) {
+    std::vector<Bar> result;
+    for (const GlanceRow& row : rows)
+        result.push_back({row.group, row.cards, row.chances[0]});
+    return result;
+}
+
+// 12 cards left: assets of cost 3 and 4, a base, a program whose cost is no number, a card of
+// a type the file does not name, one the file does not hold, and an HQ in play.
+TEST(DeckGlanceTest, CountsByTypeAndCost) {
+    testing::TempFolder folder;
+    const std::string path = folder.write(
+        "CardStat.Dat", testing::statisticsBytes({costing("Ember Drake", 'A', "1", "0", "2"),
+                                                  costing("Null Field", 'A', "2", "2", "0"),
+                                                  costing("Quartz Sentinel", 'B', "", "", ""),
+                                                  costing("Orbital Lance", 'P', "X", "1", "0"),
+                                                  costing("Ghost Protocol", 'c', "1", "1", "1"),
+                                                  costing("Vanta Prime HQ", 'H', "", "", "")}));
+    DeckTracker deck;
+    loadDeckList(deck,
+                 "3 Ember Drake\n2 Null Field\n2 Quartz Sentinel\n2 Orbital Lance\n"
+                 "1 Ghost Protocol\n2 Courier Drone\n1 Vanta Prime HQ\n",
+                 StartCardTest([](const std::string&) { return false; }));
+    CardStatFile statistics(path);
+    const CardKinds kinds = lookUpKinds(deck.FullDeck, statistics);
+    deck.Marked = {"Ember Drake", "Orbital Lance"};
+    ASSERT_EQ(deck.CardsLeft, 13);
+    const DeckGlance glance = glanceAt(deck, &kinds);
+    // The HQ stands in the deck list here only because no start drew it: it is no card to draw.
+    EXPECT_EQ(bars(glance.types), (std::vector<Bar>{{"Asset", 5, 385},
+                                                    {"Base", 2, 154},
+                                                    {"Enhancement", 0, 0},
+                                                    {"Intervention", 0, 0},
+                                                    {"Program", 2, 154},
+                                                    {"Other", 3, 231}}));
+    EXPECT_EQ(bars(glance.costs),
+              (std::vector<Bar>{{"Cost 3", 3, 231}, {"Cost 4", 2, 154}, {"Unknown cost", 2, 154}}));
+    EXPECT_EQ(glance.averageCostTenths, 34) << "(3 * 3 + 2 * 4) / 5";
+    ASSERT_TRUE(glance.marked);
+    EXPECT_EQ(glance.marked->cards, 5);
+    EXPECT_EQ(glance.marked->chances[1], 641) << "1 - C(8, 2) / C(13, 2) = 50 / 78";
+
+    const DeckGlance plain = glanceAt(deck, nullptr);
+    EXPECT_TRUE(plain.types.empty() && plain.costs.empty() && !plain.averageCostTenths);
+    EXPECT_EQ(plain.marked->cards, 5);
+}
+
+} // namespace
+} // namespace zorvel
