@@ -3,9 +3,11 @@
 
 #include "base/AsciiCase.h"
 #include "cardstat/CardInfoLine.h"
+#include "cardstat/DeckGlance.h"
 #include "cardstat/Odds.h"
 #include "cardstat/StartCardTest.h"
 #include "deck/AutoDraw.h"
+#include "deck/DeckLoad.h"
 #include "deck/DeckRows.h"
 
 #include <benchmark/benchmark.h>
@@ -153,6 +155,56 @@ void oddsTooltip(benchmark::State& state) {
         benchmark::DoNotOptimize(oddsOverTheNextTurns(cardsLeft / 7, cardsLeft));
 }
 BENCHMARK(oddsTooltip)->Arg(60)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// A deck of `rows` cards of the statistics file, two copies each, loaded without an auto-draw.
+std::unique_ptr<DeckTracker> deckOfStatisticsCards(int rows) {
+    std::string list;
+    for (int row = 0; row < rows; ++row)
+        list += "2 " + statistics().names[std::size_t(row) % statistics().names.size()] +
+                (row >= RecordCount ? " " + std::to_string(row) : "") + "\n";
+    auto deck = std::make_unique<DeckTracker>();
+    loadDeckList(*deck, list, [](const std::string&) { return false; });
+    return deck;
+}
+
+// Target: the glance after a draw in a 1,000-row deck, the 5,000-record statistics looked up
+// once for the deck, takes under 5 ms.
+void glanceAfterADraw(benchmark::State& state) {
+    const auto loaded = deckOfStatisticsCards(1000);
+    DeckTracker& deck = *loaded;
+    CardStatFile file(statistics().path);
+    const CardKinds kinds = lookUpKinds(deck.FullDeck, file);
+    for (auto _ : state) {
+        deck.DeckList.setSelected(0);
+        deck.drawSelected();
+        benchmark::DoNotOptimize(glanceAt(deck, &kinds));
+        state.PauseTiming();
+        deck.AuditList.setSelected(deck.AuditList.count() - 1);
+        deck.returnSelected();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(glanceAfterADraw)->Unit(benchmark::kMicrosecond);
+
+// Target: the odds of a group of 5,000 marked rows in a 10,000-row deck take under 1 ms, after a
+// draw as in play.
+void groupOddsOfFiveThousandMarks(benchmark::State& state) {
+    const auto loaded = deckOfStatisticsCards(10000);
+    DeckTracker& deck = *loaded;
+    for (int row = 0; row < deck.DeckList.count(); row += 2)
+        deck.Marked.insert(deck.DeckList.entry(row).CardName);
+    for (auto _ : state) {
+        state.PauseTiming();
+        deck.DeckList.setSelected(0);
+        deck.drawSelected();
+        deck.AuditList.setSelected(deck.AuditList.count() - 1);
+        deck.returnSelected();
+        state.ResumeTiming();
+        const DeckGlance glance = glanceAt(deck, nullptr);
+        benchmark::DoNotOptimize(oddsOverTheNextTurns(glance.marked->cards, deck.CardsLeft));
+    }
+}
+BENCHMARK(groupOddsOfFiveThousandMarks)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zorvel::bench

@@ -4,6 +4,8 @@
 #include "base/WrappingInt.h"
 #include "cardstat/Odds.h"
 
+#include <algorithm>
+
 namespace zorvel {
 namespace {
 
@@ -56,10 +58,17 @@ CardKinds lookUpKinds(const RowList& fullDeck, CardStatFile& statistics) {
     return kinds;
 }
 
+std::int32_t markedLeft(const DeckTracker& deck) {
+    std::int32_t left = 0;
+    for (const std::string& name : deck.Marked)
+        if (const int row = deck.DeckList.findName(name); row >= 0)
+            left = wrappingAdd(left, std::max(0, deck.DeckList.entry(row).Count));
+    return left;
+}
+
 DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
     DeckGlance glance;
     const std::int32_t left = deck.CardsLeft;
-    std::int32_t marked = 0;
     std::map<char, std::int32_t> byType;
     std::map<std::int32_t, std::int32_t> byCost;
     std::int32_t unknownCost = 0;
@@ -67,11 +76,9 @@ DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
     std::int64_t costed = 0;
     for (int row = 0; row < deck.DeckList.count(); ++row) {
         const TDeck& card = deck.DeckList.entry(row);
-        if (card.Count <= 0)
-            continue;
-        if (deck.Marked.count(card.CardName))
-            marked = wrappingAdd(marked, card.Count);
         if (!kinds)
+            break;
+        if (card.Count <= 0)
             continue;
         const auto found = kinds->find(card.CardName);
         const CardKind kind = found == kinds->end() ? CardKind{} : found->second;
@@ -107,7 +114,7 @@ DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
             glance.averageCostTenths = (costSum * 20 / costed + 1) / 2;
     }
     if (!deck.Marked.empty())
-        glance.marked = rowOf("Marked", marked, left);
+        glance.marked = rowOf("Marked", markedLeft(deck), left);
     return glance;
 }
 

@@ -181,11 +181,7 @@ bool Game::isMarked(int deckRow) const {
 }
 
 std::int32_t Game::markedLeft() const {
-    std::int32_t left = 0;
-    for (int row = 0; row < deck_->DeckList.count(); ++row)
-        if (isMarked(row))
-            left = wrappingAdd(left, deck_->DeckList.entry(row).Count);
-    return left;
+    return zorvel::markedLeft(*deck_);
 }
 
 std::string Game::groupOddsText() const {
