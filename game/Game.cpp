@@ -136,7 +136,7 @@ std::optional<std::string> Game::informationLine(int deckRow) {
                             : nullptr;
     // Over no row, the marked group speaks for itself.
     if (!card && hasMarks() && deck_->ShowingDeck)
-        return "Marked cards left: " + std::to_string(markedLeft()) + ". Chance next turn: " +
+        return "Marked: " + std::to_string(markedLeft()) + " left. Next turn: " +
                std::to_string(nextTurnChance(markedLeft(), deck_->CardsLeft)) + "%";
     try {
         return cardInformationLine(card, *deck_, options_.enhanced, statistics_);

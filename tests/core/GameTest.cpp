@@ -363,7 +363,7 @@ TEST(GameTest, MarksFollowTheirCards) {
     EXPECT_TRUE(game.isMarked(0));
     EXPECT_FALSE(game.isMarked(1));
     EXPECT_EQ(game.markedLeft(), 3);
-    EXPECT_EQ(game.informationLine(-1), "Marked cards left: 3. Chance next turn: 60%");
+    EXPECT_EQ(game.informationLine(-1), "Marked: 3 left. Next turn: 60%");
     EXPECT_EQ(game.groupOddsText().substr(0, 24), "Marked: Next turn 60.0% ");
 
     game.toggleMark(1);

@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(list->rows().selected(), 1); // the keyboard's selection stays
 
         fixture.move("DeckList", QPoint(20, list->rowRect(3).bottom() + 20));
-        QCOMPARE(fixture.cardDescript(), QString("Marked cards left: 7. Chance next turn: 70%"));
+        QCOMPARE(fixture.cardDescript(), QString("Marked: 7 left. Next turn: 70%"));
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 1));
         QCOMPARE(form.game().deck().CardsLeft, 9);
         QVERIFY(form.game().isMarked(1));
