@@ -1,5 +1,8 @@
 #include "app/DeckGlanceView.h"
 
+#include "cardstat/Odds.h"
+#include "platform/Windows1252.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -63,9 +66,12 @@ DeckGlanceView::DeckGlanceView(QColor background, QWidget* parent) : QTableWidge
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     horizontalHeader()->setMinimumSectionSize(10);
     setItemDelegateForColumn(CardsColumn, new BarDelegate(this));
+    // Its rows' tips are what the list says about them, as the deck list's odds are: they show
+    // whether or not the window is active, with or without pop-up help.
+    setProperty("rowTips", true);
 }
 
-void DeckGlanceView::showGlance(const DeckGlance& glance, bool overTurns) {
+void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft, bool overTurns) {
     // A group's bar and chances, a figure of its own, or a notice across the table.
     struct Line {
         QString group;
@@ -97,6 +103,10 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, bool overTurns) {
             setSpan(row, 0, 1, columnCount());
             continue;
         }
+        const QString tip =
+            line.row ? line.group + ": " + QString::number(line.row->cards) + " left\n" +
+                           platform::fromAnsi(oddsOverTheNextTurns(line.row->cards, cardsLeft))
+                     : QString();
         QTableWidgetItem* cards =
             cell(line.row ? QString::number(line.row->cards) : line.figure, true);
         if (line.row)
@@ -105,6 +115,8 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, bool overTurns) {
         for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
             setItem(row, CardsColumn + 1 + int(turn),
                     cell(line.row ? percentText(line.row->chances[turn]) : QString(), true));
+        for (int column = 0; column < columnCount(); ++column)
+            item(row, column)->setToolTip(tip);
     }
     for (int column = CardsColumn + 2; column < columnCount(); ++column)
         setColumnHidden(column, !overTurns);

@@ -13,8 +13,9 @@ class DeckGlanceView : public QTableWidget {
     Q_OBJECT
 public:
     DeckGlanceView(QColor background, QWidget* parent);
-    // The columns beyond the next turn show only while the odds over the next turns are on.
-    void showGlance(const DeckGlance& glance, bool overTurns);
+    // The columns beyond the next turn show only while the odds over the next turns are on; each
+    // row's tip gives its odds over the next turns with `cardsLeft` cards left.
+    void showGlance(const DeckGlance& glance, std::int32_t cardsLeft, bool overTurns);
 };
 
 } // namespace zorvel

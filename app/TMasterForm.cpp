@@ -887,7 +887,7 @@ void TMasterForm::showGlance(bool shown) {
 
 void TMasterForm::showGlanceChange() {
     if (glanceShown())
-        glanceView_->showGlance(game_.glance(), game_.options().oddsTurns);
+        glanceView_->showGlance(game_.glance(), game_.deck().CardsLeft, game_.options().oddsTurns);
 }
 
 void TMasterForm::showOptions() {

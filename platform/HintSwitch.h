@@ -2,6 +2,7 @@
 
 #include "platform/RowListBox.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QObject>
@@ -32,6 +33,10 @@ public:
             if (auto* list = qobject_cast<RowListBox*>(widget->parentWidget());
                 list && list->viewport() == widget)
                 list->showRowTip(static_cast<QHelpEvent*>(event));
+            // A table whose rows' tips are the list's words about them shows them itself.
+            else if (auto* table = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
+                     table && table->viewport() == widget && table->property("rowTips").toBool())
+                return false;
             return true;
         }
         return false;

@@ -370,6 +370,13 @@ private slots:
         QTest::keyClick(form.windowHandle(), Qt::Key_Up);
         QCOMPARE(glance->currentRow(), 0);
 
+        // Resting on a row gives its odds over the next turns.
+        const QPoint marked = glance->visualItemRect(glance->item(1, 0)).center();
+        QHelpEvent rest(QEvent::ToolTip, marked, glance->viewport()->mapToGlobal(marked));
+        QApplication::sendEvent(glance->viewport(), &rest);
+        QVERIFY(QToolTip::text().startsWith("Marked: 3 left\nNext turn 30.0%"));
+        QToolTip::hideText();
+
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(glance);
         QVERIFY(table->tableInterface());
         QCOMPARE(table->tableInterface()->columnCount(), 6);
