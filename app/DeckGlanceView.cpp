@@ -80,14 +80,14 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
     };
     std::vector<Line> lines;
     if (glance.types.empty())
-        lines.push_back({"Types and costs come from the statistics file."});
+        lines.push_back({"Types and costs come from the statistics file.", nullptr, {}});
     for (const auto* rows : {&glance.types, &glance.costs})
         for (const GlanceRow& row : *rows)
-            lines.push_back({QString::fromLatin1(row.group), &row});
+            lines.push_back({QString::fromLatin1(row.group), &row, {}});
     if (const auto average = glance.averageCostTenths)
         lines.push_back({"Average cost", nullptr, percentText(*average).chopped(1)});
     if (glance.marked)
-        lines.push_back({"Marked", &*glance.marked});
+        lines.push_back({"Marked", &*glance.marked, {}});
     std::int32_t largest = 1;
     for (const Line& line : lines)
         if (line.row)
