@@ -218,50 +218,35 @@ void TMasterForm::createControls() {
     PopUpCopy = CardListMenu->addAction("Copy");
     PopUpCopy->setObjectName("PopUpCopy");
     PopUpCopy->setEnabled(false);
-    PopUpUndo = CardListMenu->addAction("Undo");
-    PopUpUndo->setObjectName("PopUpUndo");
-    PopUpUndo->setShortcut(QKeySequence::Undo);
-    PopUpRedo = CardListMenu->addAction("Redo");
-    PopUpRedo->setObjectName("PopUpRedo");
-    PopUpRedo->setShortcuts(
+    PopUpUndo = addMenuAction("Undo", "PopUpUndo", {QKeySequence(QKeySequence::Undo)});
+    PopUpRedo = addMenuAction(
+        "Redo", "PopUpRedo",
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    for (QAction* action : {PopUpUndo, PopUpRedo}) {
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setEnabled(false);
-        addAction(action);
-    }
-    PopUpPaste = CardListMenu->addAction("Paste deck list");
-    PopUpPaste->setObjectName("PopUpPaste");
     // Ctrl+V anywhere on the window, also where the menu is closed.
-    PopUpPaste->setShortcut(QKeySequence::Paste);
-    PopUpPaste->setShortcutContext(Qt::WindowShortcut);
-    addAction(PopUpPaste);
+    PopUpPaste =
+        addMenuAction("Paste deck list", "PopUpPaste", {QKeySequence(QKeySequence::Paste)});
     CardListMenu->addSeparator();
-    PopUpGameWon = CardListMenu->addAction("Game won");
-    PopUpGameWon->setObjectName("PopUpGameWon");
-    PopUpGameWon->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
-    PopUpGameLost = CardListMenu->addAction("Game lost");
-    PopUpGameLost->setObjectName("PopUpGameLost");
-    PopUpGameLost->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
-    for (QAction* action : {PopUpGameWon, PopUpGameLost}) {
-        action->setShortcutContext(Qt::WindowShortcut);
+    PopUpGameWon = addMenuAction("Game won", "PopUpGameWon", {Qt::CTRL | Qt::ALT | Qt::Key_W});
+    PopUpGameLost = addMenuAction("Game lost", "PopUpGameLost", {Qt::CTRL | Qt::ALT | Qt::Key_L});
+    for (QAction* action : {PopUpUndo, PopUpRedo, PopUpGameWon, PopUpGameLost})
         action->setEnabled(false);
-        addAction(action);
-    }
-    PopUpGlance = CardListMenu->addAction("Deck at a glance");
-    PopUpGlance->setObjectName("PopUpGlance");
-    PopUpGlance->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    PopUpGlance->setShortcutContext(Qt::WindowShortcut);
-    addAction(PopUpGlance);
-    PopUpGames = CardListMenu->addAction("Games");
-    PopUpGames->setObjectName("PopUpGames");
-    PopUpGames->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    PopUpGames->setShortcutContext(Qt::WindowShortcut);
-    addAction(PopUpGames);
+    PopUpGlance = addMenuAction("Deck at a glance", "PopUpGlance", {Qt::CTRL | Qt::Key_G});
+    PopUpGames = addMenuAction("Games", "PopUpGames", {Qt::CTRL | Qt::Key_H});
     setAcceptDrops(true);
 
     hints_ = new platform::HintSwitch(this);
     qApp->installEventFilter(hints_);
+}
+
+// An item of the lists' menu whose keys work anywhere on the window, the menu closed or open.
+QAction* TMasterForm::addMenuAction(const char* text, const char* objectName,
+                                    const QList<QKeySequence>& keys) {
+    QAction* action = CardListMenu->addAction(text);
+    action->setObjectName(objectName);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    return action;
 }
 
 void TMasterForm::connectHandlers() {

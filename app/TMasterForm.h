@@ -187,6 +187,8 @@ private:
     // record window where it is open.
     void changeAndShow(const std::function<void()>& change);
     void showRecordChange();
+    QAction* addMenuAction(const char* text, const char* objectName,
+                           const QList<QKeySequence>& keys);
     bool glanceShown() const;
     void showGlance(bool shown);
     // The glance, where it shows, after every change of the lists, the marks or the options.
