@@ -292,17 +292,19 @@ void RecordWindow::showDeck() {
     }
     selectRow(versions_, chosenRow);
     filling_ = false;
-    showChart(deck ? game_.record().games(*deck) : std::vector<record::GameSummary>{});
+    deckGames_ = deck ? game_.record().games(*deck) : std::vector<record::GameSummary>{};
+    showChart(deckGames_);
     showVersion();
 }
 
 void RecordWindow::showVersion() {
     const std::optional<std::string> deck = chosenDeck();
     const std::optional<std::string> version = chosenVersion();
-    const std::vector<record::CardEffect> cards =
-        deck ? game_.record().cards(*deck, version) : std::vector<record::CardEffect>{};
+    // Every version's games were read with the deck; one version's are read on their own.
     const std::vector<record::GameSummary> games =
-        deck ? game_.record().games(*deck, version) : std::vector<record::GameSummary>{};
+        deck && version ? game_.record().games(*deck, version) : deckGames_;
+    const std::vector<record::CardEffect> cards =
+        record::cardsOfDeck(deckVersions_, games, version);
     filling_ = true;
     cards_->setRowCount(static_cast<int>(cards.size()));
     const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);

@@ -69,6 +69,8 @@ private:
     QLabel* status_;
     // The chosen deck's versions, in the order first played.
     std::vector<record::VersionSummary> deckVersions_;
+    // The chosen deck's games of every version, newest first.
+    std::vector<record::GameSummary> deckGames_;
     // Games deleted while the window is open, the last one last.
     std::vector<record::PlayedGame> deleted_;
     // While the tables are being filled, no change is the player's.

@@ -326,10 +326,14 @@ std::string Game::recordResult(bool won) {
 }
 
 // The record's text is UTF-8, for every program that reads it.
+std::string Game::deckListUtf8() const {
+    return utf8From1252(record::deckListText(deck_->FullDeck));
+}
+
 record::PlayedGame Game::playedGame(bool won) const {
     record::PlayedGame game;
     game.deckName = deckName_.empty() ? "Restored deck" : deckName_;
-    game.listText = utf8From1252(record::deckListText(deck_->FullDeck));
+    game.listText = deckListUtf8();
     game.version = record::deckVersion(game.listText);
     game.started = gameStarted_;
     game.ended = record::secondsNow();
@@ -367,11 +371,7 @@ void Game::keepResultsRecorded() {
 void Game::keepGameInPlay() {
     if (inPlayFile_.empty())
         return;
-    record::GameInPlay game{
-        deckName_,
-        record::deckVersion(utf8From1252(record::deckListText(deck_->FullDeck))),
-        gameStarted_,
-        {}};
+    record::GameInPlay game{deckName_, record::deckVersion(deckListUtf8()), gameStarted_, {}};
     for (const auto& [number, result] : results_)
         if (result.standing && !result.id)
             game.unrecorded.push_back(result.game);
@@ -391,8 +391,7 @@ void Game::restoreGameInPlay(bool deckRestored) {
     if (!game)
         return;
     // The name and the start belong to the deck they were kept with, and to no other.
-    if (deckRestored &&
-        game->version == record::deckVersion(utf8From1252(record::deckListText(deck_->FullDeck)))) {
+    if (deckRestored && game->version == record::deckVersion(deckListUtf8())) {
         deckName_ = game->deckName;
         gameStarted_ = game->started;
     }

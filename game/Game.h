@@ -135,6 +135,8 @@ private:
                                          std::unique_ptr<DeckTracker> replaced);
     void storeOptionsChangedSince(const GameOptions& before);
     void resetFor(std::uint64_t result);
+    // The deck as loaded, as the record keeps its list.
+    std::string deckListUtf8() const;
     record::PlayedGame playedGame(bool won) const;
     // Every standing result not yet in the record goes in; a taken back one goes out.
     void keepResultsRecorded();

@@ -284,9 +284,7 @@ PlayedGame GameRecord::take(std::int64_t game) {
         left.bind(1, game);
         while (left.step())
             taken.left.emplace_back(left.text(0), static_cast<std::int32_t>(left.number(1)));
-        Statement drop(db, "DELETE FROM games WHERE id = ?");
-        drop.bind(1, game);
-        drop.run();
+        remove(game);
         transaction.commit();
         return taken;
     } catch (const SqliteError& error) {
@@ -399,14 +397,20 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
 
 std::vector<CardEffect> GameRecord::cards(const std::string& deckName,
                                           const std::optional<std::string>& version) {
+    return cardsOfDeck(versions(deckName), games(deckName, version), version);
+}
+
+std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
+                                    const std::vector<GameSummary>& games,
+                                    const std::optional<std::string>& version) {
     std::set<std::string> cards;
-    for (const VersionSummary& summary : versions(deckName))
+    for (const VersionSummary& summary : versions)
         if (!version || summary.version == *version)
             for (const auto& [card, copies] : cardsOf(summary.listText))
                 if (copies > 0)
                     cards.insert(card);
     std::vector<GameDraws> draws;
-    for (const GameSummary& game : games(deckName, version)) {
+    for (const GameSummary& game : games) {
         draws.push_back({game.won, {game.drawn.begin(), game.drawn.end()}});
         cards.insert(game.drawn.begin(), game.drawn.end());
     }

@@ -117,6 +117,12 @@ private:
     std::optional<std::string> movedAside_;
 };
 
+// What each card of a deck (or of one of its versions) does for it, from its versions and the
+// games of the deck (or version) as the record gave them.
+std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
+                                    const std::vector<GameSummary>& games,
+                                    const std::optional<std::string>& version);
+
 // Seconds since 1970 in UTC, now.
 std::int64_t secondsNow();
 // "2026-12-14T21:30:05Z"
