@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -94,6 +95,12 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
             largest = std::max(largest, line.row->cards);
 
     const int current = std::max(0, currentRow());
+    lines_.clear();
+    for (const Line& line : lines)
+        lines_ << (line.row ? line.group + ": " + QString::number(line.row->cards) +
+                                  " left. Next turn: " + percentText(line.row->chances[0])
+                   : line.figure.isEmpty() ? line.group
+                                           : line.group + ": " + line.figure);
     clearSpans();
     setRowCount(static_cast<int>(lines.size()));
     for (int row = 0; row < rowCount(); ++row) {
@@ -120,8 +127,14 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
     }
     for (int column = CardsColumn + 2; column < columnCount(); ++column)
         setColumnHidden(column, !overTurns);
+    // The keyboard's row stays; only the player's moves tell the window of a row.
+    const QSignalBlocker quiet(this);
     if (rowCount() > 0)
         setCurrentCell(std::min(current, rowCount() - 1), 0);
+}
+
+QString DeckGlanceView::lineAt(int row) const {
+    return row >= 0 && row < lines_.size() ? lines_[row] : QString();
 }
 
 } // namespace zorvel

@@ -16,6 +16,12 @@ public:
     // The columns beyond the next turn show only while the odds over the next turns are on; each
     // row's tip gives its odds over the next turns with `cardsLeft` cards left.
     void showGlance(const DeckGlance& glance, std::int32_t cardsLeft, bool overTurns);
+    // What the information line says for a row (below 0: none): its group's cards left and
+    // chance next turn, or its figure; empty for none.
+    QString lineAt(int row) const;
+
+private:
+    QStringList lines_;
 };
 
 } // namespace zorvel

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -32,6 +33,11 @@ QString percent(double rate) {
     return QString::number(std::lround(rate * 100)) + " %";
 }
 
+QString signedPercent(double difference) {
+    const long points = std::lround(difference * 100);
+    return (points > 0 ? "+" : "") + QString::number(points) + " %";
+}
+
 QString interval(const record::Tally& tally) {
     if (tally.games == 0)
         return {};
@@ -40,7 +46,7 @@ QString interval(const record::Tally& tally) {
            QString::number(std::lround(range.high * 100)) + " %";
 }
 
-QString when(std::int64_t seconds) {
+QString whenPlayed(std::int64_t seconds) {
     return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString("yyyy-MM-dd HH:mm");
 }
 
@@ -70,12 +76,41 @@ QTableWidget* table(QWidget* parent, const char* objectName, const QString& acce
     return table;
 }
 
-QTableWidgetItem* cell(const QString& value, bool number = false) {
-    auto* item = new QTableWidgetItem(value);
+// What a cell sorts by where its text would sort wrongly ("9 %" after "10 %").
+constexpr int SortRole = Qt::UserRole + 1;
+
+class SortedItem : public QTableWidgetItem {
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem& other) const override {
+        const QVariant mine = data(SortRole);
+        const QVariant theirs = other.data(SortRole);
+        if (mine.isValid() && theirs.isValid())
+            return mine.toDouble() < theirs.toDouble();
+        // A cell without a figure comes before every figure.
+        if (mine.isValid() != theirs.isValid())
+            return theirs.isValid();
+        return QTableWidgetItem::operator<(other);
+    }
+};
+
+QTableWidgetItem* cell(const QString& value) {
+    auto* item = new SortedItem(value);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    if (number)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
+}
+
+// A figure: right-aligned, sorted by its value; an empty cell where there is none.
+QTableWidgetItem* figure(const QString& value, std::optional<double> sortValue) {
+    QTableWidgetItem* item = cell(sortValue ? value : QString());
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (sortValue)
+        item->setData(SortRole, *sortValue);
+    return item;
+}
+
+std::optional<double> figureIf(bool present, double value) {
+    return present ? std::optional(value) : std::nullopt;
 }
 
 void setRow(QTableWidget* table, int row, const QList<QTableWidgetItem*>& items) {
@@ -84,10 +119,11 @@ void setRow(QTableWidget* table, int row, const QList<QTableWidgetItem*>& items)
 }
 
 QList<QTableWidgetItem*> tallyCells(const record::Tally& tally) {
-    return {cell(QString::number(tally.games), true), cell(QString::number(tally.won), true),
-            cell(QString::number(tally.lost()), true),
-            cell(tally.games ? percent(tally.rate()) : QString(), true),
-            cell(interval(tally), true)};
+    return {figure(QString::number(tally.games), tally.games),
+            figure(QString::number(tally.won), tally.won),
+            figure(QString::number(tally.lost()), tally.lost()),
+            figure(percent(tally.rate()), figureIf(tally.games > 0, tally.rate())),
+            figure(interval(tally), figureIf(tally.games > 0, tally.interval().low))};
 }
 
 void selectRow(QTableWidget* table, int row) {
@@ -95,9 +131,56 @@ void selectRow(QTableWidget* table, int row) {
         table->setCurrentCell(row, 0);
 }
 
-// The game's identity in the record, kept in its first cell.
-constexpr int GameIdRole = Qt::UserRole;
+// The game's identity in the record, or the version's digest, kept in the row's first cell.
+constexpr int IdentityRole = Qt::UserRole;
 constexpr int NoteColumn = 4;
+constexpr int DifferenceColumn = 4;
+
+// Every column sorts by a click on its heading, or from the table's menu (a click of the right
+// button, the menu key or Shift+F10 from the keyboard); the same column again turns the order
+// round. Until then the rows stand in the record's own order.
+void sortByEveryColumn(QTableWidget* table) {
+    QHeaderView* header = table->horizontalHeader();
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSectionsClickable(true);
+    table->setSortingEnabled(true);
+    auto* menu = new QMenu(table);
+    menu->setObjectName(table->objectName() + "Menu");
+    for (int column = 0; column < table->columnCount(); ++column) {
+        QAction* sort = menu->addAction(
+            QObject::tr("Sort by %1").arg(table->horizontalHeaderItem(column)->text()));
+        QObject::connect(sort, &QAction::triggered, table, [table, header, column] {
+            const bool again = header->sortIndicatorSection() == column &&
+                               header->sortIndicatorOrder() == Qt::AscendingOrder;
+            table->sortByColumn(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+        });
+    }
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, menu,
+                     [table, menu](QPoint at) { menu->exec(table->viewport()->mapToGlobal(at)); });
+    auto* open = new QAction(table);
+    open->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    open->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(open, &QAction::triggered, menu, [table, menu] {
+        const QRect current = table->visualRect(table->currentIndex());
+        menu->exec(
+            table->viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint(0, 0)));
+    });
+    table->addAction(open);
+}
+
+// While rows are put in, they stay where they are put; then the table sorts them as the player
+// chose.
+class Filling {
+public:
+    explicit Filling(QTableWidget* table) : table_(table) { table_->setSortingEnabled(false); }
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+    ~Filling() { table_->setSortingEnabled(true); }
+
+private:
+    QTableWidget* table_;
+};
 
 } // namespace
 
@@ -125,13 +208,20 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
                        tr("95 % interval"), tr("First played"), tr("Added"), tr("Removed")});
     cards_ = table(tabs_, "RecordCards", tr("Cards of the deck"),
                    {tr("Card"), tr("Drawn in"), tr("Win rate when drawn"),
-                    tr("Win rate when not drawn"), tr("Difference")});
+                    tr("Win rate when not drawn"), tr("Difference"), tr("95 % interval")});
+    const QString hint =
+        tr("Longer games draw more cards, so a card drawn more often in won games may only mean "
+           "that those games lasted longer: the difference is a hint, not a proof.");
+    for (int column : {DifferenceColumn, DifferenceColumn + 1})
+        cards_->horizontalHeaderItem(column)->setToolTip(hint);
     games_ = table(tabs_, "RecordGames", tr("Games of the deck"),
                    {tr("Ended"), tr("Result"), tr("Version"), tr("Cards drawn"), tr("Note")});
     // F2 or a double click edits the note, which the row's keyboard place starts on.
     games_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     games_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Interactive);
     games_->setColumnWidth(3, 280);
+    for (QTableWidget* sorted : {decks_, versions_, cards_, games_})
+        sortByEveryColumn(sorted);
     tabs_->addTab(versions_, tr("&Versions"));
     tabs_->addTab(cards_, tr("&Cards"));
     tabs_->addTab(games_, tr("&Games"));
@@ -245,19 +335,24 @@ void RecordWindow::refresh() {
 
 void RecordWindow::showDecks() {
     const std::optional<std::string> chosen = chosenDeck();
+    const record::GameRecord::ReadMoment moment(game_.record());
     const std::vector<record::DeckSummary> decks = game_.record().decks();
     filling_ = true;
+    std::optional<Filling> filling(decks_);
     decks_->setRowCount(static_cast<int>(decks.size()));
     int chosenRow = 0;
     for (int row = 0; row < static_cast<int>(decks.size()); ++row) {
         const record::DeckSummary& deck = decks[row];
         setRow(decks_, row,
                QList<QTableWidgetItem*>{cell(text(deck.name))} + tallyCells(deck.tally) +
-                   QList<QTableWidgetItem*>{cell(when(deck.lastPlayed))});
+                   QList<QTableWidgetItem*>{cell(whenPlayed(deck.lastPlayed))});
         if (chosen && deck.name == *chosen)
             chosenRow = row;
     }
-    selectRow(decks_, chosenRow);
+    QTableWidgetItem* chosenItem = decks_->item(chosenRow, 0);
+    filling.reset();
+    if (chosenItem)
+        selectRow(decks_, chosenItem->row());
     filling_ = false;
     showDeck();
 }
@@ -265,8 +360,10 @@ void RecordWindow::showDecks() {
 void RecordWindow::showDeck() {
     const std::optional<std::string> deck = chosenDeck();
     const std::optional<std::string> chosen = chosenVersion();
+    const record::GameRecord::ReadMoment moment(game_.record());
     deckVersions_ = deck ? game_.record().versions(*deck) : std::vector<record::VersionSummary>{};
     filling_ = true;
+    std::optional<Filling> filling(versions_);
     // The first row stands for every version of the deck.
     versions_->setRowCount(deck ? static_cast<int>(deckVersions_.size()) + 1 : 0);
     int chosenRow = 0;
@@ -282,15 +379,20 @@ void RecordWindow::showDeck() {
         const record::VersionSummary& version = deckVersions_[index];
         QTableWidgetItem* name = cell(versionName(version.version));
         name->setToolTip(text(version.listText));
+        name->setData(IdentityRole, text(version.version));
+        name->setData(SortRole, index + 1);
         setRow(versions_, index + 1,
                QList<QTableWidgetItem*>{name} + tallyCells(version.tally) +
-                   QList<QTableWidgetItem*>{cell(when(version.firstPlayed)),
+                   QList<QTableWidgetItem*>{cell(whenPlayed(version.firstPlayed)),
                                             cell(joined(version.added)),
                                             cell(joined(version.removed))});
         if (chosen && version.version == *chosen)
             chosenRow = index + 1;
     }
-    selectRow(versions_, chosenRow);
+    QTableWidgetItem* chosenItem = versions_->item(chosenRow, 0);
+    filling.reset();
+    if (chosenItem)
+        selectRow(versions_, chosenItem->row());
     filling_ = false;
     deckGames_ = deck ? game_.record().games(*deck) : std::vector<record::GameSummary>{};
     showChart(deckGames_);
@@ -300,44 +402,56 @@ void RecordWindow::showDeck() {
 void RecordWindow::showVersion() {
     const std::optional<std::string> deck = chosenDeck();
     const std::optional<std::string> version = chosenVersion();
+    const record::GameRecord::ReadMoment moment(game_.record());
     // Every version's games were read with the deck; one version's are read on their own.
     const std::vector<record::GameSummary> games =
         deck && version ? game_.record().games(*deck, version) : deckGames_;
     const std::vector<record::CardEffect> cards =
         record::cardsOfDeck(deckVersions_, games, version);
     filling_ = true;
+    std::optional<Filling> fillingCards(cards_);
     cards_->setRowCount(static_cast<int>(cards.size()));
     const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
     for (int row = 0; row < static_cast<int>(cards.size()); ++row) {
         const record::CardEffect& card = cards[row];
-        const double difference = std::lround(card.difference() * 100);
+        const record::Interval range = card.differenceInterval();
         QList<QTableWidgetItem*> items{
-            cell(text(card.card)), cell(QString::number(card.drawn.games), true),
-            cell(card.drawn.games ? percent(card.drawn.rate()) : QString(), true),
-            cell(card.notDrawn.games ? percent(card.notDrawn.rate()) : QString(), true),
-            cell(card.drawn.games && card.notDrawn.games
-                     ? (difference > 0 ? "+" : "") + QString::number(difference) + " %"
-                     : QString(),
-                 true)};
-        if (card.tooFewGames())
+            cell(text(card.card)),
+            figure(QString::number(card.drawn.games), card.drawn.games),
+            figure(percent(card.drawn.rate()), figureIf(card.drawn.games > 0, card.drawn.rate())),
+            figure(percent(card.notDrawn.rate()),
+                   figureIf(card.notDrawn.games > 0, card.notDrawn.rate())),
+            figure(signedPercent(card.difference()),
+                   figureIf(card.comparable(), card.difference())),
+            figure(tr("%1 to %2").arg(signedPercent(range.low), signedPercent(range.high)),
+                   figureIf(card.comparable(), range.low))};
+        if (!card.telling()) {
+            const QString why =
+                card.tooFewGames()
+                    ? tr("Fewer than %1 games with it drawn or not drawn: too few to mean much")
+                          .arg(record::CardEffect::FewGames)
+                    : tr("The interval holds zero: no sign yet that the card changes the result");
             for (QTableWidgetItem* item : items) {
                 item->setForeground(greyed);
-                item->setToolTip(tr("Drawn in fewer than %1 games: too few to mean much")
-                                     .arg(record::CardEffect::FewGames));
+                item->setToolTip(why);
             }
+        }
         setRow(cards_, row, items);
     }
+    fillingCards.reset();
+    std::optional<Filling> fillingGames(games_);
     games_->setRowCount(static_cast<int>(games.size()));
     for (int row = 0; row < static_cast<int>(games.size()); ++row) {
         const record::GameSummary& game = games[row];
-        QTableWidgetItem* ended = cell(when(game.ended));
-        ended->setData(GameIdRole, QVariant::fromValue<qint64>(game.id));
-        auto* note = new QTableWidgetItem(text(game.note));
+        QTableWidgetItem* ended = cell(whenPlayed(game.ended));
+        ended->setData(IdentityRole, text(game.id));
+        auto* note = new SortedItem(text(game.note));
         note->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
         setRow(games_, row,
                {ended, cell(game.won ? tr("won") : tr("lost")), cell(versionName(game.version)),
                 cell(joined(game.drawn)), note});
     }
+    fillingGames.reset();
     if (!games.empty())
         games_->setCurrentCell(0, NoteColumn);
     deleteButton_->setEnabled(!games.empty());
@@ -380,8 +494,8 @@ void RecordWindow::showChart(const std::vector<record::GameSummary>& newestFirst
 void RecordWindow::keepNote(QTableWidgetItem* item) {
     if (item->column() != NoteColumn)
         return;
-    const qint64 id = games_->item(item->row(), 0)->data(GameIdRole).toLongLong();
-    game_.record().setNote(id, item->text().toStdString());
+    const QString id = games_->item(item->row(), 0)->data(IdentityRole).toString();
+    game_.record().setNote(id.toStdString(), item->text().toStdString());
     showStatus(tr("Note kept."));
 }
 
@@ -389,9 +503,11 @@ void RecordWindow::deleteGame() {
     const int row = games_->currentRow();
     if (row < 0)
         return;
-    const qint64 id = games_->item(row, 0)->data(GameIdRole).toLongLong();
-    deleted_.push_back(game_.record().take(id));
-    undoButton_->setEnabled(true);
+    const QString id = games_->item(row, 0)->data(IdentityRole).toString();
+    // Another program may have deleted it first: then there is nothing to bring back.
+    if (auto taken = game_.record().take(id.toStdString()))
+        deleted_.push_back(std::move(*taken));
+    undoButton_->setEnabled(!deleted_.empty());
     showDecks();
     if (games_->rowCount() > 0)
         games_->setCurrentCell(std::min(row, games_->rowCount() - 1), NoteColumn);
@@ -414,12 +530,11 @@ void RecordWindow::exportCsv() {
         saveDialog_.chooseCsvFile(platform::systemPath(QDir::toNativeSeparators(suggested)));
     if (!path)
         return;
-    const std::string csv = record::gamesCsv(game_.record());
-    if (!files::replaceFile(*path, csv, files::Links::Refuse))
+    const record::GamesCsv csv = record::gamesCsv(game_.record());
+    if (!files::replaceFile(*path, csv.text, files::Links::Refuse))
         throw WriteError("Unable to write to " + *path);
-    const auto games = std::count(csv.begin(), csv.end(), '\n') - 1;
     showStatus(tr("%1 games exported to %2.")
-                   .arg(games)
+                   .arg(csv.games)
                    .arg(QDir::toNativeSeparators(platform::fromSystemPath(*path))));
 }
 
@@ -438,10 +553,11 @@ std::optional<std::string> RecordWindow::chosenDeck() const {
 }
 
 std::optional<std::string> RecordWindow::chosenVersion() const {
-    const int index = versions_->currentRow() - 1;
-    if (index < 0 || index >= static_cast<int>(deckVersions_.size()))
+    const int row = versions_->currentRow();
+    if (row < 0 || !versions_->item(row, 0))
         return std::nullopt;
-    return deckVersions_[index].version;
+    const QString digest = versions_->item(row, 0)->data(IdentityRole).toString();
+    return digest.isEmpty() ? std::nullopt : std::optional(digest.toStdString());
 }
 
 QString RecordWindow::versionName(const std::string& digest) const {

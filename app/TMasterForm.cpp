@@ -511,10 +511,32 @@ void TMasterForm::refreshInformationLine() {
             return;
         }
         break;
+    case PointerPlace::Glance:
+        if (glanceShown()) {
+            showGlanceLine(glanceView_->rowAt(glancePointer_.y()));
+            return;
+        }
+        break;
+    case PointerPlace::GlanceKeyboard:
+        if (glanceShown()) {
+            showGlanceLine(glanceView_->currentRow());
+            return;
+        }
+        break;
     case PointerPlace::Elsewhere:
         break;
     }
     ShowCardsLeft();
+}
+
+void TMasterForm::showGlanceLine(int row) {
+    const QString line = glanceView_->lineAt(row);
+    if (line.isEmpty()) {
+        ShowCardsLeft();
+        return;
+    }
+    rowShown_ = NoRowShown;
+    CardDescript->setLine(line);
 }
 
 void TMasterForm::leaveEvent(QEvent* event) {
@@ -667,9 +689,12 @@ void TMasterForm::PopUpGameLostClick() {
 void TMasterForm::recordResult(bool won) {
     if (!game_.canRecordResult())
         return;
-    std::string confirmation;
+    ResultLine confirmation;
     changeAndShow([this, won, &confirmation] { confirmation = game_.recordResult(won); });
-    CardDescript->setLine(QString::fromStdString(confirmation));
+    QStringList wordings;
+    for (const std::string& wording : confirmation.wordings)
+        wordings << QString::fromStdString(wording);
+    CardDescript->setLine(wordings);
     if (const auto notice = game_.takeRecordNotice())
         errors_.report(ZorvelError(*notice));
 }
@@ -849,8 +874,23 @@ bool TMasterForm::glanceShown() const {
 
 // The glance takes the lists' place; leaving it shows the deck list, as expanding does.
 void TMasterForm::showGlance(bool shown) {
-    if (shown && !glanceView_)
+    if (shown && !glanceView_) {
         glanceView_ = placed(new DeckGlanceView(layout::DeckListColour, this), layout::DeckList);
+        auto* router = new platform::MouseMoveRouter(
+            [this](QWidget*, QPoint point) {
+                pointerPlace_ = PointerPlace::Glance;
+                glancePointer_ = point;
+                guarded([&] { showGlanceLine(glanceView_->rowAt(point.y())); });
+            },
+            glanceView_);
+        router->route(glanceView_->viewport());
+        connect(glanceView_, &QTableWidget::currentCellChanged, this, [this](int row) {
+            if (glanceView_->hasFocus()) {
+                pointerPlace_ = PointerPlace::GlanceKeyboard;
+                guarded([&] { showGlanceLine(row); });
+            }
+        });
+    }
     if (shown) {
         DeckList->hide();
         AuditList->hide();

@@ -193,11 +193,22 @@ private:
     void showGlance(bool shown);
     // The glance, where it shows, after every change of the lists, the marks or the options.
     void showGlanceChange();
+    // The line for the glance's row under the pointer or the keyboard, or the cards left.
+    void showGlanceLine(int row);
     // Where the pointer was last seen, for the information line.
-    // A keyboard selection in the deck list speaks for its row until the pointer moves.
-    enum class PointerPlace { Outside, DeckList, Elsewhere, DeckListKeyboard };
+    // A keyboard selection in the deck list or the glance speaks for its row until the pointer
+    // moves.
+    enum class PointerPlace {
+        Outside,
+        DeckList,
+        Elsewhere,
+        DeckListKeyboard,
+        Glance,
+        GlanceKeyboard
+    };
     PointerPlace pointerPlace_ = PointerPlace::Outside;
     QPoint deckListPointer_;
+    QPoint glancePointer_;
     // The deck row whose line is shown (none: another line), so a pointer moving within one
     // row looks nothing up again.
     static constexpr int NoRowShown = -2;

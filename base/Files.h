@@ -119,6 +119,10 @@ std::string programDataFolder();
 // there, a folder and no link, the user's own and written by no one else (on Windows, where the
 // user's own profile folders already are).
 bool createPrivateFolder(const std::string& folder);
+// Makes the file the user's alone: created empty where it is not there, its rights for others
+// taken away where it is (on Windows, the rights of the folder it is in, the user's own profile
+// folders). False where it is a link, another user's or no regular file.
+bool makePrivateFile(const std::string& path);
 // Gives a file another name in the same folder, never replacing a file of that name.
 bool renameFile(const std::string& from, const std::string& to);
 // How this system ends the lines of a new text file.

@@ -329,6 +329,16 @@ bool createPrivateFolder(const std::string& folder) {
            status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool makePrivateFile(const std::string& path) {
+    const PosixDescriptor file(
+        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    struct stat status {};
+    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::geteuid())
+        return false;
+    return (status.st_mode & 077) == 0 || ::fchmod(file.get(), status.st_mode & 0700) == 0;
+}
+
 bool renameFile(const std::string& from, const std::string& to) {
     // A hard link never replaces what is there; the old name goes once the new one stands.
     if (::link(from.c_str(), to.c_str()) != 0)

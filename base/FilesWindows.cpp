@@ -549,6 +549,16 @@ bool createPrivateFolder(const std::string& folder) {
     return createFolders(folder);
 }
 
+bool makePrivateFile(const std::string& path) {
+    const WindowsHandle file(::CreateFileW(
+        apiPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    return file && ::GetFileInformationByHandle(file.get(), &information) &&
+           (information.dwFileAttributes &
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
 bool renameFile(const std::string& from, const std::string& to) {
     return ::MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }

@@ -26,6 +26,7 @@ inline record::PlayedGame benchGame(int game) {
                               game % 3 != 0,
                               {},
                               {},
+                              "",
                               ""};
     for (int draw = 0; draw < 25; ++draw)
         played.drawn.push_back(cardName(deck * 20 + (game + draw) % 20));

@@ -72,11 +72,13 @@ void DeckHistory::returnCard(DeckTracker& deck) {
 void DeckHistory::reset(DeckTracker& deck, const std::function<void()>& restore,
                         std::uint64_t result) {
     auto before = std::make_unique<DeckTracker>();
-    // The deck as loaded does not change at a reset: the two lists are all there is to keep.
+    // The deck as loaded does not change at a reset: the two lists and the game's start are all
+    // there is to keep.
     before->DeckList.copyExactly(deck.DeckList);
     before->AuditList.copyExactly(deck.AuditList);
     before->DeckTotal = deck.DeckTotal;
     before->CardsLeft = deck.CardsLeft;
+    before->GameStarted = deck.GameStarted;
     Whole whole{std::move(before), false};
     whole.result = result;
     try {
@@ -102,6 +104,7 @@ void DeckHistory::exchange(DeckTracker& deck, Whole& whole) {
     deck.AuditList.swapRows(whole.deck->AuditList);
     std::swap(deck.DeckTotal, whole.deck->DeckTotal);
     std::swap(deck.CardsLeft, whole.deck->CardsLeft);
+    std::swap(deck.GameStarted, whole.deck->GameStarted);
     whole.bytes = whole.deck->textBytes();
 }
 

@@ -41,6 +41,8 @@ void DeckTracker::swapDeckWith(DeckTracker& other) {
     std::swap(DeckTotal, other.DeckTotal);
     std::swap(CardsLeft, other.CardsLeft);
     Marked.swap(other.Marked);
+    DeckName.swap(other.DeckName);
+    std::swap(GameStarted, other.GameStarted);
 }
 
 void DeckTracker::releaseOver(RowList& list, int hitRow) {

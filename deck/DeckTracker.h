@@ -21,6 +21,12 @@ public:
     // A name stays marked while its copies are drawn and put back; a load starts without.
     std::set<std::string> Marked;
 
+    // The game's place in the record: the deck list's name (Windows-1252, as the lists are),
+    // which goes with the deck as loaded, and when the game in play started (seconds since
+    // 1970, UTC), which a reset begins anew. Undo and redo bring them back with the cards.
+    std::string DeckName;
+    std::int64_t GameStarted = 0;
+
     std::int32_t DeckTotal = 0;
     std::int32_t CardsLeft = 0;
     bool ShowingDeck = true;

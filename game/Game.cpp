@@ -48,13 +48,13 @@ settings::StartState Game::start() {
     const settings::StartState start = settings::readStartState(settings_.snapshot());
     options_ = start.options;
     // A damaged or foreign file brings back nothing, and says nothing.
-    gameStarted_ = record::secondsNow();
     bool restored = false;
     if (options_.restoreGame)
         if (auto kept = kept_.restore()) {
             deck_->swapDeckWith(*kept);
             restored = true;
         }
+    deck_->GameStarted = record::secondsNow();
     restoreGameInPlay(restored);
 
     std::string path = folders_.programFolder + CardStatFile::FileName;
@@ -76,7 +76,7 @@ void Game::finish(std::int32_t top, std::int32_t left) {
     // whatever it comes to.
     std::optional<record::RecordError> unrecorded;
     try {
-        keepResultsRecorded();
+        bringRecordUpToDate();
     } catch (const record::RecordError& error) {
         unrecorded = error;
     }
@@ -232,7 +232,7 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
     if (!failure)
-        deckName_ = name;
+        deck_->DeckName = name;
     return afterLoad(std::move(failure), std::move(replaced));
 }
 
@@ -240,15 +240,15 @@ std::optional<std::string> Game::pasteDeckList(std::string_view text) {
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
     if (!failure)
-        deckName_ = "Pasted deck";
+        deck_->DeckName = "Pasted deck";
     return afterLoad(std::move(failure), std::move(replaced));
 }
 
 std::optional<std::string> Game::afterLoad(std::optional<std::string> failure,
                                            std::unique_ptr<DeckTracker> replaced) {
     if (!failure) {
+        deck_->GameStarted = record::secondsNow();
         history_.loaded(std::move(replaced), *deck_);
-        gameStarted_ = record::secondsNow();
         afterChange();
         keepGameInPlay();
     }
@@ -273,11 +273,11 @@ void Game::resetFor(std::uint64_t result) {
     // The auto-draw may read the whole statistics file: the pointer says the program is busy.
     const BusyPointerScope busy(pointer_);
     kinds_.reset();
-    gameStarted_ = record::secondsNow();
     try {
         history_.reset(
             *deck_,
             [this] {
+                deck_->GameStarted = record::secondsNow();
                 deck_->restoreLoadedDeck();
                 DrawTopDeck(*deck_, startCardTest());
             },
@@ -308,21 +308,23 @@ void Game::redo() {
         standResult(result, true);
 }
 
-std::string Game::recordResult(bool won) {
+ResultLine Game::recordResult(bool won) {
     const std::uint64_t number = ++lastResult_;
-    results_[number] = {playedGame(won), std::nullopt, true};
+    results_[number] = {playedGame(won), false, true};
     resetFor(number);
     try {
-        keepResultsRecorded();
+        bringRecordUpToDate();
     } catch (const record::RecordError& error) {
         throw record::RecordError(
             std::string(error.what()) +
             ". The result is kept, and recorded with the next one or at exit.");
     }
-    const record::PlayedGame& game = results_[number].game;
-    const record::Tally tally = record_->deckTally(game.deckName);
-    return std::string("Game recorded: ") + (won ? "won" : "lost") + " (" +
-           std::to_string(tally.won) + " of " + std::to_string(tally.games) + " with this deck)";
+    const record::Tally tally = record_->deckTally(results_[number].game.deckName);
+    const std::string result = won ? "won" : "lost";
+    const std::string count = std::to_string(tally.won) + " of " + std::to_string(tally.games);
+    return {{"Game recorded: " + result + " (" + count + " with this deck)",
+             "Recorded: " + result + " (" + count + " with this deck)",
+             "Recorded: " + result + ", " + count, (won ? "Won: " : "Lost: ") + count}};
 }
 
 // The record's text is UTF-8, for every program that reads it.
@@ -332,10 +334,11 @@ std::string Game::deckListUtf8() const {
 
 record::PlayedGame Game::playedGame(bool won) const {
     record::PlayedGame game;
-    game.deckName = deckName_.empty() ? "Restored deck" : deckName_;
+    game.id = record::newGameId();
+    game.deckName = deck_->DeckName.empty() ? "Restored deck" : deck_->DeckName;
     game.listText = deckListUtf8();
     game.version = record::deckVersion(game.listText);
-    game.started = gameStarted_;
+    game.started = deck_->GameStarted;
     game.ended = record::secondsNow();
     game.won = won;
     // The drawn list keeps the order of the draws; a card put back left it.
@@ -347,17 +350,28 @@ record::PlayedGame Game::playedGame(bool won) const {
     return game;
 }
 
-void Game::keepResultsRecorded() {
-    const bool waiting = std::any_of(results_.begin(), results_.end(), [](const auto& entry) {
-        return entry.second.standing && !entry.second.id;
+bool Game::recordBehind() const {
+    return std::any_of(results_.begin(), results_.end(), [](const auto& entry) {
+        return entry.second.standing != entry.second.inRecord;
     });
-    if (!waiting)
+}
+
+void Game::bringRecordUpToDate() {
+    if (!recordBehind())
         return;
     try {
-        record::GameRecord& gameRecord = record();
-        for (auto& [number, result] : results_)
-            if (result.standing && !result.id)
-                result.id = gameRecord.add(result.game);
+        record::GameRecord& gameRecord = openRecord();
+        for (auto& [number, result] : results_) {
+            if (result.standing && !result.inRecord) {
+                result.game.id = gameRecord.add(result.game);
+                result.inRecord = true;
+            } else if (!result.standing && result.inRecord) {
+                // As it stands in the record now, its note with it, for a redo to bring back.
+                if (auto taken = gameRecord.take(result.game.id))
+                    result.game = std::move(*taken);
+                result.inRecord = false;
+            }
+        }
     } catch (...) {
         if (record_)
             noteMovedAside();
@@ -371,10 +385,14 @@ void Game::keepResultsRecorded() {
 void Game::keepGameInPlay() {
     if (inPlayFile_.empty())
         return;
-    record::GameInPlay game{deckName_, record::deckVersion(deckListUtf8()), gameStarted_, {}};
-    for (const auto& [number, result] : results_)
-        if (result.standing && !result.id)
+    record::GameInPlay game{
+        deck_->DeckName, record::deckVersion(deckListUtf8()), deck_->GameStarted, {}, {}};
+    for (const auto& [number, result] : results_) {
+        if (result.standing && !result.inRecord)
             game.unrecorded.push_back(result.game);
+        else if (!result.standing && result.inRecord)
+            game.withdrawn.push_back(result.game.id);
+    }
     std::string text = record::encodeGameInPlay(game);
     if (text == inPlayText_)
         return;
@@ -392,15 +410,30 @@ void Game::restoreGameInPlay(bool deckRestored) {
         return;
     // The name and the start belong to the deck they were kept with, and to no other.
     if (deckRestored && game->version == record::deckVersion(deckListUtf8())) {
-        deckName_ = game->deckName;
-        gameStarted_ = game->started;
+        deck_->DeckName = game->deckName;
+        deck_->GameStarted = game->started;
     }
     for (const record::PlayedGame& played : game->unrecorded)
-        results_[++lastResult_] = {played, std::nullopt, true};
+        results_[++lastResult_] = {played, false, true};
+    for (const std::string& id : game->withdrawn) {
+        record::PlayedGame withdrawn;
+        withdrawn.id = id;
+        results_[++lastResult_] = {std::move(withdrawn), true, false};
+    }
     inPlayText_ = *content;
 }
 
 record::GameRecord& Game::record() {
+    // What cannot be brought up to date now waits for the next chance: the record is shown as
+    // it stands.
+    try {
+        bringRecordUpToDate();
+    } catch (const record::RecordError&) {
+    }
+    return openRecord();
+}
+
+record::GameRecord& Game::openRecord() {
     if (!record_) {
         if (folders_.recordFile.empty())
             throw record::RecordError("There is no folder for the record of games");
@@ -433,16 +466,15 @@ void Game::standResult(std::uint64_t number, bool standing) {
     const auto found = results_.find(number);
     if (found == results_.end())
         return;
-    Result& result = found->second;
-    result.standing = standing;
-    if (!standing && result.id) {
-        record_->remove(*result.id);
-        result.id.reset();
+    found->second.standing = standing;
+    try {
+        bringRecordUpToDate();
+    } catch (const record::RecordError& error) {
+        throw record::RecordError(std::string(error.what()) +
+                                  (standing ? ". The result is kept, and recorded with the next "
+                                              "one or at exit."
+                                            : ". The game leaves the record at the next chance."));
     }
-    if (standing)
-        keepResultsRecorded();
-    else
-        keepGameInPlay();
 }
 
 void Game::select(GameList list, int row) {

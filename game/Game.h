@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zorvel {
 
@@ -41,6 +42,13 @@ struct GameFolders {
 GameFolders gameFoldersFor(const std::string& executablePath);
 
 enum class GameList { Deck, Drawn };
+
+// What the information line says once a result is recorded: the whole sentence, then shorter
+// wordings of it for a line too narrow for the sentence.
+struct ResultLine {
+    std::vector<std::string> wordings;
+    const std::string& sentence() const { return wordings.front(); }
+};
 
 // One running game: the deck in play with its history, the options and the rules between them,
 // the statistics file that serves, and the game kept for the next start. It answers everything
@@ -103,18 +111,21 @@ public:
     // a reset starts one, in one change that undo takes back whole. Returns the line that
     // confirms it. A record that cannot be written raises RecordError once the next game has
     // started: the result is kept, and recorded with the next result or at exit.
-    std::string recordResult(bool won);
+    ResultLine recordResult(bool won);
     bool canRecordResult() const { return deck_->FullDeck.count() > 0; }
     // What the player should learn once about the record itself (a damaged one moved aside).
     std::optional<std::string> takeRecordNotice();
     // The record of games, for the player to look at; opened at the first question asked of
-    // it. RecordError where the user has no folder for it.
+    // it, and brought up to date with the results this game still owes it where it can be.
+    // RecordError where the user has no folder for it.
     record::GameRecord& record();
     // Where the record window stood when it was last closed, and where it stands now.
     std::optional<settings::WindowPlace> gamesWindowPlace() const;
     void storeGamesWindowPlace(const settings::WindowPlace& place);
-    // Undo and redo take a result back from the record and bring it back with its change; they
-    // raise RecordError when the record cannot follow.
+    // Undo and redo take a result back from the record and bring it back with its change, as
+    // it was when taken back (its identity, times and note); they raise RecordError when the
+    // record cannot follow, which it then does at the next chance (a result, the exit, the
+    // record looked at, the next start).
     void undo();
     void redo();
     void switchView() { deck_->switchView(); }
@@ -138,10 +149,14 @@ private:
     // The deck as loaded, as the record keeps its list.
     std::string deckListUtf8() const;
     record::PlayedGame playedGame(bool won) const;
-    // Every standing result not yet in the record goes in; a taken back one goes out.
-    void keepResultsRecorded();
-    // The deck's name, its start and the results not yet recorded, kept beside the kept game
-    // (in the background, when they changed) and read back at start.
+    // Whether a standing result is not in the record yet, or a taken back one still is.
+    bool recordBehind() const;
+    // Every standing result not yet in the record goes in; every taken back one goes out.
+    void bringRecordUpToDate();
+    record::GameRecord& openRecord();
+    // The deck's name, its start, the results not yet recorded and those taken back but still
+    // in the record, kept beside the kept game (in the background, when they changed) and read
+    // back at start.
     void keepGameInPlay();
     void restoreGameInPlay(bool deckRestored);
     // Opening may find the record damaged: it went aside and a new one began, which the player
@@ -168,15 +183,12 @@ private:
     CardStatFile::Version reportedCardsFile_;
     std::set<std::string> reportedCards_;
 
-    // The deck list's name for the record, and when the game in play started.
-    std::string deckName_;
-    std::int64_t gameStarted_ = 0;
-    // The record, opened at the first result; the results of this run by their number, with
-    // their place in the record once they have one. A result taken back no longer stands.
+    // The record, opened at the first result; the results of this run by their number. A
+    // result taken back no longer stands; the record follows when it can.
     std::unique_ptr<record::GameRecord> record_;
     struct Result {
         record::PlayedGame game;
-        std::optional<std::int64_t> id;
+        bool inRecord = false;
         bool standing = true;
     };
     std::map<std::uint64_t, Result> results_;

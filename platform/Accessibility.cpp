@@ -5,6 +5,8 @@
 #include "platform/RowListBox.h"
 #include "platform/Windows1252.h"
 
+#include <QMenu>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -169,7 +171,7 @@ public:
     }
 
 private:
-    QString line() const { return static_cast<InformationLine*>(widget())->text(); }
+    QString line() const { return static_cast<InformationLine*>(widget())->spokenLine(); }
 };
 
 QAccessibleInterface* describe(const QString&, QObject* object) {
@@ -180,9 +182,10 @@ QAccessibleInterface* describe(const QString&, QObject* object) {
     if (auto* line = qobject_cast<InformationLine*>(object))
         return new InformationLineAccessible(line);
     // A window made of a plain widget (the frameless tracker, the record window) is no panel to
-    // assistive technology: it is the window.
+    // assistive technology: it is the window. A menu is a plain widget too, and keeps Qt's own
+    // description, through which its items are heard.
     auto* window = qobject_cast<QWidget*>(object);
-    if (window && window->isWindow() &&
+    if (window && window->isWindow() && !qobject_cast<QMenu*>(window) &&
         window->metaObject()->superClass() == &QWidget::staticMetaObject)
         return new QAccessibleWidget(window, QAccessible::Window);
     return nullptr;

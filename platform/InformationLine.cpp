@@ -10,11 +10,25 @@ InformationLine::InformationLine(const QString& objectName, QWidget* parent) : Q
 }
 
 void InformationLine::setLine(const QString& line) {
-    if (line == text())
+    showLine(line, line);
+}
+
+void InformationLine::setLine(const QStringList& wordings) {
+    const int room = contentsRect().width() - 2 * margin();
+    for (const QString& wording : wordings)
+        if (fontMetrics().horizontalAdvance(wording) <= room || wording == wordings.back()) {
+            showLine(wording, wordings.front());
+            return;
+        }
+}
+
+void InformationLine::showLine(const QString& text, const QString& spoken) {
+    if (text == this->text() && spoken == spoken_)
         return;
-    const QString before = text();
-    setText(line);
-    QAccessibleTextUpdateEvent update(this, 0, before, line);
+    const QString before = spoken_;
+    setText(text);
+    spoken_ = spoken;
+    QAccessibleTextUpdateEvent update(this, 0, before, spoken);
     raiseAccessibilityEvent(update);
 }
 

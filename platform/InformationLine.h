@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QStringList>
 
 namespace zorvel::platform {
 
@@ -11,6 +12,16 @@ class InformationLine : public QLabel {
 public:
     InformationLine(const QString& objectName, QWidget* parent);
     void setLine(const QString& text);
+    // The first of the wordings, longest first, that fits the line on one row (else the last);
+    // assistive technology hears the first, whole.
+    void setLine(const QStringList& wordings);
+    // What assistive technology hears: the text shown, or the whole of what it shortens.
+    QString spokenLine() const { return spoken_; }
+
+private:
+    void showLine(const QString& text, const QString& spoken);
+
+    QString spoken_;
 };
 
 } // namespace zorvel::platform

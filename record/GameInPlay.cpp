@@ -5,7 +5,9 @@
 namespace zorvel::record {
 namespace {
 
-constexpr std::string_view Header = "ZORVEL RECORD 1\n";
+// The first form had no identities and nothing withdrawn; a start still reads it.
+constexpr std::string_view FirstHeader = "ZORVEL RECORD 1\n";
+constexpr std::string_view Header = "ZORVEL RECORD 2\n";
 // More entries than any real game holds: a damaged count is refused before anything is made.
 constexpr std::int64_t MaxEntries = 1000000;
 
@@ -33,7 +35,12 @@ class Reader {
 public:
     explicit Reader(std::string_view text) : rest_(text) {}
 
-    bool header() { return take(Header); }
+    // The form's number, or 0 for none this program reads.
+    int header() {
+        if (take(Header))
+            return 2;
+        return take(FirstHeader) ? 1 : 0;
+    }
     std::optional<std::int64_t> number(std::string_view label) {
         if (!take(label) || !take(" "))
             return std::nullopt;
@@ -68,8 +75,11 @@ private:
     std::string_view rest_;
 };
 
-std::optional<PlayedGame> readGame(Reader& reader) {
+std::optional<PlayedGame> readGame(Reader& reader, int form) {
     PlayedGame game;
+    std::optional<std::string> id = std::string();
+    if (form >= 2)
+        id = reader.bytes("id");
     auto deck = reader.bytes("deck");
     auto list = reader.bytes("list");
     auto version = reader.bytes("version");
@@ -78,8 +88,8 @@ std::optional<PlayedGame> readGame(Reader& reader) {
     const auto won = reader.number("won");
     auto note = reader.bytes("note");
     const auto drawn = reader.count("drawn");
-    if (!deck || !list || !version || !started || !ended || !won || (*won != 0 && *won != 1) ||
-        !note || !drawn)
+    if (!id || !deck || !list || !version || !started || !ended || !won ||
+        (*won != 0 && *won != 1) || !note || !drawn)
         return std::nullopt;
     game = {std::move(*deck),
             std::move(*list),
@@ -89,7 +99,8 @@ std::optional<PlayedGame> readGame(Reader& reader) {
             *won == 1,
             {},
             {},
-            std::move(*note)};
+            std::move(*note),
+            std::move(*id)};
     for (std::int64_t card = 0; card < *drawn; ++card) {
         auto name = reader.bytes("card");
         if (!name)
@@ -118,6 +129,7 @@ std::string encodeGameInPlay(const GameInPlay& game) {
     writer.number("started", game.started);
     writer.number("unrecorded", static_cast<std::int64_t>(game.unrecorded.size()));
     for (const PlayedGame& played : game.unrecorded) {
+        writer.bytes("id", played.id);
         writer.bytes("deck", played.deckName);
         writer.bytes("list", played.listText);
         writer.bytes("version", played.version);
@@ -134,13 +146,17 @@ std::string encodeGameInPlay(const GameInPlay& game) {
             writer.bytes("card", card);
         }
     }
+    writer.number("withdrawn", static_cast<std::int64_t>(game.withdrawn.size()));
+    for (const std::string& id : game.withdrawn)
+        writer.bytes("id", id);
     writer.number("end", 0);
     return writer.take();
 }
 
 std::optional<GameInPlay> decodeGameInPlay(std::string_view text) {
     Reader reader(text);
-    if (!reader.header())
+    const int form = reader.header();
+    if (form == 0)
         return std::nullopt;
     GameInPlay game;
     auto deck = reader.bytes("deck");
@@ -153,10 +169,21 @@ std::optional<GameInPlay> decodeGameInPlay(std::string_view text) {
     game.version = std::move(*version);
     game.started = *started;
     for (std::int64_t result = 0; result < *unrecorded; ++result) {
-        auto played = readGame(reader);
+        auto played = readGame(reader, form);
         if (!played)
             return std::nullopt;
         game.unrecorded.push_back(std::move(*played));
+    }
+    if (form >= 2) {
+        const auto withdrawn = reader.count("withdrawn");
+        if (!withdrawn)
+            return std::nullopt;
+        for (std::int64_t entry = 0; entry < *withdrawn; ++entry) {
+            auto id = reader.bytes("id");
+            if (!id)
+                return std::nullopt;
+            game.withdrawn.push_back(std::move(*id));
+        }
     }
     const auto end = reader.number("end");
     if (!end || *end != 0 || !reader.atEnd())

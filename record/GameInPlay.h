@@ -11,13 +11,16 @@
 namespace zorvel::record {
 
 // What the record needs to know of the game in play beyond its cards, kept beside the kept
-// game for the next start: the deck list's name and version, when the game started, and the
-// results the record could not take yet.
+// game for the next start: the deck list's name and version, when the game started, the
+// results the record could not take yet, and the games taken back that it could not give up
+// yet.
 struct GameInPlay {
     std::string deckName;
     std::string version;
     std::int64_t started = 0;
     std::vector<PlayedGame> unrecorded;
+    // Their identities.
+    std::vector<std::string> withdrawn;
 };
 
 std::string encodeGameInPlay(const GameInPlay& game);

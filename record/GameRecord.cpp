@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <random>
 #include <set>
+#include <thread>
 #include <tuple>
 
 namespace zorvel::record {
@@ -53,15 +56,35 @@ const char* const Migrations[] = {
     "  card INTEGER NOT NULL REFERENCES cards(id),"
     "  copies INTEGER NOT NULL,"
     "  PRIMARY KEY (game, card)) WITHOUT ROWID;",
+    // 2: a game's identity that is never reused and travels with it: a row number may come
+    // back to another game once the last one is deleted, a random identity never does. The
+    // games are copied into a table of the new shape (foreign keys are off while a schema
+    // changes).
+    "CREATE TABLE games_2 ("
+    "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  game TEXT NOT NULL UNIQUE,"
+    "  version INTEGER NOT NULL REFERENCES versions(id),"
+    "  started TEXT NOT NULL,"
+    "  ended TEXT NOT NULL,"
+    "  result TEXT NOT NULL CHECK (result IN ('won', 'lost')),"
+    "  note TEXT NOT NULL DEFAULT '');"
+    "INSERT INTO games_2 (id, game, version, started, ended, result, note)"
+    "  SELECT id, lower(hex(randomblob(16))), version, started, ended, result, note FROM games;"
+    "DROP TABLE games;"
+    "ALTER TABLE games_2 RENAME TO games;"
+    "CREATE INDEX games_by_version ON games(version, ended);",
 };
 static_assert(std::size(Migrations) == GameRecord::SchemaVersion);
 
-// A database that is no database, or a damaged one: moved aside, and a new one started.
+// A file that is no database, or one whose own check finds it damaged: moved aside, and a new
+// one started. Nothing else is damage: a schema this SQLite cannot parse (a view of a newer
+// SQLite the player added), a lock or a folder that cannot be written leave the file as it is.
 struct Damaged {};
 
+constexpr std::int64_t SqliteHeaderBytes = 100;
+
 bool isDamage(const SqliteError& error) {
-    const int code = error.code();
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB;
 }
 
 std::string fileStamp(std::int64_t seconds) {
@@ -143,52 +166,119 @@ Database& GameRecord::database() {
 void GameRecord::open() {
     const std::string folder = folderPart(path_);
     if (!folder.empty() && !files::createPrivateFolder(folder))
-        throw RecordError("The record of games cannot be kept in " + folder);
+        throw RecordError("The record of games cannot be kept in " + folder +
+                          ": it is not the user's own folder alone");
+    // The journals SQLite makes beside the file take its rights: the user's alone.
+    if (!files::makePrivateFile(path_))
+        throw RecordError("The record of games " + path_ + " is not the user's own file");
     auto tryOpen = [this] {
+        // A file shorter than the header every database begins with is none.
+        if (const auto size = files::versionOf(path_).size; size > 0 && size < SqliteHeaderBytes)
+            throw Damaged{};
         // Never through a link: nobody else's file is read or written as the record.
         auto database = std::make_unique<Database>(path_, BusyWaitMilliseconds);
-        if (database->text("PRAGMA quick_check") != "ok")
-            throw Damaged{};
-        database->exec("PRAGMA foreign_keys = ON");
-        database->text("PRAGMA journal_mode = WAL");
-        const auto version = static_cast<int>(database->number("PRAGMA user_version"));
+        // The version needs no schema: a newer program's record is known before anything of it
+        // is parsed, and a file whose header cannot even give it (no database, or one cut
+        // shorter than its header says) is damaged.
+        std::int64_t version = 0;
+        try {
+            version = database->number("PRAGMA user_version");
+        } catch (const SqliteError& error) {
+            if (isDamage(error))
+                throw Damaged{};
+            throw;
+        }
         if (version > SchemaVersion)
             throw RecordError(path_ + " was made by a newer Zorvel");
-        for (int step = version; step < SchemaVersion; ++step) {
+        // Making the check reads the schema: one this SQLite cannot parse fails here, and is
+        // no damage. Once the check runs, what it finds or fails on is.
+        Statement check(*database, "PRAGMA quick_check");
+        try {
+            if (!check.step() || check.text(0) != "ok")
+                throw Damaged{};
+        } catch (const SqliteError& error) {
+            if (isDamage(error))
+                throw Damaged{};
+            throw;
+        }
+        check.reset();
+        // Two programs beginning a record at once race for the change of its journal, and
+        // SQLite answers the loser at once (waiting there could deadlock): it tries again
+        // within the usual wait.
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyWaitMilliseconds);
+        for (;;) {
+            try {
+                database->text("PRAGMA journal_mode = WAL");
+                break;
+            } catch (const SqliteError& error) {
+                if (error.code() != SQLITE_BUSY || std::chrono::steady_clock::now() > deadline)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        // Another program may be making the same schema: the version is read again once this
+        // one holds the write lock, and each step is taken once.
+        if (version < SchemaVersion) {
+            database->exec("PRAGMA foreign_keys = OFF");
             Transaction migration(*database);
-            database->exec(Migrations[step]);
-            database->exec("PRAGMA user_version = " + std::to_string(step + 1));
+            for (auto step = database->number("PRAGMA user_version"); step < SchemaVersion;
+                 ++step) {
+                database->exec(Migrations[step]);
+                database->exec("PRAGMA user_version = " + std::to_string(step + 1));
+            }
             migration.commit();
         }
+        database->exec("PRAGMA foreign_keys = ON");
         database_ = std::move(database);
     };
     try {
         try {
             tryOpen();
             return;
-        } catch (const SqliteError& error) {
-            if (!isDamage(error))
-                throw;
         } catch (const Damaged&) {
         }
-        // The damaged file and its journal go aside under one dated name, and a new record
-        // begins.
-        std::string aside = path_ + ".damaged-" + fileStamp(secondsNow());
-        for (int attempt = 2; files::exists(aside); ++attempt)
-            aside = path_ + ".damaged-" + fileStamp(secondsNow()) + "-" + std::to_string(attempt);
-        if (!files::renameFile(path_, aside))
-            throw RecordError(path_ + " is damaged and cannot be moved aside");
-        for (const char* journal : {"-wal", "-shm"})
-            if (files::exists(path_ + journal))
-                files::renameFile(path_ + journal, aside + journal);
-        movedAside_ = aside;
+        moveAside();
         tryOpen();
+    } catch (const Damaged&) {
+        throw RecordError(path_ + " cannot be used as the record of games");
     } catch (const SqliteError& error) {
         throw RecordError(path_ + ": " + error.what());
     }
 }
 
-std::int64_t GameRecord::add(const PlayedGame& game) {
+void GameRecord::moveAside() {
+    std::string aside = path_ + ".damaged-" + fileStamp(secondsNow());
+    for (int attempt = 2; files::exists(aside); ++attempt)
+        aside = path_ + ".damaged-" + fileStamp(secondsNow()) + "-" + std::to_string(attempt);
+    if (!files::renameFile(path_, aside))
+        throw RecordError(path_ + " is damaged and cannot be moved aside");
+    for (const char* journal : {"-wal", "-shm"})
+        if (files::exists(path_ + journal))
+            files::renameFile(path_ + journal, aside + journal);
+    movedAside_ = aside;
+    if (!files::makePrivateFile(path_))
+        throw RecordError("The record of games " + path_ + " is not the user's own file");
+}
+
+GameRecord::ReadMoment::ReadMoment(GameRecord& record) : record_(record) {
+    if (record_.readMoments_ == 0) {
+        try {
+            record_.database().exec("BEGIN DEFERRED");
+        } catch (const SqliteError& error) {
+            throw RecordError(record_.path_ + ": " + error.what());
+        }
+    }
+    ++record_.readMoments_;
+}
+
+GameRecord::ReadMoment::~ReadMoment() {
+    if (--record_.readMoments_ == 0)
+        sqlite3_exec(record_.database_->handle(), "COMMIT", nullptr, nullptr, nullptr);
+}
+
+std::string GameRecord::add(const PlayedGame& game) {
+    const std::string id = game.id.empty() ? newGameId() : game.id;
     try {
         Database& db = database();
         Transaction transaction(db);
@@ -203,17 +293,22 @@ std::int64_t GameRecord::add(const PlayedGame& game) {
         addVersion.bind(3, game.listText);
         addVersion.run();
         Statement addGame(
-            db, "INSERT INTO games (version, started, ended, result, note)"
-                " SELECT v.id, ?3, ?4, ?5, ?6 FROM versions v JOIN decks d ON d.id = v.deck"
-                " WHERE d.name = ?1 AND v.digest = ?2");
+            db, "INSERT INTO games (game, version, started, ended, result, note)"
+                " SELECT ?7, v.id, ?3, ?4, ?5, ?6 FROM versions v JOIN decks d ON d.id = v.deck"
+                " WHERE d.name = ?1 AND v.digest = ?2 ON CONFLICT (game) DO NOTHING");
         addGame.bind(1, game.deckName);
         addGame.bind(2, game.version);
         addGame.bind(3, utcText(game.started));
         addGame.bind(4, utcText(game.ended));
         addGame.bind(5, std::string(game.won ? "won" : "lost"));
         addGame.bind(6, game.note);
+        addGame.bind(7, id);
         addGame.run();
-        const std::int64_t id = db.lastInsertId();
+        // A game the record holds already (a result kept for the next start that was written
+        // after all) stays as it is.
+        if (db.changes() == 0)
+            return id;
+        const std::int64_t row = db.lastInsertId();
         Statement addCard(db, "INSERT INTO cards (name) VALUES (?) ON CONFLICT DO NOTHING");
         const auto knowCard = [&addCard](const std::string& card) {
             addCard.bind(1, card);
@@ -223,7 +318,7 @@ std::int64_t GameRecord::add(const PlayedGame& game) {
                                " SELECT ?1, ?2, id FROM cards WHERE name = ?3");
         for (std::size_t position = 0; position < game.drawn.size(); ++position) {
             knowCard(game.drawn[position]);
-            addDrawn.bind(1, id);
+            addDrawn.bind(1, row);
             addDrawn.bind(2, static_cast<std::int64_t>(position + 1));
             addDrawn.bind(3, game.drawn[position]);
             addDrawn.run();
@@ -233,7 +328,7 @@ std::int64_t GameRecord::add(const PlayedGame& game) {
                               " ON CONFLICT DO UPDATE SET copies = copies + excluded.copies");
         for (const auto& [card, copies] : game.left) {
             knowCard(card);
-            addLeft.bind(1, id);
+            addLeft.bind(1, row);
             addLeft.bind(2, card);
             addLeft.bind(3, copies);
             addLeft.run();
@@ -245,43 +340,46 @@ std::int64_t GameRecord::add(const PlayedGame& game) {
     }
 }
 
-void GameRecord::remove(std::int64_t game) {
+bool GameRecord::remove(const std::string& game) {
     try {
-        Statement drop(database(), "DELETE FROM games WHERE id = ?");
+        Statement drop(database(), "DELETE FROM games WHERE game = ?");
         drop.bind(1, game);
         drop.run();
+        return database_->changes() > 0;
     } catch (const SqliteError& error) {
         throw RecordError("The game could not be removed from " + path_ + ": " + error.what());
     }
 }
 
-PlayedGame GameRecord::take(std::int64_t game) {
+std::optional<PlayedGame> GameRecord::take(const std::string& game) {
     try {
         Database& db = database();
         Transaction transaction(db);
-        Statement read(db, "SELECT d.name, v.list, v.digest, g.started, g.ended,"
+        Statement read(db, "SELECT g.id, d.name, v.list, v.digest, g.started, g.ended,"
                            " g.result = 'won', g.note FROM games g"
                            " JOIN versions v ON v.id = g.version JOIN decks d ON d.id = v.deck"
-                           " WHERE g.id = ?");
+                           " WHERE g.game = ?");
         read.bind(1, game);
         if (!read.step())
-            throw RecordError("The game is no longer in " + path_);
+            return std::nullopt;
+        const std::int64_t row = read.number(0);
         PlayedGame taken;
-        taken.deckName = read.text(0);
-        taken.listText = read.text(1);
-        taken.version = read.text(2);
-        taken.started = secondsOfUtcText(read.text(3));
-        taken.ended = secondsOfUtcText(read.text(4));
-        taken.won = read.number(5) != 0;
-        taken.note = read.text(6);
+        taken.id = game;
+        taken.deckName = read.text(1);
+        taken.listText = read.text(2);
+        taken.version = read.text(3);
+        taken.started = secondsOfUtcText(read.text(4));
+        taken.ended = secondsOfUtcText(read.text(5));
+        taken.won = read.number(6) != 0;
+        taken.note = read.text(7);
         Statement drawn(db, "SELECT c.name FROM drawn dr JOIN cards c ON c.id = dr.card"
                             " WHERE dr.game = ? ORDER BY dr.position");
-        drawn.bind(1, game);
+        drawn.bind(1, row);
         while (drawn.step())
             taken.drawn.push_back(drawn.text(0));
         Statement left(db, "SELECT c.name, l.copies FROM left_in_deck l"
                            " JOIN cards c ON c.id = l.card WHERE l.game = ? ORDER BY c.name");
-        left.bind(1, game);
+        left.bind(1, row);
         while (left.step())
             taken.left.emplace_back(left.text(0), static_cast<std::int32_t>(left.number(1)));
         remove(game);
@@ -292,9 +390,9 @@ PlayedGame GameRecord::take(std::int64_t game) {
     }
 }
 
-void GameRecord::setNote(std::int64_t game, const std::string& note) {
+void GameRecord::setNote(const std::string& game, const std::string& note) {
     try {
-        Statement update(database(), "UPDATE games SET note = ? WHERE id = ?");
+        Statement update(database(), "UPDATE games SET note = ? WHERE game = ?");
         update.bind(1, note);
         update.bind(2, game);
         update.run();
@@ -364,22 +462,23 @@ std::vector<VersionSummary> GameRecord::versions(const std::string& deckName) {
 std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                                            const std::optional<std::string>& version) {
     try {
+        const ReadMoment moment(*this);
         Database& db = database();
-        Statement query(db, std::string("SELECT g.id, v.digest, g.started, g.ended,"
+        Statement query(db, std::string("SELECT g.id, g.game, v.digest, g.started, g.ended,"
                                         " g.result = 'won', g.note") +
                                 GamesOfDeck + " ORDER BY g.ended DESC, g.id DESC");
         bindDeck(query, deckName, version);
         std::vector<GameSummary> games;
-        std::map<std::int64_t, std::size_t> byId;
+        std::map<std::int64_t, std::size_t> byRow;
         while (query.step()) {
-            byId[query.number(0)] = games.size();
-            games.push_back({query.number(0),
-                             query.text(1),
-                             secondsOfUtcText(query.text(2)),
+            byRow[query.number(0)] = games.size();
+            games.push_back({query.text(1),
+                             query.text(2),
                              secondsOfUtcText(query.text(3)),
-                             query.number(4) != 0,
+                             secondsOfUtcText(query.text(4)),
+                             query.number(5) != 0,
                              {},
-                             query.text(5)});
+                             query.text(6)});
         }
         Statement cards(db, "SELECT dr.game, c.name FROM drawn dr JOIN cards c ON c.id = dr.card"
                             " JOIN games g ON g.id = dr.game JOIN versions v ON v.id = g.version"
@@ -388,7 +487,7 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                             " ORDER BY dr.game, dr.position");
         bindDeck(cards, deckName, version);
         while (cards.step())
-            games[byId.at(cards.number(0))].drawn.push_back(cards.text(1));
+            games[byRow.at(cards.number(0))].drawn.push_back(cards.text(1));
         return games;
     } catch (const SqliteError& error) {
         throw RecordError(path_ + ": " + error.what());
@@ -403,18 +502,40 @@ std::vector<CardEffect> GameRecord::cards(const std::string& deckName,
 std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
                                     const std::vector<GameSummary>& games,
                                     const std::optional<std::string>& version) {
+    // A game speaks of a card only where its version held the card: a version without it
+    // says nothing of what the card does.
+    std::map<std::string, std::shared_ptr<const std::set<std::string>>> held;
     std::set<std::string> cards;
-    for (const VersionSummary& summary : versions)
+    for (const VersionSummary& summary : versions) {
+        auto versionCards = std::make_shared<std::set<std::string>>();
+        for (const auto& [card, copies] : cardsOf(summary.listText))
+            if (copies > 0)
+                versionCards->insert(card);
         if (!version || summary.version == *version)
-            for (const auto& [card, copies] : cardsOf(summary.listText))
-                if (copies > 0)
-                    cards.insert(card);
+            cards.insert(versionCards->begin(), versionCards->end());
+        held[summary.version] = std::move(versionCards);
+    }
     std::vector<GameDraws> draws;
+    draws.reserve(games.size());
     for (const GameSummary& game : games) {
-        draws.push_back({game.won, {game.drawn.begin(), game.drawn.end()}});
+        const auto found = held.find(game.version);
+        draws.push_back({game.won,
+                         {game.drawn.begin(), game.drawn.end()},
+                         found != held.end() ? found->second : nullptr});
         cards.insert(game.drawn.begin(), game.drawn.end());
     }
     return cardEffects(draws, cards);
+}
+
+std::string newGameId() {
+    std::random_device source;
+    std::string id;
+    for (int word = 0; word < 4; ++word) {
+        char digits[9];
+        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(source()));
+        id += digits;
+    }
+    return id;
 }
 
 std::int64_t secondsNow() {

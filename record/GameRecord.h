@@ -30,6 +30,10 @@ struct PlayedGame {
     // Each card still in the deck at the end, with its copies.
     std::vector<std::pair<std::string, std::int32_t>> left;
     std::string note;
+    // Who the game is, for ever: 32 hexadecimal digits drawn at random when its result is given,
+    // never reused, kept with it through every undo, export and copy of the record. Empty: the
+    // record draws one when the game is added.
+    std::string id;
 };
 
 // Why the record could not do what it was asked, in words for the user.
@@ -57,7 +61,7 @@ struct VersionSummary {
 };
 
 struct GameSummary {
-    std::int64_t id = 0;
+    std::string id;
     std::string version;
     std::int64_t started = 0;
     std::int64_t ended = 0;
@@ -72,7 +76,7 @@ struct GameSummary {
 class GameRecord {
 public:
     // The database's schema version (PRAGMA user_version) that this program writes.
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
     // How long a change waits for another connection that holds the database.
     static constexpr int BusyWaitMilliseconds = 2000;
 
@@ -89,12 +93,29 @@ public:
     // names it and the new one. Cleared by reading it.
     std::optional<std::string> takeMovedAside();
 
+    // Every read between its making and its end sees the record as it stood at one moment,
+    // whatever another program writes meanwhile. Moments may nest: the outermost one counts.
+    class ReadMoment {
+    public:
+        explicit ReadMoment(GameRecord& record);
+        ReadMoment(const ReadMoment&) = delete;
+        ReadMoment& operator=(const ReadMoment&) = delete;
+        ~ReadMoment();
+
+    private:
+        GameRecord& record_;
+    };
+
     // Raise RecordError when the database cannot be opened or written; nothing is half done.
-    std::int64_t add(const PlayedGame& game);
-    void remove(std::int64_t game);
-    // Removes a game and gives it back whole, so that adding it again undoes the removal.
-    PlayedGame take(std::int64_t game);
-    void setNote(std::int64_t game, const std::string& note);
+    // Adds the game under its identity and returns it; a game the record holds already is not
+    // added again.
+    std::string add(const PlayedGame& game);
+    // True when the game was there.
+    bool remove(const std::string& game);
+    // Removes a game and gives it back whole, so that adding it again undoes the removal;
+    // nothing when the record no longer holds it.
+    std::optional<PlayedGame> take(const std::string& game);
+    void setNote(const std::string& game, const std::string& note);
 
     std::vector<DeckSummary> decks();
     // The games and wins of one deck.
@@ -111,11 +132,18 @@ public:
 private:
     Database& database();
     void open();
+    // The file is no database or a damaged one: it goes aside with its journal under one dated
+    // name, and a new record begins.
+    void moveAside();
 
     std::string path_;
     std::unique_ptr<Database> database_;
     std::optional<std::string> movedAside_;
+    int readMoments_ = 0;
 };
+
+// A new game's identity: 128 bits drawn at random, as 32 hexadecimal digits.
+std::string newGameId();
 
 // What each card of a deck (or of one of its versions) does for it, from its versions and the
 // games of the deck (or version) as the record gave them.

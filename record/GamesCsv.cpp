@@ -3,15 +3,18 @@
 #include "record/GameRecord.h"
 
 #include <algorithm>
-#include <tuple>
+#include <string_view>
 
 namespace zorvel::record {
 
 std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
+    const bool formula =
+        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+    const std::string field = formula ? "'" + text : text;
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
     std::string quoted = "\"";
-    for (const char c : text) {
+    for (const char c : field) {
         if (c == '"')
             quoted += '"';
         quoted += c;
@@ -40,24 +43,28 @@ std::string joined(const std::vector<std::string>& cards) {
 
 } // namespace
 
-std::string gamesCsv(GameRecord& record) {
+GamesCsv gamesCsv(GameRecord& record) {
     struct Row {
         std::string deck;
         GameSummary game;
     };
     std::vector<Row> rows;
+    const GameRecord::ReadMoment moment(record);
     for (const DeckSummary& deck : record.decks())
         for (GameSummary& game : record.games(deck.name))
             rows.push_back({deck.name, std::move(game)});
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        return std::tie(a.game.ended, a.game.id) < std::tie(b.game.ended, b.game.id);
-    });
-    std::string csv =
-        row({"Deck", "Version", "Started (UTC)", "Ended (UTC)", "Result", "Cards drawn", "Note"});
+    // Newest first from the record: the oldest first here, in the order recorded where two
+    // games ended in the same second.
+    std::reverse(rows.begin(), rows.end());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.game.ended < b.game.ended; });
+    GamesCsv csv{"\xEF\xBB\xBF" + row({"Deck", "Version", "Started (UTC)", "Ended (UTC)", "Result",
+                                       "Cards drawn", "Note", "Game"}),
+                 rows.size()};
     for (const Row& entry : rows)
-        csv += row({entry.deck, entry.game.version, utcText(entry.game.started),
-                    utcText(entry.game.ended), entry.game.won ? "won" : "lost",
-                    joined(entry.game.drawn), entry.game.note});
+        csv.text += row({entry.deck, entry.game.version, utcText(entry.game.started),
+                         utcText(entry.game.ended), entry.game.won ? "won" : "lost",
+                         joined(entry.game.drawn), entry.game.note, entry.game.id});
     return csv;
 }
 

@@ -22,6 +22,25 @@ Interval wilsonInterval(int won, int games) {
     return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
 }
 
+Interval differenceInterval(const Tally& first, const Tally& second) {
+    if (first.games <= 0 || second.games <= 0)
+        return {-1, 1};
+    const double p1 = first.rate();
+    const double p2 = second.rate();
+    const Interval one = first.interval();
+    const Interval two = second.interval();
+    const double difference = p1 - p2;
+    return {difference - std::hypot(p1 - one.low, two.high - p2),
+            difference + std::hypot(one.high - p1, p2 - two.low)};
+}
+
+bool CardEffect::telling() const {
+    if (!comparable() || tooFewGames())
+        return false;
+    const Interval range = differenceInterval();
+    return range.low > 0 || range.high < 0;
+}
+
 double Tally::rate() const {
     return games > 0 ? static_cast<double>(won) / games : 0.0;
 }
@@ -33,6 +52,8 @@ std::vector<CardEffect> cardEffects(const std::vector<GameDraws>& games,
     for (const std::string& card : cards) {
         CardEffect effect{card, {}, {}};
         for (const GameDraws& game : games) {
+            if (game.held && game.held->count(card) == 0)
+                continue;
             Tally& tally = game.drawn.count(card) != 0 ? effect.drawn : effect.notDrawn;
             ++tally.games;
             tally.won += game.won ? 1 : 0;

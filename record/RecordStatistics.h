@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,15 +25,23 @@ struct Tally {
     Interval interval() const { return wilsonInterval(won, games); }
 };
 
-// One recorded game as the card figures need it: its result and the cards drawn in it.
+// Where the difference of two win rates (first less second) lies with 95 % confidence, by
+// Newcombe's hybrid score interval built from the two Wilson intervals; -1 to 1 where either
+// side has no games.
+Interval differenceInterval(const Tally& first, const Tally& second);
+
+// One recorded game as the card figures need it: its result, the cards drawn in it and the
+// cards its version of the deck held (nothing: every card).
 struct GameDraws {
     bool won = false;
     std::set<std::string> drawn;
+    std::shared_ptr<const std::set<std::string>> held;
 };
 
-// What a card does for a deck: the games in which it was drawn and those in which it was not.
+// What a card does for a deck: of the games whose version held it, those in which it was drawn
+// and those in which it was not.
 struct CardEffect {
-    // Below this many games with the card drawn, its figures mean little.
+    // Below this many games on either side, its figures mean little.
     static constexpr int FewGames = 5;
 
     std::string card;
@@ -42,7 +51,11 @@ struct CardEffect {
     bool comparable() const { return drawn.games > 0 && notDrawn.games > 0; }
     // The rate when drawn less the rate when not drawn; 0 where it is not comparable.
     double difference() const { return comparable() ? drawn.rate() - notDrawn.rate() : 0; }
-    bool tooFewGames() const { return drawn.games < FewGames; }
+    Interval differenceInterval() const { return record::differenceInterval(drawn, notDrawn); }
+    bool tooFewGames() const { return drawn.games < FewGames || notDrawn.games < FewGames; }
+    // Whether the difference says anything: enough games on both sides, and an interval that
+    // does not hold zero.
+    bool telling() const;
 };
 
 // At each game, oldest first, the win rate over it and the games before it: `span` games at most.

@@ -50,6 +50,10 @@ std::int64_t Database::lastInsertId() const {
     return sqlite3_last_insert_rowid(handle_);
 }
 
+std::int64_t Database::changes() const {
+    return sqlite3_changes64(handle_);
+}
+
 Statement::Statement(Database& database, const std::string& sql) : database_(database.handle()) {
     check(sqlite3_prepare_v2(database_, sql.c_str(), static_cast<int>(sql.size() + 1), &statement_,
                              nullptr));

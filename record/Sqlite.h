@@ -41,6 +41,8 @@ public:
     std::string text(const std::string& sql);
     std::int64_t number(const std::string& sql);
     std::int64_t lastInsertId() const;
+    // The rows the last statement inserted, changed or deleted.
+    std::int64_t changes() const;
     sqlite3* handle() const { return handle_; }
 
 private:

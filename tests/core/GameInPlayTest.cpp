@@ -15,8 +15,9 @@ GameInPlay sample() {
                     false,
                     {"Ember Drake", "Null Field", "Ember Drake"},
                     {{"Null Field", 1}, {"Ember Drake", 1}},
-                    "two lines\nof note"};
-    return {"Ember Vanguard", "9f2c", 1765000700, {lost, lost}};
+                    "two lines\nof note",
+                    "0f1e2d3c4b5a69788796a5b4c3d2e1f0"};
+    return {"Ember Vanguard", "9f2c", 1765000700, {lost, lost}, {}};
 }
 
 TEST(GameInPlayTest, ComesBackAsKept) {
@@ -31,8 +32,30 @@ TEST(GameInPlayTest, ComesBackAsKept) {
     EXPECT_EQ(game.drawn, sample().unrecorded[0].drawn);
     EXPECT_EQ(game.left, sample().unrecorded[0].left);
     EXPECT_EQ(game.note, "two lines\nof note");
+    EXPECT_EQ(game.id, "0f1e2d3c4b5a69788796a5b4c3d2e1f0");
     EXPECT_FALSE(game.won);
     EXPECT_TRUE(decodeGameInPlay(encodeGameInPlay({})));
+
+    GameInPlay withdrawn = sample();
+    withdrawn.withdrawn = {"0f1e2d3c4b5a69788796a5b4c3d2e1f0", "ffeeddccbbaa99887766554433221100"};
+    EXPECT_EQ(decodeGameInPlay(encodeGameInPlay(withdrawn))->withdrawn, withdrawn.withdrawn);
+}
+
+// The file as the first form wrote it, before games had an identity: still read, its games
+// given one when they are recorded.
+TEST(GameInPlayTest, TheFirstFormIsStillRead) {
+    const std::string first = "ZORVEL RECORD 1\ndeck 14\nEmber Vanguard\nversion 4\n9f2c\n"
+                              "started 1765000700\nunrecorded 1\ndeck 5\nQuill\nlist 14\n"
+                              "3 Ember Drake\n\nversion 4\n9f2c\nstarted 1765000000\n"
+                              "ended 1765000600\nwon 1\nnote 0\n\ndrawn 1\ncard 11\nEmber Drake\n"
+                              "left 0\nend 0\n";
+    const auto back = decodeGameInPlay(first);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->unrecorded.size(), 1u);
+    EXPECT_EQ(back->unrecorded[0].deckName, "Quill");
+    EXPECT_TRUE(back->unrecorded[0].won);
+    EXPECT_TRUE(back->unrecorded[0].id.empty());
+    EXPECT_TRUE(back->withdrawn.empty());
 }
 
 // A file cut short anywhere, or with a byte changed where a number or a label stands, is not
@@ -44,7 +67,8 @@ TEST(GameInPlayTest, ADamagedFileIsBelievedNotAtAll) {
     for (const auto& [from, to] :
          {std::pair{"unrecorded 2", "unrecorded 3"}, std::pair{"won 0", "won 7"},
           std::pair{"drawn 3", "drawn -1"}, std::pair{"deck 14", "deck 99999"},
-          std::pair{"ZORVEL RECORD 1", "ZORVEL RECORD 2"}}) {
+          std::pair{"ZORVEL RECORD 2", "ZORVEL RECORD 3"},
+          std::pair{"withdrawn 0", "withdrawn 2"}}) {
         std::string damaged = text;
         damaged.replace(damaged.find(from), std::string(from).size(), to);
         EXPECT_FALSE(decodeGameInPlay(damaged)) << to;

@@ -6,19 +6,26 @@
 #include "record/RecordStatistics.h"
 #include "record/Sqlite.h"
 
+#include <sqlite3.h>
+
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <tuple>
 #ifndef _WIN32
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -94,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CardEffectTest, RatesWhenDrawnAndNotDrawn) {
     // Ember Drake drawn in 3 games (2 won), not drawn in 2 (0 won); Null Field the other way;
     // Orbital Lance never drawn.
-    const std::vector<GameDraws> games = {{true, {"Ember Drake"}},
-                                          {true, {"Ember Drake", "Null Field"}},
-                                          {false, {"Ember Drake"}},
-                                          {false, {"Null Field"}},
-                                          {false, {}}};
+    const std::vector<GameDraws> games = {{true, {"Ember Drake"}, {}},
+                                          {true, {"Ember Drake", "Null Field"}, {}},
+                                          {false, {"Ember Drake"}, {}},
+                                          {false, {"Null Field"}, {}},
+                                          {false, {}, {}}};
     std::vector<GameDraws> withHq = games;
     for (GameDraws& game : withHq)
         game.drawn.insert("Vanta Prime HQ");
@@ -120,6 +127,127 @@ TEST(CardEffectTest, RatesWhenDrawnAndNotDrawn) {
     EXPECT_FALSE(effects[3].comparable());
 }
 
+// Newcombe's worked examples (Statistics in Medicine 17, 1998, table II, method 10).
+TEST(DifferenceIntervalTest, MatchesThePublishedFigures) {
+    struct Case {
+        Tally first;
+        Tally second;
+        double low;
+        double high;
+    };
+    for (const Case& figures :
+         {Case{{70, 56}, {80, 48}, 0.0524, 0.3339}, Case{{10, 9}, {10, 3}, 0.1705, 0.8090},
+          Case{{56, 5}, {29, 0}, -0.0381, 0.1926}}) {
+        const Interval interval = differenceInterval(figures.first, figures.second);
+        EXPECT_NEAR(interval.low, figures.low, 0.00005) << figures.first.won;
+        EXPECT_NEAR(interval.high, figures.high, 0.00005) << figures.first.won;
+    }
+    const Interval none = differenceInterval({0, 0}, {4, 2});
+    EXPECT_EQ(none.low, -1.0) << "no games on one side";
+    EXPECT_EQ(none.high, 1.0);
+}
+
+// Small records worked by hand: which games speak of a card, and whether its figure tells.
+struct CardsCase {
+    const char* name;
+    // Each version's list, and its games: won, and the cards drawn.
+    std::vector<std::pair<std::vector<std::pair<std::string, int>>,
+                          std::vector<std::pair<bool, std::vector<std::string>>>>>
+        versions;
+    std::string card;
+    Tally drawn;
+    Tally notDrawn;
+    bool telling;
+};
+
+class CardsOfDeckTest : public ::testing::TestWithParam<CardsCase> {};
+
+TEST_P(CardsOfDeckTest, CountsOnlyTheGamesWhoseVersionHeldTheCard) {
+    std::vector<VersionSummary> versions;
+    std::vector<GameSummary> games;
+    std::int64_t ended = 1000;
+    for (const auto& [list, played] : GetParam().versions) {
+        const std::string text = listOf(list);
+        versions.push_back({deckVersion(text), text, {}, 0, 0, {}, {}});
+        for (const auto& [won, drawn] : played)
+            games.push_back({"", deckVersion(text), 0, ++ended, won, drawn, ""});
+    }
+    const auto effects = cardsOfDeck(versions, games, std::nullopt);
+    const auto effect = std::find_if(effects.begin(), effects.end(),
+                                     [](const CardEffect& e) { return e.card == GetParam().card; });
+    ASSERT_NE(effect, effects.end());
+    EXPECT_EQ(std::tie(effect->drawn.games, effect->drawn.won),
+              std::tie(GetParam().drawn.games, GetParam().drawn.won));
+    EXPECT_EQ(std::tie(effect->notDrawn.games, effect->notDrawn.won),
+              std::tie(GetParam().notDrawn.games, GetParam().notDrawn.won));
+    EXPECT_EQ(effect->telling(), GetParam().telling);
+}
+
+std::vector<std::pair<bool, std::vector<std::string>>> fiveGames(int won, const std::string& card) {
+    std::vector<std::pair<bool, std::vector<std::string>>> games;
+    for (int game = 0; game < 5; ++game)
+        games.push_back({game < won, card.empty() ? std::vector<std::string>{}
+                                                  : std::vector<std::string>{card}});
+    return games;
+}
+
+std::vector<std::pair<bool, std::vector<std::string>>>
+joined(std::vector<std::pair<bool, std::vector<std::string>>> first,
+       const std::vector<std::pair<bool, std::vector<std::string>>>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CardsOfDeckTest,
+    ::testing::Values(
+        // Version 1 without Orbital Lance: 1 of 5 won. Version 2 with it: 4 of 5 won drawn, 4
+        // of 5 won not drawn. It did nothing; counting version 1 made it look like +40 %.
+        CardsCase{"ACardAddedLater",
+                  {{{{"Ember Drake", 3}}, fiveGames(1, "")},
+                   {{{"Ember Drake", 3}, {"Orbital Lance", 1}},
+                    joined(fiveGames(4, "Orbital Lance"), fiveGames(4, ""))}},
+                  "Orbital Lance",
+                  {5, 4},
+                  {5, 4},
+                  false},
+        // Null Field left the deck in version 2: its games say nothing of it.
+        CardsCase{"ACardRemovedLater",
+                  {{{{"Null Field", 2}}, joined(fiveGames(5, "Null Field"), fiveGames(0, ""))},
+                   {{{"Ember Drake", 3}}, fiveGames(5, "")}},
+                  "Null Field",
+                  {5, 5},
+                  {5, 0},
+                  true},
+        // Drawn in every game, as a start card is: nothing to compare it with.
+        CardsCase{"DrawnInEveryGame",
+                  {{{{"Vanta Prime HQ", 1}}, fiveGames(3, "Vanta Prime HQ")}},
+                  "Vanta Prime HQ",
+                  {5, 3},
+                  {0, 0},
+                  false},
+        CardsCase{"InNoGame",
+                  {{{{"Ember Drake", 3}, {"Orbital Lance", 1}}, fiveGames(2, "Ember Drake")}},
+                  "Orbital Lance",
+                  {0, 0},
+                  {5, 2},
+                  false},
+        // Too few games on one side to tell, however large the difference.
+        CardsCase{"FewGamesDrawn",
+                  {{{{"Ember Drake", 3}},
+                    {{true, {"Ember Drake"}},
+                     {true, {"Ember Drake"}},
+                     {false, {}},
+                     {false, {}},
+                     {false, {}},
+                     {false, {}},
+                     {false, {}}}}},
+                  "Ember Drake",
+                  {2, 2},
+                  {5, 0},
+                  false}),
+    [](const ::testing::TestParamInfo<CardsCase>& info) { return std::string(info.param.name); });
+
 TEST(RunningWinRateTest, OverTheLastGamesOfTheSpan) {
     const std::vector<bool> won = {true, false, false, true, true};
     EXPECT_EQ(runningWinRates(won, 3), (std::vector<double>{1.0, 0.5, 1.0 / 3, 1.0 / 3, 2.0 / 3}));
@@ -137,7 +265,7 @@ protected:
         const std::string text = listOf(list);
         return {deck,  text, deckVersion(text), ended - 600,
                 ended, won,  std::move(drawn),  {{"Null Field", 1}},
-                ""};
+                "",    ""};
     }
 
     testing::TempFolder folder;
@@ -178,9 +306,10 @@ TEST_F(GameRecordTest, AGameTakenOutComesBackWhole) {
     PlayedGame played = game("Ember Vanguard", true, {"Null Field", "Ember Drake"}, 1765000000);
     played.note = "close one";
     const auto id = record.add(played);
-    const PlayedGame taken = record.take(id);
+    const PlayedGame taken = record.take(id).value();
     EXPECT_TRUE(record.games("Ember Vanguard").empty());
-    EXPECT_THROW(record.take(id), RecordError) << "gone once taken";
+    EXPECT_FALSE(record.take(id)) << "gone once taken";
+    EXPECT_EQ(taken.id, id);
     EXPECT_EQ(taken.deckName, played.deckName);
     EXPECT_EQ(taken.listText, played.listText);
     EXPECT_EQ(taken.version, played.version);
@@ -202,13 +331,17 @@ TEST_F(GameRecordTest, ARealCsvReaderReadsTheExportBack) {
     GameRecord record(databasePath());
     const std::string deck = "Quill, \"Rook\" \xc3\x86nigma";
     const auto first = record.add(game(deck, true, {"Ember Drake", "Null Field"}, 1765000000));
-    record.add(game("Ember Vanguard", false, {}, 1765000900));
+    const auto second = record.add(game("Ember Vanguard", false, {}, 1765000900));
     record.setNote(first, "said \"gg\",\r\nthen left");
+    record.setNote(second, "=HYPERLINK(\"x\")");
     const std::string csvPath = folder.path("games.csv");
-    std::ofstream(csvPath, std::ios::binary) << gamesCsv(record);
+    const GamesCsv csv = gamesCsv(record);
+    EXPECT_EQ(csv.games, 2u) << "a note with a line break is one game";
+    EXPECT_EQ(csv.text.substr(0, 3), "\xEF\xBB\xBF") << "spreadsheets know UTF-8 by its mark";
+    std::ofstream(csvPath, std::ios::binary) << csv.text;
     const std::string script =
         "import csv, json, sys\n"
-        "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
         "    print(json.dumps(list(csv.reader(f, strict=True)), ensure_ascii=True))\n";
     std::ofstream(folder.path("read.py")) << script;
     const std::string command =
@@ -217,14 +350,18 @@ TEST_F(GameRecordTest, ARealCsvReaderReadsTheExportBack) {
     const std::string version = game(deck, true, {}, 0).version;
     const std::string expected =
         "[[\"Deck\", \"Version\", \"Started (UTC)\", \"Ended (UTC)\", \"Result\", "
-        "\"Cards drawn\", \"Note\"], "
+        "\"Cards drawn\", \"Note\", \"Game\"], "
         "[\"Quill, \\\"Rook\\\" \\u00c6nigma\", \"" +
         version +
         "\", \"2025-12-06T05:36:40Z\", \"2025-12-06T05:46:40Z\", \"won\", "
-        "\"Ember Drake; Null Field\", \"said \\\"gg\\\",\\r\\nthen left\"], "
+        "\"Ember Drake; Null Field\", \"said \\\"gg\\\",\\r\\nthen left\", \"" +
+        first +
+        "\"], "
         "[\"Ember Vanguard\", \"" +
         version +
-        "\", \"2025-12-06T05:51:40Z\", \"2025-12-06T06:01:40Z\", \"lost\", \"\", \"\"]]\n";
+        "\", \"2025-12-06T05:51:40Z\", \"2025-12-06T06:01:40Z\", \"lost\", \"\", "
+        "\"'=HYPERLINK(\\\"x\\\")\", \"" +
+        second + "\"]]\n";
     EXPECT_EQ(testing::readFile(folder.path("out")), expected);
 }
 #endif
@@ -262,49 +399,133 @@ TEST_F(GameRecordTest, EarlierSchemasAreBroughtUpToDate) {
     EXPECT_FALSE(later.takeMovedAside()) << "a newer program's record is kept as it is";
 }
 
-struct DamageCase {
+// A file in the record's place, made ready by `prepare`; what it returns stays alive while
+// the record is opened (a lock held by another connection).
+struct RecordFileCase {
     const char* name;
-    std::function<void(const std::string&)> damage;
+    std::function<std::shared_ptr<void>(const std::string&)> prepare;
+    bool movedAside;
 };
 
-class DamagedRecordTest : public GameRecordTest,
-                          public ::testing::WithParamInterface<DamageCase> {};
+// The record as a rollback-journal file alone, to be changed byte by byte.
+void withoutJournal(const std::string& path) {
+    record::Database database(path, 0);
+    database.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    database.exec("PRAGMA journal_mode = DELETE");
+}
 
-TEST_P(DamagedRecordTest, IsMovedAsideAndANewOneBegins) {
+class RecordFileTest : public GameRecordTest,
+                       public ::testing::WithParamInterface<RecordFileCase> {};
+
+// Only a file that is no database, or one SQLite's own check finds damaged, goes aside; every
+// other trouble leaves the file as it is and says which file it is.
+TEST_P(RecordFileTest, IsMovedAsideOnlyWhenItIsNoUsableDatabase) {
     {
         GameRecord record(databasePath());
-        record.add(game("Ember Vanguard", true, {}, 1000));
+        for (int game = 0; game < 40; ++game)
+            record.add(this->game("Ember Vanguard", game % 2 == 0,
+                                  std::vector<std::string>(30, "Ember Drake"), 1000 + game));
     }
-    GetParam().damage(databasePath());
+    const auto held = GetParam().prepare(databasePath());
+    const std::string before = testing::readFile(databasePath());
     GameRecord record(databasePath());
-    record.add(game("Quartz Syndicate", false, {}, 2000));
-    const auto aside = record.takeMovedAside();
-    ASSERT_TRUE(aside);
-    EXPECT_EQ(aside->rfind(databasePath() + ".damaged-", 0), 0u) << *aside;
-    EXPECT_TRUE(fs::exists(testing::pathOf(*aside)));
-    ASSERT_EQ(record.decks().size(), 1u);
-    EXPECT_EQ(record.decks()[0].name, "Quartz Syndicate");
+    if (GetParam().movedAside) {
+        record.add(game("Quartz Syndicate", false, {}, 2000));
+        const auto aside = record.takeMovedAside();
+        ASSERT_TRUE(aside);
+        EXPECT_EQ(aside->rfind(databasePath() + ".damaged-", 0), 0u) << *aside;
+        EXPECT_TRUE(fs::exists(testing::pathOf(*aside)));
+        ASSERT_EQ(record.decks().size(), 1u);
+        EXPECT_EQ(record.decks()[0].name, "Quartz Syndicate");
+        return;
+    }
+    try {
+        record.add(game("Quartz Syndicate", false, {}, 2000));
+        FAIL() << "the record took a game";
+    } catch (const RecordError& error) {
+        EXPECT_NE(std::string(error.what()).find(databasePath()), std::string::npos)
+            << "the message names the file: " << error.what();
+    }
+    EXPECT_FALSE(record.takeMovedAside());
+    EXPECT_EQ(testing::readFile(databasePath()), before) << "the file is as it was";
+    for (const auto& entry : fs::directory_iterator(testing::pathOf(folder.path("data/zorvel"))))
+        EXPECT_EQ(testing::utf8Of(entry.path().filename()).find(".damaged-"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedRecordTest,
-    ::testing::Values(DamageCase{"NotADatabase",
-                                 [](const std::string& path) {
-                                     fs::remove(testing::pathOf(path + "-wal"));
-                                     fs::remove(testing::pathOf(path + "-shm"));
-                                     std::ofstream(testing::pathOf(path), std::ios::binary)
-                                         << std::string(8192, 'x');
-                                 }},
-                      DamageCase{"Truncated",
-                                 [](const std::string& path) {
-                                     {
-                                         record::Database database(path, 0);
-                                         database.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-                                         database.exec("PRAGMA journal_mode = DELETE");
-                                     }
-                                     fs::resize_file(testing::pathOf(path), 5000);
-                                 }}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    Files, RecordFileTest,
+    ::testing::Values(
+        RecordFileCase{"NotADatabase",
+                       [](const std::string& path) -> std::shared_ptr<void> {
+                           fs::remove(testing::pathOf(path + "-wal"));
+                           fs::remove(testing::pathOf(path + "-shm"));
+                           std::ofstream(testing::pathOf(path), std::ios::binary)
+                               << std::string(8192, 'x');
+                           return nullptr;
+                       },
+                       true},
+        RecordFileCase{"TruncatedHeader",
+                       [](const std::string& path) -> std::shared_ptr<void> {
+                           withoutJournal(path);
+                           fs::resize_file(testing::pathOf(path), 60);
+                           return nullptr;
+                       },
+                       true},
+        RecordFileCase{"CutShort",
+                       [](const std::string& path) -> std::shared_ptr<void> {
+                           withoutJournal(path);
+                           fs::resize_file(testing::pathOf(path), 5000);
+                           return nullptr;
+                       },
+                       true},
+        RecordFileCase{"APageDamaged",
+                       [](const std::string& path) -> std::shared_ptr<void> {
+                           withoutJournal(path);
+                           std::fstream file(testing::pathOf(path),
+                                             std::ios::in | std::ios::out | std::ios::binary);
+                           file.seekp(4 * 4096 + 8);
+                           file << std::string(2000, '\xA5');
+                           return nullptr;
+                       },
+                       true},
+        // A view the player added with SQL newer than this SQLite reads (an ordered
+        // group_concat came with 3.44; QUALIFY stands in for what is newer still).
+        RecordFileCase{"ASchemaThisSqliteCannotParse",
+                       [](const std::string& path) -> std::shared_ptr<void> {
+                           record::Database database(path, 0);
+                           const std::string view =
+                               sqlite3_libversion_number() < 3044000
+                                   ? "SELECT group_concat(name ORDER BY name) FROM cards"
+                                   : "SELECT name FROM cards QUALIFY 1";
+                           database.exec("PRAGMA writable_schema = ON");
+                           database.exec(
+                               "INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, sql)"
+                               " VALUES ('view', 'cards_by_name', 'cards_by_name', 0,"
+                               " 'CREATE VIEW cards_by_name AS " +
+                               view + "')");
+                           return nullptr;
+                       },
+                       false},
+        RecordFileCase{"ANewerVersion",
+                       [](const std::string& path) -> std::shared_ptr<void> {
+                           record::Database database(path, 0);
+                           database.exec("PRAGMA user_version = " +
+                                         std::to_string(GameRecord::SchemaVersion + 1));
+                           return nullptr;
+                       },
+                       false},
+        RecordFileCase{"LockedByAnotherProgram",
+                       [](const std::string& path) -> std::shared_ptr<void> {
+                           auto other = std::make_shared<record::Database>(path, 0);
+                           other->exec("PRAGMA locking_mode = EXCLUSIVE");
+                           other->exec("BEGIN EXCLUSIVE");
+                           other->exec("UPDATE games SET note = 'held' WHERE id = 1");
+                           return other;
+                       },
+                       false}),
+    [](const ::testing::TestParamInfo<RecordFileCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // Another program holds the database past the busy wait: the result is refused whole, and
 // comes in once the other lets go.
@@ -384,6 +605,161 @@ TEST_F(GameRecordTest, AKillBetweenResultsLosesNothingConfirmed) {
     EXPECT_FALSE(record.takeMovedAside());
     for (const GameSummary& game : games)
         EXPECT_EQ(game.drawn.size(), 2u) << "game " << game.id << " is half there";
+}
+#endif
+
+// A game keeps its identity through deletion and undo in the record window, and the identity
+// is never another game's: W, X and A recorded, X and A deleted and brought back; A goes, X
+// stays. A game added twice is there once.
+TEST_F(GameRecordTest, AGameKeepsItsIdentityForEver) {
+    GameRecord record(databasePath());
+    record.add(game("Ember Vanguard", true, {}, 1000));
+    const std::string x = record.add(game("Ember Vanguard", false, {"Null Field"}, 2000));
+    const std::string a = record.add(game("Ember Vanguard", true, {"Ember Drake"}, 3000));
+    EXPECT_EQ(x.size(), 32u);
+    EXPECT_NE(x, a);
+    const PlayedGame takenX = record.take(x).value();
+    const PlayedGame takenA = record.take(a).value();
+    EXPECT_EQ(record.add(takenA), a);
+    EXPECT_EQ(record.add(takenX), x);
+    EXPECT_TRUE(record.remove(a));
+    auto games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].id, x) << "the game taken back was A, and only A";
+    EXPECT_EQ(games[0].drawn, (std::vector<std::string>{"Null Field"}));
+
+    EXPECT_EQ(record.add(takenX), x);
+    EXPECT_EQ(record.games("Ember Vanguard").size(), 2u) << "a game the record has is not added";
+    EXPECT_FALSE(record.remove(a)) << "gone already";
+}
+
+// A record of the first schema keeps its games, each given an identity of its own.
+TEST_F(GameRecordTest, TheFirstSchemasGamesGetIdentities) {
+    fs::create_directories(folder.path("data/zorvel"));
+    {
+        record::Database first(databasePath(), 0);
+        first.exec("CREATE TABLE decks (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+                   "CREATE TABLE versions (id INTEGER PRIMARY KEY, deck INTEGER NOT NULL"
+                   " REFERENCES decks(id), digest TEXT NOT NULL, list TEXT NOT NULL,"
+                   " UNIQUE (deck, digest));"
+                   "CREATE TABLE games (id INTEGER PRIMARY KEY, version INTEGER NOT NULL"
+                   " REFERENCES versions(id), started TEXT NOT NULL, ended TEXT NOT NULL,"
+                   " result TEXT NOT NULL CHECK (result IN ('won', 'lost')),"
+                   " note TEXT NOT NULL DEFAULT '');"
+                   "CREATE INDEX games_by_version ON games(version, ended);"
+                   "CREATE TABLE cards (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+                   "CREATE TABLE drawn (game INTEGER NOT NULL REFERENCES games(id) ON DELETE"
+                   " CASCADE, position INTEGER NOT NULL, card INTEGER NOT NULL REFERENCES"
+                   " cards(id), PRIMARY KEY (game, position)) WITHOUT ROWID;"
+                   "CREATE TABLE left_in_deck (game INTEGER NOT NULL REFERENCES games(id) ON"
+                   " DELETE CASCADE, card INTEGER NOT NULL REFERENCES cards(id), copies INTEGER"
+                   " NOT NULL, PRIMARY KEY (game, card)) WITHOUT ROWID;"
+                   "INSERT INTO decks VALUES (1, 'Ember Vanguard');"
+                   "INSERT INTO versions VALUES (1, 1, 'd1', '3 Ember Drake\n');"
+                   "INSERT INTO games VALUES (1, 1, '2025-12-06T05:36:40Z',"
+                   " '2025-12-06T05:46:40Z', 'won', 'first'), (2, 1, '2025-12-06T06:36:40Z',"
+                   " '2025-12-06T06:46:40Z', 'lost', '');"
+                   "INSERT INTO cards VALUES (1, 'Ember Drake');"
+                   "INSERT INTO drawn VALUES (1, 1, 1), (2, 1, 1), (2, 2, 1);"
+                   "PRAGMA user_version = 1;");
+    }
+    GameRecord record(databasePath());
+    const auto games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[1].note, "first");
+    EXPECT_EQ(games[0].drawn.size(), 2u) << "the cards drawn stay with their games";
+    EXPECT_EQ(games[0].id.size(), 32u);
+    EXPECT_NE(games[0].id, games[1].id);
+    EXPECT_TRUE(record.remove(games[1].id));
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM drawn"), 2) << "the removed game's cards went";
+    EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
+}
+
+// Reads within one moment agree, whatever another program records between them.
+TEST_F(GameRecordTest, AReadMomentSeesOneRecord) {
+    GameRecord record(databasePath());
+    record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1000));
+    {
+        const GameRecord::ReadMoment moment(record);
+        const auto decks = record.decks();
+        GameRecord other(databasePath());
+        other.add(game("Ember Vanguard", false, {"Null Field"}, 2000));
+        const auto games = record.games("Ember Vanguard");
+        EXPECT_EQ(static_cast<int>(games.size()), decks[0].tally.games);
+    }
+    EXPECT_EQ(record.games("Ember Vanguard").size(), 2u) << "the next moment sees the new game";
+}
+
+#ifndef _WIN32
+// The record is the player's alone, whatever the umask: its journals take its rights. A folder
+// that others may write is not used.
+TEST_F(GameRecordTest, TheRecordIsThePlayersAlone) {
+    const mode_t umask = ::umask(0);
+    {
+        GameRecord record(databasePath());
+        record.add(game("Ember Vanguard", true, {}, 1000));
+        for (const char* file : {"", "-wal", "-shm"}) {
+            struct stat status {};
+            ASSERT_EQ(::stat((databasePath() + file).c_str(), &status), 0) << file;
+            EXPECT_EQ(status.st_mode & 0777, 0600u) << "games.sqlite3" << file;
+        }
+    }
+    ::umask(umask);
+    ::chmod(databasePath().c_str(), 0644);
+    GameRecord older(databasePath());
+    EXPECT_EQ(older.decks().size(), 1u);
+    struct stat status {};
+    ::stat(databasePath().c_str(), &status);
+    EXPECT_EQ(status.st_mode & 0777, 0600u) << "an earlier record's rights are taken back";
+
+    fs::create_directories(folder.path("open/zorvel"));
+    ::chmod(folder.path("open/zorvel").c_str(), 0777);
+    GameRecord open(folder.path("open/zorvel/games.sqlite3"));
+    EXPECT_THROW(open.add(game("Ember Vanguard", true, {}, 1000)), RecordError);
+    EXPECT_FALSE(fs::exists(testing::pathOf(folder.path("open/zorvel/games.sqlite3"))));
+}
+
+// Two programs give their first result to a new record at the same moment, many times over:
+// each takes the schema's steps once, and both games are recorded.
+TEST_F(GameRecordTest, TwoProgramsBeginARecordAtOnce) {
+    for (int round = 0; round < 30; ++round) {
+        const std::string path = folder.path("round" + std::to_string(round) + "/games.sqlite3");
+        int ready[2];
+        int go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t told = ::write(ready[1], "r", 1);
+            [[maybe_unused]] const ssize_t heard = ::read(go[0], &byte, 1);
+            try {
+                GameRecord(path).add(game("Ember Vanguard", true, {"Ember Drake"}, 1000));
+            } catch (const RecordError& error) {
+                std::fprintf(stderr, "second program: %s\n", error.what());
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ASSERT_EQ(::write(go[1], "g", 1), 1);
+        std::optional<std::string> failure;
+        try {
+            GameRecord(path).add(game("Ember Vanguard", false, {"Null Field"}, 2000));
+        } catch (const RecordError& error) {
+            failure = error.what();
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        for (int fd : {ready[0], ready[1], go[0], go[1]})
+            ::close(fd);
+        EXPECT_FALSE(failure) << "round " << round << ": " << *failure;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        EXPECT_EQ(GameRecord(path).games("Ember Vanguard").size(), 2u) << "round " << round;
+    }
 }
 #endif
 

@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <tuple>
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/wait.h>
@@ -322,7 +324,8 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
     evening.game->select(GameList::Deck, 0);
     evening.game->draw();
     const Shown played = shownBy(*evening.game);
-    EXPECT_EQ(evening.game->recordResult(true), "Game recorded: won (1 of 1 with this deck)");
+    EXPECT_EQ(evening.game->recordResult(true).sentence(),
+              "Game recorded: won (1 of 1 with this deck)");
     EXPECT_EQ(texts(evening.game->deck().DeckList), AsLoadedDeck) << "the next game started";
     record::GameRecord record(evening.path("data/games.sqlite3"));
     auto games = record.games("Evening");
@@ -345,7 +348,8 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
         EXPECT_EQ(texts(evening.game->deck().DeckList), AsLoadedDeck) << "the game goes on";
         other.exec("ROLLBACK");
     }
-    EXPECT_EQ(evening.game->recordResult(true), "Game recorded: won (2 of 3 with this deck)");
+    EXPECT_EQ(evening.game->recordResult(true).sentence(),
+              "Game recorded: won (2 of 3 with this deck)");
     games = record.games("Evening");
     ASSERT_EQ(games.size(), 3u) << "the result kept back went in with the next";
     EXPECT_FALSE(games[1].won);
@@ -404,7 +408,8 @@ TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
         other.exec("ROLLBACK");
     }
     evening.startGame();
-    EXPECT_EQ(evening.game->recordResult(true), "Game recorded: won (1 of 2 with this deck)")
+    EXPECT_EQ(evening.game->recordResult(true).sentence(),
+              "Game recorded: won (1 of 2 with this deck)")
         << "recorded under the deck list's name, not as a restored deck";
     record::GameRecord record(evening.path("data/games.sqlite3"));
     const auto games = record.games("Evening");
@@ -417,7 +422,97 @@ TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
     // Once recorded, a further start brings nothing back twice.
     evening.game->finish(122, 265);
     evening.startGame();
-    EXPECT_EQ(evening.game->recordResult(true), "Game recorded: won (2 of 3 with this deck)");
+    EXPECT_EQ(evening.game->recordResult(true).sentence(),
+              "Game recorded: won (2 of 3 with this deck)");
+}
+
+// Three results, W, X and A; X and A deleted in the record window and brought back there; the
+// tracker's undo takes back A, its own last result, and nothing else. Redo brings A back as it
+// was taken back, its note with it.
+TEST(GameTest, UndoAndRedoActOnTheirOwnGameExactly) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.recordResult(true);
+    game.recordResult(false);
+    game.select(GameList::Deck, 0);
+    game.draw();
+    game.recordResult(true);
+    record::GameRecord& record = game.record();
+    auto games = record.games("Evening");
+    ASSERT_EQ(games.size(), 3u);
+    const std::string a = games[0].id;
+    const std::string x = games[1].id;
+    const auto takenX = record.take(x);
+    const auto takenA = record.take(a);
+    record.add(*takenA);
+    record.add(*takenX);
+    record.setNote(a, "misplayed turn 4");
+    const auto before = record.games("Evening");
+
+    game.undo();
+    games = record.games("Evening");
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_TRUE(std::none_of(games.begin(), games.end(),
+                             [&a](const record::GameSummary& g) { return g.id == a; }));
+    EXPECT_TRUE(std::any_of(games.begin(), games.end(),
+                            [&x](const record::GameSummary& g) { return g.id == x; }));
+
+    game.redo();
+    games = record.games("Evening");
+    ASSERT_EQ(games.size(), 3u);
+    const auto back = std::find_if(games.begin(), games.end(),
+                                   [&a](const record::GameSummary& g) { return g.id == a; });
+    ASSERT_NE(back, games.end());
+    const auto was = std::find_if(before.begin(), before.end(),
+                                  [&a](const record::GameSummary& g) { return g.id == a; });
+    EXPECT_EQ(back->note, "misplayed turn 4");
+    EXPECT_EQ(std::tie(back->started, back->ended, back->drawn),
+              std::tie(was->started, was->ended, was->drawn));
+}
+
+// Deck A opened, deck B opened by mistake and taken back: the result is A's, under A's name,
+// with the start of A's game; redoing the load gives B its name back.
+TEST(GameTest, AGameIsFiledUnderTheDeckThatWasPlayed) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    const std::string other = evening.path("decks/Other.txt");
+    std::ofstream(other) << "4 Quartz Sentinel\n";
+    ASSERT_FALSE(game.openDeckList(other));
+    game.undo();
+    game.recordResult(true);
+    record::GameRecord record(evening.path("data/games.sqlite3"));
+    ASSERT_EQ(record.games("Evening").size(), 1u);
+    EXPECT_TRUE(record.games("Other").empty());
+    EXPECT_NE(record.versions("Evening")[0].listText.find("Ember Drake"), std::string::npos);
+
+    ASSERT_FALSE(game.openDeckList(other));
+    game.undo();
+    game.redo();
+    game.recordResult(false);
+    EXPECT_EQ(record.games("Other").size(), 1u);
+    EXPECT_EQ(record.games("Evening").size(), 1u);
+}
+
+// A result taken back while another program holds the record leaves it at the next chance,
+// even after a restart.
+TEST(GameTest, AResultTakenBackLeavesTheRecordLate) {
+    Evening evening;
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    evening.game->recordResult(true);
+    {
+        record::Database other(evening.path("data/games.sqlite3"), 0);
+        other.exec("BEGIN EXCLUSIVE");
+        EXPECT_THROW(evening.game->undo(), record::RecordError);
+        EXPECT_THROW(evening.game->finish(122, 265), record::RecordError);
+        other.exec("ROLLBACK");
+    }
+    record::GameRecord record(evening.path("data/games.sqlite3"));
+    EXPECT_EQ(record.games("Evening").size(), 1u) << "still held when the program ended";
+    evening.startGame();
+    evening.game->finish(122, 265);
+    EXPECT_TRUE(record.games("Evening").empty()) << "gone at the next chance";
 }
 
 } // namespace

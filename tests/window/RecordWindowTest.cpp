@@ -11,12 +11,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace zorvel::testing {
 namespace {
@@ -163,11 +166,52 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
         QCOMPARE(lines.size(), 4); // heading, two games, and the end of the last line
-        QVERIFY(lines[0].startsWith("Deck,Version,"));
+        QVERIFY(lines[0].startsWith("\xEF\xBB\xBF"
+                                    "Deck,Version,"));
         QVERIFY(lines[1].startsWith("Round Deck,") && lines[1].contains(",won,"));
         QVERIFY(lines[2].contains(",lost,"));
         QCOMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
                  "2 games exported to " + QDir::toNativeSeparators(csv) + ".");
+    }
+
+    // A click on a heading sorts by its column, again turns the order round; the table's menu
+    // does the same from the keyboard. Figures sort as numbers.
+    void everyColumnSortsByItsHeadingOrFromTheKeyboard() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        QTableWidget* games = table(fixture, "RecordGames");
+        QHeaderView* header = games->horizontalHeader();
+        const QPoint result(header->sectionViewportPosition(1) + 4, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, result);
+        QCOMPARE(cellText(games, 0, 1) + "," + cellText(games, 1, 1), QString("lost,won"));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, result);
+        QCOMPARE(cellText(games, 0, 1) + "," + cellText(games, 1, 1), QString("won,lost"));
+
+        QTableWidget* cards = table(fixture, "RecordCards");
+        QVERIFY(cards->horizontalHeaderItem(4)->toolTip().contains("a hint, not a proof"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(cards->hasFocus());
+        // "Sort by Drawn in", the second item of the table's menu, twice: most drawn first.
+        for (int time = 0; time < 2; ++time) {
+            // The menu runs its own loop: it is answered from a timer once it shows.
+            auto* answer = new QTimer(cards);
+            QObject::connect(answer, &QTimer::timeout, answer, [answer] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                answer->deleteLater();
+                menu->setActiveAction(menu->actions().at(1));
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+            answer->start(10);
+            QTRY_VERIFY(cards->hasFocus());
+            QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QTRY_COMPARE(cards->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(cellText(cards, 0, 0), QString("Ember Drake"));
+        QCOMPARE(cellText(cards, 0, 1), QString("1"));
+        QCOMPARE(cards->horizontalHeader()->sortIndicatorSection(), 1);
     }
 
     void escapeClosesAndTheNextOpeningStandsWhereItWas() {
