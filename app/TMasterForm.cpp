@@ -897,6 +897,7 @@ void TMasterForm::showGlance(bool shown) {
         glanceView_->show();
         showGlanceChange();
         glanceView_->setFocus();
+        refreshInformationLine();
         return;
     }
     if (glanceView_)

@@ -6,8 +6,6 @@
 #include "record/RecordStatistics.h"
 #include "record/Sqlite.h"
 
-#include <sqlite3.h>
-
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -493,10 +491,18 @@ INSTANTIATE_TEST_SUITE_P(
         RecordFileCase{"ASchemaThisSqliteCannotParse",
                        [](const std::string& path) -> std::shared_ptr<void> {
                            record::Database database(path, 0);
+                           const bool ordered = [] {
+                               try {
+                                   record::Database probe(":memory:", 0);
+                                   probe.exec("SELECT group_concat(1 ORDER BY 1)");
+                                   return true;
+                               } catch (const record::SqliteError&) {
+                                   return false;
+                               }
+                           }();
                            const std::string view =
-                               sqlite3_libversion_number() < 3044000
-                                   ? "SELECT group_concat(name ORDER BY name) FROM cards"
-                                   : "SELECT name FROM cards QUALIFY 1";
+                               ordered ? "SELECT name FROM cards QUALIFY 1"
+                                       : "SELECT group_concat(name ORDER BY name) FROM cards";
                            database.exec("PRAGMA writable_schema = ON");
                            database.exec(
                                "INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, sql)"
@@ -544,14 +550,34 @@ TEST_F(GameRecordTest, ADatabaseLockedElsewhereRefusesTheResultWhole) {
 }
 
 #ifndef _WIN32
-TEST_F(GameRecordTest, AReadOnlyFolderRefusesTheResult) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes every folder";
-    fs::create_directories(folder.path("data/zorvel"));
-    fs::permissions(folder.path("data/zorvel"), fs::perms::owner_read | fs::perms::owner_exec);
+// A folder that takes no writes refuses the result, names the record, and leaves it as it was.
+// Root writes every folder its rights allow: there the folder is a file system mounted read-only.
+TEST_F(GameRecordTest, AReadOnlyFolderRefusesTheResultAndKeepsTheRecord) {
+    const std::string place = folder.path("data/zorvel");
+    fs::create_directories(place);
+    const bool root = testing::runningAsRoot();
+    if (root && ::mount("tmpfs", place.c_str(), "tmpfs", 0, "size=4m,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
+                     << "); as root the read-only folder needs mount rights";
+    GameRecord(databasePath()).add(game("Ember Vanguard", true, {}, 1000));
+    if (root)
+        ASSERT_EQ(::mount("tmpfs", place.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    else
+        fs::permissions(place, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string before = testing::readFile(databasePath());
     GameRecord record(databasePath());
-    EXPECT_THROW(record.add(game("Ember Vanguard", true, {}, 1000)), RecordError);
-    fs::permissions(folder.path("data/zorvel"), fs::perms::owner_all);
+    try {
+        record.add(game("Ember Vanguard", false, {}, 2000));
+        ADD_FAILURE() << "a read-only folder took the result";
+    } catch (const RecordError& error) {
+        EXPECT_NE(std::string(error.what()).find(place), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(record.takeMovedAside());
+    EXPECT_EQ(testing::readFile(databasePath()), before);
+    if (root)
+        ::umount2(place.c_str(), MNT_DETACH);
+    else
+        fs::permissions(place, fs::perms::owner_all);
 }
 
 TEST_F(GameRecordTest, AFullDiskRefusesTheResultWhole) {

@@ -4,12 +4,14 @@
 
 #include "cardstat/CardStatRecord.h"
 #include "record/GameRecord.h"
+#include "record/Sqlite.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QFile>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
@@ -319,6 +321,56 @@ private slots:
     // Ctrl with a click, or Ctrl+Space, marks a group; the line speaks for it where the pointer
     // rests on no row, screen readers hear a marked row as checked, and a double click still
     // draws one card.
+    // The result's line fits the skin's narrow line at every count up to 99,999 games, in a
+    // shorter wording where it must; a screen reader hears the whole sentence.
+    void theResultsLineFitsAtEveryCount() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.click("ExpandButton");
+        fixture.openDeckList("Round Deck.txt", RoundDeck);
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        {
+            record::Database many(record::GameRecord::userDatabase(), 0);
+            many.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                      " WHERE i < 99997) INSERT INTO games (game, version, started, ended,"
+                      " result) SELECT lower(hex(randomblob(16))), version, started, ended,"
+                      " 'won' FROM games, n");
+        }
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        auto* line = fixture.control<QLabel>("CardDescript");
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <=
+                line->contentsRect().width());
+        QVERIFY(line->text().contains("99999 of 99999"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(line)->textInterface()->text(0, 100),
+                 QString("Game recorded: won (99999 of 99999 with this deck)"));
+    }
+
+    // With the glance shown, the line speaks of the glance's row under the pointer, or gives
+    // the cards left: never the deck row hovered before.
+    void theLineFollowsTheGlance() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        fixture.openDeckList("round.txt", RoundDeck);
+        fixture.widget("DeckList")->setFocus(Qt::TabFocusReason);
+        fixture.key(Qt::Key_Down);
+        fixture.key(Qt::Key_Space, Qt::ControlModifier);
+        fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
+        const QString cardLine = fixture.cardDescript();
+        QVERIFY(!cardLine.startsWith("Cards left"));
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
+        auto* glance = form.findChild<QTableWidget*>("DeckGlance");
+        QVERIFY(glance && glance->isVisible());
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 10"));
+
+        fixture.key(Qt::Key_Down);
+        QCOMPARE(fixture.cardDescript(), QString("Marked: 3 left. Next turn: 30.0%"));
+        const QPoint notice = glance->visualItemRect(glance->item(0, 0)).center();
+        QTest::mouseMove(glance->viewport(), notice);
+        QTRY_COMPARE(fixture.cardDescript(),
+                     QString("Types and costs come from the statistics file."));
+    }
+
     void ctrlClickAndCtrlSpaceMarkAGroup() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
