@@ -143,30 +143,7 @@ void TMasterForm::createControls() {
         credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 
-    DeckList = placed(new platform::RowListBox("DeckList", game_.sharedList(GameList::Deck),
-                                               layout::DeckListColour, this),
-                      layout::DeckList);
-    DeckList->setToolTip("Double Click on a card name to indicate it was drawn");
-    AuditList = placed(new platform::RowListBox("AuditList", game_.sharedList(GameList::Drawn),
-                                                layout::AuditListColour, this),
-                       layout::AuditList);
-    AuditList->setToolTip("Double Click on a card name to return it to the hand");
-    AuditList->hide();
-
-    // A read-only line of plain text that wraps at words, of which only the first line shows.
-    // A label rather than an editor: an editor lays its text out as it is made, which would
-    // load every font before the small window needs one.
-    CardDescript =
-        placed(new platform::InformationLine("CardDescript", this), layout::CardDescript);
-    CardDescript->setWordWrap(true);
-    CardDescript->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    CardDescript->setMargin(1);
-    CardDescript->setFocusPolicy(Qt::StrongFocus);
-    CardDescript->setCursor(Qt::ArrowCursor);
-    CardDescript->setAutoFillBackground(true);
-    QPalette descriptColours = CardDescript->palette();
-    descriptColours.setColor(QPalette::Window, layout::DeckListColour);
-    CardDescript->setPalette(descriptColours);
+    lists_ = new CardLists(game_, services_, errors_, this);
 
     auto checkBox = [this](const char* name, const QRect& area, bool checked, const char* hint) {
         auto* control = placed(new platform::CheckBox(name, this), area);
@@ -190,16 +167,13 @@ void TMasterForm::createControls() {
         {Restoregame, RestoreLabel}};
     for (const auto& [box, caption] : captioned)
         box->setAccessibleName(caption->text());
-    DeckList->setAccessibleName("Cards in deck");
-    AuditList->setAccessibleName("Drawn cards");
-    CardDescript->setAccessibleName(QString());
 
-    setTabOrder(DeckList, AuditList);
-    setTabOrder(AuditList, ViewButton);
+    setTabOrder(lists_->DeckList, lists_->AuditList);
+    setTabOrder(lists_->AuditList, ViewButton);
     setTabOrder(ViewButton, ResetButton);
     setTabOrder(ResetButton, Autocollapse);
-    setTabOrder(Autocollapse, CardDescript);
-    setTabOrder(CardDescript, MVEnhanced);
+    setTabOrder(Autocollapse, lists_->CardDescript);
+    setTabOrder(lists_->CardDescript, MVEnhanced);
     setTabOrder(MVEnhanced, TopDeck);
     setTabOrder(TopDeck, PopupHelp);
     // The picture buttons join the keyboard's order after the controls it had, top first; the
@@ -211,42 +185,11 @@ void TMasterForm::createControls() {
     setTabOrder(ExpandButton, OptionButton);
     setTabOrder(OptionButton, HelpButton);
     setTabOrder(HelpButton, CloseButton);
-    DeckList->setFocus();
-
-    CardListMenu = new QMenu(this);
-    CardListMenu->setObjectName("CardListMenu");
-    PopUpCopy = CardListMenu->addAction("Copy");
-    PopUpCopy->setObjectName("PopUpCopy");
-    PopUpCopy->setEnabled(false);
-    PopUpUndo = addMenuAction("Undo", "PopUpUndo", {QKeySequence(QKeySequence::Undo)});
-    PopUpRedo = addMenuAction(
-        "Redo", "PopUpRedo",
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    // Ctrl+V anywhere on the window, also where the menu is closed.
-    PopUpPaste =
-        addMenuAction("Paste deck list", "PopUpPaste", {QKeySequence(QKeySequence::Paste)});
-    CardListMenu->addSeparator();
-    PopUpGameWon = addMenuAction("Game won", "PopUpGameWon", {Qt::CTRL | Qt::ALT | Qt::Key_W});
-    PopUpGameLost = addMenuAction("Game lost", "PopUpGameLost", {Qt::CTRL | Qt::ALT | Qt::Key_L});
-    for (QAction* action : {PopUpUndo, PopUpRedo, PopUpGameWon, PopUpGameLost})
-        action->setEnabled(false);
-    PopUpGlance = addMenuAction("Deck at a glance", "PopUpGlance", {Qt::CTRL | Qt::Key_G});
-    PopUpGames = addMenuAction("Games", "PopUpGames", {Qt::CTRL | Qt::Key_H});
+    lists_->DeckList->setFocus();
     setAcceptDrops(true);
 
     hints_ = new platform::HintSwitch(this);
     qApp->installEventFilter(hints_);
-}
-
-// An item of the lists' menu whose keys work anywhere on the window, the menu closed or open.
-QAction* TMasterForm::addMenuAction(const char* text, const char* objectName,
-                                    const QList<QKeySequence>& keys) {
-    QAction* action = CardListMenu->addAction(text);
-    action->setObjectName(objectName);
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
-    return action;
 }
 
 void TMasterForm::connectHandlers() {
@@ -310,29 +253,21 @@ void TMasterForm::connectHandlers() {
         on(entry.button, &PictureButton::released, [this, up = entry.up] { (this->*up)(); });
     }
 
-    on(DeckList, &platform::RowListBox::doubleClicked, [this] { DeckListDblClick(); });
-    on(AuditList, &platform::RowListBox::doubleClicked, [this] { AuditListDblClick(); });
-    on(DeckList, &platform::RowListBox::mouseMoved,
+    platform::RowListBox* const deckList = lists_->DeckList;
+    on(deckList, &platform::RowListBox::doubleClicked, [this] { DeckListDblClick(); });
+    on(lists_->AuditList, &platform::RowListBox::doubleClicked, [this] { AuditListDblClick(); });
+    on(deckList, &platform::RowListBox::mouseMoved,
        [this](QPoint point) { DeckListMouseMove(point.x(), point.y()); });
-    for (platform::RowListBox* list : {DeckList, AuditList}) {
+    for (platform::RowListBox* list : {deckList, lists_->AuditList}) {
         on(list, &platform::RowListBox::mouseReleased,
            [this, list](QPoint point) { DeckListMouseUp(list, point.x(), point.y()); });
-        on(list, &platform::RowListBox::contextMenuWanted,
-           [this](QPoint globalPoint) { CardListMenu->exec(globalPoint); });
-    }
-    on(PopUpCopy, &QAction::triggered, [this](bool) { PopUpCopyClick(); });
-    on(PopUpPaste, &QAction::triggered, [this](bool) { PopUpPasteClick(); });
-    on(PopUpUndo, &QAction::triggered, [this](bool) { PopUpUndoClick(); });
-    on(PopUpRedo, &QAction::triggered, [this](bool) { PopUpRedoClick(); });
-    on(PopUpGameWon, &QAction::triggered, [this](bool) { PopUpGameWonClick(); });
-    on(PopUpGameLost, &QAction::triggered, [this](bool) { PopUpGameLostClick(); });
-    on(PopUpGames, &QAction::triggered, [this](bool) { PopUpGamesClick(); });
-    on(PopUpGlance, &QAction::triggered, [this](bool) { PopUpGlanceClick(); });
-    for (platform::RowListBox* list : {DeckList, AuditList}) {
-        on(list, &platform::RowListBox::keyboardSelected,
-           [this, list](int row) { DeckListKeySelect(list, row); });
         on(list, &platform::RowListBox::copyRequested, [this] { PopUpCopyClick(); });
     }
+    on(lists_->PopUpCopy, &QAction::triggered, [this](bool) { PopUpCopyClick(); });
+    connect(lists_, &CardLists::viewChanged, this, [this] {
+        showFace(SkinButton::View, false);
+        nameButtons();
+    });
     addShortcut(QKeySequence::Open, &TMasterForm::OpenButtonClick);
     addShortcut(QKeySequence(Qt::Key_F1), &TMasterForm::HelpButtonClick);
     addShortcut(QKeySequence(Qt::Key_Escape), &TMasterForm::EscapeKeyPress);
@@ -344,10 +279,6 @@ void TMasterForm::connectHandlers() {
     on(PopupLabel, &platform::Label::clicked, [this] { PopupLabelClick(); });
     on(OddsLabel, &platform::Label::clicked, [this] { OddsLabelClick(); });
     on(RestoreLabel, &platform::Label::clicked, [this] { RestoreLabelClick(); });
-    DeckList->setRowHint([this](int row) { return rowOdds(row); });
-    DeckList->setEmptyAreaHint([this] { return platform::fromAnsi(game_.groupOddsText()); });
-    DeckList->setRowMark([this](int row) { return game_.isMarked(row); });
-    on(DeckList, &platform::RowListBox::markToggled, [this](int row) { DeckListMarkToggle(row); });
     for (platform::Label* credits : {Label1, CreditsLabel, NoticeLabel})
         on(credits, &platform::Label::doubleClicked, [this] { CreditsDblClick(); });
     const std::pair<platform::CheckBox*, GameOption> options[] = {
@@ -369,8 +300,8 @@ void TMasterForm::connectHandlers() {
              Label1,       CreditsLabel,      NoticeLabel,   Autocollapse, MVEnhanced,  TopDeck,
              PopupHelp,    Oddsturns,         RestoreLabel,  Restoregame})
         router->route(control);
-    router->route(AuditList, AuditList->viewport());
-    router->route(CardDescript);
+    router->route(lists_->AuditList, lists_->AuditList->viewport());
+    router->route(lists_->CardDescript);
 
     auto watchScreen = [this](QScreen* screen) {
         connect(screen, &QScreen::geometryChanged, this,
@@ -418,9 +349,7 @@ void TMasterForm::FormDestroy() {
     if (finished_)
         return;
     finished_ = true;
-    // An open record window keeps its place with the exit's settings.
-    if (recordWindow_)
-        recordWindow_->close();
+    lists_->closeRecordWindow();
     game_.finish(collapsedPlace_.y(), collapsedPlace_.x());
 }
 
@@ -455,14 +384,8 @@ void TMasterForm::fitLabelsToCaptions() {
 void TMasterForm::switchWindowState(WindowState state) {
     if (state == WindowState::Options)
         fitLabelsToCaptions();
-    if (isCollapsed() && state != WindowState::Collapsed) {
-        if (glanceView_)
-            glanceView_->hide();
-        AuditList->hide();
-        DeckList->show();
-        game_.showDeckList();
-        showFace(SkinButton::View, false);
-    }
+    if (isCollapsed() && state != WindowState::Collapsed)
+        lists_->showDeckList();
     state_ = state;
     const StateLook& look = lookOf(state);
     setFixedSize(look.size.width, look.size.height);
@@ -495,52 +418,8 @@ void TMasterForm::keepOnScreens() {
     placeForState();
 }
 
-void TMasterForm::refreshInformationLine() {
-    switch (pointerPlace_) {
-    case PointerPlace::Outside:
-        return;
-    case PointerPlace::DeckList:
-        if (DeckList->isVisible()) {
-            showCardInformation(DeckList->rowAt(deckListPointer_, HitTest::ExistingRows));
-            return;
-        }
-        break;
-    case PointerPlace::DeckListKeyboard:
-        if (DeckList->isVisible()) {
-            showCardInformation(game_.deck().DeckList.selected());
-            return;
-        }
-        break;
-    case PointerPlace::Glance:
-        if (glanceShown()) {
-            showGlanceLine(glanceView_->rowAt(glancePointer_.y()));
-            return;
-        }
-        break;
-    case PointerPlace::GlanceKeyboard:
-        if (glanceShown()) {
-            showGlanceLine(glanceView_->currentRow());
-            return;
-        }
-        break;
-    case PointerPlace::Elsewhere:
-        break;
-    }
-    ShowCardsLeft();
-}
-
-void TMasterForm::showGlanceLine(int row) {
-    const QString line = glanceView_->lineAt(row);
-    if (line.isEmpty()) {
-        ShowCardsLeft();
-        return;
-    }
-    rowShown_ = NoRowShown;
-    CardDescript->setLine(line);
-}
-
 void TMasterForm::leaveEvent(QEvent* event) {
-    pointerPlace_ = PointerPlace::Outside;
+    lists_->pointerLeft();
     QWidget::leaveEvent(event);
 }
 
@@ -552,8 +431,7 @@ void TMasterForm::showFace(SkinButton button, bool pressed) {
 }
 
 void TMasterForm::ShowCardsLeft() {
-    rowShown_ = NoRowShown;
-    CardDescript->setLine(platform::fromAnsi(game_.cardsLeftLine()));
+    lists_->ShowCardsLeft();
 }
 
 void TMasterForm::addShortcut(const QKeySequence& keys, void (TMasterForm::*handler)()) {
@@ -570,19 +448,6 @@ void TMasterForm::EscapeKeyPress() {
         ExpandButtonClick();
 }
 
-void TMasterForm::DeckListKeySelect(platform::RowListBox* list, int row) {
-    game_.select(listOf(list), row);
-    PopUpCopy->setEnabled(game_.deck().CopyEnabled);
-    if (list == DeckList) {
-        pointerPlace_ = PointerPlace::DeckListKeyboard;
-        showCardInformation(row);
-        DeckList->showRowHint(row);
-    } else {
-        pointerPlace_ = PointerPlace::Elsewhere;
-        ShowCardsLeft();
-    }
-}
-
 void TMasterForm::nameButtons() {
     const std::pair<PictureButton*, SkinButton> buttons[] = {
         {OpenButton, SkinButton::Open},     {ExpandButton, SkinButton::Expand},
@@ -591,10 +456,6 @@ void TMasterForm::nameButtons() {
         {ViewButton, SkinButton::View}};
     for (const auto& [surface, button] : buttons)
         surface->setAccessibleName(facesOf(button, state_, game_.deck().ShowingDeck).name);
-}
-
-GameList TMasterForm::listOf(const platform::RowListBox* list) const {
-    return list == DeckList ? GameList::Deck : GameList::Drawn;
 }
 
 void TMasterForm::ExpandButtonClick() {
@@ -611,7 +472,7 @@ void TMasterForm::OpenButtonClick() {
 }
 
 void TMasterForm::openDeckListFile(const std::string& path) {
-    finishLoad(game_.openDeckList(path));
+    lists_->finishLoad(game_.openDeckList(path));
 }
 
 void TMasterForm::openDeckListFileExpanded(const std::string& path) {
@@ -630,89 +491,6 @@ void TMasterForm::showForSecondStart(const std::string& deckList) {
         return;
     }
     openDeckListFileExpanded(deckList);
-}
-
-void TMasterForm::finishLoad(const std::optional<std::string>& failure) {
-    if (failure) {
-        services_.messages.showMessage(InvalidDeckFileMessage, *failure);
-        return;
-    }
-    ShowCardsLeft();
-    showChange();
-}
-
-void TMasterForm::showChange() {
-    showGlanceChange();
-    PopUpUndo->setEnabled(game_.canUndo());
-    PopUpRedo->setEnabled(game_.canRedo());
-    PopUpGameWon->setEnabled(game_.canRecordResult());
-    PopUpGameLost->setEnabled(game_.canRecordResult());
-    refreshInformationLine();
-}
-
-// A change may be made before a failure is raised (the record cannot follow an undo, the
-// auto-draw fails after a reset): what changed is shown before the failure is reported.
-void TMasterForm::changeAndShow(const std::function<void()>& change) {
-    try {
-        change();
-    } catch (...) {
-        showChange();
-        showRecordChange();
-        throw;
-    }
-    showChange();
-    showRecordChange();
-}
-
-// The record window follows the results given, and those undo and redo take back or bring back.
-void TMasterForm::showRecordChange() {
-    if (recordWindow_)
-        recordWindow_->refresh();
-}
-
-void TMasterForm::PopUpUndoClick() {
-    changeAndShow([this] { game_.undo(); });
-}
-
-void TMasterForm::PopUpRedoClick() {
-    changeAndShow([this] { game_.redo(); });
-}
-
-void TMasterForm::PopUpGameWonClick() {
-    recordResult(true);
-}
-
-void TMasterForm::PopUpGameLostClick() {
-    recordResult(false);
-}
-
-void TMasterForm::recordResult(bool won) {
-    if (!game_.canRecordResult())
-        return;
-    ResultLine confirmation;
-    changeAndShow([this, won, &confirmation] { confirmation = game_.recordResult(won); });
-    QStringList wordings;
-    for (const std::string& wording : confirmation.wordings)
-        wordings << QString::fromStdString(wording);
-    CardDescript->setLine(wordings);
-    if (const auto notice = game_.takeRecordNotice())
-        errors_.report(ZorvelError(*notice));
-}
-
-void TMasterForm::PopUpGamesClick() {
-    if (!recordWindow_) {
-        recordWindow_ = new RecordWindow(game_, services_.messages, services_.saveDialog, this);
-        recordWindow_->refresh();
-        if (const auto notice = game_.takeRecordNotice())
-            errors_.report(ZorvelError(*notice));
-    }
-    recordWindow_->show();
-    recordWindow_->raise();
-    recordWindow_->activateWindow();
-}
-
-void TMasterForm::PopUpPasteClick() {
-    finishLoad(game_.pasteDeckList(services_.clipboard.textAsUtf8()));
 }
 
 void TMasterForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -742,54 +520,31 @@ void TMasterForm::CreditsDblClick() {
 }
 
 void TMasterForm::ResetButtonClick() {
-    changeAndShow([this] { game_.reset(); });
+    lists_->changeAndShow([this] { game_.reset(); });
 }
 
 void TMasterForm::ViewButtonClick() {
-    // From the glance, the view key goes back to the deck list.
-    if (glanceShown()) {
-        showGlance(false);
-        return;
-    }
-    game_.switchView();
-    showFace(SkinButton::View, false);
-    nameButtons();
-    DeckList->setVisible(game_.deck().ShowingDeck);
-    AuditList->setVisible(!game_.deck().ShowingDeck);
-    refreshInformationLine();
+    lists_->switchView();
 }
 
 void TMasterForm::DeckListDblClick() {
-    game_.draw();
-    showChange();
+    lists_->DeckListDblClick();
 }
 
 void TMasterForm::AuditListDblClick() {
-    game_.returnCard();
-    showChange();
+    lists_->AuditListDblClick();
 }
 
 void TMasterForm::DeckListMouseMove(int x, int y) {
-    pointerPlace_ = PointerPlace::DeckList;
-    deckListPointer_ = QPoint(x, y);
-    const int row = DeckList->rowAt({x, y}, HitTest::ExistingRows);
-    if (row != rowShown_)
-        showCardInformation(row);
-}
-
-void TMasterForm::showCardInformation(int row) {
-    rowShown_ = row;
-    if (const auto line = game_.informationLine(row))
-        CardDescript->setLine(platform::fromAnsi(*line));
+    lists_->DeckListMouseMove(x, y);
 }
 
 void TMasterForm::DeckListMouseUp(platform::RowListBox* list, int x, int y) {
-    game_.select(listOf(list), list->rowAt({x, y}, HitTest::OnePastLast));
-    PopUpCopy->setEnabled(game_.deck().CopyEnabled);
+    lists_->DeckListMouseUp(list, x, y);
 }
 
 void TMasterForm::PopUpCopyClick() {
-    services_.clipboard.setText(game_.copyText());
+    lists_->PopUpCopyClick();
 }
 
 void TMasterForm::BackgrndMouseDown(int x, int y) {
@@ -801,8 +556,7 @@ void TMasterForm::BackgrndMouseUp() {
 }
 
 void TMasterForm::pointerOverControl() {
-    pointerPlace_ = PointerPlace::Elsewhere;
-    ShowCardsLeft();
+    lists_->pointerElsewhere();
 }
 
 void TMasterForm::BackgrndMouseMove(int x, int y) {
@@ -861,59 +615,7 @@ void TMasterForm::OptionClick(GameOption option, bool checked) {
         return;
     game_.setOption(option, checked);
     showOptions();
-    refreshInformationLine();
-}
-
-void TMasterForm::PopUpGlanceClick() {
-    showGlance(!glanceShown());
-}
-
-bool TMasterForm::glanceShown() const {
-    return glanceView_ && glanceView_->isVisible();
-}
-
-// The glance takes the lists' place; leaving it shows the deck list, as expanding does.
-void TMasterForm::showGlance(bool shown) {
-    if (shown && !glanceView_) {
-        glanceView_ = placed(new DeckGlanceView(layout::DeckListColour, this), layout::DeckList);
-        auto* router = new platform::MouseMoveRouter(
-            [this](QWidget*, QPoint point) {
-                pointerPlace_ = PointerPlace::Glance;
-                glancePointer_ = point;
-                guarded([&] { showGlanceLine(glanceView_->rowAt(point.y())); });
-            },
-            glanceView_);
-        router->route(glanceView_->viewport());
-        connect(glanceView_, &QTableWidget::currentCellChanged, this, [this](int row) {
-            if (glanceView_->hasFocus()) {
-                pointerPlace_ = PointerPlace::GlanceKeyboard;
-                guarded([&] { showGlanceLine(row); });
-            }
-        });
-    }
-    if (shown) {
-        DeckList->hide();
-        AuditList->hide();
-        glanceView_->show();
-        showGlanceChange();
-        glanceView_->setFocus();
-        refreshInformationLine();
-        return;
-    }
-    if (glanceView_)
-        glanceView_->hide();
-    game_.showDeckList();
-    AuditList->hide();
-    DeckList->show();
-    DeckList->setFocus();
-    showFace(SkinButton::View, false);
-    nameButtons();
-    refreshInformationLine();
-}
-
-void TMasterForm::showGlanceChange() {
-    if (glanceShown())
-        glanceView_->showGlance(game_.glance(), game_.deck().CardsLeft, game_.options().oddsTurns);
+    lists_->showOptionsChange();
 }
 
 void TMasterForm::showOptions() {
@@ -931,18 +633,6 @@ void TMasterForm::showOptions() {
     setLabelColour(TopdeckLabel,
                    options.enhanced ? layout::OptionLabelColour : layout::DimmedLabelColour);
     hints_->setEnabled(options.popupHelp);
-    showGlanceChange();
-}
-
-void TMasterForm::DeckListMarkToggle(int row) {
-    game_.toggleMark(row);
-    showGlanceChange();
-    DeckList->markChanged(row);
-    refreshInformationLine();
-}
-
-QString TMasterForm::rowOdds(int row) const {
-    return platform::fromAnsi(game_.oddsText(row));
 }
 
 void TMasterForm::ExpandButtonMouseDown() {

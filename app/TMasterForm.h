@@ -1,12 +1,11 @@
 #pragma once
 
-#include "app/DeckGlanceView.h"
-#include "app/RecordWindow.h"
+#include "app/CardLists.h"
+#include "app/FormServices.h"
 #include "game/Game.h"
 #include "platform/CheckBox.h"
 #include "platform/ErrorReport.h"
 #include "platform/HintSwitch.h"
-#include "platform/InformationLine.h"
 #include "platform/Label.h"
 #include "platform/PictureButton.h"
 #include "platform/PictureStore.h"
@@ -18,8 +17,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QMenu>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -28,17 +25,6 @@
 #include <string>
 
 namespace zorvel {
-
-// What the window reaches the world through; tests answer with services::DummyServices.
-struct FormServices {
-    services::MessageBoxes& messages;
-    services::OpenDialog& openDialog;
-    services::SaveDialog& saveDialog;
-    services::Clipboard& clipboard;
-    services::Shell& shell;
-    services::HelpViewer& help;
-    BusyPointer& pointer;
-};
 
 // The one window: a frameless, skinned tracker of the deck that stays above other windows.
 // Every handler is named after its control and event and runs behind the error report.
@@ -87,19 +73,9 @@ public:
     void DeckListDblClick();
     void AuditListDblClick();
     void DeckListMouseMove(int x, int y);
-    void DeckListKeySelect(platform::RowListBox* list, int row);
     void EscapeKeyPress();
     void DeckListMouseUp(platform::RowListBox* list, int x, int y);
     void PopUpCopyClick();
-    void PopUpPasteClick();
-    void PopUpGameWonClick();
-    void PopUpGameLostClick();
-    void PopUpGamesClick();
-    void PopUpGlanceClick();
-    // Ctrl with a click on a deck row, or Ctrl+Space: the card joins the marked group or leaves.
-    void DeckListMarkToggle(int row);
-    void PopUpUndoClick();
-    void PopUpRedoClick();
     void ShrinkForm();
     void AutoCollapseLabelClick();
     void EnhancedLabelClick();
@@ -138,14 +114,8 @@ private:
     void showPicture(platform::PictureSurface* surface, Picture picture);
     void ShowCardsLeft();
     void openDeckListFile(const std::string& path);
-    // Ends a load from any source: the new deck's cards-left line, or the load's message.
-    void finishLoad(const std::optional<std::string>& failure);
-    // After every change of the lists and counters: what Undo and Redo offer, and the line
-    // for where the pointer is.
-    void showChange();
     // The option boxes as the game's options stand, enabled where their rules allow.
     void showOptions();
-    GameList listOf(const platform::RowListBox* list) const;
     void setLabelColour(QLabel* label, const QColor& colour);
     // The one way the window goes from one of its states to another: size, pictures, places,
     // and the deck list shown when a collapsed window opens.
@@ -155,13 +125,6 @@ private:
     void placeForState();
     // After a change of the screens: the collapsed place onto a screen, the window with it.
     void keepOnScreens();
-    // The information line written again for the pointer where it is now, after a change of
-    // the lists, the counters, the view or the options.
-    void refreshInformationLine();
-    // The line for a deck row chosen from the keyboard, as the pointer over it would write.
-    void showCardInformation(int row);
-    // The odds over the next turns for a deck row, while that option is on; else nothing.
-    QString rowOdds(int row) const;
     // The pointer over a control other than the deck list: the cards-left line.
     void pointerOverControl();
     void addShortcut(const QKeySequence& keys, void (TMasterForm::*handler)());
@@ -181,43 +144,7 @@ private:
     QPoint collapsedPlace_;
     // The exit's settings are written once, by the system's end or else by the destruction.
     bool finished_ = false;
-    // The player's word on how the game ended: recorded, and the next game started.
-    void recordResult(bool won);
-    // A change of the game that a failure may interrupt, shown in any case: the lists, and the
-    // record window where it is open.
-    void changeAndShow(const std::function<void()>& change);
-    void showRecordChange();
-    QAction* addMenuAction(const char* text, const char* objectName,
-                           const QList<QKeySequence>& keys);
-    bool glanceShown() const;
-    void showGlance(bool shown);
-    // The glance, where it shows, after every change of the lists, the marks or the options.
-    void showGlanceChange();
-    // The line for the glance's row under the pointer or the keyboard, or the cards left.
-    void showGlanceLine(int row);
-    // Where the pointer was last seen, for the information line.
-    // A keyboard selection in the deck list or the glance speaks for its row until the pointer
-    // moves.
-    enum class PointerPlace {
-        Outside,
-        DeckList,
-        Elsewhere,
-        DeckListKeyboard,
-        Glance,
-        GlanceKeyboard
-    };
-    PointerPlace pointerPlace_ = PointerPlace::Outside;
-    QPoint deckListPointer_;
-    QPoint glancePointer_;
-    // The deck row whose line is shown (none: another line), so a pointer moving within one
-    // row looks nothing up again.
-    static constexpr int NoRowShown = -2;
-    int rowShown_ = NoRowShown;
     WindowDrag drag_;
-    // Made when first asked for, gone when closed.
-    QPointer<RecordWindow> recordWindow_;
-    // Made when first shown: the collapsed window never needs it.
-    DeckGlanceView* glanceView_ = nullptr;
 
     // Controls, named as in the window's layout, in drawing order.
     platform::PictureSurface* Backgrnd = nullptr;
@@ -237,24 +164,14 @@ private:
     platform::Label* Label1 = nullptr;
     platform::Label* CreditsLabel = nullptr;
     platform::Label* NoticeLabel = nullptr;
-    platform::RowListBox* DeckList = nullptr;
-    platform::RowListBox* AuditList = nullptr;
-    platform::InformationLine* CardDescript = nullptr;
+    // The deck list, the drawn list, the information line and their menu.
+    CardLists* lists_ = nullptr;
     platform::CheckBox* Autocollapse = nullptr;
     platform::CheckBox* MVEnhanced = nullptr;
     platform::CheckBox* TopDeck = nullptr;
     platform::CheckBox* PopupHelp = nullptr;
     platform::CheckBox* Oddsturns = nullptr;
     platform::CheckBox* Restoregame = nullptr;
-    QMenu* CardListMenu = nullptr;
-    QAction* PopUpCopy = nullptr;
-    QAction* PopUpPaste = nullptr;
-    QAction* PopUpGameWon = nullptr;
-    QAction* PopUpGameLost = nullptr;
-    QAction* PopUpGames = nullptr;
-    QAction* PopUpGlance = nullptr;
-    QAction* PopUpUndo = nullptr;
-    QAction* PopUpRedo = nullptr;
     platform::HintSwitch* hints_ = nullptr;
 };
 

@@ -65,7 +65,7 @@ void openTheRecordWindow(benchmark::State& state) {
     TMasterForm form({services, services, services, services, services, services, services},
                      (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
     for (auto _ : state) {
-        form.PopUpGamesClick();
+        form.findChild<QAction*>("PopUpGames")->trigger();
         auto* window = form.findChild<QWidget*>("RecordWindow");
         window->repaint();
         state.PauseTiming();

@@ -1,0 +1,367 @@
+#include "app/CardLists.h"
+
+#include "app/WindowLayout.h"
+#include "base/Errors.h"
+#include "deck/DeckLoad.h"
+#include "platform/MouseMoveRouter.h"
+#include "platform/Windows1252.h"
+
+namespace zorvel {
+namespace {
+
+template <typename Control> Control* placed(Control* control, const QRect& area) {
+    control->setGeometry(area);
+    return control;
+}
+
+} // namespace
+
+CardLists::CardLists(Game& game, FormServices services, platform::ErrorReport& errors,
+                     QWidget* form)
+    : QObject(form), game_(game), services_(services), errors_(errors), form_(form) {
+    createControls(form);
+    connectControls();
+}
+
+void CardLists::createControls(QWidget* form) {
+    DeckList = placed(new platform::RowListBox("DeckList", game_.sharedList(GameList::Deck),
+                                               layout::DeckListColour, form),
+                      layout::DeckList);
+    DeckList->setToolTip("Double Click on a card name to indicate it was drawn");
+    DeckList->setAccessibleName("Cards in deck");
+    AuditList = placed(new platform::RowListBox("AuditList", game_.sharedList(GameList::Drawn),
+                                                layout::AuditListColour, form),
+                       layout::AuditList);
+    AuditList->setToolTip("Double Click on a card name to return it to the hand");
+    AuditList->setAccessibleName("Drawn cards");
+    AuditList->hide();
+
+    // A read-only line of plain text that wraps at words, of which only the first line shows.
+    // A label rather than an editor: an editor lays its text out as it is made, which would
+    // load every font before the small window needs one.
+    CardDescript =
+        placed(new platform::InformationLine("CardDescript", form), layout::CardDescript);
+    CardDescript->setWordWrap(true);
+    CardDescript->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    CardDescript->setMargin(1);
+    CardDescript->setFocusPolicy(Qt::StrongFocus);
+    CardDescript->setCursor(Qt::ArrowCursor);
+    CardDescript->setAutoFillBackground(true);
+    QPalette descriptColours = CardDescript->palette();
+    descriptColours.setColor(QPalette::Window, layout::DeckListColour);
+    CardDescript->setPalette(descriptColours);
+    CardDescript->setAccessibleName(QString());
+
+    CardListMenu = new QMenu(form);
+    CardListMenu->setObjectName("CardListMenu");
+    PopUpCopy = CardListMenu->addAction("Copy");
+    PopUpCopy->setObjectName("PopUpCopy");
+    PopUpCopy->setEnabled(false);
+    PopUpUndo = addMenuAction("Undo", "PopUpUndo", {QKeySequence(QKeySequence::Undo)});
+    PopUpRedo = addMenuAction(
+        "Redo", "PopUpRedo",
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    // Ctrl+V anywhere on the window, also where the menu is closed.
+    PopUpPaste =
+        addMenuAction("Paste deck list", "PopUpPaste", {QKeySequence(QKeySequence::Paste)});
+    CardListMenu->addSeparator();
+    PopUpGameWon = addMenuAction("Game won", "PopUpGameWon", {Qt::CTRL | Qt::ALT | Qt::Key_W});
+    PopUpGameLost = addMenuAction("Game lost", "PopUpGameLost", {Qt::CTRL | Qt::ALT | Qt::Key_L});
+    for (QAction* action : {PopUpUndo, PopUpRedo, PopUpGameWon, PopUpGameLost})
+        action->setEnabled(false);
+    PopUpGlance = addMenuAction("Deck at a glance", "PopUpGlance", {Qt::CTRL | Qt::Key_G});
+    PopUpGames = addMenuAction("Games", "PopUpGames", {Qt::CTRL | Qt::Key_H});
+}
+
+// An item of the lists' menu whose keys work anywhere on the window, the menu closed or open.
+QAction* CardLists::addMenuAction(const char* text, const char* objectName,
+                                  const QList<QKeySequence>& keys) {
+    QAction* action = CardListMenu->addAction(text);
+    action->setObjectName(objectName);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    form_->addAction(action);
+    return action;
+}
+
+void CardLists::connectControls() {
+    auto on = [this](auto* sender, auto signal, auto handler) {
+        connect(sender, signal, this,
+                [this, handler](auto&&... arguments) { guarded([&] { handler(arguments...); }); });
+    };
+    for (platform::RowListBox* list : {DeckList, AuditList}) {
+        on(list, &platform::RowListBox::contextMenuWanted,
+           [this](QPoint globalPoint) { CardListMenu->exec(globalPoint); });
+        on(list, &platform::RowListBox::keyboardSelected,
+           [this, list](int row) { keySelect(list, row); });
+    }
+    on(PopUpPaste, &QAction::triggered, [this](bool) { paste(); });
+    on(PopUpUndo, &QAction::triggered, [this](bool) { changeAndShow([this] { game_.undo(); }); });
+    on(PopUpRedo, &QAction::triggered, [this](bool) { changeAndShow([this] { game_.redo(); }); });
+    on(PopUpGameWon, &QAction::triggered, [this](bool) { recordResult(true); });
+    on(PopUpGameLost, &QAction::triggered, [this](bool) { recordResult(false); });
+    on(PopUpGames, &QAction::triggered, [this](bool) { openRecordWindow(); });
+    on(PopUpGlance, &QAction::triggered, [this](bool) { showGlance(!glanceShown()); });
+    DeckList->setRowHint([this](int row) { return platform::fromAnsi(game_.oddsText(row)); });
+    DeckList->setEmptyAreaHint([this] { return platform::fromAnsi(game_.groupOddsText()); });
+    DeckList->setRowMark([this](int row) { return game_.isMarked(row); });
+    on(DeckList, &platform::RowListBox::markToggled, [this](int row) { toggleMark(row); });
+}
+
+GameList CardLists::listOf(const platform::RowListBox* list) const {
+    return list == DeckList ? GameList::Deck : GameList::Drawn;
+}
+
+void CardLists::DeckListDblClick() {
+    game_.draw();
+    showChange();
+}
+
+void CardLists::AuditListDblClick() {
+    game_.returnCard();
+    showChange();
+}
+
+void CardLists::DeckListMouseMove(int x, int y) {
+    pointerPlace_ = PointerPlace::DeckList;
+    deckListPointer_ = QPoint(x, y);
+    const int row = DeckList->rowAt({x, y}, HitTest::ExistingRows);
+    if (row != rowShown_)
+        showCardInformation(row);
+}
+
+void CardLists::DeckListMouseUp(platform::RowListBox* list, int x, int y) {
+    game_.select(listOf(list), list->rowAt({x, y}, HitTest::OnePastLast));
+    PopUpCopy->setEnabled(game_.deck().CopyEnabled);
+}
+
+void CardLists::PopUpCopyClick() {
+    services_.clipboard.setText(game_.copyText());
+}
+
+void CardLists::ShowCardsLeft() {
+    rowShown_ = NoRowShown;
+    CardDescript->setLine(platform::fromAnsi(game_.cardsLeftLine()));
+}
+
+void CardLists::keySelect(platform::RowListBox* list, int row) {
+    game_.select(listOf(list), row);
+    PopUpCopy->setEnabled(game_.deck().CopyEnabled);
+    if (list == DeckList) {
+        pointerPlace_ = PointerPlace::DeckListKeyboard;
+        showCardInformation(row);
+        DeckList->showRowHint(row);
+    } else {
+        pointerPlace_ = PointerPlace::Elsewhere;
+        ShowCardsLeft();
+    }
+}
+
+void CardLists::pointerElsewhere() {
+    pointerPlace_ = PointerPlace::Elsewhere;
+    ShowCardsLeft();
+}
+
+void CardLists::pointerLeft() {
+    pointerPlace_ = PointerPlace::Outside;
+}
+
+void CardLists::switchView() {
+    // From the glance, the view key goes back to the deck list.
+    if (glanceShown()) {
+        showGlance(false);
+        return;
+    }
+    game_.switchView();
+    DeckList->setVisible(game_.deck().ShowingDeck);
+    AuditList->setVisible(!game_.deck().ShowingDeck);
+    emit viewChanged();
+    refreshInformationLine();
+}
+
+void CardLists::showDeckList() {
+    if (glanceView_)
+        glanceView_->hide();
+    AuditList->hide();
+    DeckList->show();
+    game_.showDeckList();
+    emit viewChanged();
+}
+
+void CardLists::finishLoad(const std::optional<std::string>& failure) {
+    if (failure) {
+        services_.messages.showMessage(InvalidDeckFileMessage, *failure);
+        return;
+    }
+    ShowCardsLeft();
+    showChange();
+}
+
+void CardLists::showChange() {
+    showGlanceChange();
+    PopUpUndo->setEnabled(game_.canUndo());
+    PopUpRedo->setEnabled(game_.canRedo());
+    PopUpGameWon->setEnabled(game_.canRecordResult());
+    PopUpGameLost->setEnabled(game_.canRecordResult());
+    refreshInformationLine();
+}
+
+// A change may be made before a failure is raised (the record cannot follow an undo, the
+// auto-draw fails after a reset): what changed is shown before the failure is reported.
+void CardLists::changeAndShow(const std::function<void()>& change) {
+    try {
+        change();
+    } catch (...) {
+        showChange();
+        showRecordChange();
+        throw;
+    }
+    showChange();
+    showRecordChange();
+}
+
+// The record window follows the results given, and those undo and redo take back or bring back.
+void CardLists::showRecordChange() {
+    if (recordWindow_)
+        recordWindow_->refresh();
+}
+
+void CardLists::showOptionsChange() {
+    showGlanceChange();
+    refreshInformationLine();
+}
+
+void CardLists::paste() {
+    finishLoad(game_.pasteDeckList(services_.clipboard.textAsUtf8()));
+}
+
+void CardLists::recordResult(bool won) {
+    if (!game_.canRecordResult())
+        return;
+    ResultLine confirmation;
+    changeAndShow([this, won, &confirmation] { confirmation = game_.recordResult(won); });
+    QStringList wordings;
+    for (const std::string& wording : confirmation.wordings)
+        wordings << QString::fromStdString(wording);
+    CardDescript->setLine(wordings);
+    if (const auto notice = game_.takeRecordNotice())
+        errors_.report(ZorvelError(*notice));
+}
+
+void CardLists::openRecordWindow() {
+    if (!recordWindow_) {
+        recordWindow_ = new RecordWindow(game_, services_.messages, services_.saveDialog, form_);
+        recordWindow_->refresh();
+        if (const auto notice = game_.takeRecordNotice())
+            errors_.report(ZorvelError(*notice));
+    }
+    recordWindow_->show();
+    recordWindow_->raise();
+    recordWindow_->activateWindow();
+}
+
+void CardLists::closeRecordWindow() {
+    if (recordWindow_)
+        recordWindow_->close();
+}
+
+void CardLists::toggleMark(int row) {
+    game_.toggleMark(row);
+    showGlanceChange();
+    DeckList->markChanged(row);
+    refreshInformationLine();
+}
+
+bool CardLists::glanceShown() const {
+    return glanceView_ && glanceView_->isVisible();
+}
+
+// The glance takes the lists' place; leaving it shows the deck list, as expanding does.
+void CardLists::showGlance(bool shown) {
+    if (shown && !glanceView_) {
+        glanceView_ = placed(new DeckGlanceView(layout::DeckListColour, form_), layout::DeckList);
+        auto* router = new platform::MouseMoveRouter(
+            [this](QWidget*, QPoint point) {
+                pointerPlace_ = PointerPlace::Glance;
+                glancePointer_ = point;
+                guarded([&] { showGlanceLine(glanceView_->rowAt(point.y())); });
+            },
+            glanceView_);
+        router->route(glanceView_->viewport());
+        connect(glanceView_, &QTableWidget::currentCellChanged, this, [this](int row) {
+            if (glanceView_->hasFocus()) {
+                pointerPlace_ = PointerPlace::GlanceKeyboard;
+                guarded([&] { showGlanceLine(row); });
+            }
+        });
+    }
+    if (shown) {
+        DeckList->hide();
+        AuditList->hide();
+        glanceView_->show();
+        showGlanceChange();
+        glanceView_->setFocus();
+        refreshInformationLine();
+        return;
+    }
+    showDeckList();
+    DeckList->setFocus();
+    refreshInformationLine();
+}
+
+void CardLists::showGlanceChange() {
+    if (glanceShown())
+        glanceView_->showGlance(game_.glance(), game_.deck().CardsLeft, game_.options().oddsTurns);
+}
+
+void CardLists::refreshInformationLine() {
+    switch (pointerPlace_) {
+    case PointerPlace::Outside:
+        return;
+    case PointerPlace::DeckList:
+        if (DeckList->isVisible()) {
+            showCardInformation(DeckList->rowAt(deckListPointer_, HitTest::ExistingRows));
+            return;
+        }
+        break;
+    case PointerPlace::DeckListKeyboard:
+        if (DeckList->isVisible()) {
+            showCardInformation(game_.deck().DeckList.selected());
+            return;
+        }
+        break;
+    case PointerPlace::Glance:
+        if (glanceShown()) {
+            showGlanceLine(glanceView_->rowAt(glancePointer_.y()));
+            return;
+        }
+        break;
+    case PointerPlace::GlanceKeyboard:
+        if (glanceShown()) {
+            showGlanceLine(glanceView_->currentRow());
+            return;
+        }
+        break;
+    case PointerPlace::Elsewhere:
+        break;
+    }
+    ShowCardsLeft();
+}
+
+void CardLists::showCardInformation(int row) {
+    rowShown_ = row;
+    if (const auto line = game_.informationLine(row))
+        CardDescript->setLine(platform::fromAnsi(*line));
+}
+
+void CardLists::showGlanceLine(int row) {
+    const QString line = glanceView_->lineAt(row);
+    if (line.isEmpty()) {
+        ShowCardsLeft();
+        return;
+    }
+    rowShown_ = NoRowShown;
+    CardDescript->setLine(line);
+}
+
+} // namespace zorvel
