@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "platform/FilePaths.h"
+#include "platform/SortedTable.h"
 #include "record/GamesCsv.h"
 
 #include <QAccessible>
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -57,73 +57,17 @@ QString joined(const std::vector<std::string>& names) {
     return list.join(QStringLiteral(", "));
 }
 
-QTableWidget* table(QWidget* parent, const char* objectName, const QString& accessibleName,
-                    const QStringList& headings) {
-    auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
-    table->setObjectName(objectName);
-    table->setAccessibleName(accessibleName);
-    table->setHorizontalHeaderLabels(headings);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Tab goes on to the next control, as in every dialog; the arrows move within the table.
-    table->setTabKeyNavigation(false);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    return table;
-}
-
-// What a cell sorts by where its text would sort wrongly ("9 %" after "10 %").
-constexpr int SortRole = Qt::UserRole + 1;
-
-class SortedItem : public QTableWidgetItem {
-public:
-    using QTableWidgetItem::QTableWidgetItem;
-    bool operator<(const QTableWidgetItem& other) const override {
-        const QVariant mine = data(SortRole);
-        const QVariant theirs = other.data(SortRole);
-        if (mine.isValid() && theirs.isValid())
-            return mine.toDouble() < theirs.toDouble();
-        // A cell without a figure comes before every figure.
-        if (mine.isValid() != theirs.isValid())
-            return theirs.isValid();
-        return QTableWidgetItem::operator<(other);
-    }
-};
-
-QTableWidgetItem* cell(const QString& value) {
-    auto* item = new SortedItem(value);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
-}
-
-// A figure: right-aligned, sorted by its value; an empty cell where there is none.
-QTableWidgetItem* figure(const QString& value, std::optional<double> sortValue) {
-    QTableWidgetItem* item = cell(sortValue ? value : QString());
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (sortValue)
-        item->setData(SortRole, *sortValue);
-    return item;
-}
-
+// A figure where there is one.
 std::optional<double> figureIf(bool present, double value) {
     return present ? std::optional(value) : std::nullopt;
 }
 
-void setRow(QTableWidget* table, int row, const QList<QTableWidgetItem*>& items) {
-    for (int column = 0; column < items.size(); ++column)
-        table->setItem(row, column, items[column]);
-}
-
 QList<QTableWidgetItem*> tallyCells(const record::Tally& tally) {
-    return {figure(QString::number(tally.games), tally.games),
-            figure(QString::number(tally.won), tally.won),
-            figure(QString::number(tally.lost()), tally.lost()),
-            figure(percent(tally.rate()), figureIf(tally.games > 0, tally.rate())),
-            figure(interval(tally), figureIf(tally.games > 0, tally.interval().low))};
+    return {platform::figureCell(QString::number(tally.games), tally.games),
+            platform::figureCell(QString::number(tally.won), tally.won),
+            platform::figureCell(QString::number(tally.lost()), tally.lost()),
+            platform::figureCell(percent(tally.rate()), figureIf(tally.games > 0, tally.rate())),
+            platform::figureCell(interval(tally), figureIf(tally.games > 0, tally.interval().low))};
 }
 
 void selectRow(QTableWidget* table, int row) {
@@ -135,52 +79,6 @@ void selectRow(QTableWidget* table, int row) {
 constexpr int IdentityRole = Qt::UserRole;
 constexpr int NoteColumn = 4;
 constexpr int DifferenceColumn = 4;
-
-// Every column sorts by a click on its heading, or from the table's menu (a click of the right
-// button, the menu key or Shift+F10 from the keyboard); the same column again turns the order
-// round. Until then the rows stand in the record's own order.
-void sortByEveryColumn(QTableWidget* table) {
-    QHeaderView* header = table->horizontalHeader();
-    header->setSortIndicator(-1, Qt::AscendingOrder);
-    header->setSectionsClickable(true);
-    table->setSortingEnabled(true);
-    auto* menu = new QMenu(table);
-    menu->setObjectName(table->objectName() + "Menu");
-    for (int column = 0; column < table->columnCount(); ++column) {
-        QAction* sort = menu->addAction(
-            QObject::tr("Sort by %1").arg(table->horizontalHeaderItem(column)->text()));
-        QObject::connect(sort, &QAction::triggered, table, [table, header, column] {
-            const bool again = header->sortIndicatorSection() == column &&
-                               header->sortIndicatorOrder() == Qt::AscendingOrder;
-            table->sortByColumn(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
-        });
-    }
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(table, &QWidget::customContextMenuRequested, menu,
-                     [table, menu](QPoint at) { menu->exec(table->viewport()->mapToGlobal(at)); });
-    auto* open = new QAction(table);
-    open->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
-    open->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(open, &QAction::triggered, menu, [table, menu] {
-        const QRect current = table->visualRect(table->currentIndex());
-        menu->exec(
-            table->viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint(0, 0)));
-    });
-    table->addAction(open);
-}
-
-// While rows are put in, they stay where they are put; then the table sorts them as the player
-// chose.
-class Filling {
-public:
-    explicit Filling(QTableWidget* table) : table_(table) { table_->setSortingEnabled(false); }
-    Filling(const Filling&) = delete;
-    Filling& operator=(const Filling&) = delete;
-    ~Filling() { table_->setSortingEnabled(true); }
-
-private:
-    QTableWidget* table_;
-};
 
 } // namespace
 
@@ -194,34 +92,35 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     setStyleSheet(QString());
     setFont(QGuiApplication::font());
 
-    decks_ = table(this, "RecordDecks", tr("Decks"),
-                   {tr("Deck"), tr("Games"), tr("Won"), tr("Lost"), tr("Win rate"),
-                    tr("95 % interval"), tr("Last played")});
+    decks_ = platform::sortedTable(this, "RecordDecks", tr("Decks"),
+                                   {tr("Deck"), tr("Games"), tr("Won"), tr("Lost"), tr("Win rate"),
+                                    tr("95 % interval"), tr("Last played")});
     chart_ = new platform::WinRateChart(this);
     chart_->setObjectName("RecordChart");
     chart_->setAccessibleName(tr("Win rate over the last %1 games").arg(ChartSpan));
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("RecordTabs");
-    versions_ = table(tabs_, "RecordVersions", tr("Versions of the deck"),
-                      {tr("Version"), tr("Games"), tr("Won"), tr("Lost"), tr("Win rate"),
-                       tr("95 % interval"), tr("First played"), tr("Added"), tr("Removed")});
-    cards_ = table(tabs_, "RecordCards", tr("Cards of the deck"),
-                   {tr("Card"), tr("Drawn in"), tr("Win rate when drawn"),
-                    tr("Win rate when not drawn"), tr("Difference"), tr("95 % interval")});
+    versions_ = platform::sortedTable(tabs_, "RecordVersions", tr("Versions of the deck"),
+                                      {tr("Version"), tr("Games"), tr("Won"), tr("Lost"),
+                                       tr("Win rate"), tr("95 % interval"), tr("First played"),
+                                       tr("Added"), tr("Removed")});
+    cards_ = platform::sortedTable(tabs_, "RecordCards", tr("Cards of the deck"),
+                                   {tr("Card"), tr("Drawn in"), tr("Win rate when drawn"),
+                                    tr("Win rate when not drawn"), tr("Difference"),
+                                    tr("95 % interval")});
     const QString hint =
         tr("Longer games draw more cards, so a card drawn more often in won games may only mean "
            "that those games lasted longer: the difference is a hint, not a proof.");
     for (int column : {DifferenceColumn, DifferenceColumn + 1})
         cards_->horizontalHeaderItem(column)->setToolTip(hint);
-    games_ = table(tabs_, "RecordGames", tr("Games of the deck"),
-                   {tr("Ended"), tr("Result"), tr("Version"), tr("Cards drawn"), tr("Note")});
+    games_ = platform::sortedTable(
+        tabs_, "RecordGames", tr("Games of the deck"),
+        {tr("Ended"), tr("Result"), tr("Version"), tr("Cards drawn"), tr("Note")});
     // F2 or a double click edits the note, which the row's keyboard place starts on.
     games_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     games_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Interactive);
     games_->setColumnWidth(3, 280);
-    for (QTableWidget* sorted : {decks_, versions_, cards_, games_})
-        sortByEveryColumn(sorted);
     tabs_->addTab(versions_, tr("&Versions"));
     tabs_->addTab(cards_, tr("&Cards"));
     tabs_->addTab(games_, tr("&Games"));
@@ -338,14 +237,15 @@ void RecordWindow::showDecks() {
     const record::GameRecord::ReadMoment moment(game_.record());
     const std::vector<record::DeckSummary> decks = game_.record().decks();
     filling_ = true;
-    std::optional<Filling> filling(decks_);
+    std::optional<platform::TableFilling> filling(decks_);
     decks_->setRowCount(static_cast<int>(decks.size()));
     int chosenRow = 0;
     for (int row = 0; row < static_cast<int>(decks.size()); ++row) {
         const record::DeckSummary& deck = decks[row];
-        setRow(decks_, row,
-               QList<QTableWidgetItem*>{cell(text(deck.name))} + tallyCells(deck.tally) +
-                   QList<QTableWidgetItem*>{cell(whenPlayed(deck.lastPlayed))});
+        platform::setRow(
+            decks_, row,
+            QList<QTableWidgetItem*>{platform::textCell(text(deck.name))} + tallyCells(deck.tally) +
+                QList<QTableWidgetItem*>{platform::textCell(whenPlayed(deck.lastPlayed))});
         if (chosen && deck.name == *chosen)
             chosenRow = row;
     }
@@ -363,7 +263,7 @@ void RecordWindow::showDeck() {
     const record::GameRecord::ReadMoment moment(game_.record());
     deckVersions_ = deck ? game_.record().versions(*deck) : std::vector<record::VersionSummary>{};
     filling_ = true;
-    std::optional<Filling> filling(versions_);
+    std::optional<platform::TableFilling> filling(versions_);
     // The first row stands for every version of the deck.
     versions_->setRowCount(deck ? static_cast<int>(deckVersions_.size()) + 1 : 0);
     int chosenRow = 0;
@@ -373,19 +273,22 @@ void RecordWindow::showDeck() {
             all.games += version.tally.games;
             all.won += version.tally.won;
         }
-        setRow(versions_, 0, QList<QTableWidgetItem*>{cell(tr("All versions"))} + tallyCells(all));
+        platform::setRow(versions_, 0,
+                         QList<QTableWidgetItem*>{platform::textCell(tr("All versions"))} +
+                             tallyCells(all));
     }
     for (int index = 0; index < static_cast<int>(deckVersions_.size()); ++index) {
         const record::VersionSummary& version = deckVersions_[index];
-        QTableWidgetItem* name = cell(versionName(version.version));
+        QTableWidgetItem* name = platform::textCell(versionName(version.version));
         name->setToolTip(text(version.listText));
         name->setData(IdentityRole, text(version.version));
-        name->setData(SortRole, index + 1);
-        setRow(versions_, index + 1,
-               QList<QTableWidgetItem*>{name} + tallyCells(version.tally) +
-                   QList<QTableWidgetItem*>{cell(whenPlayed(version.firstPlayed)),
-                                            cell(joined(version.added)),
-                                            cell(joined(version.removed))});
+        platform::sortBy(name, index + 1);
+        platform::setRow(
+            versions_, index + 1,
+            QList<QTableWidgetItem*>{name} + tallyCells(version.tally) +
+                QList<QTableWidgetItem*>{platform::textCell(whenPlayed(version.firstPlayed)),
+                                         platform::textCell(joined(version.added)),
+                                         platform::textCell(joined(version.removed))});
         if (chosen && version.version == *chosen)
             chosenRow = index + 1;
     }
@@ -409,22 +312,24 @@ void RecordWindow::showVersion() {
     const std::vector<record::CardEffect> cards =
         record::cardsOfDeck(deckVersions_, games, version);
     filling_ = true;
-    std::optional<Filling> fillingCards(cards_);
+    std::optional<platform::TableFilling> fillingCards(cards_);
     cards_->setRowCount(static_cast<int>(cards.size()));
     const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
     for (int row = 0; row < static_cast<int>(cards.size()); ++row) {
         const record::CardEffect& card = cards[row];
         const record::Interval range = card.differenceInterval();
         QList<QTableWidgetItem*> items{
-            cell(text(card.card)),
-            figure(QString::number(card.drawn.games), card.drawn.games),
-            figure(percent(card.drawn.rate()), figureIf(card.drawn.games > 0, card.drawn.rate())),
-            figure(percent(card.notDrawn.rate()),
-                   figureIf(card.notDrawn.games > 0, card.notDrawn.rate())),
-            figure(signedPercent(card.difference()),
-                   figureIf(card.comparable(), card.difference())),
-            figure(tr("%1 to %2").arg(signedPercent(range.low), signedPercent(range.high)),
-                   figureIf(card.comparable(), range.low))};
+            platform::textCell(text(card.card)),
+            platform::figureCell(QString::number(card.drawn.games), card.drawn.games),
+            platform::figureCell(percent(card.drawn.rate()),
+                                 figureIf(card.drawn.games > 0, card.drawn.rate())),
+            platform::figureCell(percent(card.notDrawn.rate()),
+                                 figureIf(card.notDrawn.games > 0, card.notDrawn.rate())),
+            platform::figureCell(signedPercent(card.difference()),
+                                 figureIf(card.comparable(), card.difference())),
+            platform::figureCell(
+                tr("%1 to %2").arg(signedPercent(range.low), signedPercent(range.high)),
+                figureIf(card.comparable(), range.low))};
         if (!card.telling()) {
             const QString why =
                 card.tooFewGames()
@@ -436,20 +341,21 @@ void RecordWindow::showVersion() {
                 item->setToolTip(why);
             }
         }
-        setRow(cards_, row, items);
+        platform::setRow(cards_, row, items);
     }
     fillingCards.reset();
-    std::optional<Filling> fillingGames(games_);
+    std::optional<platform::TableFilling> fillingGames(games_);
     games_->setRowCount(static_cast<int>(games.size()));
     for (int row = 0; row < static_cast<int>(games.size()); ++row) {
         const record::GameSummary& game = games[row];
-        QTableWidgetItem* ended = cell(whenPlayed(game.ended));
+        QTableWidgetItem* ended = platform::textCell(whenPlayed(game.ended));
         ended->setData(IdentityRole, text(game.id));
-        auto* note = new SortedItem(text(game.note));
+        QTableWidgetItem* note = platform::textCell(text(game.note));
         note->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
-        setRow(games_, row,
-               {ended, cell(game.won ? tr("won") : tr("lost")), cell(versionName(game.version)),
-                cell(joined(game.drawn)), note});
+        platform::setRow(games_, row,
+                         {ended, platform::textCell(game.won ? tr("won") : tr("lost")),
+                          platform::textCell(versionName(game.version)),
+                          platform::textCell(joined(game.drawn)), note});
     }
     fillingGames.reset();
     if (!games.empty())

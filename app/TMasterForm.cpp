@@ -5,18 +5,16 @@
 #include "deck/DeckLoad.h"
 #include "platform/FilePaths.h"
 #include "platform/MouseMoveRouter.h"
+#include "platform/Screens.h"
 #include "platform/Windows1252.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QMouseEvent>
-#include <QScreen>
 
 namespace zorvel {
 namespace {
@@ -30,26 +28,9 @@ QFont creditsFont() {
     return font;
 }
 
-std::vector<ScreenArea> screenAreas() {
-    std::vector<ScreenArea> areas;
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->geometry();
-        areas.push_back({area.x(), area.y(), area.width(), area.height()});
-    }
-    return areas;
-}
-
 template <typename Control> Control* placed(Control* control, const QRect& area) {
     control->setGeometry(area);
     return control;
-}
-
-// Only local files can be read as deck lists; anything else is not taken.
-std::optional<std::string> droppedFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty() ||
-        !data->urls().first().isLocalFile())
-        return std::nullopt;
-    return platform::systemPath(QDir::toNativeSeparators(data->urls().first().toLocalFile()));
 }
 
 } // namespace
@@ -168,23 +149,15 @@ void TMasterForm::createControls() {
     for (const auto& [box, caption] : captioned)
         box->setAccessibleName(caption->text());
 
-    setTabOrder(lists_->DeckList, lists_->AuditList);
-    setTabOrder(lists_->AuditList, ViewButton);
-    setTabOrder(ViewButton, ResetButton);
-    setTabOrder(ResetButton, Autocollapse);
-    setTabOrder(Autocollapse, lists_->CardDescript);
-    setTabOrder(lists_->CardDescript, MVEnhanced);
-    setTabOrder(MVEnhanced, TopDeck);
-    setTabOrder(TopDeck, PopupHelp);
     // The picture buttons join the keyboard's order after the controls it had, top first; the
     // deck list keeps the focus the window starts with.
-    setTabOrder(PopupHelp, Oddsturns);
-    setTabOrder(Oddsturns, Restoregame);
-    setTabOrder(Restoregame, OpenButton);
-    setTabOrder(OpenButton, ExpandButton);
-    setTabOrder(ExpandButton, OptionButton);
-    setTabOrder(OptionButton, HelpButton);
-    setTabOrder(HelpButton, CloseButton);
+    QWidget* const keyboardOrder[] = {
+        lists_->DeckList,     lists_->AuditList, ViewButton,   ResetButton,  Autocollapse,
+        lists_->CardDescript, MVEnhanced,        TopDeck,      PopupHelp,    Oddsturns,
+        Restoregame,          OpenButton,        ExpandButton, OptionButton, HelpButton,
+        CloseButton};
+    for (std::size_t next = 1; next < std::size(keyboardOrder); ++next)
+        setTabOrder(keyboardOrder[next - 1], keyboardOrder[next]);
     lists_->DeckList->setFocus();
     setAcceptDrops(true);
 
@@ -303,21 +276,7 @@ void TMasterForm::connectHandlers() {
     router->route(lists_->AuditList, lists_->AuditList->viewport());
     router->route(lists_->CardDescript);
 
-    auto watchScreen = [this](QScreen* screen) {
-        connect(screen, &QScreen::geometryChanged, this,
-                [this] { guarded([this] { keepOnScreens(); }); });
-    };
-    for (QScreen* screen : QGuiApplication::screens())
-        watchScreen(screen);
-    connect(qApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
-        watchScreen(screen);
-        guarded([this] { keepOnScreens(); });
-    });
-    // A screen that goes is still listed while this runs; the next event loop turn knows.
-    connect(qApp, &QGuiApplication::screenRemoved, this, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { guarded([this] { keepOnScreens(); }); }, Qt::QueuedConnection);
-    });
+    new platform::ScreenChanges([this] { guarded([this] { keepOnScreens(); }); }, this);
     on(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationInactive)
             return;
@@ -336,7 +295,7 @@ void TMasterForm::FormCreate() {
     // fonts that the small window does not need.
     showOptions();
 
-    const ScreenPoint place = reachablePlace({start.left, start.top}, screenAreas());
+    const ScreenPoint place = reachablePlace({start.left, start.top}, platform::screenAreas());
     collapsedPlace_ = QPoint(place.x, place.y);
 
     switchWindowState(WindowState::Collapsed);
@@ -400,7 +359,7 @@ void TMasterForm::switchWindowState(WindowState state) {
 }
 
 void TMasterForm::placeForState() {
-    const std::vector<ScreenArea> screens = screenAreas();
+    const std::vector<ScreenArea> screens = platform::screenAreas();
     const ScreenPoint place{collapsedPlace_.x(), collapsedPlace_.y()};
     const int screen = screenAt(screens, place);
     if (isCollapsed() || screen < 0) {
@@ -413,7 +372,7 @@ void TMasterForm::placeForState() {
 
 void TMasterForm::keepOnScreens() {
     const ScreenPoint place =
-        reachablePlace({collapsedPlace_.x(), collapsedPlace_.y()}, screenAreas());
+        reachablePlace({collapsedPlace_.x(), collapsedPlace_.y()}, platform::screenAreas());
     collapsedPlace_ = QPoint(place.x, place.y);
     placeForState();
 }
@@ -428,10 +387,6 @@ void TMasterForm::showFace(SkinButton button, bool pressed) {
                                        OptionButton, ResetButton,  ViewButton};
     const ButtonFaces faces = facesOf(button, state_, game_.deck().ShowingDeck);
     showPicture(surfaces[static_cast<int>(button)], pressed ? faces.pressed : faces.normal);
-}
-
-void TMasterForm::ShowCardsLeft() {
-    lists_->ShowCardsLeft();
 }
 
 void TMasterForm::addShortcut(const QKeySequence& keys, void (TMasterForm::*handler)()) {
@@ -494,12 +449,12 @@ void TMasterForm::showForSecondStart(const std::string& deckList) {
 }
 
 void TMasterForm::dragEnterEvent(QDragEnterEvent* event) {
-    if (droppedFile(event->mimeData()))
+    if (platform::localFileOf(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void TMasterForm::dropEvent(QDropEvent* event) {
-    const auto path = droppedFile(event->mimeData());
+    const auto path = platform::localFileOf(event->mimeData());
     if (!path)
         return;
     event->acceptProposedAction();
@@ -523,30 +478,6 @@ void TMasterForm::ResetButtonClick() {
     lists_->changeAndShow([this] { game_.reset(); });
 }
 
-void TMasterForm::ViewButtonClick() {
-    lists_->switchView();
-}
-
-void TMasterForm::DeckListDblClick() {
-    lists_->DeckListDblClick();
-}
-
-void TMasterForm::AuditListDblClick() {
-    lists_->AuditListDblClick();
-}
-
-void TMasterForm::DeckListMouseMove(int x, int y) {
-    lists_->DeckListMouseMove(x, y);
-}
-
-void TMasterForm::DeckListMouseUp(platform::RowListBox* list, int x, int y) {
-    lists_->DeckListMouseUp(list, x, y);
-}
-
-void TMasterForm::PopUpCopyClick() {
-    lists_->PopUpCopyClick();
-}
-
 void TMasterForm::BackgrndMouseDown(int x, int y) {
     drag_.press(x, y);
 }
@@ -563,7 +494,7 @@ void TMasterForm::BackgrndMouseMove(int x, int y) {
     pointerOverControl();
     if (!drag_.Dragging)
         return;
-    const std::vector<ScreenArea> screens = screenAreas();
+    const std::vector<ScreenArea> screens = platform::screenAreas();
     const int screen = screenAt(screens, {this->x() + x, this->y() + y});
     if (screen < 0)
         return;
@@ -633,49 +564,6 @@ void TMasterForm::showOptions() {
     setLabelColour(TopdeckLabel,
                    options.enhanced ? layout::OptionLabelColour : layout::DimmedLabelColour);
     hints_->setEnabled(options.popupHelp);
-}
-
-void TMasterForm::ExpandButtonMouseDown() {
-    showFace(SkinButton::Expand, true);
-}
-void TMasterForm::ExpandButtonMouseUp() {
-    showFace(SkinButton::Expand, false);
-}
-void TMasterForm::OptionButtonMouseDown() {
-    showFace(SkinButton::Option, true);
-}
-void TMasterForm::OptionButtonMouseUp() {
-    showFace(SkinButton::Option, false);
-}
-void TMasterForm::ViewButtonMouseDown() {
-    showFace(SkinButton::View, true);
-}
-void TMasterForm::ViewButtonMouseUp() {
-    showFace(SkinButton::View, false);
-}
-void TMasterForm::OpenButtonMouseDown() {
-    showFace(SkinButton::Open, true);
-}
-void TMasterForm::OpenButtonMouseUp() {
-    showFace(SkinButton::Open, false);
-}
-void TMasterForm::CloseButtonMouseDown() {
-    showFace(SkinButton::Close, true);
-}
-void TMasterForm::CloseButtonMouseUp() {
-    showFace(SkinButton::Close, false);
-}
-void TMasterForm::ResetButtonMouseDown() {
-    showFace(SkinButton::Reset, true);
-}
-void TMasterForm::ResetButtonMouseUp() {
-    showFace(SkinButton::Reset, false);
-}
-void TMasterForm::HelpButtonMouseDown() {
-    showFace(SkinButton::Help, true);
-}
-void TMasterForm::HelpButtonMouseUp() {
-    showFace(SkinButton::Help, false);
 }
 
 } // namespace zorvel

@@ -68,14 +68,16 @@ public:
     void CloseButtonClick();
     void HelpButtonClick();
     void ResetButtonClick();
-    void ViewButtonClick();
+    void ViewButtonClick() { lists_->switchView(); }
     void CreditsDblClick();
-    void DeckListDblClick();
-    void AuditListDblClick();
-    void DeckListMouseMove(int x, int y);
+    void DeckListDblClick() { lists_->DeckListDblClick(); }
+    void AuditListDblClick() { lists_->AuditListDblClick(); }
+    void DeckListMouseMove(int x, int y) { lists_->DeckListMouseMove(x, y); }
     void EscapeKeyPress();
-    void DeckListMouseUp(platform::RowListBox* list, int x, int y);
-    void PopUpCopyClick();
+    void DeckListMouseUp(platform::RowListBox* list, int x, int y) {
+        lists_->DeckListMouseUp(list, x, y);
+    }
+    void PopUpCopyClick() { lists_->PopUpCopyClick(); }
     void ShrinkForm();
     void AutoCollapseLabelClick();
     void EnhancedLabelClick();
@@ -85,20 +87,20 @@ public:
     void RestoreLabelClick();
     // Every option box runs this when its state changes.
     void OptionClick(GameOption option, bool checked);
-    void ExpandButtonMouseDown();
-    void ExpandButtonMouseUp();
-    void OpenButtonMouseDown();
-    void OpenButtonMouseUp();
-    void CloseButtonMouseDown();
-    void CloseButtonMouseUp();
-    void OptionButtonMouseDown();
-    void OptionButtonMouseUp();
-    void ResetButtonMouseDown();
-    void ResetButtonMouseUp();
-    void ViewButtonMouseDown();
-    void ViewButtonMouseUp();
-    void HelpButtonMouseDown();
-    void HelpButtonMouseUp();
+    void ExpandButtonMouseDown() { showFace(SkinButton::Expand, true); }
+    void ExpandButtonMouseUp() { showFace(SkinButton::Expand, false); }
+    void OpenButtonMouseDown() { showFace(SkinButton::Open, true); }
+    void OpenButtonMouseUp() { showFace(SkinButton::Open, false); }
+    void CloseButtonMouseDown() { showFace(SkinButton::Close, true); }
+    void CloseButtonMouseUp() { showFace(SkinButton::Close, false); }
+    void OptionButtonMouseDown() { showFace(SkinButton::Option, true); }
+    void OptionButtonMouseUp() { showFace(SkinButton::Option, false); }
+    void ResetButtonMouseDown() { showFace(SkinButton::Reset, true); }
+    void ResetButtonMouseUp() { showFace(SkinButton::Reset, false); }
+    void ViewButtonMouseDown() { showFace(SkinButton::View, true); }
+    void ViewButtonMouseUp() { showFace(SkinButton::View, false); }
+    void HelpButtonMouseDown() { showFace(SkinButton::Help, true); }
+    void HelpButtonMouseUp() { showFace(SkinButton::Help, false); }
 
 protected:
     // However the window is closed, the program ends the same way.
@@ -112,7 +114,7 @@ private:
     void connectHandlers();
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
     void showPicture(platform::PictureSurface* surface, Picture picture);
-    void ShowCardsLeft();
+    void ShowCardsLeft() { lists_->ShowCardsLeft(); }
     void openDeckListFile(const std::string& path);
     // The option boxes as the game's options stand, enabled where their rules allow.
     void showOptions();

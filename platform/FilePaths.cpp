@@ -1,5 +1,9 @@
 #include "platform/FilePaths.h"
 
+#include <QDir>
+#include <QMimeData>
+#include <QUrl>
+
 #include <QFile>
 
 namespace zorvel::platform {
@@ -18,6 +22,13 @@ QString fromSystemPath(const std::string& path) {
 #else
     return QFile::decodeName(QByteArray::fromStdString(path));
 #endif
+}
+
+std::optional<std::string> localFileOf(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty() ||
+        !data->urls().first().isLocalFile())
+        return std::nullopt;
+    return systemPath(QDir::toNativeSeparators(data->urls().first().toLocalFile()));
 }
 
 } // namespace zorvel::platform

@@ -1,0 +1,100 @@
+#include "platform/SortedTable.h"
+
+#include <QHeaderView>
+#include <QMenu>
+
+namespace zorvel::platform {
+namespace {
+
+constexpr int SortRole = Qt::UserRole + 1;
+
+class SortedItem : public QTableWidgetItem {
+public:
+    using QTableWidgetItem::QTableWidgetItem;
+    bool operator<(const QTableWidgetItem& other) const override {
+        const QVariant mine = data(SortRole);
+        const QVariant theirs = other.data(SortRole);
+        if (mine.isValid() && theirs.isValid())
+            return mine.toDouble() < theirs.toDouble();
+        if (mine.isValid() != theirs.isValid())
+            return theirs.isValid();
+        return QTableWidgetItem::operator<(other);
+    }
+};
+
+void sortByEveryColumn(QTableWidget* table) {
+    QHeaderView* header = table->horizontalHeader();
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setSectionsClickable(true);
+    table->setSortingEnabled(true);
+    auto* menu = new QMenu(table);
+    menu->setObjectName(table->objectName() + "Menu");
+    for (int column = 0; column < table->columnCount(); ++column) {
+        QAction* sort = menu->addAction(
+            QObject::tr("Sort by %1").arg(table->horizontalHeaderItem(column)->text()));
+        QObject::connect(sort, &QAction::triggered, table, [table, header, column] {
+            const bool again = header->sortIndicatorSection() == column &&
+                               header->sortIndicatorOrder() == Qt::AscendingOrder;
+            table->sortByColumn(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+        });
+    }
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, menu,
+                     [table, menu](QPoint at) { menu->exec(table->viewport()->mapToGlobal(at)); });
+    auto* open = new QAction(table);
+    open->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+    open->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(open, &QAction::triggered, menu, [table, menu] {
+        const QRect current = table->visualRect(table->currentIndex());
+        menu->exec(
+            table->viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint(0, 0)));
+    });
+    table->addAction(open);
+}
+
+} // namespace
+
+QTableWidget* sortedTable(QWidget* parent, const char* objectName, const QString& accessibleName,
+                          const QStringList& headings) {
+    auto* table = new QTableWidget(0, static_cast<int>(headings.size()), parent);
+    table->setObjectName(objectName);
+    table->setAccessibleName(accessibleName);
+    table->setHorizontalHeaderLabels(headings);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control, as in every dialog; the arrows move within the table.
+    table->setTabKeyNavigation(false);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    sortByEveryColumn(table);
+    return table;
+}
+
+QTableWidgetItem* textCell(const QString& value) {
+    auto* item = new SortedItem(value);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+void sortBy(QTableWidgetItem* cell, double value) {
+    cell->setData(SortRole, value);
+}
+
+QTableWidgetItem* figureCell(const QString& value, std::optional<double> sortValue) {
+    QTableWidgetItem* item = textCell(sortValue ? value : QString());
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (sortValue)
+        sortBy(item, *sortValue);
+    return item;
+}
+
+void setRow(QTableWidget* table, int row, const QList<QTableWidgetItem*>& items) {
+    for (int column = 0; column < items.size(); ++column)
+        table->setItem(row, column, items[column]);
+}
+
+} // namespace zorvel::platform

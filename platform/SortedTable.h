@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTableWidget>
+
+#include <optional>
+
+namespace zorvel::platform {
+
+// A table of the system's look whose every column sorts: by a click on its heading, or from the
+// table's menu (a click of the right button, the menu key or Shift+F10); the same column again
+// turns the order round. Until then the rows stand in the order they were put in. Rows are
+// chosen whole; Tab goes on to the next control, the arrows move within the table.
+QTableWidget* sortedTable(QWidget* parent, const char* objectName, const QString& accessibleName,
+                          const QStringList& headings);
+
+// A cell of text, sorted by its text.
+QTableWidgetItem* textCell(const QString& value);
+// A cell sorted by a value of its own where its text would sort wrongly ("9 %" after "10 %",
+// "Version 10" before "Version 2"). A cell without one sorts before every cell with one.
+void sortBy(QTableWidgetItem* cell, double value);
+// A figure: right-aligned and sorted by its value; an empty cell where there is no value.
+QTableWidgetItem* figureCell(const QString& value, std::optional<double> sortValue);
+void setRow(QTableWidget* table, int row, const QList<QTableWidgetItem*>& items);
+
+// While rows are put in, they stay where they are put; then the table sorts them as the player
+// chose.
+class TableFilling {
+public:
+    explicit TableFilling(QTableWidget* table) : table_(table) { table_->setSortingEnabled(false); }
+    TableFilling(const TableFilling&) = delete;
+    TableFilling& operator=(const TableFilling&) = delete;
+    ~TableFilling() { table_->setSortingEnabled(true); }
+
+private:
+    QTableWidget* table_;
+};
+
+} // namespace zorvel::platform
