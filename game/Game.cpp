@@ -2,9 +2,7 @@
 
 #include "base/CodePage1252.h"
 #include "base/Errors.h"
-#include "base/Files.h"
 #include "base/PathText.h"
-#include "base/WrappingInt.h"
 #include "cardstat/CardInfoLine.h"
 #include "cardstat/Chance.h"
 #include "cardstat/Odds.h"
@@ -12,11 +10,7 @@
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckRows.h"
-#include "deck/GameFile.h"
 #include "record/DeckVersion.h"
-#include "record/GameInPlay.h"
-
-#include <algorithm>
 
 namespace zorvel {
 
@@ -40,8 +34,14 @@ std::string stemOf(const std::string& path) {
 
 Game::Game(GameFolders folders, BusyPointer& pointer)
     : folders_(std::move(folders)), pointer_(pointer),
-      settings_(folders_.programFolder, folders_.userFolder), kept_(folders_.keptGameFile, work_),
-      inPlayFile_(folders_.keptGameFile.empty() ? "" : folders_.keptGameFile + ".record") {}
+      settings_(folders_.programFolder, folders_.userFolder), store_(settings_, work_),
+      kept_(folders_.keptGameFile, work_),
+      results_(folders_.recordFile,
+               folders_.keptGameFile.empty() ? "" : folders_.keptGameFile + ".record", work_,
+               [this] {
+                   return RecordPlace{deck_->DeckName, record::deckVersion(deckListUtf8()),
+                                      deck_->GameStarted};
+               }) {}
 
 settings::StartState Game::start() {
     // One read of the file for every key: another program holding it costs one wait.
@@ -55,7 +55,12 @@ settings::StartState Game::start() {
             restored = true;
         }
     deck_->GameStarted = record::secondsNow();
-    restoreGameInPlay(restored);
+    // The name and the start belong to the deck they were kept with, and to no other.
+    const auto place = results_.restore();
+    if (place && restored && place->version == record::deckVersion(deckListUtf8())) {
+        deck_->DeckName = place->deckName;
+        deck_->GameStarted = place->started;
+    }
 
     std::string path = folders_.programFolder + CardStatFile::FileName;
     if (!CardStatFile::isAvailable(path) && !folders_.userFolder.empty() &&
@@ -76,7 +81,7 @@ void Game::finish(std::int32_t top, std::int32_t left) {
     // whatever it comes to.
     std::optional<record::RecordError> unrecorded;
     try {
-        bringRecordUpToDate();
+        results_.bringRecordUpToDate();
     } catch (const record::RecordError& error) {
         unrecorded = error;
     }
@@ -103,7 +108,7 @@ void Game::setOption(GameOption option, bool on) {
     optionIn(options_, option) = on;
     if (option == GameOption::Enhanced)
         options_.topDeck = on;
-    storeOptionsChangedSince(before);
+    store_.storeChangedOptions(before, options_);
     // Off, no game is kept at all; on, the game in play is kept from now.
     if (option == GameOption::RestoreGame) {
         if (on)
@@ -111,23 +116,6 @@ void Game::setOption(GameOption option, bool on) {
         else
             kept_.forget();
     }
-}
-
-// Stored at once, so that a crash does not take the player's choice with it; the exit stores
-// them again and reports a settings file that cannot be written.
-void Game::storeOptionsChangedSince(const GameOptions& before) {
-    storeInBackground(settings::ZorvelSection, settings::changedOptions(before, options_));
-}
-
-void Game::storeInBackground(const char* section, SettingsStore::KeyValues values) {
-    if (values.empty())
-        return;
-    work_.post([this, section, values = std::move(values)] {
-        try {
-            settings_.writeTexts(section, values);
-        } catch (const WriteError&) {
-        }
-    });
 }
 
 std::optional<std::string> Game::informationLine(int deckRow) {
@@ -141,20 +129,12 @@ std::optional<std::string> Game::informationLine(int deckRow) {
     try {
         return cardInformationLine(card, *deck_, options_.enhanced, statistics_);
     } catch (const InOutError&) {
-        // Missing, unreadable or damaged: news once for each version of the file.
-        const CardStatFile::Version file = statistics_.version();
-        if (reportedFileFailure_ == file)
+        // Missing, unreadable or damaged: the file as a whole.
+        if (!failureReports_.fileFailureIsNews(statistics_.version()))
             return std::nullopt;
-        reportedFileFailure_ = file;
         throw;
     } catch (const ZorvelError&) {
-        // One card's record: news once for each card in each version of the file.
-        const CardStatFile::Version file = statistics_.version();
-        if (reportedCardsFile_ != file) {
-            reportedCards_.clear();
-            reportedCardsFile_ = file;
-        }
-        if (!reportedCards_.insert(card->CardName).second)
+        if (!failureReports_.cardFailureIsNews(statistics_.version(), card->CardName))
             return std::nullopt;
         throw;
     }
@@ -227,8 +207,7 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
     // The folder is a convenience for the next dialog: the deck loads whatever its store does.
     deckDirectory_ = folderPart(path);
     const std::string name = stemOf(path);
-    storeInBackground(settings::DirectoriesSection,
-                      {{settings::DeckDirectoryKey, *deckDirectory_}});
+    store_.store(settings::DirectoriesSection, {{settings::DeckDirectoryKey, *deckDirectory_}});
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
     if (!failure)
@@ -250,7 +229,7 @@ std::optional<std::string> Game::afterLoad(std::optional<std::string> failure,
         deck_->GameStarted = record::secondsNow();
         history_.loaded(std::move(replaced), *deck_);
         afterChange();
-        keepGameInPlay();
+        results_.keep();
     }
     return failure;
 }
@@ -285,41 +264,42 @@ void Game::resetFor(std::uint64_t result) {
     } catch (...) {
         // The deck is restored even when the auto-draw fails.
         afterChange();
-        keepGameInPlay();
+        results_.keep();
         throw;
     }
     afterChange();
-    keepGameInPlay();
+    results_.keep();
 }
 
 void Game::undo() {
     const std::uint64_t result = history_.undo(*deck_);
     afterChange();
-    keepGameInPlay();
+    results_.keep();
     if (result != 0)
-        standResult(result, false);
+        results_.stand(result, false);
 }
 
 void Game::redo() {
     const std::uint64_t result = history_.redo(*deck_);
     afterChange();
-    keepGameInPlay();
+    results_.keep();
     if (result != 0)
-        standResult(result, true);
+        results_.stand(result, true);
 }
 
 ResultLine Game::recordResult(bool won) {
-    const std::uint64_t number = ++lastResult_;
-    results_[number] = {playedGame(won), false, true};
+    const std::uint64_t number = results_.nextNumber();
+    record::PlayedGame game = playedGame(won);
+    const std::string deckName = game.deckName;
     resetFor(number);
     try {
-        bringRecordUpToDate();
+        results_.add(number, std::move(game));
     } catch (const record::RecordError& error) {
         throw record::RecordError(
             std::string(error.what()) +
             ". The result is kept, and recorded with the next one or at exit.");
     }
-    const record::Tally tally = record_->deckTally(results_[number].game.deckName);
+    const record::Tally tally = results_.record().deckTally(deckName);
     const std::string result = won ? "won" : "lost";
     const std::string count = std::to_string(tally.won) + " of " + std::to_string(tally.games);
     return {{"Game recorded: " + result + " (" + count + " with this deck)",
@@ -350,108 +330,12 @@ record::PlayedGame Game::playedGame(bool won) const {
     return game;
 }
 
-bool Game::recordBehind() const {
-    return std::any_of(results_.begin(), results_.end(), [](const auto& entry) {
-        return entry.second.standing != entry.second.inRecord;
-    });
-}
-
-void Game::bringRecordUpToDate() {
-    if (!recordBehind())
-        return;
-    try {
-        record::GameRecord& gameRecord = openRecord();
-        for (auto& [number, result] : results_) {
-            if (result.standing && !result.inRecord) {
-                result.game.id = gameRecord.add(result.game);
-                result.inRecord = true;
-            } else if (!result.standing && result.inRecord) {
-                // As it stands in the record now, its note with it, for a redo to bring back.
-                if (auto taken = gameRecord.take(result.game.id))
-                    result.game = std::move(*taken);
-                result.inRecord = false;
-            }
-        }
-    } catch (...) {
-        if (record_)
-            noteMovedAside();
-        keepGameInPlay();
-        throw;
-    }
-    noteMovedAside();
-    keepGameInPlay();
-}
-
-void Game::keepGameInPlay() {
-    if (inPlayFile_.empty())
-        return;
-    record::GameInPlay game{
-        deck_->DeckName, record::deckVersion(deckListUtf8()), deck_->GameStarted, {}, {}};
-    for (const auto& [number, result] : results_) {
-        if (result.standing && !result.inRecord)
-            game.unrecorded.push_back(result.game);
-        else if (!result.standing && result.inRecord)
-            game.withdrawn.push_back(result.game.id);
-    }
-    std::string text = record::encodeGameInPlay(game);
-    if (text == inPlayText_)
-        return;
-    inPlayText_ = text;
-    work_.post([path = inPlayFile_, text = std::move(text)] { writeGameText(path, text); });
-}
-
-void Game::restoreGameInPlay(bool deckRestored) {
-    if (inPlayFile_.empty())
-        return;
-    const auto content =
-        files::readWholeFile(inPlayFile_, record::MaxGameInPlayBytes, files::Links::Refuse).content;
-    const auto game = content ? record::decodeGameInPlay(*content) : std::nullopt;
-    if (!game)
-        return;
-    // The name and the start belong to the deck they were kept with, and to no other.
-    if (deckRestored && game->version == record::deckVersion(deckListUtf8())) {
-        deck_->DeckName = game->deckName;
-        deck_->GameStarted = game->started;
-    }
-    for (const record::PlayedGame& played : game->unrecorded)
-        results_[++lastResult_] = {played, false, true};
-    for (const std::string& id : game->withdrawn) {
-        record::PlayedGame withdrawn;
-        withdrawn.id = id;
-        results_[++lastResult_] = {std::move(withdrawn), true, false};
-    }
-    inPlayText_ = *content;
-}
-
 record::GameRecord& Game::record() {
-    // What cannot be brought up to date now waits for the next chance: the record is shown as
-    // it stands.
-    try {
-        bringRecordUpToDate();
-    } catch (const record::RecordError&) {
-    }
-    return openRecord();
-}
-
-record::GameRecord& Game::openRecord() {
-    if (!record_) {
-        if (folders_.recordFile.empty())
-            throw record::RecordError("There is no folder for the record of games");
-        record_ = std::make_unique<record::GameRecord>(folders_.recordFile);
-    }
-    return *record_;
+    return results_.record();
 }
 
 std::optional<std::string> Game::takeRecordNotice() {
-    if (record_)
-        noteMovedAside();
-    return std::exchange(recordNotice_, {});
-}
-
-void Game::noteMovedAside() {
-    if (const auto aside = record_->takeMovedAside())
-        recordNotice_ = record_->path() + " could not be read. It was moved to " + *aside +
-                        ", and a new record of games begun.";
+    return results_.takeNotice();
 }
 
 std::optional<settings::WindowPlace> Game::gamesWindowPlace() const {
@@ -459,22 +343,7 @@ std::optional<settings::WindowPlace> Game::gamesWindowPlace() const {
 }
 
 void Game::storeGamesWindowPlace(const settings::WindowPlace& place) {
-    storeInBackground(settings::ZorvelSection, settings::gamesWindowPlaceValues(place));
-}
-
-void Game::standResult(std::uint64_t number, bool standing) {
-    const auto found = results_.find(number);
-    if (found == results_.end())
-        return;
-    found->second.standing = standing;
-    try {
-        bringRecordUpToDate();
-    } catch (const record::RecordError& error) {
-        throw record::RecordError(std::string(error.what()) +
-                                  (standing ? ". The result is kept, and recorded with the next "
-                                              "one or at exit."
-                                            : ". The game leaves the record at the next chance."));
-    }
+    store_.store(settings::ZorvelSection, settings::gamesWindowPlaceValues(place));
 }
 
 void Game::select(GameList list, int row) {

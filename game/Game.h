@@ -6,7 +6,10 @@
 #include "deck/AutoDraw.h"
 #include "deck/DeckHistory.h"
 #include "deck/DeckTracker.h"
+#include "game/GameResults.h"
 #include "game/KeptGame.h"
+#include "game/OptionsStore.h"
+#include "game/StatisticsFailureReports.h"
 #include "record/GameRecord.h"
 #include "services/BusyPointer.h"
 #include "settings/GameOptions.h"
@@ -14,10 +17,8 @@
 #include "settings/ZorvelSettings.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -137,32 +138,15 @@ public:
     void settleWrites() const { work_.settle(); }
 
 private:
-    // Stores keys in the background: an option click or a load never waits for the disk.
-    void storeInBackground(const char* section, SettingsStore::KeyValues values);
     StartCardTest startCardTest();
     void afterChange();
     // A load that failed changed nothing; one that did can be undone.
     std::optional<std::string> afterLoad(std::optional<std::string> failure,
                                          std::unique_ptr<DeckTracker> replaced);
-    void storeOptionsChangedSince(const GameOptions& before);
     void resetFor(std::uint64_t result);
     // The deck as loaded, as the record keeps its list.
     std::string deckListUtf8() const;
     record::PlayedGame playedGame(bool won) const;
-    // Whether a standing result is not in the record yet, or a taken back one still is.
-    bool recordBehind() const;
-    // Every standing result not yet in the record goes in; every taken back one goes out.
-    void bringRecordUpToDate();
-    record::GameRecord& openRecord();
-    // The deck's name, its start, the results not yet recorded and those taken back but still
-    // in the record, kept beside the kept game (in the background, when they changed) and read
-    // back at start.
-    void keepGameInPlay();
-    void restoreGameInPlay(bool deckRestored);
-    // Opening may find the record damaged: it went aside and a new one began, which the player
-    // learns once, with both names.
-    void noteMovedAside();
-    void standResult(std::uint64_t number, bool standing);
 
     GameFolders folders_;
     BusyPointer& pointer_;
@@ -174,32 +158,17 @@ private:
     CardStatFile statistics_{""};
     std::shared_ptr<DeckTracker> deck_ = std::make_shared<DeckTracker>();
     DeckHistory history_;
-    // Before the keeper, which hands it work, and after the settings its jobs write.
+    // Before the keeper, the store and the results, which hand it work, and after the settings
+    // its jobs write.
     BackgroundWork work_;
+    OptionsStore store_;
     KeptGame kept_;
-    // Failures already reported: of the statistics file as a whole, for the version it had
-    // then, and of single cards' records in one version of the file.
-    std::optional<CardStatFile::Version> reportedFileFailure_;
-    CardStatFile::Version reportedCardsFile_;
-    std::set<std::string> reportedCards_;
+    GameResults results_;
+    StatisticsFailureReports failureReports_;
 
-    // The record, opened at the first result; the results of this run by their number. A
-    // result taken back no longer stands; the record follows when it can.
-    std::unique_ptr<record::GameRecord> record_;
-    struct Result {
-        record::PlayedGame game;
-        bool inRecord = false;
-        bool standing = true;
-    };
-    std::map<std::uint64_t, Result> results_;
-    std::uint64_t lastResult_ = 0;
-    std::optional<std::string> recordNotice_;
     // What the statistics file says of the deck's cards, for the glance; nothing where it
     // cannot say.
     std::optional<CardKinds> kinds_;
-    std::string inPlayFile_;
-    // What that file holds, as last handed to the background.
-    std::string inPlayText_;
 };
 
 } // namespace zorvel

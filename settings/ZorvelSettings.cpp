@@ -24,7 +24,7 @@ StartState readStartState(const SettingsSource& store) {
     return state;
 }
 
-SettingsStore::KeyValues changedOptions(const GameOptions& before, const GameOptions& now) {
+SettingsStore::KeyValues changedOptionKeys(const GameOptions& before, const GameOptions& now) {
     SettingsStore::KeyValues changed;
     for (const OptionKey& option : OptionKeys)
         if (optionOf(before, option.option) != optionOf(now, option.option))

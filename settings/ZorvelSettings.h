@@ -62,8 +62,8 @@ inline const char* storedValue(bool on) {
 }
 
 // The keys and values of the options that differ between `before` and `now`, in the table's
-// order: the one update that stores a player's change.
-SettingsStore::KeyValues changedOptions(const GameOptions& before, const GameOptions& now);
+// order: what a player's change gives the store to write.
+SettingsStore::KeyValues changedOptionKeys(const GameOptions& before, const GameOptions& now);
 
 // The window's place and the options, as the file holds them.
 struct ExitState {

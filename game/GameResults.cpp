@@ -1,0 +1,136 @@
+#include "game/GameResults.h"
+
+#include "base/Files.h"
+#include "deck/GameFile.h"
+#include "record/GameInPlay.h"
+
+#include <algorithm>
+
+namespace zorvel {
+
+GameResults::GameResults(std::string recordFile, std::string keptFile, BackgroundWork& work,
+                         std::function<RecordPlace()> place)
+    : recordFile_(std::move(recordFile)), keptFile_(std::move(keptFile)), work_(work),
+      place_(std::move(place)) {}
+
+std::optional<RecordPlace> GameResults::restore() {
+    if (keptFile_.empty())
+        return std::nullopt;
+    const auto content =
+        files::readWholeFile(keptFile_, record::MaxGameInPlayBytes, files::Links::Refuse).content;
+    const auto game = content ? record::decodeGameInPlay(*content) : std::nullopt;
+    if (!game)
+        return std::nullopt;
+    for (const record::PlayedGame& played : game->unrecorded)
+        results_[nextNumber()] = {played, false, true};
+    for (const std::string& id : game->withdrawn) {
+        record::PlayedGame withdrawn;
+        withdrawn.id = id;
+        results_[nextNumber()] = {std::move(withdrawn), true, false};
+    }
+    keptText_ = *content;
+    return RecordPlace{game->deckName, game->version, game->started};
+}
+
+void GameResults::add(std::uint64_t number, record::PlayedGame game) {
+    results_[number] = {std::move(game), false, true};
+    bringRecordUpToDate();
+}
+
+void GameResults::stand(std::uint64_t number, bool standing) {
+    const auto found = results_.find(number);
+    if (found == results_.end())
+        return;
+    found->second.standing = standing;
+    try {
+        bringRecordUpToDate();
+    } catch (const record::RecordError& error) {
+        throw record::RecordError(std::string(error.what()) +
+                                  (standing ? ". The result is kept, and recorded with the next "
+                                              "one or at exit."
+                                            : ". The game leaves the record at the next chance."));
+    }
+}
+
+bool GameResults::recordBehind() const {
+    return std::any_of(results_.begin(), results_.end(), [](const auto& entry) {
+        return entry.second.standing != entry.second.inRecord;
+    });
+}
+
+void GameResults::bringRecordUpToDate() {
+    if (!recordBehind())
+        return;
+    try {
+        record::GameRecord& gameRecord = openRecord();
+        for (auto& [number, result] : results_) {
+            if (result.standing && !result.inRecord) {
+                result.game.id = gameRecord.add(result.game);
+                result.inRecord = true;
+            } else if (!result.standing && result.inRecord) {
+                // As it stands in the record now, its note with it, for a redo to bring back.
+                if (auto taken = gameRecord.take(result.game.id))
+                    result.game = std::move(*taken);
+                result.inRecord = false;
+            }
+        }
+    } catch (...) {
+        if (record_)
+            noteMovedAside();
+        keep();
+        throw;
+    }
+    noteMovedAside();
+    keep();
+}
+
+record::GameRecord& GameResults::record() {
+    // What cannot be brought up to date now waits for the next chance: the record is shown as
+    // it stands.
+    try {
+        bringRecordUpToDate();
+    } catch (const record::RecordError&) {
+    }
+    return openRecord();
+}
+
+record::GameRecord& GameResults::openRecord() {
+    if (!record_) {
+        if (recordFile_.empty())
+            throw record::RecordError("There is no folder for the record of games");
+        record_ = std::make_unique<record::GameRecord>(recordFile_);
+    }
+    return *record_;
+}
+
+std::optional<std::string> GameResults::takeNotice() {
+    if (record_)
+        noteMovedAside();
+    return std::exchange(notice_, {});
+}
+
+void GameResults::noteMovedAside() {
+    if (const auto aside = record_->takeMovedAside())
+        notice_ = record_->path() + " could not be read. It was moved to " + *aside +
+                  ", and a new record of games begun.";
+}
+
+void GameResults::keep() {
+    if (keptFile_.empty())
+        return;
+    const RecordPlace place = place_();
+    record::GameInPlay game{place.deckName, place.version, place.started, {}, {}};
+    for (const auto& [number, result] : results_) {
+        if (result.standing && !result.inRecord)
+            game.unrecorded.push_back(result.game);
+        else if (!result.standing && result.inRecord)
+            game.withdrawn.push_back(result.game.id);
+    }
+    std::string text = record::encodeGameInPlay(game);
+    if (text == keptText_)
+        return;
+    keptText_ = text;
+    work_.post([path = keptFile_, text = std::move(text)] { writeGameText(path, text); });
+}
+
+} // namespace zorvel

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/BackgroundWork.h"
+#include "record/GameRecord.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zorvel {
+
+// Where the game in play stands in the record: its deck list's name and version, and its start.
+struct RecordPlace {
+    std::string deckName;
+    std::string version;
+    std::int64_t started = 0;
+};
+
+// The results of the games played on their way into the record of games: standing or taken
+// back, each numbered as the history knows it. What the record cannot take or give up yet is
+// kept beside the kept game, with the game in play's place, and done at the next chance (a
+// result, the exit, the record looked at, the next start). The record is opened at the first
+// need, never at start.
+class GameResults {
+public:
+    // `recordFile` empty: no record is kept; `keptFile` empty: nothing is kept for the next
+    // start. `place` tells where the game in play stands whenever that is kept.
+    GameResults(std::string recordFile, std::string keptFile, BackgroundWork& work,
+                std::function<RecordPlace()> place);
+
+    // At start: the results kept by the last run, and the place it kept for its game in play.
+    std::optional<RecordPlace> restore();
+    // The number of the next result, as the history takes it back and brings it back.
+    std::uint64_t nextNumber() { return ++lastNumber_; }
+    // A new result under its number, standing, recorded at once where the record can take it.
+    // RecordError otherwise: the result is kept for the next chance.
+    void add(std::uint64_t number, record::PlayedGame game);
+    // A result taken back (undo) or brought back (redo) as it was taken back; RecordError when
+    // the record cannot follow yet, which it then does at the next chance.
+    void stand(std::uint64_t number, bool standing);
+    // Every standing result not yet in the record goes in; every taken back one goes out.
+    // RecordError when the record cannot be written.
+    void bringRecordUpToDate();
+    // The record, brought up to date where it can be; RecordError where there is none.
+    record::GameRecord& record();
+    // What the player should learn once about the record itself (a damaged one moved aside).
+    std::optional<std::string> takeNotice();
+    // The game in play's place and the results waiting, written in the background when they
+    // changed.
+    void keep();
+
+private:
+    bool recordBehind() const;
+    record::GameRecord& openRecord();
+    void noteMovedAside();
+
+    struct Result {
+        record::PlayedGame game;
+        bool inRecord = false;
+        bool standing = true;
+    };
+
+    std::string recordFile_;
+    std::string keptFile_;
+    BackgroundWork& work_;
+    std::function<RecordPlace()> place_;
+    std::unique_ptr<record::GameRecord> record_;
+    std::map<std::uint64_t, Result> results_;
+    std::uint64_t lastNumber_ = 0;
+    std::optional<std::string> notice_;
+    // What the kept file holds, as last handed to the background.
+    std::string keptText_;
+};
+
+} // namespace zorvel
