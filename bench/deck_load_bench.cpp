@@ -3,7 +3,7 @@
 
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
-#include "deck/GameFile.h"
+#include "deck/KeptGameFile.h"
 
 #include <benchmark/benchmark.h>
 

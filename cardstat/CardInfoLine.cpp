@@ -2,7 +2,7 @@
 
 #include "base/IntegerText.h"
 #include "base/WrappingInt.h"
-#include "cardstat/Chance.h"
+#include "cardstat/Odds.h"
 
 namespace zorvel {
 namespace {

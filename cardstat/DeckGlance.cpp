@@ -58,14 +58,6 @@ CardKinds lookUpKinds(const RowList& fullDeck, CardStatFile& statistics) {
     return kinds;
 }
 
-std::int32_t markedLeft(const DeckTracker& deck) {
-    std::int32_t left = 0;
-    for (const std::string& name : deck.Marked)
-        if (const int row = deck.DeckList.findName(name); row >= 0)
-            left = wrappingAdd(left, std::max(0, deck.DeckList.entry(row).Count));
-    return left;
-}
-
 DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
     DeckGlance glance;
     const std::int32_t left = deck.CardsLeft;
@@ -114,7 +106,7 @@ DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
             glance.averageCostTenths = (costSum * 20 / costed + 1) / 2;
     }
     if (!deck.Marked.empty())
-        glance.marked = rowOf("Marked", markedLeft(deck), left);
+        glance.marked = rowOf("Marked", deck.markedLeft(), left);
     return glance;
 }
 

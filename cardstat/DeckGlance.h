@@ -46,9 +46,6 @@ struct DeckGlance {
     std::optional<GlanceRow> marked;
 };
 
-// The marked cards still in the deck.
-std::int32_t markedLeft(const DeckTracker& deck);
-
 // Without kinds (no statistics file, or plain mode) only the marked group is given.
 DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds);
 

@@ -5,6 +5,12 @@
 
 namespace zorvel {
 
+// The chance in percent of drawing one of `copies` next turn with `cardsLeft` cards left:
+// copies / cardsLeft * 100, the quotient and the product each rounded to a 64-bit significand
+// (as an x87 extended-precision unit does), then rounded half to even. 0 when cardsLeft < 1.
+// Computed exactly with integers so that every platform gives the same figures.
+std::int64_t nextTurnChance(std::int32_t copies, std::int32_t cardsLeft);
+
 // The chance, in tenths of a percent rounded half to even, of drawing at least one of `copies`
 // within `turns` turns, one card a turn, with `cardsLeft` cards left: 1 - C(N - c, t) / C(N, t),
 // and all of it once t >= N - c + 1. Exact for every count up to 2^31 - 1.

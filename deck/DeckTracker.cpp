@@ -3,6 +3,7 @@
 #include "base/WrappingInt.h"
 #include "deck/DeckRows.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zorvel {
@@ -32,6 +33,14 @@ void DeckTracker::restoreLoadedDeck() {
     CopyDeck(FullDeck, DeckList);
     ClearDeck(AuditList);
     CardsLeft = DeckTotal;
+}
+
+std::int32_t DeckTracker::markedLeft() const {
+    std::int32_t left = 0;
+    for (const std::string& name : Marked)
+        if (const int row = DeckList.findName(name); row >= 0)
+            left = wrappingAdd(left, std::max(0, DeckList.entry(row).Count));
+    return left;
 }
 
 void DeckTracker::swapDeckWith(DeckTracker& other) {

@@ -20,6 +20,8 @@ public:
     // The player's group: the names of the deck list's cards marked to be counted together.
     // A name stays marked while its copies are drawn and put back; a load starts without.
     std::set<std::string> Marked;
+    // The marked cards still in the deck.
+    std::int32_t markedLeft() const;
 
     // The game's place in the record: the deck list's name (Windows-1252, as the lists are),
     // which goes with the deck as loaded, and when the game in play started (seconds since

@@ -4,7 +4,6 @@
 #include "base/Errors.h"
 #include "base/PathText.h"
 #include "cardstat/CardInfoLine.h"
-#include "cardstat/Chance.h"
 #include "cardstat/Odds.h"
 #include "cardstat/StartCardTest.h"
 #include "deck/AutoDraw.h"
@@ -161,7 +160,7 @@ bool Game::isMarked(int deckRow) const {
 }
 
 std::int32_t Game::markedLeft() const {
-    return zorvel::markedLeft(*deck_);
+    return deck_->markedLeft();
 }
 
 std::string Game::groupOddsText() const {

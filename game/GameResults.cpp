@@ -1,8 +1,8 @@
 #include "game/GameResults.h"
 
 #include "base/Files.h"
-#include "deck/GameFile.h"
-#include "record/GameInPlay.h"
+#include "deck/KeptGameFile.h"
+#include "record/KeptGameRecord.h"
 
 #include <algorithm>
 
@@ -17,8 +17,8 @@ std::optional<RecordPlace> GameResults::restore() {
     if (keptFile_.empty())
         return std::nullopt;
     const auto content =
-        files::readWholeFile(keptFile_, record::MaxGameInPlayBytes, files::Links::Refuse).content;
-    const auto game = content ? record::decodeGameInPlay(*content) : std::nullopt;
+        files::readWholeFile(keptFile_, MaxKeptGameBytes, files::Links::Refuse).content;
+    const auto game = content ? record::decodeKeptGameRecord(*content) : std::nullopt;
     if (!game)
         return std::nullopt;
     for (const record::PlayedGame& played : game->unrecorded)
@@ -119,14 +119,14 @@ void GameResults::keep() {
     if (keptFile_.empty())
         return;
     const RecordPlace place = place_();
-    record::GameInPlay game{place.deckName, place.version, place.started, {}, {}};
+    record::KeptGameRecord game{place.deckName, place.version, place.started, {}, {}};
     for (const auto& [number, result] : results_) {
         if (result.standing && !result.inRecord)
             game.unrecorded.push_back(result.game);
         else if (!result.standing && result.inRecord)
             game.withdrawn.push_back(result.game.id);
     }
-    std::string text = record::encodeGameInPlay(game);
+    std::string text = record::encodeKeptGameRecord(game);
     if (text == keptText_)
         return;
     keptText_ = text;

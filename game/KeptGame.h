@@ -2,7 +2,7 @@
 
 #include "base/BackgroundWork.h"
 #include "deck/DeckTracker.h"
-#include "deck/GameFile.h"
+#include "deck/KeptGameFile.h"
 
 #include <memory>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "record/GameInPlay.h"
+#include "record/KeptGameRecord.h"
 
 #include <charconv>
 
@@ -122,7 +122,7 @@ std::optional<PlayedGame> readGame(Reader& reader, int form) {
 
 } // namespace
 
-std::string encodeGameInPlay(const GameInPlay& game) {
+std::string encodeKeptGameRecord(const KeptGameRecord& game) {
     Writer writer;
     writer.bytes("deck", game.deckName);
     writer.bytes("version", game.version);
@@ -153,12 +153,12 @@ std::string encodeGameInPlay(const GameInPlay& game) {
     return writer.take();
 }
 
-std::optional<GameInPlay> decodeGameInPlay(std::string_view text) {
+std::optional<KeptGameRecord> decodeKeptGameRecord(std::string_view text) {
     Reader reader(text);
     const int form = reader.header();
     if (form == 0)
         return std::nullopt;
-    GameInPlay game;
+    KeptGameRecord game;
     auto deck = reader.bytes("deck");
     auto version = reader.bytes("version");
     const auto started = reader.number("started");

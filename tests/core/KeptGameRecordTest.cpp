@@ -1,12 +1,12 @@
 // What the record needs of the game in play, kept for the next start.
-#include "record/GameInPlay.h"
+#include "record/KeptGameRecord.h"
 
 #include <gtest/gtest.h>
 
 namespace zorvel::record {
 namespace {
 
-GameInPlay sample() {
+KeptGameRecord sample() {
     PlayedGame lost{"Quill, \"Rook\"",
                     "3 Ember Drake\n2 Null Field\n",
                     "9f2c",
@@ -20,8 +20,8 @@ GameInPlay sample() {
     return {"Ember Vanguard", "9f2c", 1765000700, {lost, lost}, {}};
 }
 
-TEST(GameInPlayTest, ComesBackAsKept) {
-    const auto back = decodeGameInPlay(encodeGameInPlay(sample()));
+TEST(KeptGameRecordTest, ComesBackAsKept) {
+    const auto back = decodeKeptGameRecord(encodeKeptGameRecord(sample()));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->deckName, "Ember Vanguard");
     EXPECT_EQ(back->started, 1765000700);
@@ -34,22 +34,23 @@ TEST(GameInPlayTest, ComesBackAsKept) {
     EXPECT_EQ(game.note, "two lines\nof note");
     EXPECT_EQ(game.id, "0f1e2d3c4b5a69788796a5b4c3d2e1f0");
     EXPECT_FALSE(game.won);
-    EXPECT_TRUE(decodeGameInPlay(encodeGameInPlay({})));
+    EXPECT_TRUE(decodeKeptGameRecord(encodeKeptGameRecord({})));
 
-    GameInPlay withdrawn = sample();
+    KeptGameRecord withdrawn = sample();
     withdrawn.withdrawn = {"0f1e2d3c4b5a69788796a5b4c3d2e1f0", "ffeeddccbbaa99887766554433221100"};
-    EXPECT_EQ(decodeGameInPlay(encodeGameInPlay(withdrawn))->withdrawn, withdrawn.withdrawn);
+    EXPECT_EQ(decodeKeptGameRecord(encodeKeptGameRecord(withdrawn))->withdrawn,
+              withdrawn.withdrawn);
 }
 
 // The file as the first form wrote it, before games had an identity: still read, its games
 // given one when they are recorded.
-TEST(GameInPlayTest, TheFirstFormIsStillRead) {
+TEST(KeptGameRecordTest, TheFirstFormIsStillRead) {
     const std::string first = "ZORVEL RECORD 1\ndeck 14\nEmber Vanguard\nversion 4\n9f2c\n"
                               "started 1765000700\nunrecorded 1\ndeck 5\nQuill\nlist 14\n"
                               "3 Ember Drake\n\nversion 4\n9f2c\nstarted 1765000000\n"
                               "ended 1765000600\nwon 1\nnote 0\n\ndrawn 1\ncard 11\nEmber Drake\n"
                               "left 0\nend 0\n";
-    const auto back = decodeGameInPlay(first);
+    const auto back = decodeKeptGameRecord(first);
     ASSERT_TRUE(back);
     ASSERT_EQ(back->unrecorded.size(), 1u);
     EXPECT_EQ(back->unrecorded[0].deckName, "Quill");
@@ -60,10 +61,10 @@ TEST(GameInPlayTest, TheFirstFormIsStillRead) {
 
 // A file cut short anywhere, or with a byte changed where a number or a label stands, is not
 // believed in part.
-TEST(GameInPlayTest, ADamagedFileIsBelievedNotAtAll) {
-    const std::string text = encodeGameInPlay(sample());
+TEST(KeptGameRecordTest, ADamagedFileIsBelievedNotAtAll) {
+    const std::string text = encodeKeptGameRecord(sample());
     for (std::size_t size = 0; size < text.size(); ++size)
-        EXPECT_FALSE(decodeGameInPlay(text.substr(0, size))) << "cut at " << size;
+        EXPECT_FALSE(decodeKeptGameRecord(text.substr(0, size))) << "cut at " << size;
     for (const auto& [from, to] :
          {std::pair{"unrecorded 2", "unrecorded 3"}, std::pair{"won 0", "won 7"},
           std::pair{"drawn 3", "drawn -1"}, std::pair{"deck 14", "deck 99999"},
@@ -71,9 +72,9 @@ TEST(GameInPlayTest, ADamagedFileIsBelievedNotAtAll) {
           std::pair{"withdrawn 0", "withdrawn 2"}}) {
         std::string damaged = text;
         damaged.replace(damaged.find(from), std::string(from).size(), to);
-        EXPECT_FALSE(decodeGameInPlay(damaged)) << to;
+        EXPECT_FALSE(decodeKeptGameRecord(damaged)) << to;
     }
-    EXPECT_FALSE(decodeGameInPlay(text + "more"));
+    EXPECT_FALSE(decodeKeptGameRecord(text + "more"));
 }
 
 } // namespace

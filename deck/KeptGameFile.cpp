@@ -1,4 +1,4 @@
-#include "deck/GameFile.h"
+#include "deck/KeptGameFile.h"
 
 #include "base/AsciiCase.h"
 #include "base/Files.h"
@@ -246,12 +246,12 @@ std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
 // The row texts are never longer than the file that holds them: a deck whose texts pass the
 // bound is known to be too large before a byte is copied or encoded.
 bool beyondGameFileBound(const DeckTracker& deck) {
-    return deck.textBytes() > MaxGameFileBytes;
+    return deck.textBytes() > MaxKeptGameBytes;
 }
 
 std::optional<std::string> encodeGameWithinBound(const GameSnapshot& game) {
     std::string text = encodeGame(game);
-    if (text.size() > MaxGameFileBytes)
+    if (text.size() > MaxKeptGameBytes)
         return std::nullopt;
     return text;
 }
@@ -268,7 +268,7 @@ bool saveGame(const std::string& path, const DeckTracker& deck) {
 }
 
 std::unique_ptr<DeckTracker> loadGame(const std::string& path) {
-    const auto content = files::readWholeFile(path, MaxGameFileBytes, files::Links::Refuse).content;
+    const auto content = files::readWholeFile(path, MaxKeptGameBytes, files::Links::Refuse).content;
     return content ? decodeGame(*content) : nullptr;
 }
 

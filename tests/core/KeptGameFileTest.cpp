@@ -1,4 +1,4 @@
-#include "deck/GameFile.h"
+#include "deck/KeptGameFile.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
 
@@ -39,7 +39,7 @@ void expectSameGame(const DeckTracker& kept, const DeckTracker& game) {
     EXPECT_EQ(kept.Marked, game.Marked);
 }
 
-TEST(GameFileTest, RoundTripKeepsEverything) {
+TEST(KeptGameFileTest, RoundTripKeepsEverything) {
     testing::TempFolder folder;
     const auto game = gameInProgress();
     const std::string path = folder.path("state/zorvel/game");
@@ -59,7 +59,7 @@ TEST(GameFileTest, RoundTripKeepsEverything) {
 }
 
 // A write killed half-way leaves its temporary file; the game file is the old one whole.
-TEST(GameFileTest, AKilledWriteLeavesTheOldGame) {
+TEST(KeptGameFileTest, AKilledWriteLeavesTheOldGame) {
     testing::TempFolder folder;
     const std::string path = folder.path("game");
     const auto game = gameInProgress();
@@ -73,7 +73,7 @@ TEST(GameFileTest, AKilledWriteLeavesTheOldGame) {
     EXPECT_EQ(loadGame(path)->FullDeck.count(), 0);
 }
 
-TEST(GameFileTest, DamagedOrForeignFilesAreIgnored) {
+TEST(KeptGameFileTest, DamagedOrForeignFilesAreIgnored) {
     const std::string good = encodeGame(*gameInProgress());
     std::mt19937 random(7);
     std::string noise(5000, '\0');
@@ -89,7 +89,7 @@ TEST(GameFileTest, DamagedOrForeignFilesAreIgnored) {
 }
 
 // Well-formed files that no play of a deck could have left: each is ignored.
-TEST(GameFileTest, GamesNoPlayCouldLeaveAreIgnored) {
+TEST(KeptGameFileTest, GamesNoPlayCouldLeaveAreIgnored) {
     const std::string head = "ZORVEL GAME 1\n";
     const std::string played = "full 2 -1\n3 5 Alpha\n1 4 Beta\n"
                                "deck 2 -1\n2 5 Alpha\n1 4 Beta\n"
@@ -136,7 +136,7 @@ TEST(GameFileTest, GamesNoPlayCouldLeaveAreIgnored) {
         EXPECT_EQ(decodeGame(withMarks + tail), nullptr) << what;
 }
 
-TEST(GameFileTest, OversizedAndMissingFilesAreIgnored) {
+TEST(KeptGameFileTest, OversizedAndMissingFilesAreIgnored) {
     testing::TempFolder folder;
     const std::string path = folder.write("game", encodeGame(*gameInProgress()));
     std::filesystem::resize_file(path, 65 * 1024 * 1024);
@@ -144,7 +144,7 @@ TEST(GameFileTest, OversizedAndMissingFilesAreIgnored) {
     EXPECT_EQ(loadGame(folder.path("none")), nullptr);
 }
 
-TEST(GameFileTest, AFolderThatTakesNoFileKeepsNoGame) {
+TEST(KeptGameFileTest, AFolderThatTakesNoFileKeepsNoGame) {
     testing::TempFolder folder;
     folder.write("state", "a file where the folder should be");
     EXPECT_FALSE(saveGame(folder.path("state/zorvel/game"), *gameInProgress()));

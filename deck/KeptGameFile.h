@@ -38,8 +38,9 @@ std::string encodeGame(const GameSnapshot& game);
 // The game the text holds, or nothing when it is damaged, foreign or beyond any real game.
 std::unique_ptr<DeckTracker> decodeGame(std::string_view text);
 
-// The largest game file a start reads back.
-inline constexpr std::uint64_t MaxGameFileBytes = 64 * 1024 * 1024;
+// The largest file of the kept game (its cards, or its place in the record beside them) that a
+// start reads back.
+inline constexpr std::uint64_t MaxKeptGameBytes = 64 * 1024 * 1024;
 
 // Whether the deck's row texts alone pass what a start reads back: no file of it would be read.
 bool beyondGameFileBound(const DeckTracker& deck);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "deck/KeptGameFile.h"
 #include "record/GameRecord.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace zorvel::record {
 // game for the next start: the deck list's name and version, when the game started, the
 // results the record could not take yet, and the games taken back that it could not give up
 // yet.
-struct GameInPlay {
+struct KeptGameRecord {
     std::string deckName;
     std::string version;
     std::int64_t started = 0;
@@ -23,11 +24,8 @@ struct GameInPlay {
     std::vector<std::string> withdrawn;
 };
 
-std::string encodeGameInPlay(const GameInPlay& game);
+std::string encodeKeptGameRecord(const KeptGameRecord& game);
 // Nothing when the text is damaged or foreign: a start believes all of it or none.
-std::optional<GameInPlay> decodeGameInPlay(std::string_view text);
-
-// The largest such file a start reads back.
-inline constexpr std::uint64_t MaxGameInPlayBytes = 16 * 1024 * 1024;
+std::optional<KeptGameRecord> decodeKeptGameRecord(std::string_view text);
 
 } // namespace zorvel::record

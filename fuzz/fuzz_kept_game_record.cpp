@@ -1,6 +1,6 @@
 // Any bytes as the game in play's record file: nothing, or what writes back to the same bytes
 // it reads from.
-#include "record/GameInPlay.h"
+#include "record/KeptGameRecord.h"
 
 #include <cstdlib>
 #include <string>
@@ -9,12 +9,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zorvel::record;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto game = decodeGameInPlay(text);
+    const auto game = decodeKeptGameRecord(text);
     if (!game)
         return 0;
-    const std::string again = encodeGameInPlay(*game);
-    const auto second = decodeGameInPlay(again);
-    if (!second || encodeGameInPlay(*second) != again)
+    const std::string again = encodeKeptGameRecord(*game);
+    const auto second = decodeKeptGameRecord(again);
+    if (!second || encodeKeptGameRecord(*second) != again)
         std::abort();
     return 0;
 }

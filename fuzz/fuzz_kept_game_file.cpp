@@ -1,7 +1,7 @@
 // Any bytes as a kept game: nothing, or a game whose every row says its count, which a
 // program started on it can play on.
 #include "deck/DeckRows.h"
-#include "deck/GameFile.h"
+#include "deck/KeptGameFile.h"
 
 #include <cstdlib>
 #include <string>
