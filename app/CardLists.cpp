@@ -316,8 +316,6 @@ void CardLists::showGlanceChange() {
 
 void CardLists::refreshInformationLine() {
     switch (pointerPlace_) {
-    case PointerPlace::Outside:
-        return;
     case PointerPlace::DeckList:
         if (DeckList->isVisible()) {
             showCardInformation(DeckList->rowAt(deckListPointer_, HitTest::ExistingRows));
@@ -342,6 +340,7 @@ void CardLists::refreshInformationLine() {
             return;
         }
         break;
+    case PointerPlace::Outside:
     case PointerPlace::Elsewhere:
         break;
     }

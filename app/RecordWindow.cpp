@@ -171,6 +171,17 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     remove->setShortcutContext(Qt::WidgetShortcut);
     games_->addAction(remove);
     connect(remove, &QAction::triggered, this, guarded(&RecordWindow::deleteGame));
+    // F2 edits the note of the game the keyboard is on, whichever of its cells it is on.
+    auto* editNote = new QAction(games_);
+    editNote->setShortcut(Qt::Key_F2);
+    editNote->setShortcutContext(Qt::WidgetShortcut);
+    games_->addAction(editNote);
+    connect(editNote, &QAction::triggered, this, [this] {
+        if (const int row = games_->currentRow(); row >= 0) {
+            games_->setCurrentCell(row, NoteColumn);
+            games_->editItem(games_->item(row, NoteColumn));
+        }
+    });
     connect(decks_, &QTableWidget::currentCellChanged, this, [this, guarded] {
         if (!filling_)
             guarded (&RecordWindow::showDeck)();
@@ -242,9 +253,13 @@ void RecordWindow::showDecks() {
     int chosenRow = 0;
     for (int row = 0; row < static_cast<int>(decks.size()); ++row) {
         const record::DeckSummary& deck = decks[row];
+        // The name as the record holds it: a name the window shows in other letters still
+        // finds its games.
+        QTableWidgetItem* name = platform::textCell(text(deck.name));
+        name->setData(IdentityRole, QByteArray::fromStdString(deck.name));
         platform::setRow(
             decks_, row,
-            QList<QTableWidgetItem*>{platform::textCell(text(deck.name))} + tallyCells(deck.tally) +
+            QList<QTableWidgetItem*>{name} + tallyCells(deck.tally) +
                 QList<QTableWidgetItem*>{platform::textCell(whenPlayed(deck.lastPlayed))});
         if (chosen && deck.name == *chosen)
             chosenRow = row;
@@ -455,7 +470,7 @@ std::optional<std::string> RecordWindow::chosenDeck() const {
     const int row = decks_->currentRow();
     if (row < 0 || !decks_->item(row, 0))
         return std::nullopt;
-    return decks_->item(row, 0)->text().toStdString();
+    return decks_->item(row, 0)->data(IdentityRole).toByteArray().toStdString();
 }
 
 std::optional<std::string> RecordWindow::chosenVersion() const {

@@ -256,11 +256,21 @@ std::optional<std::string> encodeGameWithinBound(const GameSnapshot& game) {
     return text;
 }
 
-bool writeGameText(const std::string& path, std::string_view text) {
+// The kept game is the user's alone: it lives in a folder no one else may write, so no one else
+// can put a game there, or results for the record, for the next start to believe.
+bool inPrivateFolder(const std::string& path) {
     const std::string folder = folderPart(path);
-    if (!folder.empty())
-        files::createFolders(folder.substr(0, folder.size() - 1));
-    return files::replaceFile(path, text, files::Links::Refuse);
+    return folder.empty() || files::createPrivateFolder(folder);
+}
+
+bool writeGameText(const std::string& path, std::string_view text) {
+    return inPrivateFolder(path) && files::replaceFile(path, text, files::Links::Refuse);
+}
+
+std::optional<std::string> readGameText(const std::string& path) {
+    if (!inPrivateFolder(path))
+        return std::nullopt;
+    return files::readWholeFile(path, MaxKeptGameBytes, files::Links::Refuse).content;
 }
 
 bool saveGame(const std::string& path, const DeckTracker& deck) {
@@ -268,7 +278,7 @@ bool saveGame(const std::string& path, const DeckTracker& deck) {
 }
 
 std::unique_ptr<DeckTracker> loadGame(const std::string& path) {
-    const auto content = files::readWholeFile(path, MaxKeptGameBytes, files::Links::Refuse).content;
+    const auto content = readGameText(path);
     return content ? decodeGame(*content) : nullptr;
 }
 

@@ -48,9 +48,11 @@ bool beyondGameFileBound(const DeckTracker& deck);
 std::optional<std::string> encodeGameWithinBound(const GameSnapshot& game);
 
 // Replaces the file at once (a new file renamed over the old, never through a link): a reader,
-// or a start after a crash, finds the old game or the new one, never a mix. False when it cannot
-// be written.
+// or a start after a crash, finds the old game or the new one, never a mix. Its folder is the
+// user's alone, made so where it is new: false when it cannot be, or the file cannot be written.
 bool writeGameText(const std::string& path, std::string_view text);
+// The file's text, read only from a folder of the user's alone, within what a start reads back.
+std::optional<std::string> readGameText(const std::string& path);
 bool saveGame(const std::string& path, const DeckTracker& deck);
 std::unique_ptr<DeckTracker> loadGame(const std::string& path);
 

@@ -11,6 +11,8 @@
 #include "deck/DeckRows.h"
 #include "record/DeckVersion.h"
 
+#include <algorithm>
+
 namespace zorvel {
 
 GameFolders gameFoldersFor(const std::string& executablePath) {
@@ -20,13 +22,16 @@ GameFolders gameFoldersFor(const std::string& executablePath) {
 
 namespace {
 
-// A file's name without its folder and its extension.
-std::string stemOf(const std::string& path) {
+// A deck list's name for the record: its file's name without folder and extension, as UTF-8. A
+// name in another code page (bytes that are no UTF-8) is read as Windows-1252.
+std::string deckNameOf(const std::string& path) {
     std::string name = path.substr(folderPart(path).size());
     const auto dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
-    return name;
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii || utf8To1252(name) ? name : utf8From1252(name);
 }
 
 } // namespace
@@ -205,7 +210,7 @@ StartCardTest Game::startCardTest() {
 std::optional<std::string> Game::openDeckList(const std::string& path) {
     // The folder is a convenience for the next dialog: the deck loads whatever its store does.
     deckDirectory_ = folderPart(path);
-    const std::string name = stemOf(path);
+    const std::string name = deckNameOf(path);
     store_.store(settings::DirectoriesSection, {{settings::DeckDirectoryKey, *deckDirectory_}});
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);

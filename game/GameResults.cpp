@@ -16,8 +16,7 @@ GameResults::GameResults(std::string recordFile, std::string keptFile, Backgroun
 std::optional<RecordPlace> GameResults::restore() {
     if (keptFile_.empty())
         return std::nullopt;
-    const auto content =
-        files::readWholeFile(keptFile_, MaxKeptGameBytes, files::Links::Refuse).content;
+    const auto content = readGameText(keptFile_);
     const auto game = content ? record::decodeKeptGameRecord(*content) : std::nullopt;
     if (!game)
         return std::nullopt;

@@ -83,6 +83,13 @@ struct Damaged {};
 
 constexpr std::int64_t SqliteHeaderBytes = 100;
 
+// A row that breaks a rule of its table (a CHECK, a NOT NULL) is the content's, not damage to
+// the file: the record opens, and reads such a row as best it can.
+bool isConstraintFinding(const std::string& finding) {
+    return finding.rfind("CHECK constraint failed", 0) == 0 ||
+           finding.rfind("NULL value in ", 0) == 0;
+}
+
 bool isDamage(const SqliteError& error) {
     return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB;
 }
@@ -190,12 +197,15 @@ void GameRecord::open() {
         }
         if (version > SchemaVersion)
             throw RecordError(path_ + " was made by a newer Zorvel");
+        if (version < 0)
+            throw RecordError(path_ + " is no record of games this Zorvel knows");
         // Making the check reads the schema: one this SQLite cannot parse fails here, and is
         // no damage. Once the check runs, what it finds or fails on is.
         Statement check(*database, "PRAGMA quick_check");
         try {
-            if (!check.step() || check.text(0) != "ok")
-                throw Damaged{};
+            while (check.step())
+                if (!isConstraintFinding(check.text(0)) && check.text(0) != "ok")
+                    throw Damaged{};
         } catch (const SqliteError& error) {
             if (isDamage(error))
                 throw Damaged{};
@@ -222,8 +232,10 @@ void GameRecord::open() {
         if (version < SchemaVersion) {
             database->exec("PRAGMA foreign_keys = OFF");
             Transaction migration(*database);
-            for (auto step = database->number("PRAGMA user_version"); step < SchemaVersion;
-                 ++step) {
+            const auto now = database->number("PRAGMA user_version");
+            if (now < 0 || now > SchemaVersion)
+                throw RecordError(path_ + " was changed by another program while it was opened");
+            for (auto step = now; step < SchemaVersion; ++step) {
                 database->exec(Migrations[step]);
                 database->exec("PRAGMA user_version = " + std::to_string(step + 1));
             }

@@ -399,10 +399,12 @@ TEST_F(GameRecordTest, EarlierSchemasAreBroughtUpToDate) {
 
 // A file in the record's place, made ready by `prepare`; what it returns stays alive while
 // the record is opened (a lock held by another connection).
+enum class Outcome { MovedAside, LeftAsItWas, Opened };
+
 struct RecordFileCase {
     const char* name;
     std::function<std::shared_ptr<void>(const std::string&)> prepare;
-    bool movedAside;
+    Outcome outcome;
 };
 
 // The record as a rollback-journal file alone, to be changed byte by byte.
@@ -427,7 +429,13 @@ TEST_P(RecordFileTest, IsMovedAsideOnlyWhenItIsNoUsableDatabase) {
     const auto held = GetParam().prepare(databasePath());
     const std::string before = testing::readFile(databasePath());
     GameRecord record(databasePath());
-    if (GetParam().movedAside) {
+    if (GetParam().outcome == Outcome::Opened) {
+        record.add(game("Quartz Syndicate", false, {}, 2000));
+        EXPECT_FALSE(record.takeMovedAside());
+        EXPECT_EQ(record.decks().size(), 2u) << "every game is there";
+        return;
+    }
+    if (GetParam().outcome == Outcome::MovedAside) {
         record.add(game("Quartz Syndicate", false, {}, 2000));
         const auto aside = record.takeMovedAside();
         ASSERT_TRUE(aside);
@@ -452,83 +460,102 @@ TEST_P(RecordFileTest, IsMovedAsideOnlyWhenItIsNoUsableDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RecordFileTest,
-    ::testing::Values(
-        RecordFileCase{"NotADatabase",
-                       [](const std::string& path) -> std::shared_ptr<void> {
-                           fs::remove(testing::pathOf(path + "-wal"));
-                           fs::remove(testing::pathOf(path + "-shm"));
-                           std::ofstream(testing::pathOf(path), std::ios::binary)
-                               << std::string(8192, 'x');
-                           return nullptr;
-                       },
-                       true},
-        RecordFileCase{"TruncatedHeader",
-                       [](const std::string& path) -> std::shared_ptr<void> {
-                           withoutJournal(path);
-                           fs::resize_file(testing::pathOf(path), 60);
-                           return nullptr;
-                       },
-                       true},
-        RecordFileCase{"CutShort",
-                       [](const std::string& path) -> std::shared_ptr<void> {
-                           withoutJournal(path);
-                           fs::resize_file(testing::pathOf(path), 5000);
-                           return nullptr;
-                       },
-                       true},
-        RecordFileCase{"APageDamaged",
-                       [](const std::string& path) -> std::shared_ptr<void> {
-                           withoutJournal(path);
-                           std::fstream file(testing::pathOf(path),
-                                             std::ios::in | std::ios::out | std::ios::binary);
-                           file.seekp(4 * 4096 + 8);
-                           file << std::string(2000, '\xA5');
-                           return nullptr;
-                       },
-                       true},
-        // A view the player added with SQL newer than this SQLite reads (an ordered
-        // group_concat came with 3.44; QUALIFY stands in for what is newer still).
-        RecordFileCase{"ASchemaThisSqliteCannotParse",
-                       [](const std::string& path) -> std::shared_ptr<void> {
-                           record::Database database(path, 0);
-                           const bool ordered = [] {
-                               try {
-                                   record::Database probe(":memory:", 0);
-                                   probe.exec("SELECT group_concat(1 ORDER BY 1)");
-                                   return true;
-                               } catch (const record::SqliteError&) {
-                                   return false;
-                               }
-                           }();
-                           const std::string view =
-                               ordered ? "SELECT name FROM cards QUALIFY 1"
-                                       : "SELECT group_concat(name ORDER BY name) FROM cards";
-                           database.exec("PRAGMA writable_schema = ON");
-                           database.exec(
-                               "INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, sql)"
-                               " VALUES ('view', 'cards_by_name', 'cards_by_name', 0,"
-                               " 'CREATE VIEW cards_by_name AS " +
-                               view + "')");
-                           return nullptr;
-                       },
-                       false},
-        RecordFileCase{"ANewerVersion",
-                       [](const std::string& path) -> std::shared_ptr<void> {
-                           record::Database database(path, 0);
-                           database.exec("PRAGMA user_version = " +
-                                         std::to_string(GameRecord::SchemaVersion + 1));
-                           return nullptr;
-                       },
-                       false},
-        RecordFileCase{"LockedByAnotherProgram",
-                       [](const std::string& path) -> std::shared_ptr<void> {
-                           auto other = std::make_shared<record::Database>(path, 0);
-                           other->exec("PRAGMA locking_mode = EXCLUSIVE");
-                           other->exec("BEGIN EXCLUSIVE");
-                           other->exec("UPDATE games SET note = 'held' WHERE id = 1");
-                           return other;
-                       },
-                       false}),
+    ::testing::Values(RecordFileCase{"NotADatabase",
+                                     [](const std::string& path) -> std::shared_ptr<void> {
+                                         fs::remove(testing::pathOf(path + "-wal"));
+                                         fs::remove(testing::pathOf(path + "-shm"));
+                                         std::ofstream(testing::pathOf(path), std::ios::binary)
+                                             << std::string(8192, 'x');
+                                         return nullptr;
+                                     },
+                                     Outcome::MovedAside},
+                      RecordFileCase{"TruncatedHeader",
+                                     [](const std::string& path) -> std::shared_ptr<void> {
+                                         withoutJournal(path);
+                                         fs::resize_file(testing::pathOf(path), 60);
+                                         return nullptr;
+                                     },
+                                     Outcome::MovedAside},
+                      RecordFileCase{"CutShort",
+                                     [](const std::string& path) -> std::shared_ptr<void> {
+                                         withoutJournal(path);
+                                         fs::resize_file(testing::pathOf(path), 5000);
+                                         return nullptr;
+                                     },
+                                     Outcome::MovedAside},
+                      RecordFileCase{"APageDamaged",
+                                     [](const std::string& path) -> std::shared_ptr<void> {
+                                         withoutJournal(path);
+                                         std::fstream file(testing::pathOf(path),
+                                                           std::ios::in | std::ios::out |
+                                                               std::ios::binary);
+                                         file.seekp(4 * 4096 + 8);
+                                         file << std::string(2000, '\xA5');
+                                         return nullptr;
+                                     },
+                                     Outcome::MovedAside},
+                      // A view the player added with SQL newer than this SQLite reads (an ordered
+                      // group_concat came with 3.44; QUALIFY stands in for what is newer still).
+                      RecordFileCase{
+                          "ASchemaThisSqliteCannotParse",
+                          [](const std::string& path) -> std::shared_ptr<void> {
+                              record::Database database(path, 0);
+                              const bool ordered = [] {
+                                  try {
+                                      record::Database probe(":memory:", 0);
+                                      probe.exec("SELECT group_concat(1 ORDER BY 1)");
+                                      return true;
+                                  } catch (const record::SqliteError&) {
+                                      return false;
+                                  }
+                              }();
+                              const std::string view =
+                                  ordered ? "SELECT name FROM cards QUALIFY 1"
+                                          : "SELECT group_concat(name ORDER BY name) FROM cards";
+                              database.exec("PRAGMA writable_schema = ON");
+                              database.exec(
+                                  "INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, sql)"
+                                  " VALUES ('view', 'cards_by_name', 'cards_by_name', 0,"
+                                  " 'CREATE VIEW cards_by_name AS " +
+                                  view + "')");
+                              return nullptr;
+                          },
+                          Outcome::LeftAsItWas},
+                      RecordFileCase{"ANewerVersion",
+                                     [](const std::string& path) -> std::shared_ptr<void> {
+                                         record::Database database(path, 0);
+                                         database.exec(
+                                             "PRAGMA user_version = " +
+                                             std::to_string(GameRecord::SchemaVersion + 1));
+                                         return nullptr;
+                                     },
+                                     Outcome::LeftAsItWas},
+                      RecordFileCase{"LockedByAnotherProgram",
+                                     [](const std::string& path) -> std::shared_ptr<void> {
+                                         auto other = std::make_shared<record::Database>(path, 0);
+                                         other->exec("PRAGMA locking_mode = EXCLUSIVE");
+                                         other->exec("BEGIN EXCLUSIVE");
+                                         other->exec("UPDATE games SET note = 'held' WHERE id = 1");
+                                         return other;
+                                     },
+                                     Outcome::LeftAsItWas},
+                      RecordFileCase{"ANegativeVersion",
+                                     [](const std::string& path) -> std::shared_ptr<void> {
+                                         record::Database(path, 0).exec("PRAGMA user_version = -1");
+                                         return nullptr;
+                                     },
+                                     Outcome::LeftAsItWas},
+                      // A row another program wrote against a rule of its table is the content's,
+                      // not damage to the file.
+                      RecordFileCase{"ARowBreakingACheck",
+                                     [](const std::string& path) -> std::shared_ptr<void> {
+                                         record::Database database(path, 0);
+                                         database.exec("PRAGMA ignore_check_constraints = ON");
+                                         database.exec(
+                                             "UPDATE games SET result = 'draw' WHERE id = 1");
+                                         return nullptr;
+                                     },
+                                     Outcome::Opened}),
     [](const ::testing::TestParamInfo<RecordFileCase>& info) {
         return std::string(info.param.name);
     });

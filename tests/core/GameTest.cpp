@@ -515,5 +515,19 @@ TEST(GameTest, AResultTakenBackLeavesTheRecordLate) {
     EXPECT_TRUE(record.games("Evening").empty()) << "gone at the next chance";
 }
 
+#ifndef _WIN32
+// A deck list whose file name is in another code page than UTF-8 is recorded under a UTF-8 name,
+// which every reader of the record (its window among them) can find again.
+TEST(GameTest, ADeckNameInAnotherCodePageIsRecordedAsUtf8) {
+    Evening evening;
+    const std::string latin1 = evening.path("decks/D\xe9j\xe0 vu.txt");
+    std::ofstream(latin1) << "3 Ember Drake\n";
+    ASSERT_FALSE(evening.game->openDeckList(latin1));
+    evening.game->recordResult(true);
+    record::GameRecord record(evening.path("data/games.sqlite3"));
+    EXPECT_EQ(record.games("D\xc3\xa9j\xc3\xa0 vu").size(), 1u);
+}
+#endif
+
 } // namespace
 } // namespace zorvel

@@ -73,6 +73,19 @@ TEST(KeptGameFileTest, AKilledWriteLeavesTheOldGame) {
     EXPECT_EQ(loadGame(path)->FullDeck.count(), 0);
 }
 
+#ifndef _WIN32
+// A folder that others may write is not the user's alone: no game is kept there, and none that
+// someone else could have put there is believed.
+TEST(KeptGameFileTest, AFolderOthersMayWriteKeepsNoGame) {
+    testing::TempFolder folder;
+    const std::string path = folder.path("open/game");
+    ASSERT_TRUE(saveGame(path, *gameInProgress()));
+    std::filesystem::permissions(folder.path("open"), std::filesystem::perms::all);
+    EXPECT_FALSE(loadGame(path));
+    EXPECT_FALSE(saveGame(path, *gameInProgress()));
+}
+#endif
+
 TEST(KeptGameFileTest, DamagedOrForeignFilesAreIgnored) {
     const std::string good = encodeGame(*gameInProgress());
     std::mt19937 random(7);

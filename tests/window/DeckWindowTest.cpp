@@ -371,6 +371,20 @@ private slots:
                      QString("Types and costs come from the statistics file."));
     }
 
+    // Undoing a load while the pointer is off the window gives the line of the deck back in play.
+    void undoingALoadShowsTheCardsLeftOfTheDeckBack() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        fixture.openDeckList("round.txt", RoundDeck);
+        fixture.openDeckList("small.txt", "2 Courier Drone\r\n");
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 2"));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&form, &leave);
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 10"));
+    }
+
     void ctrlClickAndCtrlSpaceMarkAGroup() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();

@@ -144,6 +144,21 @@ private slots:
         QVERIFY(fixture.services.errors.empty());
     }
 
+    // F2 edits the note of the game the keyboard is on, from any of its cells.
+    void f2EditsTheNoteFromAnyCell() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        QTableWidget* games = table(fixture, "RecordGames");
+        QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+        games->setCurrentCell(1, 0);
+        QTest::keyClick(window->windowHandle(), Qt::Key_F2);
+        auto* editor = games->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->hasFocus());
+        QCOMPARE(games->currentRow(), 1);
+        QCOMPARE(games->currentColumn(), 4);
+    }
+
     void aResultGivenWhileOpenShowsAtOnce() {
         FormFixture fixture;
         QVERIFY(openAfterTwoGames(fixture));
