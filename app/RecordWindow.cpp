@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "platform/FilePaths.h"
 #include "platform/SortedTable.h"
+#include "platform/WidgetKeys.h"
 #include "record/GamesCsv.h"
 
 #include <QAccessible>
@@ -165,18 +166,10 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
             tabs_->currentWidget()->setFocus();
     });
     connect(undo, &QAction::triggered, this, guarded(&RecordWindow::undoDelete));
-    // Delete in the games' table deletes the game the keyboard is on.
-    auto* remove = new QAction(games_);
-    remove->setShortcut(QKeySequence::Delete);
-    remove->setShortcutContext(Qt::WidgetShortcut);
-    games_->addAction(remove);
-    connect(remove, &QAction::triggered, this, guarded(&RecordWindow::deleteGame));
-    // F2 edits the note of the game the keyboard is on, whichever of its cells it is on.
-    auto* editNote = new QAction(games_);
-    editNote->setShortcut(Qt::Key_F2);
-    editNote->setShortcutContext(Qt::WidgetShortcut);
-    games_->addAction(editNote);
-    connect(editNote, &QAction::triggered, this, [this] {
+    // In the games' table, Delete deletes the game the keyboard is on, and F2 edits its note
+    // whichever of its cells the keyboard is on.
+    platform::addWidgetKeys(games_, {QKeySequence::Delete}, guarded(&RecordWindow::deleteGame));
+    platform::addWidgetKeys(games_, {Qt::Key_F2}, [this] {
         if (const int row = games_->currentRow(); row >= 0) {
             games_->setCurrentCell(row, NoteColumn);
             games_->editItem(games_->item(row, NoteColumn));

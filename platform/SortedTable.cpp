@@ -1,5 +1,7 @@
 #include "platform/SortedTable.h"
 
+#include "platform/WidgetKeys.h"
+
 #include <QHeaderView>
 #include <QMenu>
 
@@ -41,15 +43,12 @@ void sortByEveryColumn(QTableWidget* table) {
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(table, &QWidget::customContextMenuRequested, menu,
                      [table, menu](QPoint at) { menu->exec(table->viewport()->mapToGlobal(at)); });
-    auto* open = new QAction(table);
-    open->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
-    open->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(open, &QAction::triggered, menu, [table, menu] {
-        const QRect current = table->visualRect(table->currentIndex());
-        menu->exec(
-            table->viewport()->mapToGlobal(current.isValid() ? current.center() : QPoint(0, 0)));
-    });
-    table->addAction(open);
+    addWidgetKeys(table, {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)},
+                  [table, menu] {
+                      const QRect current = table->visualRect(table->currentIndex());
+                      menu->exec(table->viewport()->mapToGlobal(current.isValid() ? current.center()
+                                                                                  : QPoint(0, 0)));
+                  });
 }
 
 } // namespace
