@@ -7,14 +7,7 @@
 #include "platform/Windows1252.h"
 
 namespace zorvel {
-namespace {
-
-template <typename Control> Control* placed(Control* control, const QRect& area) {
-    control->setGeometry(area);
-    return control;
-}
-
-} // namespace
+namespace {} // namespace
 
 CardLists::CardLists(Game& game, FormServices services, platform::ErrorReport& errors,
                      QWidget* form)
@@ -24,12 +17,13 @@ CardLists::CardLists(Game& game, FormServices services, platform::ErrorReport& e
 }
 
 void CardLists::createControls(QWidget* form) {
-    DeckList = placed(new platform::RowListBox("DeckList", game_.sharedList(GameList::Deck),
-                                               layout::DeckListColour, form),
-                      layout::DeckList);
+    DeckList = layout::placed(new platform::RowListBox("DeckList", game_.sharedList(GameList::Deck),
+                                                       layout::DeckListColour, form),
+                              layout::DeckList);
     DeckList->setToolTip("Double Click on a card name to indicate it was drawn");
     DeckList->setAccessibleName("Cards in deck");
-    AuditList = placed(new platform::RowListBox("AuditList", game_.sharedList(GameList::Drawn),
+    AuditList =
+        layout::placed(new platform::RowListBox("AuditList", game_.sharedList(GameList::Drawn),
                                                 layout::AuditListColour, form),
                        layout::AuditList);
     AuditList->setToolTip("Double Click on a card name to return it to the hand");
@@ -40,7 +34,7 @@ void CardLists::createControls(QWidget* form) {
     // A label rather than an editor: an editor lays its text out as it is made, which would
     // load every font before the small window needs one.
     CardDescript =
-        placed(new platform::InformationLine("CardDescript", form), layout::CardDescript);
+        layout::placed(new platform::InformationLine("CardDescript", form), layout::CardDescript);
     CardDescript->setWordWrap(true);
     CardDescript->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     CardDescript->setMargin(1);
@@ -279,7 +273,8 @@ bool CardLists::glanceShown() const {
 // The glance takes the lists' place; leaving it shows the deck list, as expanding does.
 void CardLists::showGlance(bool shown) {
     if (shown && !glanceView_) {
-        glanceView_ = placed(new DeckGlanceView(layout::DeckListColour, form_), layout::DeckList);
+        glanceView_ =
+            layout::placed(new DeckGlanceView(layout::DeckListColour, form_), layout::DeckList);
         auto* router = new platform::MouseMoveRouter(
             [this](QWidget*, QPoint point) {
                 pointerPlace_ = PointerPlace::Glance;

@@ -28,11 +28,6 @@ QFont creditsFont() {
     return font;
 }
 
-template <typename Control> Control* placed(Control* control, const QRect& area) {
-    control->setGeometry(area);
-    return control;
-}
-
 } // namespace
 
 QFont TMasterForm::windowFont() {
@@ -64,10 +59,10 @@ TMasterForm::~TMasterForm() {
 }
 
 void TMasterForm::createControls() {
-    Backgrnd = placed(new platform::PictureSurface("Backgrnd", layout::Backgrnd.size(), this),
-                      layout::Backgrnd);
+    Backgrnd = layout::placed(
+        new platform::PictureSurface("Backgrnd", layout::Backgrnd.size(), this), layout::Backgrnd);
     auto button = [this](const char* name, const QRect& area, const char* hint) {
-        auto* control = placed(new PictureButton(name, area.size(), this), area);
+        auto* control = layout::placed(new PictureButton(name, area.size(), this), area);
         control->setToolTip(hint);
         return control;
     };
@@ -83,7 +78,7 @@ void TMasterForm::createControls() {
 
     auto label = [this](const char* name, const char* caption, const QRect& area,
                         const char* hint) {
-        auto* control = placed(new platform::Label(name, caption, this), area);
+        auto* control = layout::placed(new platform::Label(name, caption, this), area);
         control->setToolTip(hint);
         return control;
     };
@@ -127,7 +122,7 @@ void TMasterForm::createControls() {
     lists_ = new CardLists(game_, services_, errors_, this);
 
     auto checkBox = [this](const char* name, const QRect& area, bool checked, const char* hint) {
-        auto* control = placed(new platform::CheckBox(name, this), area);
+        auto* control = layout::placed(new platform::CheckBox(name, this), area);
         control->setChecked(checked);
         control->setToolTip(hint);
         return control;

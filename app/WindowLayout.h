@@ -42,4 +42,10 @@ inline constexpr QColor DimmedLabelColour{123, 145, 111};
 inline constexpr int WindowFontPixels = 11;
 inline constexpr int CreditsFontPixels = 9;
 
+// A control made for the window, put where the layout says.
+template <typename Control> Control* placed(Control* control, const QRect& area) {
+    control->setGeometry(area);
+    return control;
+}
+
 } // namespace zorvel::layout

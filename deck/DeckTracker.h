@@ -23,7 +23,7 @@ public:
     // The marked cards still in the deck.
     std::int32_t markedLeft() const;
 
-    // The game's place in the record: the deck list's name (Windows-1252, as the lists are),
+    // The game's place in the record: the deck list's name (UTF-8, as the record keeps it),
     // which goes with the deck as loaded, and when the game in play started (seconds since
     // 1970, UTC), which a reset begins anew. Undo and redo bring them back with the cards.
     std::string DeckName;

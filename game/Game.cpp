@@ -296,13 +296,7 @@ ResultLine Game::recordResult(bool won) {
     record::PlayedGame game = playedGame(won);
     const std::string deckName = game.deckName;
     resetFor(number);
-    try {
-        results_.add(number, std::move(game));
-    } catch (const record::RecordError& error) {
-        throw record::RecordError(
-            std::string(error.what()) +
-            ". The result is kept, and recorded with the next one or at exit.");
-    }
+    results_.add(number, std::move(game));
     const record::Tally tally = results_.record().deckTally(deckName);
     const std::string result = won ? "won" : "lost";
     const std::string count = std::to_string(tally.won) + " of " + std::to_string(tally.games);

@@ -1,12 +1,17 @@
 #include "game/GameResults.h"
 
-#include "base/Files.h"
 #include "deck/KeptGameFile.h"
 #include "record/KeptGameRecord.h"
 
 #include <algorithm>
 
 namespace zorvel {
+namespace {
+
+constexpr const char* ResultKept =
+    ". The result is kept, and recorded with the next one or at exit.";
+
+} // namespace
 
 GameResults::GameResults(std::string recordFile, std::string keptFile, BackgroundWork& work,
                          std::function<RecordPlace()> place)
@@ -33,7 +38,11 @@ std::optional<RecordPlace> GameResults::restore() {
 
 void GameResults::add(std::uint64_t number, record::PlayedGame game) {
     results_[number] = {std::move(game), false, true};
-    bringRecordUpToDate();
+    try {
+        bringRecordUpToDate();
+    } catch (const record::RecordError& error) {
+        throw record::RecordError(std::string(error.what()) + ResultKept);
+    }
 }
 
 void GameResults::stand(std::uint64_t number, bool standing) {
@@ -44,10 +53,9 @@ void GameResults::stand(std::uint64_t number, bool standing) {
     try {
         bringRecordUpToDate();
     } catch (const record::RecordError& error) {
-        throw record::RecordError(std::string(error.what()) +
-                                  (standing ? ". The result is kept, and recorded with the next "
-                                              "one or at exit."
-                                            : ". The game leaves the record at the next chance."));
+        throw record::RecordError(
+            std::string(error.what()) +
+            (standing ? ResultKept : ". The game leaves the record at the next chance."));
     }
 }
 

@@ -36,7 +36,7 @@ public:
     // The number of the next result, as the history takes it back and brings it back.
     std::uint64_t nextNumber() { return ++lastNumber_; }
     // A new result under its number, standing, recorded at once where the record can take it.
-    // RecordError otherwise: the result is kept for the next chance.
+    // RecordError otherwise, saying that the result is kept for the next chance.
     void add(std::uint64_t number, record::PlayedGame game);
     // A result taken back (undo) or brought back (redo) as it was taken back; RecordError when
     // the record cannot follow yet, which it then does at the next chance.

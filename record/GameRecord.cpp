@@ -175,10 +175,10 @@ void GameRecord::open() {
     if (!folder.empty() && !files::createPrivateFolder(folder))
         throw RecordError("The record of games cannot be kept in " + folder +
                           ": it is not the user's own folder alone");
-    // The journals SQLite makes beside the file take its rights: the user's alone.
-    if (!files::makePrivateFile(path_))
-        throw RecordError("The record of games " + path_ + " is not the user's own file");
     auto tryOpen = [this] {
+        // The journals SQLite makes beside the file take its rights: the user's alone.
+        if (!files::makePrivateFile(path_))
+            throw RecordError("The record of games " + path_ + " is not the user's own file");
         // A file shorter than the header every database begins with is none.
         if (const auto size = files::versionOf(path_).size; size > 0 && size < SqliteHeaderBytes)
             throw Damaged{};
@@ -269,8 +269,6 @@ void GameRecord::moveAside() {
         if (files::exists(path_ + journal))
             files::renameFile(path_ + journal, aside + journal);
     movedAside_ = aside;
-    if (!files::makePrivateFile(path_))
-        throw RecordError("The record of games " + path_ + " is not the user's own file");
 }
 
 GameRecord::ReadMoment::ReadMoment(GameRecord& record) : record_(record) {
