@@ -14,6 +14,17 @@ namespace zorvel::record {
 
 class Database;
 
+// One of a deck's groups of cards, as the record keeps it: the player's plan for the deck, "at
+// least `need` of these". Text is UTF-8.
+struct CardGroup {
+    // 1 to 4: which of the deck's groups it is, whatever its name.
+    int number = 1;
+    std::string name;
+    std::int32_t need = 1;
+    // The cards' names, each in one group of the deck at most.
+    std::vector<std::string> cards;
+};
+
 // One game that ended with a result, as the record keeps it. Text is UTF-8.
 struct PlayedGame {
     // The deck list's file name without its extension, or "Pasted deck".
@@ -30,6 +41,8 @@ struct PlayedGame {
     // Each card still in the deck at the end, with its copies.
     std::vector<std::pair<std::string, std::int32_t>> left;
     std::string note;
+    // The deck's groups with cards in them as they stood when the game started, by number.
+    std::vector<CardGroup> groups;
     // Who the game is, for ever: 32 hexadecimal digits drawn at random when its result is given,
     // never reused, kept with it through every undo, export and copy of the record. Empty: the
     // record draws one when the game is added.
@@ -116,6 +129,11 @@ public:
     // nothing when the record no longer holds it.
     std::optional<PlayedGame> take(const std::string& game);
     void setNote(const std::string& game, const std::string& note);
+
+    // The groups kept for a deck by its name, by number; none for a deck the record does not
+    // know. Keeping a deck's groups replaces the ones it had (none: it has no more).
+    std::vector<CardGroup> deckGroups(const std::string& deckName);
+    void keepDeckGroups(const std::string& deckName, const std::vector<CardGroup>& groups);
 
     std::vector<DeckSummary> decks();
     // The games and wins of one deck.
