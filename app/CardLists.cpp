@@ -6,8 +6,9 @@
 #include "platform/MouseMoveRouter.h"
 #include "platform/Windows1252.h"
 
+#include <QActionGroup>
+
 namespace zorvel {
-namespace {} // namespace
 
 CardLists::CardLists(Game& game, FormServices services, platform::ErrorReport& errors,
                      QWidget* form)
@@ -64,13 +65,52 @@ void CardLists::createControls(QWidget* form) {
     for (QAction* action : {PopUpUndo, PopUpRedo, PopUpGameWon, PopUpGameLost})
         action->setEnabled(false);
     PopUpGlance = addMenuAction("Deck at a glance", "PopUpGlance", {Qt::CTRL | Qt::Key_G});
+    createGroupsMenu();
     PopUpGames = addMenuAction("Games", "PopUpGames", {Qt::CTRL | Qt::Key_H});
 }
 
-// An item of the lists' menu whose keys work anywhere on the window, the menu closed or open.
+// Ctrl+1 to Ctrl+4 choose the group that Ctrl with a click or Ctrl+Space marks into; Alt+1 to
+// Alt+3 set its need. The group items carry the groups' names, and follow them.
+void CardLists::createGroupsMenu() {
+    GroupsMenu = CardListMenu->addMenu("Groups");
+    GroupsMenu->setObjectName("GroupsMenu");
+    auto* current = new QActionGroup(GroupsMenu);
+    for (int number = 1; number <= CardGroups::Count; ++number) {
+        QAction* action =
+            addMenuAction(GroupsMenu, CardGroups::defaultName(number).c_str(),
+                          ("PopUpGroup" + std::to_string(number)).c_str(),
+                          {QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_0 + number))});
+        action->setCheckable(true);
+        current->addAction(action);
+        PopUpGroups[std::size_t(number - 1)] = action;
+    }
+    GroupsMenu->addSeparator();
+    auto* needs = new QActionGroup(GroupsMenu);
+    for (int need = 1; need <= CardGroups::MaxNeed; ++need) {
+        QAction* action =
+            addMenuAction(GroupsMenu, ("Needs at least " + std::to_string(need)).c_str(),
+                          ("PopUpNeed" + std::to_string(need)).c_str(),
+                          {QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_0 + need))});
+        action->setCheckable(true);
+        needs->addAction(action);
+        PopUpNeeds[std::size_t(need - 1)] = action;
+    }
+    GroupsMenu->addSeparator();
+    PopUpRenameGroup =
+        addMenuAction(GroupsMenu, "Rename group...", "PopUpRenameGroup", {Qt::Key_F2});
+    PopUpGroupChart =
+        addMenuAction(GroupsMenu, "Chance by turn", "PopUpGroupChart", {Qt::CTRL | Qt::Key_J});
+}
+
 QAction* CardLists::addMenuAction(const char* text, const char* objectName,
                                   const QList<QKeySequence>& keys) {
-    QAction* action = CardListMenu->addAction(text);
+    return addMenuAction(CardListMenu, text, objectName, keys);
+}
+
+// An item of the lists' menu whose keys work anywhere on the window, the menu closed or open.
+QAction* CardLists::addMenuAction(QMenu* menu, const char* text, const char* objectName,
+                                  const QList<QKeySequence>& keys) {
+    QAction* action = menu->addAction(text);
     action->setObjectName(objectName);
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WindowShortcut);
@@ -98,8 +138,23 @@ void CardLists::connectControls() {
     on(PopUpGlance, &QAction::triggered, [this](bool) { showGlance(!glanceShown()); });
     DeckList->setRowHint([this](int row) { return platform::fromAnsi(game_.oddsText(row)); });
     DeckList->setEmptyAreaHint([this] { return platform::fromAnsi(game_.groupOddsText()); });
-    DeckList->setRowMark([this](int row) { return game_.isMarked(row); });
+    DeckList->setRowMark([this](int row) -> std::optional<platform::RowListBox::RowMark> {
+        const int group = game_.groupOfRow(row);
+        if (group == 0)
+            return std::nullopt;
+        return platform::RowListBox::RowMark{layout::GroupColours[std::size_t(group - 1)],
+                                             platform::fromAnsi(game_.groups().group(group).name)};
+    });
     on(DeckList, &platform::RowListBox::markToggled, [this](int row) { toggleMark(row); });
+    for (int number = 1; number <= CardGroups::Count; ++number)
+        on(PopUpGroups[std::size_t(number - 1)], &QAction::triggered,
+           [this, number](bool) { chooseGroup(number); });
+    for (int need = 1; need <= CardGroups::MaxNeed; ++need)
+        on(PopUpNeeds[std::size_t(need - 1)], &QAction::triggered,
+           [this, need](bool) { setGroupNeed(need); });
+    on(PopUpRenameGroup, &QAction::triggered, [this](bool) { renameGroup(); });
+    on(PopUpGroupChart, &QAction::triggered, [this](bool) { openGroupChart(); });
+    showGroupsChange();
 }
 
 GameList CardLists::listOf(const platform::RowListBox* list) const {
@@ -197,6 +252,7 @@ void CardLists::showChange() {
     PopUpRedo->setEnabled(game_.canRedo());
     PopUpGameWon->setEnabled(game_.canRecordResult());
     PopUpGameLost->setEnabled(game_.canRecordResult());
+    showGroupsChange();
     refreshInformationLine();
 }
 
@@ -260,10 +316,62 @@ void CardLists::closeRecordWindow() {
 }
 
 void CardLists::toggleMark(int row) {
-    game_.toggleMark(row);
-    showGlanceChange();
+    // The mark shows whether or not the record could keep it.
+    try {
+        game_.toggleMark(row);
+    } catch (...) {
+        DeckList->markChanged(row);
+        showChange();
+        throw;
+    }
     DeckList->markChanged(row);
-    refreshInformationLine();
+    showChange();
+}
+
+void CardLists::showGroupsChange() {
+    const CardGroups& groups = game_.groups();
+    for (int number = 1; number <= CardGroups::Count; ++number) {
+        QAction* action = PopUpGroups[std::size_t(number - 1)];
+        // An ampersand of the player's is shown, not taken for a key.
+        action->setText(platform::fromAnsi(groups.group(number).name).replace("&", "&&"));
+        action->setChecked(number == game_.currentGroup());
+    }
+    const std::int32_t need = groups.group(game_.currentGroup()).need;
+    for (int each = 1; each <= CardGroups::MaxNeed; ++each)
+        PopUpNeeds[std::size_t(each - 1)]->setChecked(each == need);
+    DeckList->viewport()->update();
+    if (chartWindow_)
+        chartWindow_->showGroups(game_.groupChart());
+}
+
+void CardLists::chooseGroup(int number) {
+    game_.chooseGroup(number);
+    showChange();
+}
+
+void CardLists::setGroupNeed(int need) {
+    changeAndShow([this, need] { game_.setGroupNeed(game_.currentGroup(), need); });
+}
+
+void CardLists::renameGroup() {
+    const int number = game_.currentGroup();
+    const std::string current = platform::fromAnsi(game_.groups().group(number).name).toStdString();
+    const auto name =
+        services_.textInput.askLine("Name of " + CardGroups::defaultName(number) + ":", current);
+    if (!name)
+        return;
+    changeAndShow([this, number, &name] {
+        game_.renameGroup(number, platform::toAnsi(QString::fromStdString(*name)));
+    });
+}
+
+void CardLists::openGroupChart() {
+    if (!chartWindow_)
+        chartWindow_ = new GroupChartWindow(form_);
+    chartWindow_->showGroups(game_.groupChart());
+    chartWindow_->show();
+    chartWindow_->raise();
+    chartWindow_->activateWindow();
 }
 
 bool CardLists::glanceShown() const {
@@ -274,7 +382,8 @@ bool CardLists::glanceShown() const {
 void CardLists::showGlance(bool shown) {
     if (shown && !glanceView_) {
         glanceView_ =
-            layout::placed(new DeckGlanceView(layout::DeckListColour, form_), layout::DeckList);
+            layout::placed(new DeckGlanceView(layout::DeckListColour, layout::GroupColours, form_),
+                           layout::DeckList);
         auto* router = new platform::MouseMoveRouter(
             [this](QWidget*, QPoint point) {
                 pointerPlace_ = PointerPlace::Glance;

@@ -2,6 +2,7 @@
 
 #include "app/DeckGlanceView.h"
 #include "app/FormServices.h"
+#include "app/GroupChartWindow.h"
 #include "app/RecordWindow.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,9 +22,10 @@
 namespace zorvel {
 
 // The tracker's list area: the deck list, the drawn list and the deck at a glance as three
-// views of one place; the lists' pop-up menu and every command in it; the marks; what the
-// information line says for the pointer or the keyboard's row, and the odds beside it. The
-// record window is opened from here. A new view or menu command is added here and in the game.
+// views of one place; the lists' pop-up menu and every command in it; the player's groups of
+// cards; what the information line says for the pointer or the keyboard's row, and the odds
+// beside it. The record window and the groups' chart are opened from here. A new view or menu
+// command is added here and in the game.
 class CardLists : public QObject {
     Q_OBJECT
 public:
@@ -67,7 +70,10 @@ signals:
 private:
     void createControls(QWidget* form);
     void connectControls();
+    void createGroupsMenu();
     QAction* addMenuAction(const char* text, const char* objectName,
+                           const QList<QKeySequence>& keys);
+    QAction* addMenuAction(QMenu* menu, const char* text, const char* objectName,
                            const QList<QKeySequence>& keys);
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
     GameList listOf(const platform::RowListBox* list) const;
@@ -77,6 +83,12 @@ private:
     void showRecordChange();
     void keySelect(platform::RowListBox* list, int row);
     void toggleMark(int row);
+    // What the groups' part of the menu offers, after any change of the groups or of the deck.
+    void showGroupsChange();
+    void chooseGroup(int number);
+    void setGroupNeed(int need);
+    void renameGroup();
+    void openGroupChart();
     void paste();
     void recordResult(bool won);
     void openRecordWindow();
@@ -104,10 +116,17 @@ private:
     QAction* PopUpGlance = nullptr;
     QAction* PopUpUndo = nullptr;
     QAction* PopUpRedo = nullptr;
+    QMenu* GroupsMenu = nullptr;
+    // Each chooses the group marks go into; each sets the current group's need.
+    std::array<QAction*, CardGroups::Count> PopUpGroups{};
+    std::array<QAction*, CardGroups::MaxNeed> PopUpNeeds{};
+    QAction* PopUpRenameGroup = nullptr;
+    QAction* PopUpGroupChart = nullptr;
     // Made when first shown: the collapsed window never needs it.
     DeckGlanceView* glanceView_ = nullptr;
     // Made when first asked for, gone when closed.
     QPointer<RecordWindow> recordWindow_;
+    QPointer<GroupChartWindow> chartWindow_;
     // Where the pointer was last seen, for the information line. A keyboard selection in the
     // deck list or the glance speaks for its row until the pointer moves.
     enum class PointerPlace {

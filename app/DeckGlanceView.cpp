@@ -48,7 +48,9 @@ QTableWidgetItem* cell(const QString& text, bool number) {
 
 } // namespace
 
-DeckGlanceView::DeckGlanceView(QColor background, QWidget* parent) : QTableWidget(0, 6, parent) {
+DeckGlanceView::DeckGlanceView(QColor background, std::array<QColor, 4> groupColours,
+                               QWidget* parent)
+    : QTableWidget(0, 6, parent), groupColours_(groupColours) {
     setObjectName("DeckGlance");
     setAccessibleName("Deck at a glance");
     setHorizontalHeaderLabels({"Group", "Cards", "Next turn", "2 turns", "3 turns", "5 turns"});
@@ -78,17 +80,48 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
         QString group;
         const GlanceRow* row = nullptr;
         QString figure;
+        // A group of the player's (1 to 4), all of them (0), or none.
+        int groupNumber = -1;
+        QString tip;
     };
     std::vector<Line> lines;
+    // The groups' rows as the glance's other rows, their label saying the need.
+    std::vector<GlanceRow> groupRows;
+    groupRows.reserve(glance.groups.size() + 1);
+    std::vector<const GroupGlance*> groups;
+    for (const GroupGlance& group : glance.groups)
+        groups.push_back(&group);
+    if (glance.allGroups)
+        groups.push_back(&*glance.allGroups);
     if (glance.types.empty())
-        lines.push_back({"Types and costs come from the statistics file.", nullptr, {}});
+        lines.push_back({"Types and costs come from the statistics file.", nullptr, {}, -1, {}});
     for (const auto* rows : {&glance.types, &glance.costs})
         for (const GlanceRow& row : *rows)
-            lines.push_back({QString::fromLatin1(row.group), &row, {}});
+            lines.push_back({QString::fromLatin1(row.group), &row, {}, -1, {}});
     if (const auto average = glance.averageCostTenths)
-        lines.push_back({"Average cost", nullptr, percentText(*average).chopped(1)});
-    if (glance.marked)
-        lines.push_back({"Marked", &*glance.marked, {}});
+        lines.push_back({"Average cost", nullptr, percentText(*average).chopped(1), -1, {}});
+    if (!groups.empty())
+        lines.push_back({"Groups", nullptr, {}, -1, {}});
+    for (const GroupGlance* group : groups) {
+        GlanceRow row{{}, group->cards, {}};
+        for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
+            row.chances[turn] = group->chanceWithin(GlanceRow::Turns[turn]);
+        groupRows.push_back(row);
+        const QString name = platform::fromAnsi(group->name);
+        const QString label =
+            group->number == 0 ? name : name + " (at least " + QString::number(group->need) + ")";
+        QStringList odds;
+        for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
+            odds << (turn == 0 ? "Next turn "
+                               : QString::number(GlanceRow::Turns[turn]) + " turns ") +
+                        percentText(row.chances[turn]);
+        const QString tip = group->number == 0
+                                ? label + "\n" + odds.join(" \u00B7 ")
+                                : label + ": " + QString::number(group->cards) + " left\n" +
+                                      platform::fromAnsi(oddsOverTheNextTurns(
+                                          group->cards, cardsLeft, group->need));
+        lines.push_back({label, &groupRows.back(), {}, group->number, tip});
+    }
     std::int32_t largest = 1;
     for (const Line& line : lines)
         if (line.row)
@@ -111,9 +144,10 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
             continue;
         }
         const QString tip =
-            line.row ? line.group + ": " + QString::number(line.row->cards) + " left\n" +
-                           platform::fromAnsi(oddsOverTheNextTurns(line.row->cards, cardsLeft))
-                     : QString();
+            line.groupNumber >= 0 ? line.tip
+            : line.row ? line.group + ": " + QString::number(line.row->cards) + " left\n" +
+                             platform::fromAnsi(oddsOverTheNextTurns(line.row->cards, cardsLeft))
+                       : QString();
         QTableWidgetItem* cards =
             cell(line.row ? QString::number(line.row->cards) : line.figure, true);
         if (line.row)
@@ -124,6 +158,8 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
                     cell(line.row ? percentText(line.row->chances[turn]) : QString(), true));
         for (int column = 0; column < columnCount(); ++column)
             item(row, column)->setToolTip(tip);
+        if (line.groupNumber > 0)
+            item(row, 0)->setForeground(groupColours_[std::size_t(line.groupNumber - 1)]);
     }
     for (int column = CardsColumn + 2; column < columnCount(); ++column)
         setColumnHidden(column, !overTurns);

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <array>
+
 namespace zorvel::layout {
 
 // Where every control stands; what changes with the window's state is in skin/WindowStates.h.
@@ -38,6 +40,10 @@ inline constexpr QColor DeckListColour{242, 244, 159};
 inline constexpr QColor AuditListColour{168, 236, 251};
 inline constexpr QColor OptionLabelColour{168, 220, 165};
 inline constexpr QColor DimmedLabelColour{123, 145, 111};
+// The groups' colours: dark enough to read at 4.5:1 or more on the deck list's yellow, and far
+// apart in hue, so that no two are taken for each other.
+inline constexpr std::array<QColor, 4> GroupColours{QColor{28, 70, 168}, QColor{168, 32, 32},
+                                                    QColor{22, 108, 44}, QColor{118, 42, 140}};
 
 inline constexpr int WindowFontPixels = 11;
 inline constexpr int CreditsFontPixels = 9;

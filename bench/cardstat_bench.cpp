@@ -186,25 +186,33 @@ void glanceAfterADraw(benchmark::State& state) {
 }
 BENCHMARK(glanceAfterADraw)->Unit(benchmark::kMicrosecond);
 
-// Target: the odds of a group of 5,000 marked rows in a 10,000-row deck take under 1 ms, after a
-// draw as in play.
-void groupOddsOfFiveThousandMarks(benchmark::State& state) {
-    const auto loaded = deckOfStatisticsCards(10000);
+// Target: the glance's groups part after a draw (four groups each needing 3, their chances and
+// all of them together at turns 1 to 10) takes under 1 ms in a 60-card deck (30 rows of two, a
+// group of three rows each) and under 20 ms in a 10,000-row deck (5,000 rows in the groups).
+void groupsPartAfterADraw(benchmark::State& state) {
+    const int rows = static_cast<int>(state.range(0));
+    const auto loaded = deckOfStatisticsCards(rows);
     DeckTracker& deck = *loaded;
-    for (int row = 0; row < deck.DeckList.count(); row += 2)
-        deck.Marked.insert(deck.DeckList.entry(row).CardName);
+    const int grouped = rows < 100 ? 12 : rows / 2;
+    for (int row = 0; row < grouped; ++row)
+        deck.Groups.put(deck.DeckList.entry(row).CardName, 1 + row % CardGroups::Count);
+    for (int number = 1; number <= CardGroups::Count; ++number)
+        deck.Groups.setNeed(number, CardGroups::MaxNeed);
     for (auto _ : state) {
         state.PauseTiming();
-        deck.DeckList.setSelected(0);
+        deck.DeckList.setSelected(rows - 1);
         deck.drawSelected();
+        state.ResumeTiming();
+        DeckGlance glance;
+        glanceAtGroups(deck, glance);
+        benchmark::DoNotOptimize(glance);
+        state.PauseTiming();
         deck.AuditList.setSelected(deck.AuditList.count() - 1);
         deck.returnSelected();
         state.ResumeTiming();
-        const DeckGlance glance = glanceAt(deck, nullptr);
-        benchmark::DoNotOptimize(oddsOverTheNextTurns(glance.marked->cards, deck.CardsLeft));
     }
 }
-BENCHMARK(groupOddsOfFiveThousandMarks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(groupsPartAfterADraw)->Arg(30)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zorvel::bench

@@ -105,9 +105,40 @@ DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
             // Tenths rounded half up: costs are never negative.
             glance.averageCostTenths = (costSum * 20 / costed + 1) / 2;
     }
-    if (!deck.Marked.empty())
-        glance.marked = rowOf("Marked", deck.markedLeft(), left);
+    glanceAtGroups(deck, glance);
     return glance;
+}
+
+std::int64_t GroupGlance::chanceWithin(int turns) const {
+    if (chances.empty() || turns < 1)
+        return 0;
+    return chances[static_cast<std::size_t>(std::min<int>(turns, int(chances.size())) - 1)];
+}
+
+void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance) {
+    const std::int32_t left = deck.CardsLeft;
+    const int turns = std::clamp<std::int32_t>(left, 0, GroupGlance::ChartTurns);
+    std::vector<GroupNeed> all;
+    auto chancesOf = [&](const std::vector<GroupNeed>& needs) {
+        std::vector<std::int64_t> chances;
+        for (int turn = 1; turn <= turns; ++turn)
+            chances.push_back(chanceToMeetWithinTurns(needs, left, turn));
+        return chances;
+    };
+    for (const int number : deck.Groups.usedNumbers()) {
+        const CardGroups::Group& group = deck.Groups.group(number);
+        const GroupNeed need{deck.groupLeft(number), group.need};
+        all.push_back(need);
+        glance.groups.push_back({number, group.name, need.left, need.need, chancesOf({need})});
+    }
+    if (all.size() < 2)
+        return;
+    GroupGlance together{0, "All groups", 0, 0, chancesOf(all)};
+    for (const GroupNeed& need : all) {
+        together.cards = wrappingAdd(together.cards, need.left);
+        together.need += need.need;
+    }
+    glance.allGroups = std::move(together);
 }
 
 } // namespace zorvel

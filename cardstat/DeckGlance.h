@@ -34,6 +34,21 @@ struct GlanceRow {
     std::array<std::int64_t, 4> chances{};
 };
 
+// One of the player's groups, or all of them together: its cards left and need, and the chance
+// to meet the need within 1 to ChartTurns turns (tenths of a percent), as far as the deck goes.
+struct GroupGlance {
+    static constexpr int ChartTurns = 10;
+    // 1 to 4; 0 for all groups together.
+    int number = 0;
+    std::string name;
+    std::int32_t cards = 0;
+    std::int32_t need = 1;
+    // At turn t, index t - 1; as many turns as there are cards left, ChartTurns at most.
+    std::vector<std::int64_t> chances;
+    // The chance within `turns` turns; the whole deck drawn beyond the cards left.
+    std::int64_t chanceWithin(int turns) const;
+};
+
 struct DeckGlance {
     // Asset, Base, Enhancement, Intervention, Program, then Other (a card the file does not
     // hold or a type it does not name); HQ cards are in play from the start, not in the deck.
@@ -42,11 +57,16 @@ struct DeckGlance {
     std::vector<GlanceRow> costs;
     // The average cost of what is left, in tenths; nothing without a card of known cost.
     std::optional<std::int64_t> averageCostTenths;
-    // The player's marked group, while there is one.
-    std::optional<GlanceRow> marked;
+    // The player's groups with cards, in their order, and all of them together where there are
+    // two or more.
+    std::vector<GroupGlance> groups;
+    std::optional<GroupGlance> allGroups;
 };
 
-// Without kinds (no statistics file, or plain mode) only the marked group is given.
+// The groups part of the glance alone.
+void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance);
+
+// Without kinds (no statistics file, or plain mode) only the groups are given.
 DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds);
 
 } // namespace zorvel

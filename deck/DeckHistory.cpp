@@ -79,6 +79,7 @@ void DeckHistory::reset(DeckTracker& deck, const std::function<void()>& restore,
     before->DeckTotal = deck.DeckTotal;
     before->CardsLeft = deck.CardsLeft;
     before->GameStarted = deck.GameStarted;
+    before->GroupsAtStart = deck.GroupsAtStart;
     Whole whole{std::move(before), false};
     whole.result = result;
     try {
@@ -105,6 +106,7 @@ void DeckHistory::exchange(DeckTracker& deck, Whole& whole) {
     std::swap(deck.DeckTotal, whole.deck->DeckTotal);
     std::swap(deck.CardsLeft, whole.deck->CardsLeft);
     std::swap(deck.GameStarted, whole.deck->GameStarted);
+    std::swap(deck.GroupsAtStart, whole.deck->GroupsAtStart);
     whole.bytes = whole.deck->textBytes();
 }
 

@@ -35,21 +35,14 @@ void DeckTracker::restoreLoadedDeck() {
     CardsLeft = DeckTotal;
 }
 
-std::int32_t DeckTracker::markedLeft() const {
-    std::int32_t left = 0;
-    for (const std::string& name : Marked)
-        if (const int row = DeckList.findName(name); row >= 0)
-            left = wrappingAdd(left, std::max(0, DeckList.entry(row).Count));
-    return left;
-}
-
 void DeckTracker::swapDeckWith(DeckTracker& other) {
     FullDeck.swapRows(other.FullDeck);
     DeckList.swapRows(other.DeckList);
     AuditList.swapRows(other.AuditList);
     std::swap(DeckTotal, other.DeckTotal);
     std::swap(CardsLeft, other.CardsLeft);
-    Marked.swap(other.Marked);
+    std::swap(Groups, other.Groups);
+    std::swap(GroupsAtStart, other.GroupsAtStart);
     DeckName.swap(other.DeckName);
     std::swap(GameStarted, other.GameStarted);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "deck/CardGroups.h"
 #include "deck/RowList.h"
 
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 
 namespace zorvel {
@@ -17,11 +17,14 @@ public:
     RowList DeckList{RowList::Order::Sorted};
     RowList AuditList{RowList::Order::Unsorted};
 
-    // The player's group: the names of the deck list's cards marked to be counted together.
-    // A name stays marked while its copies are drawn and put back; a load starts without.
-    std::set<std::string> Marked;
-    // The marked cards still in the deck.
-    std::int32_t markedLeft() const;
+    // The player's groups of the deck's cards, counted together. A card stays in its group while
+    // its copies are drawn and put back; they go with the deck through undo and redo of a load.
+    CardGroups Groups;
+    // The groups as they stood when the game in play started: the plan the record files the
+    // game under, which a change made during the game does not rewrite.
+    CardGroups GroupsAtStart;
+    // A group's cards still in the deck.
+    std::int32_t groupLeft(int number) const { return Groups.leftIn(DeckList, number); }
 
     // The game's place in the record: the deck list's name (UTF-8, as the record keeps it),
     // which goes with the deck as loaded, and when the game in play started (seconds since

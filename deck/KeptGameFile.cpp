@@ -8,7 +8,6 @@
 #include "deck/DeckRows.h"
 
 #include <charconv>
-#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -17,9 +16,11 @@ namespace zorvel {
 namespace {
 
 constexpr std::string_view Header = "ZORVEL GAME 1";
-// A game with marked cards: the marks follow the lists. A game without is written as before,
-// so that a program that knows no marks still reads it.
+// A game with marked cards, of one group: read into the first of the groups.
 constexpr std::string_view HeaderWithMarks = "ZORVEL GAME 2";
+// A game with groups of the player's: the groups follow the lists. A game without is written as
+// the first form, so that an earlier program still reads it.
+constexpr std::string_view HeaderWithGroups = "ZORVEL GAME 3";
 constexpr std::size_t MaxRows = 1000000;
 constexpr std::size_t MaxNameLength = 255;
 
@@ -53,6 +54,40 @@ void encodeList(std::string& text, std::string_view label, const GameSnapshot::L
         text += name;
         text += '\n';
     }
+}
+
+void appendSized(std::string& text, std::string_view name) {
+    appendNumber(text, static_cast<long long>(name.size()));
+    text += ' ';
+    text += name;
+    text += '\n';
+}
+
+// "groups <label>", each group "group <number> <need> <length> <name>", then "members <cards>"
+// and each card "<number> <length> <name>".
+void encodeGroups(std::string& text, std::string_view label, const CardGroups& groups) {
+    text += "groups ";
+    text += label;
+    text += '\n';
+    std::size_t members = 0;
+    for (int number = 1; number <= CardGroups::Count; ++number) {
+        text += "group ";
+        appendNumber(text, number);
+        text += ' ';
+        appendNumber(text, groups.group(number).need);
+        text += ' ';
+        appendSized(text, groups.group(number).name);
+        members += groups.cardsOf(number).size();
+    }
+    text += "members ";
+    appendNumber(text, static_cast<long long>(members));
+    text += '\n';
+    for (int number = 1; number <= CardGroups::Count; ++number)
+        for (const std::string& card : groups.cardsOf(number)) {
+            appendNumber(text, number);
+            text += ' ';
+            appendSized(text, card);
+        }
 }
 
 // Reads the text line by line, every value checked as it comes.
@@ -117,21 +152,70 @@ public:
         into.setSelected(*selected);
         return true;
     }
-    // "marked <names>", then each name "<length> <name>": at least one, none twice.
-    bool marks(std::set<std::string>& into) {
+    // "<length> <name>", the length exactly the name's.
+    static std::optional<std::string_view> sized(std::string_view text) {
+        const auto space = text.find(' ');
+        if (space == std::string_view::npos)
+            return std::nullopt;
+        const auto length = number(text.substr(0, space));
+        const std::string_view name = text.substr(space + 1);
+        if (!length || *length < 0 || static_cast<std::size_t>(*length) != name.size() ||
+            name.size() > MaxNameLength)
+            return std::nullopt;
+        return name;
+    }
+    // "marked <names>", then each name "<length> <name>": at least one, none twice. The one
+    // group of the second form is the first of the groups.
+    bool marks(CardGroups& into) {
         const auto names = labelled("marked");
         if (!names || *names < 1 || static_cast<std::size_t>(*names) > MaxRows)
             return false;
         for (std::int32_t mark = 0; mark < *names; ++mark) {
             const auto text = line();
+            const auto name = text ? sized(*text) : std::nullopt;
+            if (!name || into.groupOf(std::string(*name)) != 0)
+                return false;
+            into.put(std::string(*name), 1);
+        }
+        return true;
+    }
+    // As encodeGroups writes them: every group in its order, each card once.
+    bool groups(std::string_view label, CardGroups& into) {
+        const auto head = line();
+        if (!head || *head != "groups " + std::string(label))
+            return false;
+        for (int expected = 1; expected <= CardGroups::Count; ++expected) {
+            const auto text = line();
+            if (!text || text->substr(0, 6) != "group ")
+                return false;
+            const std::string_view rest = text->substr(6);
+            const auto first = rest.find(' ');
+            const auto second = rest.find(' ', first == std::string_view::npos ? 0 : first + 1);
+            if (first == std::string_view::npos || second == std::string_view::npos)
+                return false;
+            const auto groupNumber = number(rest.substr(0, first));
+            const auto need = number(rest.substr(first + 1, second - first - 1));
+            const auto name = sized(rest.substr(second + 1));
+            if (groupNumber != expected || !need || *need < 1 || *need > CardGroups::MaxNeed ||
+                !name || name->empty())
+                return false;
+            into.rename(expected, std::string(*name));
+            into.setNeed(expected, *need);
+        }
+        const auto members = labelled("members");
+        if (!members || *members < 0 || static_cast<std::size_t>(*members) > MaxRows)
+            return false;
+        for (std::int32_t member = 0; member < *members; ++member) {
+            const auto text = line();
             const auto space = text ? text->find(' ') : std::string_view::npos;
             if (space == std::string_view::npos)
                 return false;
-            const auto length = number(text->substr(0, space));
-            const std::string_view name = text->substr(space + 1);
-            if (!length || *length < 0 || static_cast<std::size_t>(*length) != name.size() ||
-                name.size() > MaxNameLength || !into.emplace(name).second)
+            const auto groupNumber = number(text->substr(0, space));
+            const auto name = sized(text->substr(space + 1));
+            if (!groupNumber || *groupNumber < 1 || *groupNumber > CardGroups::Count || !name ||
+                into.groupOf(std::string(*name)) != 0)
                 return false;
+            into.put(std::string(*name), *groupNumber);
         }
         return true;
     }
@@ -143,7 +227,7 @@ private:
 
 // A game this program could have written: names unique in each list, the deck list in its
 // sorted order, one copy in each drawn row, every card part of the deck as loaded with its
-// copies all accounted for, counters that agree with the lists, and marks only on cards of the
+// copies all accounted for, counters that agree with the lists, and groups only of cards of the
 // deck.
 bool isPlayable(const DeckTracker& deck) {
     std::unordered_map<std::string_view, std::int32_t> loaded, remaining, drawn;
@@ -174,18 +258,19 @@ bool isPlayable(const DeckTracker& deck) {
     for (const auto& [name, count] : loaded)
         if (count > 0 && wrappingAdd(remaining[name], drawn[name]) != count)
             return false;
-    for (const std::string& name : deck.Marked)
-        if (loaded.count(name) == 0)
-            return false;
+    for (const CardGroups* groups : {&deck.Groups, &deck.GroupsAtStart})
+        for (int number = 1; number <= CardGroups::Count; ++number)
+            for (const std::string& name : groups->cardsOf(number))
+                if (loaded.count(name) == 0)
+                    return false;
     return total == deck.DeckTotal && left == deck.CardsLeft;
 }
 
 } // namespace
 
 GameSnapshot snapshotOf(const DeckTracker& deck) {
-    return {deck.DeckTotal,         deck.CardsLeft,
-            listOf(deck.FullDeck),  listOf(deck.DeckList),
-            listOf(deck.AuditList), {deck.Marked.begin(), deck.Marked.end()}};
+    return {deck.DeckTotal,         deck.CardsLeft, listOf(deck.FullDeck), listOf(deck.DeckList),
+            listOf(deck.AuditList), deck.Groups,    deck.GroupsAtStart};
 }
 
 std::string encodeGame(const GameSnapshot& game) {
@@ -195,7 +280,8 @@ std::string encodeGame(const GameSnapshot& game) {
             size += row.second.size() + 24;
     std::string text;
     text.reserve(size);
-    text += game.marked.empty() ? Header : HeaderWithMarks;
+    const bool withGroups = game.groups.anyChoice() || game.groupsAtStart.anyChoice();
+    text += withGroups ? HeaderWithGroups : Header;
     text += "\ntotal ";
     appendNumber(text, game.total);
     text += "\nleft ";
@@ -204,16 +290,9 @@ std::string encodeGame(const GameSnapshot& game) {
     encodeList(text, "full", game.full);
     encodeList(text, "deck", game.deck);
     encodeList(text, "drawn", game.drawn);
-    if (!game.marked.empty()) {
-        text += "marked ";
-        appendNumber(text, static_cast<long long>(game.marked.size()));
-        text += '\n';
-        for (const std::string& name : game.marked) {
-            appendNumber(text, static_cast<long long>(name.size()));
-            text += ' ';
-            text += name;
-            text += '\n';
-        }
+    if (withGroups) {
+        encodeGroups(text, "now", game.groups);
+        encodeGroups(text, "at start", game.groupsAtStart);
     }
     text += "end\n";
     return text;
@@ -226,15 +305,20 @@ std::string encodeGame(const DeckTracker& deck) {
 std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
     Reader reader(text);
     const auto header = reader.line();
-    if (!header || (*header != Header && *header != HeaderWithMarks))
+    if (!header || (*header != Header && *header != HeaderWithMarks && *header != HeaderWithGroups))
         return nullptr;
     auto deck = std::make_unique<DeckTracker>();
     const auto total = reader.labelled("total");
     const auto left = reader.labelled("left");
     if (!total || !left || !reader.list("full", deck->FullDeck) ||
         !reader.list("deck", deck->DeckList) || !reader.list("drawn", deck->AuditList) ||
-        (*header == HeaderWithMarks && !reader.marks(deck->Marked)))
+        (*header == HeaderWithMarks && !reader.marks(deck->Groups)) ||
+        (*header == HeaderWithGroups &&
+         (!reader.groups("now", deck->Groups) || !reader.groups("at start", deck->GroupsAtStart))))
         return nullptr;
+    // The second form knew no start of its groups: the game started with them.
+    if (*header == HeaderWithMarks)
+        deck->GroupsAtStart = deck->Groups;
     const auto end = reader.line();
     if (!end || *end != "end" || !reader.atEnd())
         return nullptr;

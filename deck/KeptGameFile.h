@@ -25,13 +25,13 @@ struct GameSnapshot {
     List full;
     List deck;
     List drawn;
-    // The marked cards' names, in order.
-    std::vector<std::string> marked;
+    CardGroups groups;
+    CardGroups groupsAtStart;
 };
 GameSnapshot snapshotOf(const DeckTracker& deck);
 
 // The game in progress kept in a file of its own, so that it survives a restart or a crash:
-// the deck as loaded, the two lists with their rows in order, the counters and the marks. The file
+// the deck as loaded, the two lists with their rows in order, the counters and the groups. The file
 // is the program's own; what it holds is checked whole before any of it is believed.
 std::string encodeGame(const DeckTracker& deck);
 std::string encodeGame(const GameSnapshot& game);

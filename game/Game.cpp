@@ -34,6 +34,25 @@ std::string deckNameOf(const std::string& path) {
     return ascii || utf8To1252(name) ? name : utf8From1252(name);
 }
 
+// The name a pasted deck is filed under; its groups last for its game alone.
+constexpr std::string_view PastedDeckName = "Pasted deck";
+
+// The groups as the record keeps them: UTF-8, by number; those without cards too where the
+// player's names and needs are to be kept.
+std::vector<record::CardGroup> recordGroupsOf(const CardGroups& groups, bool withEmpty) {
+    std::vector<record::CardGroup> kept;
+    for (int number = 1; number <= CardGroups::Count; ++number) {
+        const CardGroups::Group& group = groups.group(number);
+        std::vector<std::string> cards;
+        for (const std::string& card : groups.cardsOf(number))
+            cards.push_back(utf8From1252(card));
+        if (cards.empty() && !withEmpty)
+            continue;
+        kept.push_back({number, utf8From1252(group.name), group.need, std::move(cards)});
+    }
+    return kept;
+}
+
 } // namespace
 
 Game::Game(GameFolders folders, BusyPointer& pointer)
@@ -126,10 +145,10 @@ std::optional<std::string> Game::informationLine(int deckRow) {
     const TDeck* card = deckRow >= 0 && deckRow < deck_->DeckList.count()
                             ? &deck_->DeckList.entry(deckRow)
                             : nullptr;
-    // Over no row, the marked group speaks for itself.
-    if (!card && hasMarks() && deck_->ShowingDeck)
-        return "Marked: " + std::to_string(markedLeft()) + " left. Next turn: " +
-               std::to_string(nextTurnChance(markedLeft(), deck_->CardsLeft)) + "%";
+    // Over no row, the current group speaks for itself.
+    if (!card && deck_->ShowingDeck)
+        if (auto line = groupLine())
+            return line;
     try {
         return cardInformationLine(card, *deck_, options_.enhanced, statistics_);
     } catch (const InOutError&) {
@@ -153,25 +172,89 @@ std::string Game::oddsText(int deckRow) const {
 void Game::toggleMark(int deckRow) {
     if (deckRow < 0 || deckRow >= deck_->DeckList.count())
         return;
-    const std::string& card = deck_->DeckList.entry(deckRow).CardName;
-    if (!deck_->Marked.erase(card))
-        deck_->Marked.insert(card);
-    afterChange();
+    deck_->Groups.toggle(deck_->DeckList.entry(deckRow).CardName, currentGroup_);
+    groupsChanged();
 }
 
-bool Game::isMarked(int deckRow) const {
-    return deckRow >= 0 && deckRow < deck_->DeckList.count() &&
-           deck_->Marked.count(deck_->DeckList.entry(deckRow).CardName) > 0;
+int Game::groupOfRow(int deckRow) const {
+    if (deckRow < 0 || deckRow >= deck_->DeckList.count())
+        return 0;
+    return deck_->Groups.groupOf(deck_->DeckList.entry(deckRow).CardName);
 }
 
-std::int32_t Game::markedLeft() const {
-    return deck_->markedLeft();
+void Game::renameGroup(int number, const std::string& name) {
+    deck_->Groups.rename(number, name);
+    groupsChanged();
+}
+
+void Game::setGroupNeed(int number, std::int32_t need) {
+    deck_->Groups.setNeed(number, need);
+    groupsChanged();
+}
+
+std::optional<std::string> Game::groupLine() const {
+    if (!deck_->Groups.hasCards(currentGroup_))
+        return std::nullopt;
+    const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
+    const std::int32_t left = deck_->groupLeft(currentGroup_);
+    const std::int64_t chance = chanceToMeetWithinTurns({{left, group.need}}, deck_->CardsLeft, 1);
+    std::string line = group.name + ": " + std::to_string(left) + " left";
+    if (group.need > 1)
+        line += ", needs " + std::to_string(group.need);
+    return line + ". Next turn: " + std::to_string(chance / 10) + "." +
+           std::to_string(chance % 10) + "%";
 }
 
 std::string Game::groupOddsText() const {
-    if (!options_.oddsTurns || !hasMarks())
+    if (!options_.oddsTurns || !deck_->Groups.hasCards(currentGroup_))
         return {};
-    return "Marked: " + oddsOverTheNextTurns(markedLeft(), deck_->CardsLeft);
+    const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
+    return group.name + ": " +
+           oddsOverTheNextTurns(deck_->groupLeft(currentGroup_), deck_->CardsLeft, group.need);
+}
+
+bool Game::groupsBelongToRecord() const {
+    return !deck_->DeckName.empty() && deck_->DeckName != PastedDeckName;
+}
+
+void Game::takeGroupsFromRecord() {
+    deck_->Groups = CardGroups();
+    if (!groupsBelongToRecord())
+        return;
+    std::vector<record::CardGroup> kept;
+    try {
+        kept = results_.record().deckGroups(deck_->DeckName);
+    } catch (const record::RecordError&) {
+        // A record that cannot be read says so at its next use; the deck plays without its
+        // groups meanwhile.
+        return;
+    }
+    for (const record::CardGroup& group : kept) {
+        deck_->Groups.rename(group.number, utf8To1252(group.name).value_or(group.name));
+        deck_->Groups.setNeed(group.number, group.need);
+        for (const std::string& card : group.cards)
+            deck_->Groups.put(utf8To1252(card).value_or(card), group.number);
+    }
+    deck_->Groups.keepOnlyCardsOf(deck_->FullDeck);
+}
+
+void Game::groupsChanged() {
+    afterChange();
+    if (!groupsBelongToRecord())
+        return;
+    try {
+        results_.record().keepDeckGroups(deck_->DeckName, recordGroupsOf(deck_->Groups, true));
+    } catch (const record::RecordError&) {
+        if (std::exchange(groupsFailureSaid_, true))
+            return;
+        throw;
+    }
+}
+
+DeckGlance Game::groupChart() const {
+    DeckGlance chart;
+    glanceAtGroups(*deck_, chart);
+    return chart;
 }
 
 DeckGlance Game::glance() {
@@ -214,8 +297,10 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
     store_.store(settings::DirectoriesSection, {{settings::DeckDirectoryKey, *deckDirectory_}});
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
-    if (!failure)
+    if (!failure) {
         deck_->DeckName = name;
+        takeGroupsFromRecord();
+    }
     return afterLoad(std::move(failure), std::move(replaced));
 }
 
@@ -223,7 +308,7 @@ std::optional<std::string> Game::pasteDeckList(std::string_view text) {
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
     if (!failure)
-        deck_->DeckName = "Pasted deck";
+        deck_->DeckName = PastedDeckName;
     return afterLoad(std::move(failure), std::move(replaced));
 }
 
@@ -231,6 +316,7 @@ std::optional<std::string> Game::afterLoad(std::optional<std::string> failure,
                                            std::unique_ptr<DeckTracker> replaced) {
     if (!failure) {
         deck_->GameStarted = record::secondsNow();
+        deck_->GroupsAtStart = deck_->Groups;
         history_.loaded(std::move(replaced), *deck_);
         afterChange();
         results_.keep();
@@ -261,6 +347,7 @@ void Game::resetFor(std::uint64_t result) {
             *deck_,
             [this] {
                 deck_->GameStarted = record::secondsNow();
+                deck_->GroupsAtStart = deck_->Groups;
                 deck_->restoreLoadedDeck();
                 DrawTopDeck(*deck_, startCardTest());
             },
@@ -325,6 +412,7 @@ record::PlayedGame Game::playedGame(bool won) const {
     for (int row = 0; row < deck_->DeckList.count(); ++row)
         game.left.emplace_back(utf8From1252(deck_->DeckList.entry(row).CardName),
                                deck_->DeckList.entry(row).Count);
+    game.groups = recordGroupsOf(deck_->GroupsAtStart, false);
     return game;
 }
 

@@ -84,20 +84,27 @@ public:
     std::optional<std::string> informationLine(int deckRow);
     // The odds over the next turns for a deck list row, while that option is on.
     std::string oddsText(int deckRow) const;
-    // The player's group of cards. A deck row's card joins it or leaves it; its copies stay
-    // marked while drawn and put back, through undo and redo, and a load starts without.
+    // The player's groups of the deck's cards. A deck row's card goes into the current group, or
+    // leaves it; cards stay in their groups while drawn and put back, through undo and redo. The
+    // groups of a deck list from a file are kept with it in the record and come back with it; a
+    // pasted deck's last for the game. Keeping them may raise RecordError, once.
+    const CardGroups& groups() const { return deck_->Groups; }
+    int currentGroup() const { return currentGroup_; }
+    void chooseGroup(int number) { currentGroup_ = CardGroups::numberWithin(number); }
     void toggleMark(int deckRow);
-    bool isMarked(int deckRow) const;
-    bool hasMarks() const { return !deck_->Marked.empty(); }
-    // The marked cards still in the deck.
-    std::int32_t markedLeft() const;
-    // The group's odds over the next turns, as oddsText gives one card's; empty without marks
-    // or while the odds are off.
+    // 0 for a row in no group.
+    int groupOfRow(int deckRow) const;
+    void renameGroup(int number, const std::string& name);
+    void setGroupNeed(int number, std::int32_t need);
+    // The current group's odds over the next turns, as oddsText gives one card's; empty without
+    // cards in it or while the odds are off.
     std::string groupOddsText() const;
-    // The cards left by type and by cost, with their chances, and the marked group. Types and
-    // costs come from the statistics file in enhanced mode, looked up once for each deck and
-    // reset; without them only the group is given.
+    // The cards left by type and by cost, with their chances, and the groups. Types and costs
+    // come from the statistics file in enhanced mode, looked up once for each deck and reset;
+    // without them only the groups are given.
     DeckGlance glance();
+    // The groups' part of the glance alone: their chances turn by turn, for the chart.
+    DeckGlance groupChart() const;
     std::string copyText() const { return deck_->copyText(); }
     // The folder the last deck list came from, for the next choice.
     std::string deckDirectory() const;
@@ -147,6 +154,13 @@ private:
     // The deck as loaded, as the record keeps its list.
     std::string deckListUtf8() const;
     record::PlayedGame playedGame(bool won) const;
+    // Whether the deck in play came from a deck list file, whose groups the record keeps.
+    bool groupsBelongToRecord() const;
+    // A deck list file's groups as the record kept them, for the cards it still holds.
+    void takeGroupsFromRecord();
+    void groupsChanged();
+    // The line over no row: the current group's cards left and chance next turn.
+    std::optional<std::string> groupLine() const;
 
     GameFolders folders_;
     BusyPointer& pointer_;
@@ -166,6 +180,10 @@ private:
     GameResults results_;
     StatisticsFailureReports failureReports_;
 
+    // The group that marks go into: 1 to 4.
+    int currentGroup_ = 1;
+    // The record could not keep a deck's groups: said once, not at every mark.
+    bool groupsFailureSaid_ = false;
     // What the statistics file says of the deck's cards, for the glance; nothing where it
     // cannot say.
     std::optional<CardKinds> kinds_;

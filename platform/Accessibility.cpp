@@ -38,7 +38,9 @@ public:
     QString text(QAccessible::Text kind) const override {
         if (kind != QAccessible::Name || !isValid())
             return {};
-        return fromAnsi(list_->rows().text(row_));
+        const QString text = fromAnsi(list_->rows().text(row_));
+        const auto mark = list_->rowMark(row_);
+        return mark ? text + " (" + mark->name + ")" : text;
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
@@ -57,8 +59,9 @@ public:
         const bool selected = list_->rows().selected() == row_;
         state.selected = selected;
         // A marked row is a checked one: "checked" is what screen readers say of it.
-        state.checkable = list_->isMarked(row_);
-        state.checked = list_->isMarked(row_);
+        const bool marked = list_->rowMark(row_).has_value();
+        state.checkable = marked;
+        state.checked = marked;
         state.focused = selected && list_->hasFocus();
         const QRect area = list_->rowRect(row_);
         state.invisible = !list_->isVisible() || !list_->viewport()->rect().intersects(area);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QUrl>
@@ -84,6 +85,17 @@ std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initi
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return systemPath(QDir::toNativeSeparators(matchIgnoringCase(dialog.selectedFiles().first())));
+}
+
+std::optional<std::string> QtTextInput::askLine(const std::string& question,
+                                                const std::string& current) {
+    bool accepted = false;
+    const QString answer = QInputDialog::getText(
+        QApplication::activeWindow(), services::ApplicationTitle, QString::fromStdString(question),
+        QLineEdit::Normal, QString::fromStdString(current), &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return answer.toStdString();
 }
 
 std::optional<std::string> QtSaveDialog::chooseCsvFile(const std::string& suggestedPath) {

@@ -36,6 +36,13 @@ public:
     std::optional<std::string> chooseCsvFile(const std::string& suggestedPath) override;
 };
 
+// Over whichever window of the program is active.
+class QtTextInput : public services::TextInput {
+public:
+    std::optional<std::string> askLine(const std::string& question,
+                                       const std::string& current) override;
+};
+
 class QtClipboard : public services::Clipboard {
 public:
     void setText(const std::string& text) override;
@@ -71,6 +78,7 @@ struct QtServices {
     QtMessageBoxes messages;
     QtOpenDialog openDialog;
     QtSaveDialog saveDialog;
+    QtTextInput textInput;
     QtClipboard clipboard;
     QtShell shell;
     QtHelpViewer help;

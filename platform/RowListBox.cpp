@@ -79,10 +79,14 @@ void RowListBox::paintEvent(QPaintEvent*) {
         if (selected)
             painter.fillRect(area, palette().color(QPalette::Highlight));
         painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-        // In the margin before the text, so that a marked row's text stands where it did.
-        if (isMarked(row))
-            painter.fillRect(QRect(area.left(), area.top() + 1, 2, area.height() - 2),
-                             painter.pen().color());
+        // In the margin before the text, so that a marked row's text stands where it did; on the
+        // selection, edged in the selection's text colour so that any mark's colour shows.
+        if (const auto mark = rowMark(row)) {
+            const QRect bar(area.left(), area.top() + 1, 2, area.height() - 2);
+            if (selected)
+                painter.fillRect(bar.adjusted(0, -1, 1, 1), painter.pen().color());
+            painter.fillRect(bar, mark->colour);
+        }
         const QRect textArea = area.adjusted(2, 0, -2, 0);
         painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                          shownText(row, textArea.width()));
@@ -125,6 +129,10 @@ void RowListBox::markChanged(int row) {
     QAccessibleStateChangeEvent event(this, changed);
     event.setChild(row);
     raiseAccessibilityEvent(event);
+    // The mark's name is said with the row's.
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    named.setChild(row);
+    raiseAccessibilityEvent(named);
 }
 
 bool RowListBox::viewportEvent(QEvent* event) {

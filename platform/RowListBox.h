@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zorvel::platform {
 
@@ -32,9 +33,18 @@ public:
     void showRowHint(int row);
     // What the list says where the pointer rests on no row (empty: nothing).
     void setEmptyAreaHint(std::function<QString()> hint) { emptyAreaHint_ = std::move(hint); }
-    // Which rows carry the player's mark, drawn as a bar at the row's left edge.
-    void setRowMark(std::function<bool(int row)> marked) { rowMark_ = std::move(marked); }
-    bool isMarked(int row) const { return rowMark_ && rowMark_(row); }
+    // A row's mark: a bar of its colour at the row's left edge, and its name said with the row.
+    struct RowMark {
+        QColor colour;
+        QString name;
+    };
+    // Which rows carry a mark of the player's, and which.
+    void setRowMark(std::function<std::optional<RowMark>(int row)> mark) {
+        rowMark_ = std::move(mark);
+    }
+    std::optional<RowMark> rowMark(int row) const {
+        return rowMark_ ? rowMark_(row) : std::nullopt;
+    }
     // A row's mark went on or off: it is drawn again, and assistive technology told.
     void markChanged(int row);
     // What the list says about the row under a hint request, if anything; true when shown.
@@ -50,7 +60,7 @@ signals:
     void contextMenuWanted(QPoint globalPosition);
     // The keyboard moved the selection to a row.
     void keyboardSelected(int row);
-    // Ctrl with a click on a row, or Ctrl+Space on the selected one: its mark goes on or off.
+    // Ctrl with a click on a row, or Ctrl+Space on the selected one: its mark changes.
     void markToggled(int row);
     void copyRequested();
 
@@ -80,7 +90,7 @@ private:
 
     std::function<QString(int row)> rowHint_;
     std::function<QString()> emptyAreaHint_;
-    std::function<bool(int row)> rowMark_;
+    std::function<std::optional<RowMark>(int row)> rowMark_;
     QString typed_;
     QElapsedTimer sinceTyped_;
 };

@@ -15,6 +15,7 @@ namespace zorvel::services {
 class DummyServices : public MessageBoxes,
                       public OpenDialog,
                       public SaveDialog,
+                      public TextInput,
                       public Clipboard,
                       public Shell,
                       public HelpViewer,
@@ -44,6 +45,16 @@ public:
         return answer;
     }
 
+    std::optional<std::string> askLine(const std::string& question,
+                                       const std::string& current) override {
+        questions.push_back(question + " [" + current + "]");
+        if (lineAnswers.empty())
+            return std::nullopt;
+        auto answer = lineAnswers.front();
+        lineAnswers.pop_front();
+        return answer;
+    }
+
     void setText(const std::string& text) override { clipboard = text; }
     std::string textAsUtf8() override { return clipboardUtf8; }
     void openAddress(const std::string& address) override { openedAddresses.push_back(address); }
@@ -66,6 +77,8 @@ public:
     std::vector<std::string> dialogFolders;
     std::deque<std::optional<std::string>> saveAnswers; // nullopt answers as a cancel
     std::vector<std::string> saveSuggestions;
+    std::deque<std::optional<std::string>> lineAnswers; // nullopt answers as a cancel
+    std::vector<std::string> questions;
     std::optional<std::string> clipboard;
     std::string clipboardUtf8; // what a paste finds
     std::vector<std::string> openedAddresses;

@@ -37,6 +37,14 @@ public:
     virtual std::optional<std::string> chooseCsvFile(const std::string& suggestedPath) = 0;
 };
 
+class TextInput {
+public:
+    virtual ~TextInput() = default;
+    // A line of text the user types (UTF-8), starting from `current`; nothing when cancelled.
+    virtual std::optional<std::string> askLine(const std::string& question,
+                                               const std::string& current) = 0;
+};
+
 class Clipboard {
 public:
     virtual ~Clipboard() = default;

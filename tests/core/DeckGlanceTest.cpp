@@ -51,7 +51,8 @@ TEST(DeckGlanceTest, CountsByTypeAndCost) {
                  StartCardTest([](const std::string&) { return false; }));
     CardStatFile statistics(path);
     const CardKinds kinds = lookUpKinds(deck.FullDeck, statistics);
-    deck.Marked = {"Ember Drake", "Orbital Lance"};
+    deck.Groups.put("Ember Drake", 1);
+    deck.Groups.put("Orbital Lance", 1);
     ASSERT_EQ(deck.CardsLeft, 13);
     const DeckGlance glance = glanceAt(deck, &kinds);
     // The HQ stands in the deck list here only because no start drew it: it is no card to draw.
@@ -64,13 +65,15 @@ TEST(DeckGlanceTest, CountsByTypeAndCost) {
     EXPECT_EQ(bars(glance.costs),
               (std::vector<Bar>{{"Cost 3", 3, 231}, {"Cost 4", 2, 154}, {"Unknown cost", 2, 154}}));
     EXPECT_EQ(glance.averageCostTenths, 34) << "(3 * 3 + 2 * 4) / 5";
-    ASSERT_TRUE(glance.marked);
-    EXPECT_EQ(glance.marked->cards, 5);
-    EXPECT_EQ(glance.marked->chances[1], 641) << "1 - C(8, 2) / C(13, 2) = 50 / 78";
+    ASSERT_EQ(glance.groups.size(), 1u);
+    EXPECT_EQ(glance.groups[0].name, "Group 1");
+    EXPECT_EQ(glance.groups[0].cards, 5);
+    EXPECT_EQ(glance.groups[0].chanceWithin(2), 641) << "1 - C(8, 2) / C(13, 2) = 50 / 78";
+    EXPECT_FALSE(glance.allGroups) << "one group is all of them";
 
     const DeckGlance plain = glanceAt(deck, nullptr);
     EXPECT_TRUE(plain.types.empty() && plain.costs.empty() && !plain.averageCostTenths);
-    EXPECT_EQ(plain.marked->cards, 5);
+    EXPECT_EQ(plain.groups.at(0).cards, 5);
 }
 
 } // namespace

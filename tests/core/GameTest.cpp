@@ -355,42 +355,104 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
     EXPECT_FALSE(games[1].won);
 }
 
-// The player's group: Ember Drake (3) and Quartz Sentinel (2) of 5 cards left. Marks follow
-// their cards through draws, returns, undo and redo, stay through a reset and a restart, and a
-// load clears them.
-TEST(GameTest, MarksFollowTheirCards) {
+// The player's groups: Ember Drake (3) and Quartz Sentinel (2) of 5 cards left. A card is in one
+// group at most; groups follow their cards through draws, returns, undo and redo, stay through a
+// reset and a restart, and belong to their deck: kept in the record under its name, they come
+// back with it, for the cards it still holds; undoing a load brings the earlier deck's back.
+TEST(GameTest, GroupsBelongToTheirDeck) {
     Evening evening;
     Game& game = *evening.game;
     ASSERT_FALSE(game.openDeckList(evening.deckList));
     game.setOption(GameOption::OddsTurns, true);
     game.toggleMark(0);
-    EXPECT_TRUE(game.isMarked(0));
-    EXPECT_FALSE(game.isMarked(1));
-    EXPECT_EQ(game.markedLeft(), 3);
-    EXPECT_EQ(game.informationLine(-1), "Marked: 3 left. Next turn: 60%");
-    EXPECT_EQ(game.groupOddsText().substr(0, 24), "Marked: Next turn 60.0% ");
+    EXPECT_EQ(game.groupOfRow(0), 1) << "the first group is the current one at first";
+    EXPECT_EQ(game.groupOfRow(1), 0);
+    EXPECT_EQ(game.informationLine(-1), "Group 1: 3 left. Next turn: 60.0%");
+    EXPECT_EQ(game.groupOddsText().substr(0, 25), "Group 1: Next turn 60.0% ");
 
+    game.chooseGroup(2);
+    game.renameGroup(2, "Walls");
+    game.setGroupNeed(2, 2);
     game.toggleMark(1);
+    EXPECT_EQ(game.groupOfRow(1), 2);
+    EXPECT_EQ(game.informationLine(-1), "Walls: 2 left, needs 2. Next turn: 0.0%")
+        << "one card a turn meets no need of two next turn";
+    game.chooseGroup(1);
+    game.toggleMark(1);
+    EXPECT_EQ(game.groupOfRow(1), 1) << "marked into another group, a card moves";
+    game.chooseGroup(2);
+    game.toggleMark(1);
+
     game.select(GameList::Deck, 0);
     game.draw();
-    EXPECT_EQ(game.markedLeft(), 4) << "the drawn copy left the group's count";
+    EXPECT_EQ(game.deck().groupLeft(1), 2) << "the drawn copy left the group's count";
     game.undo();
-    EXPECT_EQ(game.markedLeft(), 5);
+    EXPECT_EQ(game.deck().groupLeft(1), 3);
     game.redo();
-    game.toggleMark(1);
-    EXPECT_EQ(game.markedLeft(), 2);
     game.reset();
-    EXPECT_EQ(game.markedLeft(), 3) << "a reset keeps the group";
+    EXPECT_EQ(game.deck().groupLeft(1), 3) << "a reset keeps the groups";
 
     game.settleWrites();
     evening.startGame();
-    EXPECT_TRUE(evening.game->isMarked(0)) << "kept with the game";
-    EXPECT_EQ(evening.game->markedLeft(), 3);
-    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
-    EXPECT_FALSE(evening.game->hasMarks()) << "a load starts without";
-    EXPECT_EQ(evening.game->informationLine(-1), "Cards left in deck: 5");
+    const auto expectEveningGroups = [&evening](const char* when) {
+        const CardGroups& groups = evening.game->groups();
+        EXPECT_EQ(groups.cardsOf(1), (std::vector<std::string>{"Ember Drake"})) << when;
+        EXPECT_EQ(groups.cardsOf(2), (std::vector<std::string>{"Quartz Sentinel"})) << when;
+        EXPECT_EQ(groups.group(2).name, "Walls") << when;
+        EXPECT_EQ(groups.group(2).need, 2) << when;
+    };
+    expectEveningGroups("kept with the game for the next start");
+
+    const std::string other = evening.path("decks/Other.txt");
+    std::ofstream(other) << "2 Null Field\n";
+    ASSERT_FALSE(evening.game->openDeckList(other));
+    EXPECT_FALSE(evening.game->groups().anyCards()) << "another deck has groups of its own";
+    EXPECT_EQ(evening.game->informationLine(-1), "Cards left in deck: 2");
     evening.game->undo();
-    EXPECT_TRUE(evening.game->isMarked(0)) << "undoing the load brings its marks back";
+    expectEveningGroups("undoing the load");
+    evening.game->redo();
+    EXPECT_FALSE(evening.game->groups().anyCards()) << "redoing the load";
+
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    expectEveningGroups("the deck loaded again");
+
+    // The list changed: its groups keep the cards it still holds, and say nothing of the rest.
+    std::ofstream(evening.deckList) << "3 Ember Drake\n1 Ash Relay\n2 Null Field\n";
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    EXPECT_EQ(evening.game->groups().cardsOf(1), (std::vector<std::string>{"Ember Drake"}));
+    EXPECT_FALSE(evening.game->groups().hasCards(2));
+    EXPECT_EQ(evening.game->groups().group(2).name, "Walls");
+
+    // A pasted deck's groups last for its game: nothing of them is kept under its name.
+    ASSERT_FALSE(evening.game->pasteDeckList("2 Null Field\n"));
+    EXPECT_FALSE(evening.game->groups().anyCards());
+    evening.game->toggleMark(0);
+    EXPECT_TRUE(evening.game->record().deckGroups("Pasted deck").empty());
+    ASSERT_FALSE(evening.game->pasteDeckList("2 Null Field\n"));
+    EXPECT_FALSE(evening.game->groups().anyCards());
+}
+
+// The record files each game under the groups as they stood when it started: a change made
+// during the game is the next game's.
+TEST(GameTest, AGameIsRecordedWithTheGroupsItStartedWith) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.toggleMark(0);
+    game.recordResult(true);
+    game.setGroupNeed(1, 2);
+    game.recordResult(false);
+    auto& record = game.record();
+    const auto games = record.games("Evening");
+    ASSERT_EQ(games.size(), 2u);
+    const auto first = record.take(games[1].id);
+    const auto second = record.take(games[0].id);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->groups.empty()) << "marked after the game had started";
+    ASSERT_EQ(second->groups.size(), 1u);
+    EXPECT_EQ(second->groups[0].number, 1);
+    EXPECT_EQ(second->groups[0].need, 1) << "the need was raised during the game";
+    EXPECT_EQ(second->groups[0].cards, (std::vector<std::string>{"Ember Drake"}));
 }
 
 // A record held by another program through the last result and the exit: the next start

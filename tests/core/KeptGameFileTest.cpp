@@ -36,7 +36,8 @@ void expectSameGame(const DeckTracker& kept, const DeckTracker& game) {
     EXPECT_EQ(kept.AuditList.selected(), game.AuditList.selected());
     EXPECT_EQ(kept.DeckTotal, game.DeckTotal);
     EXPECT_EQ(kept.CardsLeft, game.CardsLeft);
-    EXPECT_EQ(kept.Marked, game.Marked);
+    EXPECT_TRUE(kept.Groups == game.Groups);
+    EXPECT_TRUE(kept.GroupsAtStart == game.GroupsAtStart);
 }
 
 TEST(KeptGameFileTest, RoundTripKeepsEverything) {
@@ -49,13 +50,34 @@ TEST(KeptGameFileTest, RoundTripKeepsEverything) {
     expectSameGame(*kept, *game);
     EXPECT_EQ(texts(kept->AuditList), (Texts{"Vanta HQ", "Vanta HQ", "Beta"}));
 
-    // Marks are kept too; a game without them is written as before, for programs that know none.
+    // Groups are kept too, with their names and needs, and as they stood at the game's start; a
+    // game without them is written as before, for programs that know none.
     EXPECT_EQ(encodeGame(*game).substr(0, 14), "ZORVEL GAME 1\n");
-    game->Marked = {"Alpha Base", "Beta"};
+    game->Groups.put("Alpha Base", 1);
+    game->Groups.put("Beta", 3);
+    game->Groups.rename(3, "Two betas");
+    game->Groups.setNeed(3, 2);
+    game->GroupsAtStart.put("Beta", 2);
     ASSERT_TRUE(saveGame(path, *game));
-    const auto marked = loadGame(path);
-    ASSERT_TRUE(marked);
-    expectSameGame(*marked, *game);
+    const auto grouped = loadGame(path);
+    ASSERT_TRUE(grouped);
+    expectSameGame(*grouped, *game);
+    EXPECT_EQ(grouped->Groups.group(3).name, "Two betas");
+    EXPECT_EQ(grouped->Groups.group(3).need, 2);
+    EXPECT_EQ(grouped->GroupsAtStart.groupOf("Beta"), 2);
+}
+
+// A game kept with the one group of marks an earlier program knew comes back with them in the
+// first group, which the game started with.
+TEST(KeptGameFileTest, MarksOfTheSecondFormAreTheFirstGroup) {
+    const auto game = gameInProgress();
+    std::string text = encodeGame(*game);
+    text.replace(0, 13, "ZORVEL GAME 2");
+    text.insert(text.rfind("end\n"), "marked 2\n10 Alpha Base\n4 Beta\n");
+    const auto kept = decodeGame(text);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Groups.cardsOf(1), (std::vector<std::string>{"Alpha Base", "Beta"}));
+    EXPECT_EQ(kept->GroupsAtStart.cardsOf(1), kept->Groups.cardsOf(1));
 }
 
 // A write killed half-way leaves its temporary file; the game file is the old one whole.
@@ -147,6 +169,30 @@ TEST(KeptGameFileTest, GamesNoPlayCouldLeaveAreIgnored) {
     };
     for (const auto& [what, tail] : badMarks)
         EXPECT_EQ(decodeGame(withMarks + tail), nullptr) << what;
+
+    const std::string withGroups =
+        "ZORVEL GAME 3\ntotal 4\nleft 3\n" + played.substr(0, played.size() - 4);
+    const auto groups = [](const std::string& first, const std::string& members) {
+        return "groups now\n" + first +
+               "group 2 1 7 Group 2\ngroup 3 1 7 Group 3\ngroup 4 1 7 Group 4\n" + members;
+    };
+    const std::string plainStart = groups("group 1 1 7 Group 1\n", "members 0\n");
+    const std::string atStart = "groups at start" + plainStart.substr(10);
+    ASSERT_NE(decodeGame(withGroups + groups("group 1 2 4 Plan\n", "members 1\n1 4 Beta\n") +
+                         atStart + "end\n"),
+              nullptr);
+    const std::pair<const char*, std::string> badGroups[] = {
+        {"a need beyond three", groups("group 1 4 4 Plan\n", "members 0\n") + atStart},
+        {"a group out of its place", groups("group 2 1 4 Plan\n", "members 0\n") + atStart},
+        {"a group without a name", groups("group 1 1 0 \n", "members 0\n") + atStart},
+        {"a card in two groups",
+         groups("group 1 1 4 Plan\n", "members 2\n1 4 Beta\n2 4 Beta\n") + atStart},
+        {"a card never loaded", groups("group 1 1 4 Plan\n", "members 1\n1 5 Gamma\n") + atStart},
+        {"a fifth group", groups("group 1 1 4 Plan\n", "members 1\n5 4 Beta\n") + atStart},
+        {"no groups at the game's start", plainStart},
+    };
+    for (const auto& [what, tail] : badGroups)
+        EXPECT_EQ(decodeGame(withGroups + tail + "end\n"), nullptr) << what;
 }
 
 TEST(KeptGameFileTest, OversizedAndMissingFilesAreIgnored) {

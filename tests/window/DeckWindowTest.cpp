@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 
+#include "app/WindowLayout.h"
 #include "cardstat/CardStatRecord.h"
 #include "record/GameRecord.h"
 #include "record/Sqlite.h"
@@ -318,9 +319,6 @@ private slots:
         QCOMPARE(record.games("Round Deck").front().drawn.size(), size_t(2));
     }
 
-    // Ctrl with a click, or Ctrl+Space, marks a group; the line speaks for it where the pointer
-    // rests on no row, screen readers hear a marked row as checked, and a double click still
-    // draws one card.
     // The result's line fits the skin's narrow line at every count up to 99,999 games, in a
     // shorter wording where it must; a screen reader hears the whole sentence.
     void theResultsLineFitsAtEveryCount() {
@@ -364,7 +362,9 @@ private slots:
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 10"));
 
         fixture.key(Qt::Key_Down);
-        QCOMPARE(fixture.cardDescript(), QString("Marked: 3 left. Next turn: 30.0%"));
+        QCOMPARE(fixture.cardDescript(), QString("Groups"));
+        fixture.key(Qt::Key_Down);
+        QCOMPARE(fixture.cardDescript(), QString("Group 1 (at least 1): 3 left. Next turn: 30.0%"));
         const QPoint notice = glance->visualItemRect(glance->item(0, 0)).center();
         QTest::mouseMove(glance->viewport(), notice);
         QTRY_COMPARE(fixture.cardDescript(),
@@ -385,30 +385,56 @@ private slots:
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 10"));
     }
 
-    void ctrlClickAndCtrlSpaceMarkAGroup() {
+    // Ctrl with a click, or Ctrl+Space, marks a row into the current group, which Ctrl+1 to
+    // Ctrl+4 choose; the mark takes the group's colour and screen readers hear the group's name
+    // with the row, checked; over no row the line speaks for the current group, whose need Alt+1
+    // to Alt+3 set and F2 names; a double click still draws one card.
+    void marksGoIntoEachGroupByMouseAndKeys() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
         fixture.click("ExpandButton");
         fixture.openDeckList("round.txt", RoundDeck);
         QCOMPARE(form.game().deck().CardsLeft, 10);
-        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::ControlModifier,
-                          fixture.windowPoint("DeckList", fixture.rowPoint("DeckList", 0)));
-        QVERIFY(form.game().isMarked(0));
         auto* list = fixture.control<platform::RowListBox>("DeckList");
-        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
-        QVERIFY(rows->child(0)->state().checked && !rows->child(1)->state().checked);
-
         list->setFocus(Qt::TabFocusReason);
-        fixture.key(Qt::Key_Down);
-        fixture.key(Qt::Key_Space, Qt::ControlModifier);
-        QVERIFY(form.game().isMarked(1));
-        QCOMPARE(list->rows().selected(), 1); // the keyboard's selection stays
+        for (int group = 1; group <= 4; ++group) {
+            const int row = group - 1;
+            fixture.key(Qt::Key(Qt::Key_0 + group), Qt::ControlModifier);
+            if (group % 2 == 1) {
+                QTest::mouseClick(
+                    form.windowHandle(), Qt::LeftButton, Qt::ControlModifier,
+                    fixture.windowPoint("DeckList", fixture.rowPoint("DeckList", row)));
+            } else {
+                fixture.key(Qt::Key_Down);
+                fixture.key(Qt::Key_Space, Qt::ControlModifier);
+                QCOMPARE(list->rows().selected(), row); // the keyboard's selection stays
+            }
+            QCOMPARE(form.game().groupOfRow(row), group);
+        }
+        QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(rows->child(1)->state().checked && !rows->child(4)->state().checked);
+        QCOMPARE(rows->child(1)->text(QAccessible::Name), QString("Ember Drake  (4) (Group 2)"));
+        const QImage painted = list->viewport()->grab().toImage();
+        const qreal scale = painted.devicePixelRatio();
+        for (int row = 0; row < 4; ++row)
+            QCOMPARE(painted.pixelColor(0, int(list->rowRect(row).center().y() * scale)),
+                     layout::GroupColours[std::size_t(row)]);
 
-        fixture.move("DeckList", QPoint(20, list->rowRect(3).bottom() + 20));
-        QCOMPARE(fixture.cardDescript(), QString("Marked: 7 left. Next turn: 70%"));
+        fixture.key(Qt::Key_1, Qt::ControlModifier);
+        fixture.key(Qt::Key_2, Qt::AltModifier);
+        fixture.services.lineAnswers.push_back("Drones");
+        fixture.key(Qt::Key_F2);
+        QCOMPARE(QString::fromStdString(form.game().groups().group(1).name), QString("Drones"));
+        QCOMPARE(rows->child(0)->text(QAccessible::Name), QString("Courier Drone  (3) (Drones)"));
+        fixture.move("DeckList", QPoint(20, list->rowRect(5).bottom() + 20));
+        QCOMPARE(fixture.cardDescript(), QString("Drones: 3 left, needs 2. Next turn: 0.0%"));
+        fixture.key(Qt::Key_Space, Qt::ControlModifier); // Ember Drake from Group 2 to Drones
+        QCOMPARE(form.game().groupOfRow(1), 1);
+        fixture.move("DeckList", QPoint(20, list->rowRect(5).bottom() + 21));
+        QCOMPARE(fixture.cardDescript(), QString("Drones: 7 left, needs 2. Next turn: 0.0%"));
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 1));
         QCOMPARE(form.game().deck().CardsLeft, 9);
-        QVERIFY(form.game().isMarked(1));
+        QCOMPARE(form.game().groupOfRow(1), 1);
     }
 
     // Ctrl+G shows the deck at a glance in the lists' place, a table to the keyboard and to
@@ -421,26 +447,27 @@ private slots:
         fixture.widget("DeckList")->setFocus(Qt::TabFocusReason);
         fixture.key(Qt::Key_Down);
         fixture.key(Qt::Key_Space, Qt::ControlModifier);
-        QVERIFY(form.game().hasMarks());
+        QVERIFY(form.game().groups().anyCards());
         fixture.key(Qt::Key_G, Qt::ControlModifier);
         auto* glance = form.findChild<QTableWidget*>("DeckGlance");
         QVERIFY(glance && glance->isVisible() && glance->hasFocus());
         QVERIFY(!fixture.widget("DeckList")->isVisible());
         // Without the statistics file (not beside this program), one line says where types and
-        // costs come from, and the group stands alone.
-        QCOMPARE(glance->rowCount(), 2);
+        // costs come from, and the groups stand alone.
+        QCOMPARE(glance->rowCount(), 3);
         QCOMPARE(glance->item(0, 0)->text(),
                  QString("Types and costs come from the statistics file."));
-        QCOMPARE(glance->item(1, 0)->text(), QString("Marked"));
-        const QString before = glance->item(1, 1)->text();
+        QCOMPARE(glance->item(1, 0)->text(), QString("Groups"));
+        QCOMPARE(glance->item(2, 0)->text(), QString("Group 1 (at least 1)"));
+        const QString before = glance->item(2, 1)->text();
         QTest::keyClick(form.windowHandle(), Qt::Key_Up);
         QCOMPARE(glance->currentRow(), 0);
 
         // Resting on a row gives its odds over the next turns.
-        const QPoint marked = glance->visualItemRect(glance->item(1, 0)).center();
+        const QPoint marked = glance->visualItemRect(glance->item(2, 0)).center();
         QHelpEvent rest(QEvent::ToolTip, marked, glance->viewport()->mapToGlobal(marked));
         QApplication::sendEvent(glance->viewport(), &rest);
-        QVERIFY(QToolTip::text().startsWith("Marked: 3 left\nNext turn 30.0%"));
+        QVERIFY(QToolTip::text().startsWith("Group 1 (at least 1): 3 left\nNext turn 30.0%"));
         QToolTip::hideText();
 
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(glance);
@@ -451,12 +478,69 @@ private slots:
         fixture.key(Qt::Key_Z, Qt::ControlModifier); // the load is undone: no deck, no group
         QCOMPARE(glance->rowCount(), 1);
         fixture.key(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(glance->item(1, 1)->text(), before);
+        QCOMPARE(glance->item(2, 1)->text(), before);
 
         fixture.click("ViewButton");
         QVERIFY(!glance->isVisible());
         QVERIFY(fixture.widget("DeckList")->isVisible());
         QVERIFY(form.game().deck().ShowingDeck);
+    }
+
+    // Two groups: the glance's Groups part gives each with its need and all of them together, a
+    // table to screen readers; Ctrl+J shows the same chances by turn as a chart with the figures
+    // in a table beneath it, which follows the deck.
+    void theGroupsPartAndItsChartGiveTheSameFigures() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        fixture.openDeckList("round.txt", RoundDeck);
+        auto* list = fixture.control<platform::RowListBox>("DeckList");
+        list->setFocus(Qt::TabFocusReason);
+        fixture.key(Qt::Key_Down);
+        fixture.key(Qt::Key_Space, Qt::ControlModifier); // Courier Drone (3) into Group 1
+        fixture.key(Qt::Key_2, Qt::ControlModifier);
+        fixture.key(Qt::Key_2, Qt::AltModifier);
+        fixture.key(Qt::Key_Down);
+        fixture.key(Qt::Key_Space, Qt::ControlModifier); // Ember Drake (4) into Group 2, 2 needed
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
+        auto* glance = form.findChild<QTableWidget*>("DeckGlance");
+        QVERIFY(glance && glance->isVisible());
+        QAccessibleTableInterface* table =
+            QAccessible::queryAccessibleInterface(glance)->tableInterface();
+        QVERIFY(table);
+        const auto cellText = [table](int row, int column) {
+            return table->cellAt(row, column)->text(QAccessible::Name);
+        };
+        QCOMPARE(cellText(1, 0), QString("Groups"));
+        QCOMPARE(cellText(2, 0), QString("Group 1 (at least 1)"));
+        QCOMPARE(cellText(2, 1), QString("3"));
+        QCOMPARE(cellText(2, 2), QString("30.0%"));
+        QCOMPARE(cellText(3, 0), QString("Group 2 (at least 2)"));
+        QCOMPARE(cellText(3, 2), QString("0.0%"));
+        QCOMPARE(cellText(3, 3), QString("13.3%")) << "C(4, 2) / C(10, 2) = 6 / 45";
+        QCOMPARE(cellText(4, 0), QString("All groups"));
+        QCOMPARE(cellText(4, 3), QString("0.0%")) << "three cards needed in two turns";
+
+        fixture.key(Qt::Key_J, Qt::ControlModifier);
+        auto* chart = form.findChild<QWidget*>("GroupChartWindow");
+        QVERIFY(chart && chart->isVisible());
+        auto* figures = chart->findChild<QTableWidget*>("GroupChartFigures");
+        QCOMPARE(figures->rowCount(), 3);
+        QCOMPARE(figures->columnCount(), 10);
+        QCOMPARE(figures->verticalHeaderItem(1)->text(), QString("Group 2 (at least 2)"));
+        QCOMPARE(figures->item(1, 1)->text(), QString("13.3 %"));
+        QCOMPARE(figures->item(2, 4)->text(), QString("65.5 %")) << "worked over every draw";
+        QCOMPARE(figures->item(2, 7)->text(), QString("100.0 %"))
+            << "three cards left out of ten cannot keep eight draws from both needs";
+        QCOMPARE(QAccessible::queryAccessibleInterface(chart->findChild<QWidget*>("GroupChart"))
+                     ->text(QAccessible::Name),
+                 QString("Chance to meet each group's need by turn"));
+
+        fixture.key(Qt::Key_G, Qt::ControlModifier); // back to the deck list
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 1));
+        QCOMPARE(figures->item(1, 0)->text(), QString("0.0 %"));
+        QCOMPARE(figures->item(1, 1)->text(), QString("8.3 %")) << "C(3, 2) / C(9, 2) = 3 / 36";
+        chart->close();
     }
 
     // A double click's last release selects the row that moved up under the pointer.

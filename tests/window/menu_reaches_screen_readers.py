@@ -1,5 +1,6 @@
 """Walks through the lists' pop-up menu with the keyboard and listens to AT-SPI's focus events:
-each item must be announced as a menu item by its name, and no nameless frame in its place.
+each item must be announced as a menu item by its name, and no nameless frame in its place; the
+groups' submenu is opened too, and its first group announced.
 Run by menu_reaches_screen_readers.sh inside a session bus with the accessibility bus."""
 import os
 import subprocess
@@ -11,7 +12,8 @@ from gi.repository import GLib
 program, deck = sys.argv[1], sys.argv[2]
 # Each step waits at most this long for what it expects: a busy machine is slow, never silent.
 PATIENCE_MS = 15000
-EXPECTED = ["Copy", "Undo", "Game won", "Game lost", "Deck at a glance", "Games"]
+EXPECTED = ["Copy", "Undo", "Game won", "Game lost", "Deck at a glance", "Groups", "Games",
+            "Group 1"]
 
 heard = []
 failure = []
@@ -55,7 +57,9 @@ def wait_for(condition, then, what):
 
 
 def menu_items():
-    return [name for role, name in heard if role == "menu item"]
+    # A submenu is announced as a menu; a group to choose, as a menu item that can be checked.
+    return [name for role, name in heard
+            if role.endswith("menu item") or (role == "menu" and name)]
 
 
 def click_deck_list():
@@ -74,11 +78,21 @@ def open_menu():
 
 def next_item():
     if "Games" in menu_items() or len(menu_items()) > 12:
-        pyatspi.Registry.stop()
+        open_groups()
         return
     count = len(menu_items())
     subprocess.run(["xdotool", "key", "Down"])
     wait_for(lambda: len(menu_items()) > count, next_item, "next menu item announced")
+
+
+def open_groups():
+    subprocess.run(["xdotool", "key", "Up"])
+    wait_for(lambda: heard and heard[-1][1] == "Groups", enter_groups, "the groups' submenu")
+
+
+def enter_groups():
+    subprocess.run(["xdotool", "key", "Right"])
+    wait_for(lambda: "Group 1" in menu_items(), pyatspi.Registry.stop, "first group announced")
 
 
 wait_for(lambda: len(windows()) == 1, click_deck_list, "window of Zorvel")

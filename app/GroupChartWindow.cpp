@@ -1,0 +1,138 @@
+#include "app/GroupChartWindow.h"
+
+#include "app/WindowLayout.h"
+#include "platform/Windows1252.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace zorvel {
+namespace {
+
+QString percentText(std::int64_t tenths) {
+    return QString::number(tenths / 10) + "." + QString::number(tenths % 10) + " %";
+}
+
+QString seriesName(const GroupGlance& group) {
+    const QString name = platform::fromAnsi(group.name);
+    return group.number == 0 ? name : name + " (at least " + QString::number(group.need) + ")";
+}
+
+} // namespace
+
+GroupChartWindow::GroupChartWindow(QWidget* tracker) : QWidget(tracker, Qt::Window) {
+    setObjectName("GroupChartWindow");
+    setWindowTitle(tr("Chance by turn - Zorvel"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The system's own look and font, not the skin's.
+    setStyleSheet(QString());
+    setFont(QGuiApplication::font());
+
+    auto* explanation =
+        new QLabel(tr("The chance to have drawn at least each group's need by each turn, one "
+                      "card a turn, from the deck as it stands now."),
+                   this);
+    explanation->setWordWrap(true);
+    chart_ = new platform::ChanceChart(this);
+    chart_->setObjectName("GroupChart");
+    chart_->setAccessibleName(tr("Chance to meet each group's need by turn"));
+    chart_->setAccessibleDescription(tr("A chart of the figures in the table that follows it."));
+    figures_ = new QTableWidget(this);
+    figures_->setObjectName("GroupChartFigures");
+    figures_->setAccessibleName(tr("Chance to meet each group's need by turn, as figures"));
+    figures_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    figures_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    figures_->setTabKeyNavigation(false);
+    figures_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    figures_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto* close = new QPushButton(tr("Close"), this);
+    close->setObjectName("GroupChartClose");
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(explanation);
+    layout->addWidget(chart_, 3);
+    layout->addWidget(figures_, 2);
+    layout->addLayout(buttons);
+    resize(560, 440);
+    placeBesideTracker();
+}
+
+void GroupChartWindow::showGroups(const DeckGlance& groups) {
+    std::vector<const GroupGlance*> shown;
+    for (const GroupGlance& group : groups.groups)
+        shown.push_back(&group);
+    if (groups.allGroups)
+        shown.push_back(&*groups.allGroups);
+    int turns = 0;
+    for (const GroupGlance* group : shown)
+        turns = std::max(turns, int(group->chances.size()));
+
+    std::vector<platform::ChanceChart::Series> series;
+    for (const GroupGlance* group : shown) {
+        platform::ChanceChart::Series line{
+            seriesName(*group),
+            group->number == 0 ? palette().color(QPalette::Text)
+                               : layout::GroupColours[std::size_t(group->number - 1)],
+            {},
+            group->number == 0};
+        for (const std::int64_t tenths : group->chances)
+            line.percents.push_back(double(tenths) / 10);
+        series.push_back(std::move(line));
+    }
+    chart_->setSeries(std::move(series), std::max(turns, GroupGlance::ChartTurns),
+                      tr("Mark cards into a group (Ctrl with a click, or Ctrl+Space) to see the "
+                         "chance to draw them."));
+
+    figures_->clear();
+    figures_->setRowCount(int(shown.size()));
+    figures_->setColumnCount(turns);
+    QStringList turnNames;
+    for (int turn = 1; turn <= turns; ++turn)
+        turnNames << (turn == 1 ? tr("Turn 1") : QString::number(turn));
+    figures_->setHorizontalHeaderLabels(turnNames);
+    QStringList groupNames;
+    for (int row = 0; row < int(shown.size()); ++row) {
+        const GroupGlance& group = *shown[std::size_t(row)];
+        groupNames << seriesName(group);
+        for (int turn = 0; turn < int(group.chances.size()); ++turn) {
+            auto* cell = new QTableWidgetItem(percentText(group.chances[std::size_t(turn)]));
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            figures_->setItem(row, turn, cell);
+        }
+    }
+    figures_->setVerticalHeaderLabels(groupNames);
+}
+
+void GroupChartWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// Beside the tracker, which stays above every window, on the side of its screen with more room.
+void GroupChartWindow::placeBesideTracker() {
+    const QRect tracker = parentWidget()->frameGeometry();
+    const QScreen* screen = parentWidget()->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int gap = 8;
+    const int rightRoom = room.right() - tracker.right() - gap;
+    const int leftRoom = tracker.left() - room.left() - gap;
+    const int left = rightRoom >= leftRoom ? tracker.right() + gap
+                                           : tracker.left() - gap - frameGeometry().width();
+    move(std::clamp(left, room.left(), std::max(room.left(), room.right() - width())),
+         std::clamp(tracker.top(), room.top(), std::max(room.top(), room.bottom() - height())));
+}
+
+} // namespace zorvel

@@ -1,0 +1,97 @@
+#include "deck/CardGroups.h"
+
+#include "base/WrappingInt.h"
+
+#include <algorithm>
+
+namespace zorvel {
+
+CardGroups::CardGroups() {
+    for (int number = 1; number <= Count; ++number)
+        groups_[index(number)].name = defaultName(number);
+}
+
+std::string CardGroups::defaultName(int number) {
+    return "Group " + std::to_string(numberWithin(number));
+}
+
+int CardGroups::numberWithin(int number) {
+    return std::clamp(number, 1, Count);
+}
+
+void CardGroups::rename(int number, std::string name) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    if (name.size() > MaxNameLength)
+        name.resize(MaxNameLength);
+    const auto first = name.find_first_not_of(" \t");
+    const auto last = name.find_last_not_of(" \t");
+    groups_[index(number)].name =
+        first == std::string::npos ? defaultName(number) : name.substr(first, last - first + 1);
+}
+
+void CardGroups::setNeed(int number, std::int32_t need) {
+    groups_[index(number)].need = std::clamp<std::int32_t>(need, 1, MaxNeed);
+}
+
+int CardGroups::groupOf(const std::string& card) const {
+    const auto found = members_.find(card);
+    return found == members_.end() ? 0 : found->second;
+}
+
+void CardGroups::toggle(const std::string& card, int number) {
+    number = numberWithin(number);
+    if (groupOf(card) == number)
+        members_.erase(card);
+    else
+        members_[card] = number;
+}
+
+void CardGroups::put(const std::string& card, int number) {
+    members_[card] = numberWithin(number);
+}
+
+std::vector<std::string> CardGroups::cardsOf(int number) const {
+    number = numberWithin(number);
+    std::vector<std::string> cards;
+    for (const auto& [card, group] : members_)
+        if (group == number)
+            cards.push_back(card);
+    return cards;
+}
+
+bool CardGroups::hasCards(int number) const {
+    number = numberWithin(number);
+    return std::any_of(members_.begin(), members_.end(),
+                       [number](const auto& member) { return member.second == number; });
+}
+
+std::vector<int> CardGroups::usedNumbers() const {
+    std::vector<int> used;
+    for (int number = 1; number <= Count; ++number)
+        if (hasCards(number))
+            used.push_back(number);
+    return used;
+}
+
+bool CardGroups::anyChoice() const {
+    return !(*this == CardGroups());
+}
+
+std::int32_t CardGroups::leftIn(const RowList& deck, int number) const {
+    number = numberWithin(number);
+    std::int32_t left = 0;
+    for (const auto& [card, group] : members_)
+        if (group == number)
+            if (const int row = deck.findName(card); row >= 0)
+                left = wrappingAdd(left, std::max(0, deck.entry(row).Count));
+    return left;
+}
+
+void CardGroups::keepOnlyCardsOf(const RowList& fullDeck) {
+    std::erase_if(members_,
+                  [&fullDeck](const auto& member) { return fullDeck.findName(member.first) < 0; });
+}
+
+} // namespace zorvel

@@ -1,0 +1,94 @@
+#include "platform/ChanceChart.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+
+namespace zorvel::platform {
+
+ChanceChart::ChanceChart(QWidget* parent) : QWidget(parent) {
+    // Reachable from the keyboard, so that a screen reader says what it shows in turn.
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ChanceChart::setSeries(std::vector<Series> series, int turns, const QString& emptyText) {
+    series_ = std::move(series);
+    turns_ = std::max(1, turns);
+    emptyText_ = emptyText;
+    update();
+}
+
+void ChanceChart::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.base());
+    const QFontMetrics metrics(font());
+    const int margin = metrics.height() / 2;
+    const int scaleWidth = metrics.horizontalAdvance(QStringLiteral("100 %")) + margin;
+    // The legend's line above the plot, the turns' scale below it.
+    const int legendHeight = metrics.height() + margin;
+    const QRectF plot(scaleWidth, legendHeight + margin, width() - scaleWidth - 2 * margin,
+                      height() - legendHeight - 2 * margin - metrics.height());
+
+    const QPen grid(colours.color(QPalette::Mid), 0, Qt::DotLine);
+    for (const int percent : {0, 25, 50, 75, 100}) {
+        const double y = plot.bottom() - plot.height() * percent / 100.0;
+        painter.setPen(grid);
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.setPen(colours.color(QPalette::Text));
+        painter.drawText(
+            QRectF(0, y - metrics.height() / 2.0, scaleWidth - margin / 2.0, metrics.height()),
+            Qt::AlignRight | Qt::AlignVCenter, QString::number(percent) + " %");
+    }
+    const auto xOf = [&](int turn) {
+        return turns_ == 1 ? plot.center().x()
+                           : plot.left() + plot.width() * (turn - 1) / double(turns_ - 1);
+    };
+    const auto yOf = [&](double percent) { return plot.bottom() - plot.height() * percent / 100; };
+    painter.setPen(colours.color(QPalette::Text));
+    for (int turn = 1; turn <= turns_; ++turn)
+        painter.drawText(QRectF(xOf(turn) - metrics.height(), plot.bottom() + 2,
+                                2 * metrics.height(), metrics.height()),
+                         Qt::AlignCenter, QString::number(turn));
+
+    if (series_.empty()) {
+        painter.setPen(colours.color(QPalette::PlaceholderText));
+        painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, emptyText_);
+    }
+    double legendX = scaleWidth;
+    for (const Series& series : series_) {
+        const QPen pen(series.colour, series.summary ? 3 : 2,
+                       series.summary ? Qt::DashLine : Qt::SolidLine);
+        painter.setPen(pen);
+        if (!series.percents.empty()) {
+            QPainterPath line;
+            line.moveTo(xOf(1), yOf(series.percents[0]));
+            for (std::size_t turn = 1; turn < series.percents.size(); ++turn)
+                line.lineTo(xOf(int(turn) + 1), yOf(series.percents[turn]));
+            painter.drawPath(line);
+            for (std::size_t turn = 0; turn < series.percents.size(); ++turn)
+                painter.drawEllipse(QPointF(xOf(int(turn) + 1), yOf(series.percents[turn])), 1.5,
+                                    1.5);
+        }
+        const double y = margin + metrics.height() / 2.0;
+        painter.drawLine(QPointF(legendX, y), QPointF(legendX + 2 * margin, y));
+        legendX += 2 * margin + margin / 2.0;
+        painter.setPen(colours.color(QPalette::Text));
+        const QString name = metrics.elidedText(series.name, Qt::ElideRight, 12 * metrics.height());
+        painter.drawText(QPointF(legendX, margin + metrics.ascent()), name);
+        legendX += metrics.horizontalAdvance(name) + 2 * margin;
+    }
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = colours.color(QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+} // namespace zorvel::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace zorvel::platform {
+
+// Chances by turn as lines, in the window's palette: turn 1 to the last turn from left to right,
+// 0 to 100 % from bottom to top, one line a series in its colour with its name in a legend.
+// Drawn in device-independent pixels, so it is sharp at any scale. The figures themselves are
+// for a table beside it: the accessible description only says what the chart shows.
+class ChanceChart : public QWidget {
+    Q_OBJECT
+public:
+    struct Series {
+        QString name;
+        QColor colour;
+        // At turn t, index t - 1, in percent.
+        std::vector<double> percents;
+        // Drawn wider: the series that sums up the others.
+        bool summary = false;
+    };
+
+    explicit ChanceChart(QWidget* parent);
+    // `turns` is the last turn on the scale; `emptyText` shows where there is no series.
+    void setSeries(std::vector<Series> series, int turns, const QString& emptyText);
+    QSize sizeHint() const override { return {420, 220}; }
+    QSize minimumSizeHint() const override { return {200, 120}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<Series> series_;
+    int turns_ = 1;
+    QString emptyText_;
+};
+
+} // namespace zorvel::platform
