@@ -100,6 +100,7 @@ std::optional<PlayedGame> readGame(Reader& reader, int form) {
             {},
             {},
             std::move(*note),
+            {},
             std::move(*id)};
     for (std::int64_t card = 0; card < *drawn; ++card) {
         auto name = reader.bytes("card");

@@ -16,6 +16,7 @@ KeptGameRecord sample() {
                     {"Ember Drake", "Null Field", "Ember Drake"},
                     {{"Null Field", 1}, {"Ember Drake", 1}},
                     "two lines\nof note",
+                    {},
                     "0f1e2d3c4b5a69788796a5b4c3d2e1f0"};
     return {"Ember Vanguard", "9f2c", 1765000700, {lost, lost}, {}};
 }
