@@ -663,6 +663,12 @@ std::vector<CardEffect> GameRecord::cards(const std::string& deckName,
     return cardsOfDeck(versions(deckName), games(deckName, version), version);
 }
 
+std::vector<GroupEffect> GameRecord::groups(const std::string& deckName,
+                                            const std::optional<std::string>& version) {
+    const ReadMoment moment(*this);
+    return groupsOfDeck(deckGroups(deckName), games(deckName, version));
+}
+
 std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
                                     const std::vector<GameSummary>& games,
                                     const std::optional<std::string>& version) {
@@ -689,6 +695,41 @@ std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
         cards.insert(game.drawn.begin(), game.drawn.end());
     }
     return cardEffects(draws, cards);
+}
+
+std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
+                                      const std::vector<GameSummary>& games) {
+    std::map<int, GroupEffect> effects;
+    // When the game that named each group ended: the latest game's name stands.
+    std::map<int, std::int64_t> namedAt;
+    for (const GameSummary& game : games)
+        for (const CardGroup& group : game.groups) {
+            // A copy drawn is one entry of the drawn list; a card put back left it.
+            const std::set<std::string> members(group.cards.begin(), group.cards.end());
+            const auto drawn =
+                std::count_if(game.drawn.begin(), game.drawn.end(),
+                              [&members](const std::string& card) { return members.count(card); });
+            const auto [at, first] = effects.try_emplace(group.number);
+            GroupEffect& effect = at->second;
+            if (first || game.ended > namedAt[group.number]) {
+                effect.card = group.name;
+                effect.number = group.number;
+                effect.need = group.need;
+                namedAt[group.number] = game.ended;
+            }
+            Tally& tally = drawn >= group.need ? effect.drawn : effect.notDrawn;
+            ++tally.games;
+            tally.won += game.won ? 1 : 0;
+        }
+    for (const CardGroup& group : kept)
+        if (const auto found = effects.find(group.number); found != effects.end()) {
+            found->second.card = group.name;
+            found->second.need = group.need;
+        }
+    std::vector<GroupEffect> byNumber;
+    for (auto& [number, effect] : effects)
+        byNumber.push_back(std::move(effect));
+    return byNumber;
 }
 
 std::string newGameId() {

@@ -156,6 +156,9 @@ public:
     // What each card of the deck (or version) does for it.
     std::vector<CardEffect> cards(const std::string& deckName,
                                   const std::optional<std::string>& version = std::nullopt);
+    // What each group of the deck does for it over the games of the deck (or version).
+    std::vector<GroupEffect> groups(const std::string& deckName,
+                                    const std::optional<std::string>& version = std::nullopt);
 
 private:
     Database& database();
@@ -178,6 +181,13 @@ std::string newGameId();
 std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
                                     const std::vector<GameSummary>& games,
                                     const std::optional<std::string>& version);
+
+// What each group does for a deck, from the groups the deck keeps and its games (or one
+// version's) as the record gave them: a row for each number that a game stored at its start,
+// counted over those games alone, by number. The group is named as the deck keeps it, or else
+// as its latest game stored it.
+std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
+                                      const std::vector<GameSummary>& games);
 
 // Seconds since 1970 in UTC, now.
 std::int64_t secondsNow();

@@ -429,6 +429,102 @@ TEST_F(GameRecordTest, VersionsShowWhatChanged) {
     EXPECT_EQ(cards.size(), 2u);
 }
 
+// Eight games worked by hand, two groups: "at least 1 of Ember Drake, Null Field" (group 1) and
+// "at least 2 of Orbital Lance, Quartz Sentinel" (group 2, which game 6 had as "at least 1 of
+// Orbital Lance"). A game speaks of a group only when it had the group at its start; a copy
+// drawn counts once for each copy.
+struct GroupRow {
+    int number;
+    std::string name;
+    std::int32_t need;
+    Tally met;
+    Tally notMet;
+};
+
+struct GroupsCase {
+    const char* name;
+    // Which version's games: none for every version's.
+    std::optional<int> version;
+    std::vector<GroupRow> rows;
+};
+
+class GroupsTest : public GameRecordTest, public ::testing::WithParamInterface<GroupsCase> {};
+
+TEST_P(GroupsTest, CountTheGamesThatHadTheGroupByWhetherItsNeedWasMet) {
+    const std::vector<std::pair<std::string, int>> lists[] = {
+        {{"Ember Drake", 3}, {"Null Field", 2}, {"Orbital Lance", 2}, {"Quartz Sentinel", 1}},
+        {{"Ember Drake", 3}, {"Null Field", 2}, {"Orbital Lance", 2}, {"Quartz Sentinel", 2}}};
+    const CardGroup openers{1, "Openers", 1, {"Ember Drake", "Null Field"}};
+    const CardGroup late{2, "Late game", 2, {"Orbital Lance", "Quartz Sentinel"}};
+    const CardGroup finishers{2, "Finishers", 1, {"Orbital Lance"}};
+    struct Played {
+        int list;
+        bool won;
+        std::vector<std::string> drawn;
+        std::vector<CardGroup> groups;
+    };
+    const Played played[] = {
+        // Openers met, late game not.
+        {0, true, {"Ember Drake", "Orbital Lance"}, {openers, late}},
+        {0, false, {"Quartz Sentinel"}, {openers, late}},
+        // Two copies of one card meet a need of two.
+        {0, true, {"Orbital Lance", "Orbital Lance"}, {openers, late}},
+        // Late game met, but the game did not have it.
+        {0, true, {"Null Field", "Orbital Lance", "Quartz Sentinel"}, {openers}},
+        {0, false, {"Ember Drake"}, {}},
+        {0, false, {"Orbital Lance", "Ember Drake", "Ember Drake"}, {openers, finishers}},
+        {1, true, {"Null Field", "Quartz Sentinel", "Orbital Lance"}, {openers, late}},
+        {1, false, {"Ember Drake", "Quartz Sentinel"}, {late}}};
+    GameRecord record(databasePath());
+    std::int64_t ended = 1000;
+    for (const Played& each : played) {
+        PlayedGame next =
+            game("Ember Vanguard", each.won, each.drawn, ended += 1000, lists[each.list]);
+        next.groups = each.groups;
+        record.add(next);
+    }
+    // The deck keeps group 1 under a name of its own, and a group 3 no game had.
+    record.keepDeckGroups("Ember Vanguard", {{1, "Early plays", 1, openers.cards},
+                                             {3, "Removal", 1, {"Ghost Protocol"}}});
+    const std::optional<std::string> version =
+        GetParam().version ? std::optional(deckVersion(listOf(lists[*GetParam().version])))
+                           : std::nullopt;
+
+    const std::vector<GroupEffect> groups = record.groups("Ember Vanguard", version);
+    ASSERT_EQ(groups.size(), GetParam().rows.size());
+    for (std::size_t row = 0; row < groups.size(); ++row) {
+        const GroupEffect& effect = groups[row];
+        const GroupRow& expected = GetParam().rows[row];
+        EXPECT_EQ(std::tie(effect.number, effect.card, effect.need),
+                  std::tie(expected.number, expected.name, expected.need));
+        EXPECT_EQ(std::tie(effect.drawn.games, effect.drawn.won),
+                  std::tie(expected.met.games, expected.met.won))
+            << expected.name;
+        EXPECT_EQ(std::tie(effect.notDrawn.games, effect.notDrawn.won),
+                  std::tie(expected.notMet.games, expected.notMet.won))
+            << expected.name;
+        const Interval interval = differenceInterval(expected.met, expected.notMet);
+        EXPECT_DOUBLE_EQ(effect.differenceInterval().low, interval.low) << expected.name;
+        EXPECT_DOUBLE_EQ(effect.differenceInterval().high, interval.high) << expected.name;
+        EXPECT_TRUE(effect.tooFewGames());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GroupsTest,
+    ::testing::Values(
+        // Group 1 is named as the deck keeps it, group 2 as its latest game had it.
+        GroupsCase{"EveryVersion",
+                   std::nullopt,
+                   {{1, "Early plays", 1, {4, 3}, {2, 1}}, {2, "Late game", 2, {3, 2}, {3, 1}}}},
+        GroupsCase{"TheFirstVersion",
+                   0,
+                   {{1, "Early plays", 1, {3, 2}, {2, 1}}, {2, "Finishers", 1, {2, 1}, {2, 1}}}},
+        GroupsCase{"TheSecondVersion",
+                   1,
+                   {{1, "Early plays", 1, {1, 1}, {0, 0}}, {2, "Late game", 2, {1, 1}, {1, 0}}}}),
+    [](const ::testing::TestParamInfo<GroupsCase>& info) { return std::string(info.param.name); });
+
 // Each earlier schema is brought up to date; a newer one is left alone.
 TEST_F(GameRecordTest, EarlierSchemasAreBroughtUpToDate) {
     fs::create_directories(folder.path("data/zorvel"));
@@ -816,6 +912,7 @@ TEST_F(GameRecordTest, TheSecondSchemasRecordTakesGroups) {
     EXPECT_EQ(games[0].id, "0f1e2d3c4b5a69788796a5b4c3d2e1f0");
     EXPECT_EQ(games[0].drawn, (std::vector<std::string>{"Ember Drake"}));
     EXPECT_TRUE(games[0].groups.empty());
+    EXPECT_TRUE(record.groups("Ember Vanguard").empty());
 
     const CardGroup openers{1, "Openers", 1, {"Ember Drake"}};
     record.keepDeckGroups("Ember Vanguard", {openers});
@@ -823,6 +920,7 @@ TEST_F(GameRecordTest, TheSecondSchemasRecordTakesGroups) {
     next.groups = {openers};
     record.add(next);
     EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{openers});
+    EXPECT_EQ(record.groups("Ember Vanguard").size(), 1u);
     record::Database raw(databasePath(), 0);
     EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
