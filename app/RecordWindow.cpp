@@ -71,6 +71,34 @@ QList<QTableWidgetItem*> tallyCells(const record::Tally& tally) {
             platform::figureCell(interval(tally), figureIf(tally.games > 0, tally.interval().low))};
 }
 
+// A card's row of the cards' table, or a group's, where "drawn" reads as its need met; greyed,
+// and saying why, where the difference tells nothing.
+QList<QTableWidgetItem*> effectRow(const record::CardEffect& effect, const QString& label,
+                                   const QColor& greyed, const QString& tooFewGames,
+                                   const QString& holdsZero) {
+    const record::Interval range = effect.differenceInterval();
+    QList<QTableWidgetItem*> items{
+        platform::textCell(label),
+        platform::figureCell(QString::number(effect.drawn.games), effect.drawn.games),
+        platform::figureCell(percent(effect.drawn.rate()),
+                             figureIf(effect.drawn.games > 0, effect.drawn.rate())),
+        platform::figureCell(percent(effect.notDrawn.rate()),
+                             figureIf(effect.notDrawn.games > 0, effect.notDrawn.rate())),
+        platform::figureCell(signedPercent(effect.difference()),
+                             figureIf(effect.comparable(), effect.difference())),
+        platform::figureCell(
+            QObject::tr("%1 to %2").arg(signedPercent(range.low), signedPercent(range.high)),
+            figureIf(effect.comparable(), range.low))};
+    if (!effect.telling()) {
+        const QString& why = effect.tooFewGames() ? tooFewGames : holdsZero;
+        for (QTableWidgetItem* item : items) {
+            item->setForeground(greyed);
+            item->setToolTip(why);
+        }
+    }
+    return items;
+}
+
 void selectRow(QTableWidget* table, int row) {
     if (row >= 0 && row < table->rowCount())
         table->setCurrentCell(row, 0);
@@ -110,6 +138,14 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
                                    {tr("Card"), tr("Drawn in"), tr("Win rate when drawn"),
                                     tr("Win rate when not drawn"), tr("Difference"),
                                     tr("95 % interval")});
+    // A group's row stands among the cards' and reads as theirs: its need met is a card drawn.
+    cards_->horizontalHeaderItem(1)->setToolTip(
+        tr("The games in which the card was drawn (for a group: its need met)"));
+    cards_->horizontalHeaderItem(2)->setToolTip(
+        tr("The win rate of the games in which the card was drawn (for a group: its need met)"));
+    cards_->horizontalHeaderItem(3)->setToolTip(
+        tr("The win rate of the games in which the card was not drawn (for a group: its need not "
+           "met)"));
     const QString hint =
         tr("Longer games draw more cards, so a card drawn more often in won games may only mean "
            "that those games lasted longer: the difference is a hint, not a proof.");
@@ -270,6 +306,7 @@ void RecordWindow::showDeck() {
     const std::optional<std::string> chosen = chosenVersion();
     const record::GameRecord::ReadMoment moment(game_.record());
     deckVersions_ = deck ? game_.record().versions(*deck) : std::vector<record::VersionSummary>{};
+    deckGroups_ = deck ? game_.record().deckGroups(*deck) : std::vector<record::CardGroup>{};
     filling_ = true;
     std::optional<platform::TableFilling> filling(versions_);
     // The first row stands for every version of the deck.
@@ -319,38 +356,31 @@ void RecordWindow::showVersion() {
         deck && version ? game_.record().games(*deck, version) : deckGames_;
     const std::vector<record::CardEffect> cards =
         record::cardsOfDeck(deckVersions_, games, version);
+    const std::vector<record::GroupEffect> groups = record::groupsOfDeck(deckGroups_, games);
     filling_ = true;
     std::optional<platform::TableFilling> fillingCards(cards_);
-    cards_->setRowCount(static_cast<int>(cards.size()));
+    cards_->setRowCount(static_cast<int>(groups.size() + cards.size()));
     const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
-    for (int row = 0; row < static_cast<int>(cards.size()); ++row) {
-        const record::CardEffect& card = cards[row];
-        const record::Interval range = card.differenceInterval();
-        QList<QTableWidgetItem*> items{
-            platform::textCell(text(card.card)),
-            platform::figureCell(QString::number(card.drawn.games), card.drawn.games),
-            platform::figureCell(percent(card.drawn.rate()),
-                                 figureIf(card.drawn.games > 0, card.drawn.rate())),
-            platform::figureCell(percent(card.notDrawn.rate()),
-                                 figureIf(card.notDrawn.games > 0, card.notDrawn.rate())),
-            platform::figureCell(signedPercent(card.difference()),
-                                 figureIf(card.comparable(), card.difference())),
-            platform::figureCell(
-                tr("%1 to %2").arg(signedPercent(range.low), signedPercent(range.high)),
-                figureIf(card.comparable(), range.low))};
-        if (!card.telling()) {
-            const QString why =
-                card.tooFewGames()
-                    ? tr("Fewer than %1 games with it drawn or not drawn: too few to mean much")
-                          .arg(record::CardEffect::FewGames)
-                    : tr("The interval holds zero: no sign yet that the card changes the result");
-            for (QTableWidgetItem* item : items) {
-                item->setForeground(greyed);
-                item->setToolTip(why);
-            }
-        }
-        platform::setRow(cards_, row, items);
-    }
+    const QString groupTooFew =
+        tr("Fewer than %1 games with its need met or not met: too few to mean much")
+            .arg(record::CardEffect::FewGames);
+    const QString groupHoldsZero =
+        tr("The interval holds zero: no sign yet that meeting the need changes the result");
+    const QString cardTooFew =
+        tr("Fewer than %1 games with it drawn or not drawn: too few to mean much")
+            .arg(record::CardEffect::FewGames);
+    const QString cardHoldsZero =
+        tr("The interval holds zero: no sign yet that the card changes the result");
+    // The deck's groups first: the plan for the deck before its single cards.
+    int cardsRow = 0;
+    for (const record::GroupEffect& group : groups)
+        platform::setRow(
+            cards_, cardsRow++,
+            effectRow(group, tr("Group: %1 (at least %2)").arg(text(group.card)).arg(group.need),
+                      greyed, groupTooFew, groupHoldsZero));
+    for (const record::CardEffect& card : cards)
+        platform::setRow(cards_, cardsRow++,
+                         effectRow(card, text(card.card), greyed, cardTooFew, cardHoldsZero));
     fillingCards.reset();
     std::optional<platform::TableFilling> fillingGames(games_);
     games_->setRowCount(static_cast<int>(games.size()));

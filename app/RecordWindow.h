@@ -71,6 +71,8 @@ private:
     std::vector<record::VersionSummary> deckVersions_;
     // The chosen deck's games of every version, newest first.
     std::vector<record::GameSummary> deckGames_;
+    // The groups the chosen deck keeps, which name its groups' rows.
+    std::vector<record::CardGroup> deckGroups_;
     // Games deleted while the window is open, the last one last.
     std::vector<record::PlayedGame> deleted_;
     // While the tables are being filled, no change is the player's.

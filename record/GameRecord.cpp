@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -73,8 +75,40 @@ const char* const Migrations[] = {
     "DROP TABLE games;"
     "ALTER TABLE games_2 RENAME TO games;"
     "CREATE INDEX games_by_version ON games(version, ended);",
+    // 3: a deck's groups of cards, kept under the deck for its next load, and each game's groups
+    // as they stood at its start. A card keeps its place in its group, so that a game taken out
+    // and added again is the same game.
+    "CREATE TABLE deck_groups ("
+    "  deck INTEGER NOT NULL REFERENCES decks(id),"
+    "  number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 4),"
+    "  name TEXT NOT NULL,"
+    "  need INTEGER NOT NULL CHECK (need >= 1),"
+    "  PRIMARY KEY (deck, number)) WITHOUT ROWID;"
+    "CREATE TABLE deck_group_cards ("
+    "  deck INTEGER NOT NULL,"
+    "  number INTEGER NOT NULL,"
+    "  position INTEGER NOT NULL,"
+    "  card INTEGER NOT NULL REFERENCES cards(id),"
+    "  PRIMARY KEY (deck, number, position),"
+    "  FOREIGN KEY (deck, number) REFERENCES deck_groups(deck, number) ON DELETE CASCADE)"
+    "  WITHOUT ROWID;"
+    "CREATE TABLE game_groups ("
+    "  game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
+    "  number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 4),"
+    "  name TEXT NOT NULL,"
+    "  need INTEGER NOT NULL CHECK (need >= 1),"
+    "  PRIMARY KEY (game, number)) WITHOUT ROWID;"
+    "CREATE TABLE game_group_cards ("
+    "  game INTEGER NOT NULL,"
+    "  number INTEGER NOT NULL,"
+    "  position INTEGER NOT NULL,"
+    "  card INTEGER NOT NULL REFERENCES cards(id),"
+    "  PRIMARY KEY (game, number, position),"
+    "  FOREIGN KEY (game, number) REFERENCES game_groups(game, number) ON DELETE CASCADE)"
+    "  WITHOUT ROWID;",
 };
 static_assert(std::size(Migrations) == GameRecord::SchemaVersion);
+static_assert(MaxCardGroups == 4, "the tables of groups hold numbers 1 to 4");
 
 // A file that is no database, or one whose own check finds it damaged: moved aside, and a new
 // one started. Nothing else is damage: a schema this SQLite cannot parse (a view of a newer
@@ -147,6 +181,80 @@ void bindDeck(Statement& query, const std::string& deckName,
               const std::optional<std::string>& version) {
     query.bind(1, deckName);
     query.bind(2, version);
+}
+
+// Where a deck's groups or a game's are kept: the groups, their cards, and the column that says
+// whose they are.
+struct GroupTables {
+    const char* groups;
+    const char* cards;
+    const char* owner;
+};
+constexpr GroupTables DeckGroups{"deck_groups", "deck_group_cards", "deck"};
+constexpr GroupTables GameGroups{"game_groups", "game_group_cards", "game"};
+
+void writeGroups(Database& db, const GroupTables& tables, std::int64_t owner,
+                 const std::vector<CardGroup>& groups) {
+    Statement addGroup(db, std::string("INSERT INTO ") + tables.groups + " (" + tables.owner +
+                               ", number, name, need) VALUES (?, ?, ?, ?)");
+    Statement addCard(db, "INSERT INTO cards (name) VALUES (?) ON CONFLICT DO NOTHING");
+    Statement addMember(db, std::string("INSERT INTO ") + tables.cards + " (" + tables.owner +
+                                ", number, position, card)"
+                                " SELECT ?1, ?2, ?3, id FROM cards WHERE name = ?4");
+    for (const CardGroup& group : groups) {
+        addGroup.bind(1, owner);
+        addGroup.bind(2, std::int64_t{group.number});
+        addGroup.bind(3, group.name);
+        addGroup.bind(4, std::int64_t{group.need});
+        addGroup.run();
+        for (std::size_t position = 0; position < group.cards.size(); ++position) {
+            addCard.bind(1, group.cards[position]);
+            addCard.run();
+            addMember.bind(1, owner);
+            addMember.bind(2, std::int64_t{group.number});
+            addMember.bind(3, static_cast<std::int64_t>(position + 1));
+            addMember.bind(4, group.cards[position]);
+            addMember.run();
+        }
+    }
+}
+
+// The groups of each owner that the query `owners` names (its parameters bound by `bind`), by
+// the owner's row, each owner's by number.
+std::map<std::int64_t, std::vector<CardGroup>>
+readGroups(Database& db, const GroupTables& tables, const std::string& owners,
+           const std::function<void(Statement&)>& bind) {
+    const std::string owner = tables.owner;
+    Statement groupsQuery(db, "SELECT " + owner + ", number, name, need FROM " + tables.groups +
+                                  " WHERE " + owner + " IN (" + owners + ") ORDER BY " + owner +
+                                  ", number");
+    bind(groupsQuery);
+    std::map<std::int64_t, std::vector<CardGroup>> groups;
+    while (groupsQuery.step())
+        groups[groupsQuery.number(0)].push_back({static_cast<int>(groupsQuery.number(1)),
+                                                 groupsQuery.text(2),
+                                                 static_cast<std::int32_t>(groupsQuery.number(3)),
+                                                 {}});
+    Statement cardsQuery(db, "SELECT m." + owner + ", m.number, c.name FROM " + tables.cards +
+                                 " m JOIN cards c ON c.id = m.card WHERE m." + owner + " IN (" +
+                                 owners + ") ORDER BY m." + owner + ", m.number, m.position");
+    bind(cardsQuery);
+    while (cardsQuery.step()) {
+        std::vector<CardGroup>& ownGroups = groups[cardsQuery.number(0)];
+        const int number = static_cast<int>(cardsQuery.number(1));
+        const auto group =
+            std::find_if(ownGroups.begin(), ownGroups.end(),
+                         [number](const CardGroup& g) { return g.number == number; });
+        if (group != ownGroups.end())
+            group->cards.push_back(cardsQuery.text(2));
+    }
+    return groups;
+}
+
+// A group as every deck begins with it tells nothing of the deck.
+bool asEveryDeckBegins(const CardGroup& group) {
+    return group.cards.empty() && group.need == 1 &&
+           group.name == "Group " + std::to_string(group.number);
 }
 
 } // namespace
@@ -343,6 +451,7 @@ std::string GameRecord::add(const PlayedGame& game) {
             addLeft.bind(3, copies);
             addLeft.run();
         }
+        writeGroups(db, GameGroups, row, game.groups);
         transaction.commit();
         return id;
     } catch (const SqliteError& error) {
@@ -392,6 +501,8 @@ std::optional<PlayedGame> GameRecord::take(const std::string& game) {
         left.bind(1, row);
         while (left.step())
             taken.left.emplace_back(left.text(0), static_cast<std::int32_t>(left.number(1)));
+        auto groups = readGroups(db, GameGroups, "?1", [row](Statement& q) { q.bind(1, row); });
+        taken.groups = std::move(groups[row]);
         remove(game);
         transaction.commit();
         return taken;
@@ -408,6 +519,44 @@ void GameRecord::setNote(const std::string& game, const std::string& note) {
         update.run();
     } catch (const SqliteError& error) {
         throw RecordError("The note could not be kept in " + path_ + ": " + error.what());
+    }
+}
+
+std::vector<CardGroup> GameRecord::deckGroups(const std::string& deckName) {
+    try {
+        const ReadMoment moment(*this);
+        auto groups = readGroups(database(), DeckGroups, "SELECT id FROM decks WHERE name = ?1",
+                                 [&deckName](Statement& q) { q.bind(1, deckName); });
+        return groups.empty() ? std::vector<CardGroup>{} : std::move(groups.begin()->second);
+    } catch (const SqliteError& error) {
+        throw RecordError(path_ + ": " + error.what());
+    }
+}
+
+void GameRecord::keepDeckGroups(const std::string& deckName, const std::vector<CardGroup>& groups) {
+    std::vector<CardGroup> worthKeeping;
+    std::copy_if(groups.begin(), groups.end(), std::back_inserter(worthKeeping),
+                 [](const CardGroup& group) { return !asEveryDeckBegins(group); });
+    try {
+        Database& db = database();
+        Transaction transaction(db);
+        Statement forget(
+            db, "DELETE FROM deck_groups WHERE deck = (SELECT id FROM decks WHERE name = ?)");
+        forget.bind(1, deckName);
+        forget.run();
+        // A deck with nothing to keep is not made a row of its own for it.
+        if (!worthKeeping.empty()) {
+            Statement addDeck(db, "INSERT INTO decks (name) VALUES (?) ON CONFLICT DO NOTHING");
+            addDeck.bind(1, deckName);
+            addDeck.run();
+            Statement deck(db, "SELECT id FROM decks WHERE name = ?");
+            deck.bind(1, deckName);
+            deck.step();
+            writeGroups(db, DeckGroups, deck.number(0), worthKeeping);
+        }
+        transaction.commit();
+    } catch (const SqliteError& error) {
+        throw RecordError("The deck's groups could not be kept in " + path_ + ": " + error.what());
     }
 }
 
@@ -488,7 +637,8 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                              secondsOfUtcText(query.text(4)),
                              query.number(5) != 0,
                              {},
-                             query.text(6)});
+                             query.text(6),
+                             {}});
         }
         Statement cards(db, "SELECT dr.game, c.name FROM drawn dr JOIN cards c ON c.id = dr.card"
                             " JOIN games g ON g.id = dr.game JOIN versions v ON v.id = g.version"
@@ -498,6 +648,10 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
         bindDeck(cards, deckName, version);
         while (cards.step())
             games[byRow.at(cards.number(0))].drawn.push_back(cards.text(1));
+        for (auto& [row, groups] :
+             readGroups(db, GameGroups, std::string("SELECT g.id") + GamesOfDeck,
+                        [&](Statement& q) { bindDeck(q, deckName, version); }))
+            games[byRow.at(row)].groups = std::move(groups);
         return games;
     } catch (const SqliteError& error) {
         throw RecordError(path_ + ": " + error.what());
@@ -507,6 +661,12 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
 std::vector<CardEffect> GameRecord::cards(const std::string& deckName,
                                           const std::optional<std::string>& version) {
     return cardsOfDeck(versions(deckName), games(deckName, version), version);
+}
+
+std::vector<GroupEffect> GameRecord::groups(const std::string& deckName,
+                                            const std::optional<std::string>& version) {
+    const ReadMoment moment(*this);
+    return groupsOfDeck(deckGroups(deckName), games(deckName, version));
 }
 
 std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
@@ -535,6 +695,41 @@ std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
         cards.insert(game.drawn.begin(), game.drawn.end());
     }
     return cardEffects(draws, cards);
+}
+
+std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
+                                      const std::vector<GameSummary>& games) {
+    std::map<int, GroupEffect> effects;
+    // When the game that named each group ended: the latest game's name stands.
+    std::map<int, std::int64_t> namedAt;
+    for (const GameSummary& game : games)
+        for (const CardGroup& group : game.groups) {
+            // A copy drawn is one entry of the drawn list; a card put back left it.
+            const std::set<std::string> members(group.cards.begin(), group.cards.end());
+            const auto drawn =
+                std::count_if(game.drawn.begin(), game.drawn.end(),
+                              [&members](const std::string& card) { return members.count(card); });
+            const auto [at, first] = effects.try_emplace(group.number);
+            GroupEffect& effect = at->second;
+            if (first || game.ended > namedAt[group.number]) {
+                effect.card = group.name;
+                effect.number = group.number;
+                effect.need = group.need;
+                namedAt[group.number] = game.ended;
+            }
+            Tally& tally = drawn >= group.need ? effect.drawn : effect.notDrawn;
+            ++tally.games;
+            tally.won += game.won ? 1 : 0;
+        }
+    for (const CardGroup& group : kept)
+        if (const auto found = effects.find(group.number); found != effects.end()) {
+            found->second.card = group.name;
+            found->second.need = group.need;
+        }
+    std::vector<GroupEffect> byNumber;
+    for (auto& [number, effect] : effects)
+        byNumber.push_back(std::move(effect));
+    return byNumber;
 }
 
 std::string newGameId() {

@@ -14,6 +14,9 @@ namespace zorvel::record {
 
 class Database;
 
+// The groups a deck has at most, numbered from 1.
+constexpr int MaxCardGroups = 4;
+
 // One of a deck's groups of cards, as the record keeps it: the player's plan for the deck, "at
 // least `need` of these". Text is UTF-8.
 struct CardGroup {
@@ -23,6 +26,8 @@ struct CardGroup {
     std::int32_t need = 1;
     // The cards' names, each in one group of the deck at most.
     std::vector<std::string> cards;
+
+    bool operator==(const CardGroup&) const = default;
 };
 
 // One game that ended with a result, as the record keeps it. Text is UTF-8.
@@ -81,6 +86,8 @@ struct GameSummary {
     bool won = false;
     std::vector<std::string> drawn;
     std::string note;
+    // As the game stored them at its start, by number.
+    std::vector<CardGroup> groups;
 };
 
 // The record of every game played to a result: an SQLite database of the user's own, opened at
@@ -89,7 +96,7 @@ struct GameSummary {
 class GameRecord {
 public:
     // The database's schema version (PRAGMA user_version) that this program writes.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     // How long a change waits for another connection that holds the database.
     static constexpr int BusyWaitMilliseconds = 2000;
 
@@ -121,7 +128,7 @@ public:
 
     // Raise RecordError when the database cannot be opened or written; nothing is half done.
     // Adds the game under its identity and returns it; a game the record holds already is not
-    // added again.
+    // added again. Its groups are refused as keepDeckGroups refuses them.
     std::string add(const PlayedGame& game);
     // True when the game was there.
     bool remove(const std::string& game);
@@ -131,7 +138,10 @@ public:
     void setNote(const std::string& game, const std::string& note);
 
     // The groups kept for a deck by its name, by number; none for a deck the record does not
-    // know. Keeping a deck's groups replaces the ones it had (none: it has no more).
+    // know. Keeping a deck's groups replaces the ones it had (none: it has no more). A group as
+    // every deck begins with it ("Group 2", a need of 1, no cards) is not kept, so it is not
+    // given back either: whoever shows the groups fills in the numbers missing. A number outside
+    // 1 to MaxCardGroups, a need below 1 or a number given twice is refused whole.
     std::vector<CardGroup> deckGroups(const std::string& deckName);
     void keepDeckGroups(const std::string& deckName, const std::vector<CardGroup>& groups);
 
@@ -146,6 +156,9 @@ public:
     // What each card of the deck (or version) does for it.
     std::vector<CardEffect> cards(const std::string& deckName,
                                   const std::optional<std::string>& version = std::nullopt);
+    // What each group of the deck does for it over the games of the deck (or version).
+    std::vector<GroupEffect> groups(const std::string& deckName,
+                                    const std::optional<std::string>& version = std::nullopt);
 
 private:
     Database& database();
@@ -168,6 +181,13 @@ std::string newGameId();
 std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
                                     const std::vector<GameSummary>& games,
                                     const std::optional<std::string>& version);
+
+// What each group does for a deck, from the groups the deck keeps and its games (or one
+// version's) as the record gave them: a row for each number that a game stored at its start,
+// counted over those games alone, by number. The group is named as the deck keeps it, or else
+// as its latest game stored it.
+std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
+                                      const std::vector<GameSummary>& games);
 
 // Seconds since 1970 in UTC, now.
 std::int64_t secondsNow();

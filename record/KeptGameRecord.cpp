@@ -1,13 +1,16 @@
 #include "record/KeptGameRecord.h"
 
 #include <charconv>
+#include <set>
 
 namespace zorvel::record {
 namespace {
 
-// The first form had no identities and nothing withdrawn; a start still reads it.
+// The first form had no identities and nothing withdrawn, the second no groups; a start still
+// reads both.
 constexpr std::string_view FirstHeader = "ZORVEL RECORD 1\n";
-constexpr std::string_view Header = "ZORVEL RECORD 2\n";
+constexpr std::string_view SecondHeader = "ZORVEL RECORD 2\n";
+constexpr std::string_view Header = "ZORVEL RECORD 3\n";
 // More entries than any real game holds: a damaged count is refused before anything is made.
 constexpr std::int64_t MaxEntries = 1000000;
 
@@ -38,6 +41,8 @@ public:
     // The form's number, or 0 for none this program reads.
     int header() {
         if (take(Header))
+            return 3;
+        if (take(SecondHeader))
             return 2;
         return take(FirstHeader) ? 1 : 0;
     }
@@ -100,6 +105,7 @@ std::optional<PlayedGame> readGame(Reader& reader, int form) {
             {},
             {},
             std::move(*note),
+            {},
             std::move(*id)};
     for (std::int64_t card = 0; card < *drawn; ++card) {
         auto name = reader.bytes("card");
@@ -116,6 +122,31 @@ std::optional<PlayedGame> readGame(Reader& reader, int form) {
         if (!copies || *copies < 0 || *copies > MaxEntries || !name)
             return std::nullopt;
         game.left.emplace_back(std::move(*name), static_cast<std::int32_t>(*copies));
+    }
+    if (form < 3)
+        return game;
+    const auto groups = reader.count("groups");
+    if (!groups || *groups > MaxCardGroups)
+        return std::nullopt;
+    std::set<std::int64_t> numbers;
+    for (std::int64_t entry = 0; entry < *groups; ++entry) {
+        const auto number = reader.number("number");
+        auto name = reader.bytes("name");
+        const auto need = reader.number("need");
+        const auto cards = reader.count("cards");
+        // What the record would refuse is damage here: a result that could never be recorded.
+        if (!number || *number < 1 || *number > MaxCardGroups || !numbers.insert(*number).second ||
+            !name || !need || *need < 1 || *need > MaxEntries || !cards)
+            return std::nullopt;
+        CardGroup group{
+            static_cast<int>(*number), std::move(*name), static_cast<std::int32_t>(*need), {}};
+        for (std::int64_t member = 0; member < *cards; ++member) {
+            auto card = reader.bytes("card");
+            if (!card)
+                return std::nullopt;
+            group.cards.push_back(std::move(*card));
+        }
+        game.groups.push_back(std::move(group));
     }
     return game;
 }
@@ -144,6 +175,15 @@ std::string encodeKeptGameRecord(const KeptGameRecord& game) {
         for (const auto& [card, copies] : played.left) {
             writer.number("copies", copies);
             writer.bytes("card", card);
+        }
+        writer.number("groups", static_cast<std::int64_t>(played.groups.size()));
+        for (const CardGroup& group : played.groups) {
+            writer.number("number", group.number);
+            writer.bytes("name", group.name);
+            writer.number("need", group.need);
+            writer.number("cards", static_cast<std::int64_t>(group.cards.size()));
+            for (const std::string& card : group.cards)
+                writer.bytes("card", card);
         }
     }
     writer.number("withdrawn", static_cast<std::int64_t>(game.withdrawn.size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -56,6 +57,14 @@ struct CardEffect {
     // Whether the difference says anything: enough games on both sides, and an interval that
     // does not hold zero.
     bool telling() const;
+};
+
+// What one of a deck's groups of cards does for it, read as a card's effect is: `drawn` holds
+// the games in which its need was met (that many copies of its cards drawn), `notDrawn` those in
+// which it was not, over the games that had the group at their start; `card` is its name.
+struct GroupEffect : CardEffect {
+    int number = 1;
+    std::int32_t need = 1;
 };
 
 // At each game, oldest first, the win rate over it and the games before it: `span` games at most.

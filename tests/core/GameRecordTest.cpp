@@ -168,7 +168,7 @@ TEST_P(CardsOfDeckTest, CountsOnlyTheGamesWhoseVersionHeldTheCard) {
         const std::string text = listOf(list);
         versions.push_back({deckVersion(text), text, {}, 0, 0, {}, {}});
         for (const auto& [won, drawn] : played)
-            games.push_back({"", deckVersion(text), 0, ++ended, won, drawn, ""});
+            games.push_back({"", deckVersion(text), 0, ++ended, won, drawn, "", {}});
     }
     const auto effects = cardsOfDeck(versions, games, std::nullopt);
     const auto effect = std::find_if(effects.begin(), effects.end(),
@@ -261,9 +261,17 @@ protected:
                     std::vector<std::pair<std::string, int>> list = {{"Ember Drake", 3},
                                                                      {"Null Field", 2}}) const {
         const std::string text = listOf(list);
-        return {deck,  text, deckVersion(text), ended - 600,
-                ended, won,  std::move(drawn),  {{"Null Field", 1}},
-                "",    ""};
+        return {deck,
+                text,
+                deckVersion(text),
+                ended - 600,
+                ended,
+                won,
+                std::move(drawn),
+                {{"Null Field", 1}},
+                "",
+                {},
+                ""};
     }
 
     testing::TempFolder folder;
@@ -303,6 +311,8 @@ TEST_F(GameRecordTest, AGameTakenOutComesBackWhole) {
     GameRecord record(databasePath());
     PlayedGame played = game("Ember Vanguard", true, {"Null Field", "Ember Drake"}, 1765000000);
     played.note = "close one";
+    played.groups = {{2, "Openers \xc3\x86", 2, {"Null Field", "Ember Drake", "Orbital Lance"}},
+                     {4, "Group 4", 1, {}}};
     const auto id = record.add(played);
     const PlayedGame taken = record.take(id).value();
     EXPECT_TRUE(record.games("Ember Vanguard").empty());
@@ -316,8 +326,48 @@ TEST_F(GameRecordTest, AGameTakenOutComesBackWhole) {
     EXPECT_EQ(taken.drawn, played.drawn);
     EXPECT_EQ(taken.left, played.left);
     EXPECT_EQ(taken.note, "close one");
+    EXPECT_EQ(taken.groups, played.groups);
     record.add(taken);
     EXPECT_EQ(record.games("Ember Vanguard").size(), 1u);
+    EXPECT_EQ(record.games("Ember Vanguard")[0].groups, played.groups);
+    EXPECT_EQ(record.take(id)->groups, played.groups) << "the same game, taken out again";
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM game_group_cards"), 0) << "its groups went too";
+}
+
+// A deck's groups come back whenever the deck is loaded again, by number; a group as every deck
+// begins with it is not kept, one the player named or gave a need is, without cards too.
+TEST_F(GameRecordTest, ADecksGroupsComeBackAsKept) {
+    const std::vector<CardGroup> groups = {{1, "Openers", 1, {"Ember Drake", "Null Field"}},
+                                           {2, "Group 2", 1, {}},
+                                           {3, "Finishers \xc3\x86", 1, {}},
+                                           {4, "Group 4", 2, {}}};
+    {
+        GameRecord record(databasePath());
+        EXPECT_TRUE(record.deckGroups("Ember Vanguard").empty()) << "a deck the record lacks";
+        record.keepDeckGroups("Ember Vanguard", groups);
+        record.keepDeckGroups("Quartz Syndicate", {{1, "Walls", 3, {"Quartz Sentinel"}}});
+    }
+    GameRecord record(databasePath());
+    EXPECT_EQ(record.deckGroups("Ember Vanguard"),
+              (std::vector<CardGroup>{groups[0], groups[2], groups[3]}));
+    EXPECT_TRUE(record.decks().empty()) << "a deck without games is no deck played";
+
+    record.keepDeckGroups("Ember Vanguard", {groups[2]});
+    EXPECT_EQ(record.deckGroups("Ember Vanguard"), (std::vector<CardGroup>{groups[2]}));
+    // Refused whole: what was kept stays.
+    for (const std::vector<CardGroup>& refused :
+         {std::vector<CardGroup>{groups[0], {5, "Fifth", 1, {}}},
+          std::vector<CardGroup>{groups[0], {2, "No need", 0, {"Null Field"}}},
+          std::vector<CardGroup>{groups[0], {1, "Twice", 1, {"Null Field"}}}}) {
+        EXPECT_THROW(record.keepDeckGroups("Ember Vanguard", refused), RecordError);
+        EXPECT_EQ(record.deckGroups("Ember Vanguard"), (std::vector<CardGroup>{groups[2]}));
+    }
+    record.keepDeckGroups("Ember Vanguard", {groups[1]});
+    EXPECT_TRUE(record.deckGroups("Ember Vanguard").empty());
+    EXPECT_EQ(record.deckGroups("Quartz Syndicate").size(), 1u);
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM deck_group_cards"), 1) << "only the Walls' card";
 }
 
 #ifndef _WIN32
@@ -378,6 +428,102 @@ TEST_F(GameRecordTest, VersionsShowWhatChanged) {
     const auto cards = record.cards("Ember Vanguard", versions[0].version);
     EXPECT_EQ(cards.size(), 2u);
 }
+
+// Eight games worked by hand, two groups: "at least 1 of Ember Drake, Null Field" (group 1) and
+// "at least 2 of Orbital Lance, Quartz Sentinel" (group 2, which game 6 had as "at least 1 of
+// Orbital Lance"). A game speaks of a group only when it had the group at its start; a copy
+// drawn counts once for each copy.
+struct GroupRow {
+    int number;
+    std::string name;
+    std::int32_t need;
+    Tally met;
+    Tally notMet;
+};
+
+struct GroupsCase {
+    const char* name;
+    // Which version's games: none for every version's.
+    std::optional<int> version;
+    std::vector<GroupRow> rows;
+};
+
+class GroupsTest : public GameRecordTest, public ::testing::WithParamInterface<GroupsCase> {};
+
+TEST_P(GroupsTest, CountTheGamesThatHadTheGroupByWhetherItsNeedWasMet) {
+    const std::vector<std::pair<std::string, int>> lists[] = {
+        {{"Ember Drake", 3}, {"Null Field", 2}, {"Orbital Lance", 2}, {"Quartz Sentinel", 1}},
+        {{"Ember Drake", 3}, {"Null Field", 2}, {"Orbital Lance", 2}, {"Quartz Sentinel", 2}}};
+    const CardGroup openers{1, "Openers", 1, {"Ember Drake", "Null Field"}};
+    const CardGroup late{2, "Late game", 2, {"Orbital Lance", "Quartz Sentinel"}};
+    const CardGroup finishers{2, "Finishers", 1, {"Orbital Lance"}};
+    struct Played {
+        int list;
+        bool won;
+        std::vector<std::string> drawn;
+        std::vector<CardGroup> groups;
+    };
+    const Played played[] = {
+        // Openers met, late game not.
+        {0, true, {"Ember Drake", "Orbital Lance"}, {openers, late}},
+        {0, false, {"Quartz Sentinel"}, {openers, late}},
+        // Two copies of one card meet a need of two.
+        {0, true, {"Orbital Lance", "Orbital Lance"}, {openers, late}},
+        // Late game met, but the game did not have it.
+        {0, true, {"Null Field", "Orbital Lance", "Quartz Sentinel"}, {openers}},
+        {0, false, {"Ember Drake"}, {}},
+        {0, false, {"Orbital Lance", "Ember Drake", "Ember Drake"}, {openers, finishers}},
+        {1, true, {"Null Field", "Quartz Sentinel", "Orbital Lance"}, {openers, late}},
+        {1, false, {"Ember Drake", "Quartz Sentinel"}, {late}}};
+    GameRecord record(databasePath());
+    std::int64_t ended = 1000;
+    for (const Played& each : played) {
+        PlayedGame next =
+            game("Ember Vanguard", each.won, each.drawn, ended += 1000, lists[each.list]);
+        next.groups = each.groups;
+        record.add(next);
+    }
+    // The deck keeps group 1 under a name of its own, and a group 3 no game had.
+    record.keepDeckGroups("Ember Vanguard", {{1, "Early plays", 1, openers.cards},
+                                             {3, "Removal", 1, {"Ghost Protocol"}}});
+    const std::optional<std::string> version =
+        GetParam().version ? std::optional(deckVersion(listOf(lists[*GetParam().version])))
+                           : std::nullopt;
+
+    const std::vector<GroupEffect> groups = record.groups("Ember Vanguard", version);
+    ASSERT_EQ(groups.size(), GetParam().rows.size());
+    for (std::size_t row = 0; row < groups.size(); ++row) {
+        const GroupEffect& effect = groups[row];
+        const GroupRow& expected = GetParam().rows[row];
+        EXPECT_EQ(std::tie(effect.number, effect.card, effect.need),
+                  std::tie(expected.number, expected.name, expected.need));
+        EXPECT_EQ(std::tie(effect.drawn.games, effect.drawn.won),
+                  std::tie(expected.met.games, expected.met.won))
+            << expected.name;
+        EXPECT_EQ(std::tie(effect.notDrawn.games, effect.notDrawn.won),
+                  std::tie(expected.notMet.games, expected.notMet.won))
+            << expected.name;
+        const Interval interval = differenceInterval(expected.met, expected.notMet);
+        EXPECT_DOUBLE_EQ(effect.differenceInterval().low, interval.low) << expected.name;
+        EXPECT_DOUBLE_EQ(effect.differenceInterval().high, interval.high) << expected.name;
+        EXPECT_TRUE(effect.tooFewGames());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GroupsTest,
+    ::testing::Values(
+        // Group 1 is named as the deck keeps it, group 2 as its latest game had it.
+        GroupsCase{"EveryVersion",
+                   std::nullopt,
+                   {{1, "Early plays", 1, {4, 3}, {2, 1}}, {2, "Late game", 2, {3, 2}, {3, 1}}}},
+        GroupsCase{"TheFirstVersion",
+                   0,
+                   {{1, "Early plays", 1, {3, 2}, {2, 1}}, {2, "Finishers", 1, {2, 1}, {2, 1}}}},
+        GroupsCase{"TheSecondVersion",
+                   1,
+                   {{1, "Early plays", 1, {1, 1}, {0, 0}}, {2, "Late game", 2, {1, 1}, {1, 0}}}}),
+    [](const ::testing::TestParamInfo<GroupsCase>& info) { return std::string(info.param.name); });
 
 // Each earlier schema is brought up to date; a newer one is left alone.
 TEST_F(GameRecordTest, EarlierSchemasAreBroughtUpToDate) {
@@ -727,6 +873,56 @@ TEST_F(GameRecordTest, TheFirstSchemasGamesGetIdentities) {
     record::Database raw(databasePath(), 0);
     EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM drawn"), 2) << "the removed game's cards went";
+    EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
+}
+
+// A record of the second schema keeps its games, which had no groups, and takes groups from then
+// on.
+TEST_F(GameRecordTest, TheSecondSchemasRecordTakesGroups) {
+    fs::create_directories(folder.path("data/zorvel"));
+    {
+        record::Database second(databasePath(), 0);
+        second.exec("CREATE TABLE decks (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+                    "CREATE TABLE versions (id INTEGER PRIMARY KEY, deck INTEGER NOT NULL"
+                    " REFERENCES decks(id), digest TEXT NOT NULL, list TEXT NOT NULL,"
+                    " UNIQUE (deck, digest));"
+                    "CREATE TABLE cards (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+                    "CREATE TABLE drawn (game INTEGER NOT NULL REFERENCES games(id) ON DELETE"
+                    " CASCADE, position INTEGER NOT NULL, card INTEGER NOT NULL REFERENCES"
+                    " cards(id), PRIMARY KEY (game, position)) WITHOUT ROWID;"
+                    "CREATE TABLE left_in_deck (game INTEGER NOT NULL REFERENCES games(id) ON"
+                    " DELETE CASCADE, card INTEGER NOT NULL REFERENCES cards(id), copies INTEGER"
+                    " NOT NULL, PRIMARY KEY (game, card)) WITHOUT ROWID;"
+                    "CREATE TABLE games (id INTEGER PRIMARY KEY AUTOINCREMENT, game TEXT NOT NULL"
+                    " UNIQUE, version INTEGER NOT NULL REFERENCES versions(id), started TEXT NOT"
+                    " NULL, ended TEXT NOT NULL, result TEXT NOT NULL CHECK (result IN ('won',"
+                    " 'lost')), note TEXT NOT NULL DEFAULT '');"
+                    "CREATE INDEX games_by_version ON games(version, ended);"
+                    "INSERT INTO decks VALUES (1, 'Ember Vanguard');"
+                    "INSERT INTO versions VALUES (1, 1, 'd1', '3 Ember Drake\n');"
+                    "INSERT INTO games VALUES (1, '0f1e2d3c4b5a69788796a5b4c3d2e1f0', 1,"
+                    " '2025-12-06T05:36:40Z', '2025-12-06T05:46:40Z', 'won', 'second');"
+                    "INSERT INTO cards VALUES (1, 'Ember Drake');"
+                    "INSERT INTO drawn VALUES (1, 1, 1);"
+                    "PRAGMA user_version = 2;");
+    }
+    GameRecord record(databasePath());
+    const auto games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].id, "0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+    EXPECT_EQ(games[0].drawn, (std::vector<std::string>{"Ember Drake"}));
+    EXPECT_TRUE(games[0].groups.empty());
+    EXPECT_TRUE(record.groups("Ember Vanguard").empty());
+
+    const CardGroup openers{1, "Openers", 1, {"Ember Drake"}};
+    record.keepDeckGroups("Ember Vanguard", {openers});
+    PlayedGame next = game("Ember Vanguard", false, {}, 1765000000);
+    next.groups = {openers};
+    record.add(next);
+    EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{openers});
+    EXPECT_EQ(record.groups("Ember Vanguard").size(), 1u);
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
 }
 

@@ -16,6 +16,8 @@ KeptGameRecord sample() {
                     {"Ember Drake", "Null Field", "Ember Drake"},
                     {{"Null Field", 1}, {"Ember Drake", 1}},
                     "two lines\nof note",
+                    {{1, "Openers \xc3\x86", 1, {"Ember Drake", "Null Field"}},
+                     {3, "Finish\nline", 2, {"Orbital Lance"}}},
                     "0f1e2d3c4b5a69788796a5b4c3d2e1f0"};
     return {"Ember Vanguard", "9f2c", 1765000700, {lost, lost}, {}};
 }
@@ -32,6 +34,7 @@ TEST(KeptGameRecordTest, ComesBackAsKept) {
     EXPECT_EQ(game.drawn, sample().unrecorded[0].drawn);
     EXPECT_EQ(game.left, sample().unrecorded[0].left);
     EXPECT_EQ(game.note, "two lines\nof note");
+    EXPECT_EQ(game.groups, sample().unrecorded[0].groups);
     EXPECT_EQ(game.id, "0f1e2d3c4b5a69788796a5b4c3d2e1f0");
     EXPECT_FALSE(game.won);
     EXPECT_TRUE(decodeKeptGameRecord(encodeKeptGameRecord({})));
@@ -59,6 +62,22 @@ TEST(KeptGameRecordTest, TheFirstFormIsStillRead) {
     EXPECT_TRUE(back->withdrawn.empty());
 }
 
+// The second form, before groups: its games come back without them.
+TEST(KeptGameRecordTest, TheSecondFormIsReadWithoutGroups) {
+    const std::string second = "ZORVEL RECORD 2\ndeck 14\nEmber Vanguard\nversion 4\n9f2c\n"
+                               "started 1765000700\nunrecorded 1\nid 32\n"
+                               "0f1e2d3c4b5a69788796a5b4c3d2e1f0\ndeck 5\nQuill\nlist 14\n"
+                               "3 Ember Drake\n\nversion 4\n9f2c\nstarted 1765000000\n"
+                               "ended 1765000600\nwon 0\nnote 0\n\ndrawn 1\ncard 11\nEmber Drake\n"
+                               "left 1\ncopies 2\ncard 11\nEmber Drake\nwithdrawn 0\nend 0\n";
+    const auto back = decodeKeptGameRecord(second);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->unrecorded.size(), 1u);
+    EXPECT_EQ(back->unrecorded[0].id, "0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+    EXPECT_EQ(back->unrecorded[0].left.size(), 1u);
+    EXPECT_TRUE(back->unrecorded[0].groups.empty());
+}
+
 // A file cut short anywhere, or with a byte changed where a number or a label stands, is not
 // believed in part.
 TEST(KeptGameRecordTest, ADamagedFileIsBelievedNotAtAll) {
@@ -68,8 +87,9 @@ TEST(KeptGameRecordTest, ADamagedFileIsBelievedNotAtAll) {
     for (const auto& [from, to] :
          {std::pair{"unrecorded 2", "unrecorded 3"}, std::pair{"won 0", "won 7"},
           std::pair{"drawn 3", "drawn -1"}, std::pair{"deck 14", "deck 99999"},
-          std::pair{"ZORVEL RECORD 2", "ZORVEL RECORD 3"},
-          std::pair{"withdrawn 0", "withdrawn 2"}}) {
+          std::pair{"ZORVEL RECORD 3", "ZORVEL RECORD 4"}, std::pair{"withdrawn 0", "withdrawn 2"},
+          std::pair{"groups 2", "groups 3"}, std::pair{"number 3", "number 5"},
+          std::pair{"number 3", "number 1"}, std::pair{"need 1", "need 0"}}) {
         std::string damaged = text;
         damaged.replace(damaged.find(from), std::string(from).size(), to);
         EXPECT_FALSE(decodeKeptGameRecord(damaged)) << to;

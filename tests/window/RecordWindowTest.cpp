@@ -113,6 +113,33 @@ private slots:
         QCOMPARE(access->text(QAccessible::Name), QString("Decks"));
     }
 
+    // The deck's groups stand before its cards, each named as the deck keeps it, its figures
+    // read as a card's with its need met for drawn.
+    void showsTheDecksGroupsBeforeItsCards() {
+        FormFixture fixture;
+        playTwoGames(fixture);
+        {
+            record::GameRecord record(record::GameRecord::userDatabase());
+            for (const record::GameSummary& game : record.games("Round Deck")) {
+                record::PlayedGame played = record.take(game.id).value();
+                played.groups = {{1, "Openers", 1, {"Ember Drake", "Ghost Protocol"}}};
+                record.add(played);
+            }
+            record.keepDeckGroups("Round Deck", {{1, "Early drops", 1, {"Ember Drake"}}});
+        }
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+        QTableWidget* cards = table(fixture, "RecordCards");
+        QCOMPARE(cards->rowCount(), 4);
+        QCOMPARE(cellText(cards, 0, 0), QString("Group: Early drops (at least 1)"));
+        // Met in the game won, not in the game lost.
+        QCOMPARE(cellText(cards, 0, 1) + "/" + cellText(cards, 0, 2) + "/" + cellText(cards, 0, 3),
+                 QString("1/100 %/0 %"));
+        QCOMPARE(cards->item(0, 0)->foreground().color(),
+                 window->palette().color(QPalette::Disabled, QPalette::Text));
+        QVERIFY(cards->horizontalHeaderItem(1)->toolTip().contains("for a group: its need met"));
+    }
+
     void notesDeletionAndItsUndoFromTheKeyboard() {
         FormFixture fixture;
         QWidget* window = openAfterTwoGames(fixture);
