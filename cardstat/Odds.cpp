@@ -2,8 +2,9 @@
 
 #include "base/UInt128.h"
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace zorvel {
 
@@ -86,58 +87,112 @@ std::int64_t nextTurnChance(std::int32_t copies, std::int32_t cardsLeft) {
 
 namespace {
 
-// An unsigned integer of 256 bits, enough for a product of five counts below 2^31 times 1000.
-class Wide {
+// An unsigned integer as wide as its value: the counts of draws grow by up to 31 bits a turn, and
+// no fixed width would hold every number of turns.
+class Natural {
 public:
-    explicit Wide(std::uint64_t value = 0) {
-        limbs_[0] = static_cast<std::uint32_t>(value);
-        limbs_[1] = static_cast<std::uint32_t>(value >> 32);
+    explicit Natural(std::uint32_t value = 0) {
+        if (value != 0)
+            limbs_.push_back(value);
     }
-    Wide& operator*=(std::uint32_t factor) {
+    Natural& operator*=(std::uint32_t factor) {
+        if (factor == 0) {
+            limbs_.clear();
+            return *this;
+        }
         std::uint64_t carry = 0;
         for (auto& limb : limbs_) {
             const std::uint64_t product = static_cast<std::uint64_t>(limb) * factor + carry;
             limb = static_cast<std::uint32_t>(product);
             carry = product >> 32;
         }
+        if (carry != 0)
+            limbs_.push_back(static_cast<std::uint32_t>(carry));
         return *this;
     }
-    Wide& operator-=(const Wide& other) {
-        std::int64_t borrow = 0;
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            std::int64_t difference =
-                static_cast<std::int64_t>(limbs_[i]) - other.limbs_[i] - borrow;
-            borrow = difference < 0 ? 1 : 0;
-            limbs_[i] = static_cast<std::uint32_t>(difference + (borrow << 32));
+    // For a divisor known to divide the value, as k divides C(n, k - 1) * (n - k + 1).
+    Natural& divideExactly(std::uint32_t divisor) {
+        std::uint64_t rest = 0;
+        for (auto limb = limbs_.rbegin(); limb != limbs_.rend(); ++limb) {
+            const std::uint64_t dividend = (rest << 32) | *limb;
+            *limb = static_cast<std::uint32_t>(dividend / divisor);
+            rest = dividend % divisor;
         }
+        trim();
         return *this;
     }
-    friend int compare(const Wide& a, const Wide& b) {
+    // For a value no greater than this one.
+    Natural& operator-=(const Natural& other) {
+        std::uint64_t borrow = 0;
+        for (std::size_t i = 0; i < limbs_.size() && (i < other.limbs_.size() || borrow != 0);
+             ++i) {
+            const std::uint64_t taken = (i < other.limbs_.size() ? other.limbs_[i] : 0) + borrow;
+            const std::uint64_t difference = (std::uint64_t(1) << 32) + limbs_[i] - taken;
+            limbs_[i] = static_cast<std::uint32_t>(difference);
+            borrow = (difference >> 32) == 0 ? 1 : 0;
+        }
+        trim();
+        return *this;
+    }
+    // Adds a * b in place, so that the sums of many products need no value of their own; neither
+    // factor may be this value.
+    void addProduct(const Natural& a, const Natural& b) {
+        if (a.limbs_.empty() || b.limbs_.empty())
+            return;
+        limbs_.resize(std::max(limbs_.size(), a.limbs_.size() + b.limbs_.size()) + 1);
+        for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
+            std::uint64_t carry = 0;
+            for (std::size_t j = 0; j < b.limbs_.size(); ++j) {
+                const std::uint64_t sum =
+                    static_cast<std::uint64_t>(a.limbs_[i]) * b.limbs_[j] + limbs_[i + j] + carry;
+                limbs_[i + j] = static_cast<std::uint32_t>(sum);
+                carry = sum >> 32;
+            }
+            for (std::size_t k = i + b.limbs_.size(); carry != 0; ++k) {
+                const std::uint64_t sum = limbs_[k] + carry;
+                limbs_[k] = static_cast<std::uint32_t>(sum);
+                carry = sum >> 32;
+            }
+        }
+        trim();
+    }
+    friend int compare(const Natural& a, const Natural& b) {
+        if (a.limbs_.size() != b.limbs_.size())
+            return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
         for (std::size_t i = a.limbs_.size(); i-- > 0;)
             if (a.limbs_[i] != b.limbs_[i])
                 return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
         return 0;
     }
-    friend Wide operator*(Wide value, std::uint32_t factor) { return value *= factor; }
-    friend Wide operator-(Wide value, const Wide& other) { return value -= other; }
+    friend Natural operator*(Natural value, std::uint32_t factor) { return value *= factor; }
+    friend Natural operator-(Natural value, const Natural& other) { return value -= other; }
 
 private:
-    std::array<std::uint32_t, 8> limbs_{};
+    // No leading zero limbs, so that the sizes order the values.
+    void trim() {
+        while (!limbs_.empty() && limbs_.back() == 0)
+            limbs_.pop_back();
+    }
+
+    std::vector<std::uint32_t> limbs_; // lowest first
 };
 
 // numerator / denominator in thousandths, rounded half to even; the quotient lies in [0, 1].
-std::int64_t thousandths(const Wide& numerator, const Wide& denominator) {
-    const Wide scaled = numerator * 1000;
+std::int64_t thousandths(const Natural& numerator, const Natural& denominator) {
+    const Natural scaled = numerator * 1000;
+    Natural product;
     std::uint32_t low = 0;
     std::uint32_t high = 1000;
     while (low < high) { // the largest k with k * denominator <= scaled
         const std::uint32_t middle = (low + high + 1) / 2;
-        if (compare(denominator * middle, scaled) <= 0)
+        product = denominator;
+        if (compare(product *= middle, scaled) <= 0)
             low = middle;
         else
             high = middle - 1;
     }
-    const Wide twiceRest = (scaled - denominator * low) * 2;
+    product = denominator;
+    const Natural twiceRest = (scaled - (product *= low)) * 2;
     const int half = compare(twiceRest, denominator);
     return low + ((half > 0 || (half == 0 && low % 2 == 1)) ? 1 : 0);
 }
@@ -155,8 +210,8 @@ std::int64_t chanceWithinTurns(std::int32_t copies, std::int32_t cardsLeft, int 
     if (turns >= left - copies + 1)
         return 1000;
     // C(N - c, t) / C(N, t) as a product of t quotients (N - c - i) / (N - i).
-    Wide kept(1);
-    Wide all(1);
+    Natural kept(1);
+    Natural all(1);
     for (int i = 0; i < turns; ++i) {
         kept *= static_cast<std::uint32_t>(left - copies - i);
         all *= static_cast<std::uint32_t>(left - i);

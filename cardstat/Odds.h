@@ -13,7 +13,7 @@ std::int64_t nextTurnChance(std::int32_t copies, std::int32_t cardsLeft);
 
 // The chance, in tenths of a percent rounded half to even, of drawing at least one of `copies`
 // within `turns` turns, one card a turn, with `cardsLeft` cards left: 1 - C(N - c, t) / C(N, t),
-// and all of it once t >= N - c + 1. Exact for every count up to 2^31 - 1.
+// and all of it once t >= N - c + 1. Exact for every count up to 2^31 - 1 and any number of turns.
 std::int64_t chanceWithinTurns(std::int32_t copies, std::int32_t cardsLeft, int turns);
 
 // The expected number of turns until the first copy, (N + 1) / (c + 1), in tenths rounded half

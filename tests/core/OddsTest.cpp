@@ -46,7 +46,7 @@ TEST(OddsTest, EveryCountAndTurnOfSmallDecksMatchesWholeBinomials) {
 struct HugeCase {
     std::int32_t copies;
     std::int32_t cardsLeft;
-    std::int64_t within1, within2, within3, within5;
+    std::int64_t within1, within2, within3, within5, within10, within12;
 };
 
 class HugeDeckTest : public ::testing::TestWithParam<HugeCase> {};
@@ -58,16 +58,18 @@ TEST_P(HugeDeckTest, StaysExact) {
     EXPECT_EQ(chanceWithinTurns(c.copies, c.cardsLeft, 2), c.within2);
     EXPECT_EQ(chanceWithinTurns(c.copies, c.cardsLeft, 3), c.within3);
     EXPECT_EQ(chanceWithinTurns(c.copies, c.cardsLeft, 5), c.within5);
+    EXPECT_EQ(chanceWithinTurns(c.copies, c.cardsLeft, 10), c.within10);
+    EXPECT_EQ(chanceWithinTurns(c.copies, c.cardsLeft, 12), c.within12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, HugeDeckTest,
-                         ::testing::Values(HugeCase{1, 2147483647, 0, 0, 0, 0},
-                                           HugeCase{1073741824, 2147483647, 500, 750, 875, 969},
-                                           HugeCase{123456789, 2000000000, 62, 120, 174, 273},
-                                           HugeCase{40000000, 2147483647, 19, 37, 55, 90},
-                                           HugeCase{2147483, 2147483647, 1, 2, 3, 5},
-                                           HugeCase{2147483646, 2147483647, 1000, 1000, 1000,
-                                                    1000}));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, HugeDeckTest,
+    ::testing::Values(HugeCase{1, 2147483647, 0, 0, 0, 0, 0, 0},
+                      HugeCase{1073741824, 2147483647, 500, 750, 875, 969, 999, 1000},
+                      HugeCase{123456789, 2000000000, 62, 120, 174, 273, 471, 534},
+                      HugeCase{40000000, 2147483647, 19, 37, 55, 90, 171, 202},
+                      HugeCase{2147483, 2147483647, 1, 2, 3, 5, 10, 12},
+                      HugeCase{2147483646, 2147483647, 1000, 1000, 1000, 1000, 1000, 1000}));
 
 TEST(OddsTest, HalfATenthGoesToTheEvenTenth) {
     EXPECT_EQ(chanceWithinTurns(1, 2000, 1), 0); // 0.05%
