@@ -219,6 +219,111 @@ std::int64_t chanceWithinTurns(std::int32_t copies, std::int32_t cardsLeft, int 
     return thousandths(all - kept, all);
 }
 
+namespace {
+
+// Adds to `sum` the ways to draw `drawn` cards that take t of them from some groups, in ways[t]
+// ways, and the other drawn - t from the `rest` cards outside those groups: ways[t] * C(rest,
+// drawn - t) for each t.
+void addDrawsWithTheRest(Natural& sum, const std::vector<Natural>& ways, std::int64_t rest,
+                         std::int64_t drawn) {
+    Natural outside(1); // C(rest, k)
+    for (std::int64_t k = 0; k <= drawn && k <= rest; ++k) {
+        if (k > 0) {
+            outside *= static_cast<std::uint32_t>(rest - k + 1);
+            outside.divideExactly(static_cast<std::uint32_t>(k));
+        }
+        const std::int64_t fromGroups = drawn - k;
+        if (fromGroups < static_cast<std::int64_t>(ways.size()))
+            sum.addProduct(ways[static_cast<std::size_t>(fromGroups)], outside);
+    }
+}
+
+// The draws that meet every need, by inclusion-exclusion over the sets of groups left below their
+// needs: the draws of the sets of an even count (the empty set's being every draw) less those of
+// an odd count, the two sums kept apart as unsigned numbers until the end.
+class MissedNeeds {
+public:
+    MissedNeeds(const std::vector<GroupNeed>& groups, std::int64_t drawn) : drawn_(drawn) {
+        for (const GroupNeed& group : groups) {
+            left_.push_back(group.left);
+            std::vector<Natural>& row = belowNeed_.emplace_back();
+            Natural ways(1); // C(left, x)
+            for (std::int32_t x = 0; x < group.need; ++x) {
+                if (x > 0) {
+                    ways *= static_cast<std::uint32_t>(group.left - x + 1);
+                    ways.divideExactly(static_cast<std::uint32_t>(x));
+                }
+                row.push_back(ways);
+            }
+        }
+    }
+
+    Natural meetingEveryNeed(const Natural& everyDraw, std::int64_t cardsLeft) {
+        evenSets_ = everyDraw;
+        oddSets_ = Natural();
+        addSetsFrom(0, {Natural(1)}, cardsLeft, false);
+        return evenSets_ - oddSets_;
+    }
+
+private:
+    // Every set of the groups from `next` on joined to a set whose draws of t cards from its
+    // groups number ways[t], with `rest` cards outside it and `oddCount` telling its count.
+    void addSetsFrom(std::size_t next, const std::vector<Natural>& ways, std::int64_t rest,
+                     bool oddCount) {
+        for (std::size_t group = next; group < belowNeed_.size(); ++group) {
+            const std::vector<Natural>& row = belowNeed_[group];
+            // More than `drawn` cards from the groups is no draw at all.
+            std::vector<Natural> joined(
+                std::min(ways.size() + row.size() - 1, static_cast<std::size_t>(drawn_) + 1));
+            for (std::size_t t = 0; t < ways.size(); ++t)
+                for (std::size_t x = 0; x < row.size() && t + x < joined.size(); ++x)
+                    joined[t + x].addProduct(ways[t], row[x]);
+            const std::int64_t joinedRest = rest - left_[group];
+            addDrawsWithTheRest(oddCount ? evenSets_ : oddSets_, joined, joinedRest, drawn_);
+            addSetsFrom(group + 1, joined, joinedRest, !oddCount);
+        }
+    }
+
+    std::int64_t drawn_;
+    std::vector<std::int64_t> left_;
+    std::vector<std::vector<Natural>> belowNeed_; // C(left, x) for each x below the group's need
+    Natural evenSets_;
+    Natural oddSets_;
+};
+
+} // namespace
+
+std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::int32_t cardsLeft,
+                                     int turns) {
+    std::vector<GroupNeed> needed;
+    for (const GroupNeed& group : groups)
+        if (group.need >= 1)
+            needed.push_back(group);
+    if (needed.empty())
+        return 1000;
+    if (turns < 1 || cardsLeft < 1)
+        return 0;
+    const std::int64_t drawn = std::min<std::int64_t>(turns, cardsLeft);
+    std::int64_t inGroups = 0;
+    std::int64_t needs = 0;
+    for (const GroupNeed& group : needed) {
+        if (group.left < group.need)
+            return 0;
+        inGroups += group.left;
+        needs += group.need;
+    }
+    if (needs > drawn)
+        return 0;
+    // Counts past the deck, as totals that wrapped around give, leave no card outside the groups;
+    // chanceWithinTurns has every draw a copy for copies past the deck likewise.
+    if (inGroups > cardsLeft)
+        return 1000;
+    Natural everyDraw; // C(N, n)
+    addDrawsWithTheRest(everyDraw, {Natural(1)}, cardsLeft, drawn);
+    return thousandths(MissedNeeds(needed, drawn).meetingEveryNeed(everyDraw, cardsLeft),
+                       everyDraw);
+}
+
 std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft) {
     if (copies <= 0 || cardsLeft < 1)
         return -1;
