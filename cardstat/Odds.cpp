@@ -324,26 +324,30 @@ std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::
                        everyDraw);
 }
 
-std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft) {
-    if (copies <= 0 || cardsLeft < 1)
+std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft, std::int32_t need) {
+    if (need < 1 || copies < need || cardsLeft < 1)
         return -1;
-    const std::int64_t numerator = (static_cast<std::int64_t>(cardsLeft) + 1) * 10;
-    const std::int64_t denominator = static_cast<std::int64_t>(copies) + 1;
-    const std::int64_t quotient = numerator / denominator;
-    const std::int64_t twiceRest = (numerator % denominator) * 2;
+    const std::uint64_t denominator = static_cast<std::uint64_t>(copies) + 1;
+    // Up to 2^66 before the division.
+    const UInt128::Division division = UInt128::multiply(static_cast<std::uint64_t>(need) * 10,
+                                                         static_cast<std::uint64_t>(cardsLeft) + 1)
+                                           .divide(denominator);
+    const std::uint64_t quotient = division.quotient.low();
+    const std::uint64_t twiceRest = division.remainder * 2;
     const bool up = twiceRest > denominator || (twiceRest == denominator && quotient % 2 == 1);
-    return quotient + (up ? 1 : 0);
+    return static_cast<std::int64_t>(quotient + (up ? 1 : 0));
 }
 
-std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft) {
+std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft, std::int32_t need) {
     if (cardsLeft < 1)
         return {};
+    const std::vector<GroupNeed> card{{copies, need}};
     const std::string dot = " \xB7 ";
-    std::string text = "Next turn " + tenthsText(chanceWithinTurns(copies, cardsLeft, 1)) + "%";
+    std::string text = "Next turn " + tenthsText(chanceToMeetWithinTurns(card, cardsLeft, 1)) + "%";
     for (int turns : {2, 3, 5})
         text += dot + std::to_string(turns) + " turns " +
-                tenthsText(chanceWithinTurns(copies, cardsLeft, turns)) + "%";
-    const std::int64_t expected = expectedTurnsTenths(copies, cardsLeft);
+                tenthsText(chanceToMeetWithinTurns(card, cardsLeft, turns)) + "%";
+    const std::int64_t expected = expectedTurnsTenths(copies, cardsLeft, need);
     if (expected >= 0)
         text += dot + "expected in " + tenthsText(expected) + " turns";
     return text;

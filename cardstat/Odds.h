@@ -35,12 +35,15 @@ struct GroupNeed {
 std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::int32_t cardsLeft,
                                      int turns);
 
-// The expected number of turns until the first copy, (N + 1) / (c + 1), in tenths rounded half
-// to even; -1 without copies.
-std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft);
+// The expected turn of the need-th copy, need * (N + 1) / (c + 1), in tenths rounded half to
+// even; -1 with fewer copies than the need, a need below 1 or no card left.
+std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft,
+                                 std::int32_t need = 1);
 
-// "Next turn 22.2% · 2 turns 40.5% · 3 turns 54.9% · 5 turns 76.0% · expected in 4.5 turns",
-// in Windows-1252; empty when the deck is empty.
-std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft);
+// "Next turn 22.2% · 2 turns 40.5% · 3 turns 54.9% · 5 turns 76.0% · expected in 4.5 turns", in
+// Windows-1252: the chance of drawing at least `need` of `copies` within each count of turns and
+// the expected turn of the need-th copy; empty when the deck is empty.
+std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft,
+                                 std::int32_t need = 1);
 
 } // namespace zorvel

@@ -327,5 +327,47 @@ TEST(OddsOfGroupsTest, HugeCountsAgreeWithLongDoubleSums) {
     EXPECT_GT(chanceToMeetWithinTurns(tenInAll, INT_MAX, 10), 0);
 }
 
+TEST(OddsOfGroupsTest, ExpectedTurnOfTheNeedMatchesTheAverageOverEveryPlacing) {
+    for (int cardsLeft = 1; cardsLeft <= 12; ++cardsLeft) {
+        // By copies and need, the placings of the copies and the sum of the need-th copy's turns.
+        std::vector<std::uint64_t> placings(cardsLeft + 1);
+        std::vector<std::vector<std::uint64_t>> turnSums(cardsLeft + 1,
+                                                         std::vector<std::uint64_t>(4));
+        for (unsigned copiesAt = 0; copiesAt < (1u << cardsLeft); ++copiesAt) {
+            const int copies = std::popcount(copiesAt);
+            ++placings[copies];
+            int seen = 0;
+            for (int turn = 1; turn <= cardsLeft && seen < 3; ++turn)
+                if ((copiesAt >> (turn - 1)) & 1u)
+                    turnSums[copies][++seen] += turn;
+        }
+        for (int copies = 0; copies <= cardsLeft; ++copies)
+            for (int need = 1; need <= 3; ++need)
+                ASSERT_EQ(expectedTurnsTenths(copies, cardsLeft, need),
+                          copies < need
+                              ? -1
+                              : roundedHalfToEven(turnSums[copies][need] * 10, placings[copies]))
+                    << need << " of " << copies << " in " << cardsLeft;
+    }
+}
+
+TEST(OddsOfGroupsTest, ExpectedTurnOfHugeCountsIsExact) {
+    EXPECT_EQ(expectedTurnsTenths(1 << 30, INT_MAX, 1 << 30), 21474836460); // just over 2^31 - 2
+    EXPECT_EQ(expectedTurnsTenths(INT_MAX, INT_MAX, 3), 30);
+    EXPECT_EQ(expectedTurnsTenths(3, INT_MAX, 3), 16106127360);
+    EXPECT_EQ(expectedTurnsTenths(2, INT_MAX, 2), 14316557653);
+    EXPECT_EQ(expectedTurnsTenths(5, 8, 0), -1);
+    EXPECT_EQ(expectedTurnsTenths(5, 0, 2), -1);
+}
+
+TEST(OddsOfGroupsTest, TooltipTextForANeedOfTwo) {
+    // 6/153, 88/816 and 2562/8568 of the draws hold two of the four; the second comes at 2 * 19/5.
+    EXPECT_EQ(oddsOverTheNextTurns(4, 18, 2),
+              "Next turn 0.0% \xB7 2 turns 3.9% \xB7 3 turns 10.8% \xB7 5 turns 29.9% \xB7 "
+              "expected in 7.6 turns");
+    EXPECT_EQ(oddsOverTheNextTurns(1, 18, 2),
+              "Next turn 0.0% \xB7 2 turns 0.0% \xB7 3 turns 0.0% \xB7 5 turns 0.0%");
+}
+
 } // namespace
 } // namespace zorvel
