@@ -156,6 +156,31 @@ void oddsTooltip(benchmark::State& state) {
 }
 BENCHMARK(oddsTooltip)->Arg(60)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// Target: the chances of four groups of a deck, each alone and all of them together, within 1 to
+// 10 turns, far below the whole glance's 1 ms for 60 cards and 20 ms for 10,000. Four needs of 3
+// cannot all be met within 10 turns, which the chance sees before any arithmetic; needs of 3, 3,
+// 2 and 2 can, with the most work that needs of 1 to 3 ask for within 10 turns.
+void fourGroupNeedsOverTenTurns(benchmark::State& state) {
+    const auto cardsLeft = static_cast<std::int32_t>(state.range(0));
+    const auto groupSize = static_cast<std::int32_t>(state.range(1));
+    const auto laterNeed = static_cast<std::int32_t>(state.range(2));
+    const std::vector<GroupNeed> groups = {
+        {groupSize, 3}, {groupSize, 3}, {groupSize, laterNeed}, {groupSize, laterNeed}};
+    for (auto _ : state)
+        for (int turns = 1; turns <= 10; ++turns) {
+            for (const GroupNeed& group : groups)
+                benchmark::DoNotOptimize(chanceToMeetWithinTurns({group}, cardsLeft, turns));
+            benchmark::DoNotOptimize(chanceToMeetWithinTurns(groups, cardsLeft, turns));
+        }
+}
+BENCHMARK(fourGroupNeedsOverTenTurns)
+    ->ArgNames({"cards", "group", "laterNeed"})
+    ->Args({60, 4, 3})
+    ->Args({60, 4, 2})
+    ->Args({10000, 600, 3})
+    ->Args({10000, 600, 2})
+    ->Unit(benchmark::kMicrosecond);
+
 // A deck of `rows` cards of the statistics file, two copies each, loaded without an auto-draw.
 std::unique_ptr<DeckTracker> deckOfStatisticsCards(int rows) {
     std::string list;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zorvel {
 
@@ -13,15 +14,36 @@ std::int64_t nextTurnChance(std::int32_t copies, std::int32_t cardsLeft);
 
 // The chance, in tenths of a percent rounded half to even, of drawing at least one of `copies`
 // within `turns` turns, one card a turn, with `cardsLeft` cards left: 1 - C(N - c, t) / C(N, t),
-// and all of it once t >= N - c + 1. Exact for every count up to 2^31 - 1.
+// and all of it once t >= N - c + 1. Exact for every count up to 2^31 - 1 and any number of turns.
 std::int64_t chanceWithinTurns(std::int32_t copies, std::int32_t cardsLeft, int turns);
 
-// The expected number of turns until the first copy, (N + 1) / (c + 1), in tenths rounded half
-// to even; -1 without copies.
-std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft);
+// A group of the cards left and how many of them the player needs.
+struct GroupNeed {
+    std::int32_t left = 0; // cards of the group still in the deck
+    std::int32_t need = 1; // at least this many of them
+};
 
-// "Next turn 22.2% · 2 turns 40.5% · 3 turns 54.9% · 5 turns 76.0% · expected in 4.5 turns",
-// in Windows-1252; empty when the deck is empty.
-std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft);
+// The chance, in tenths of a percent rounded half to even, that within `turns` turns (one card a
+// turn, without replacement; the whole deck once the turns pass the cards left) every group draws
+// at least its need. The groups are disjoint. A group that needs fewer than one card is met by any
+// draw, so with nothing to meet the chance is 1000 whatever the deck. Otherwise it is 0 when
+// turns < 1 or cardsLeft < 1, when a group has fewer cards left than its need, and when the needs
+// add up to more than the cards drawn; groups holding more cards than the deck are taken to fill
+// every draw, and meet their needs. Exact for every count up to 2^31 - 1 and any number of turns;
+// the work grows with 2 to the number of groups, with their needs and with the turns, never with
+// the cards left.
+std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::int32_t cardsLeft,
+                                     int turns);
+
+// The expected turn of the need-th copy, need * (N + 1) / (c + 1), in tenths rounded half to
+// even; -1 with fewer copies than the need, a need below 1 or no card left.
+std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft,
+                                 std::int32_t need = 1);
+
+// "Next turn 22.2% · 2 turns 40.5% · 3 turns 54.9% · 5 turns 76.0% · expected in 4.5 turns", in
+// Windows-1252: the chance of drawing at least `need` of `copies` within each count of turns and
+// the expected turn of the need-th copy; empty when the deck is empty.
+std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft,
+                                 std::int32_t need = 1);
 
 } // namespace zorvel

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace zorvel {
 namespace {
@@ -20,6 +23,14 @@ std::uint64_t binomial(std::uint64_t n, std::uint64_t k) {
     return result;
 }
 
+// numerator / denominator rounded half to even.
+std::int64_t roundedHalfToEven(std::uint64_t numerator, std::uint64_t denominator) {
+    const std::uint64_t quotient = numerator / denominator;
+    const std::uint64_t twiceRest = (numerator % denominator) * 2;
+    return static_cast<std::int64_t>(quotient) +
+           ((twiceRest > denominator || (twiceRest == denominator && quotient % 2 == 1)) ? 1 : 0);
+}
+
 // 1000 * (1 - C(N - c, t) / C(N, t)) rounded half to even, by whole binomials.
 std::int64_t expectedChance(int copies, int cardsLeft, int turns) {
     if (copies <= 0)
@@ -27,11 +38,7 @@ std::int64_t expectedChance(int copies, int cardsLeft, int turns) {
     if (turns >= cardsLeft - copies + 1)
         return 1000;
     const std::uint64_t all = binomial(cardsLeft, turns);
-    const std::uint64_t missed = all - binomial(cardsLeft - copies, turns);
-    const std::uint64_t quotient = missed * 1000 / all;
-    const std::uint64_t twiceRest = (missed * 1000 % all) * 2;
-    return static_cast<std::int64_t>(quotient) +
-           ((twiceRest > all || (twiceRest == all && quotient % 2 == 1)) ? 1 : 0);
+    return roundedHalfToEven((all - binomial(cardsLeft - copies, turns)) * 1000, all);
 }
 
 TEST(OddsTest, EveryCountAndTurnOfSmallDecksMatchesWholeBinomials) {
@@ -46,7 +53,7 @@ TEST(OddsTest, EveryCountAndTurnOfSmallDecksMatchesWholeBinomials) {
 struct HugeCase {
     std::int32_t copies;
     std::int32_t cardsLeft;
-    std::int64_t within1, within2, within3, within5;
+    std::int64_t within1, within2, within3, within5, within10, within12;
 };
 
 class HugeDeckTest : public ::testing::TestWithParam<HugeCase> {};
@@ -58,16 +65,18 @@ TEST_P(HugeDeckTest, StaysExact) {
     EXPECT_EQ(chanceWithinTurns(c.copies, c.cardsLeft, 2), c.within2);
     EXPECT_EQ(chanceWithinTurns(c.copies, c.cardsLeft, 3), c.within3);
     EXPECT_EQ(chanceWithinTurns(c.copies, c.cardsLeft, 5), c.within5);
+    EXPECT_EQ(chanceWithinTurns(c.copies, c.cardsLeft, 10), c.within10);
+    EXPECT_EQ(chanceWithinTurns(c.copies, c.cardsLeft, 12), c.within12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, HugeDeckTest,
-                         ::testing::Values(HugeCase{1, 2147483647, 0, 0, 0, 0},
-                                           HugeCase{1073741824, 2147483647, 500, 750, 875, 969},
-                                           HugeCase{123456789, 2000000000, 62, 120, 174, 273},
-                                           HugeCase{40000000, 2147483647, 19, 37, 55, 90},
-                                           HugeCase{2147483, 2147483647, 1, 2, 3, 5},
-                                           HugeCase{2147483646, 2147483647, 1000, 1000, 1000,
-                                                    1000}));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, HugeDeckTest,
+    ::testing::Values(HugeCase{1, 2147483647, 0, 0, 0, 0, 0, 0},
+                      HugeCase{1073741824, 2147483647, 500, 750, 875, 969, 999, 1000},
+                      HugeCase{123456789, 2000000000, 62, 120, 174, 273, 471, 534},
+                      HugeCase{40000000, 2147483647, 19, 37, 55, 90, 171, 202},
+                      HugeCase{2147483, 2147483647, 1, 2, 3, 5, 10, 12},
+                      HugeCase{2147483646, 2147483647, 1000, 1000, 1000, 1000, 1000, 1000}));
 
 TEST(OddsTest, HalfATenthGoesToTheEvenTenth) {
     EXPECT_EQ(chanceWithinTurns(1, 2000, 1), 0); // 0.05%
@@ -127,6 +136,237 @@ TEST(ChanceTest, MatchesX87ExtendedPrecisionExhaustivelyForSmallDecks) {
             ASSERT_EQ(nextTurnChance(c, n), expected) << c << " of " << n;
         }
     }
+}
+
+// The share, in tenths of a percent rounded half to even, of the sets of `turns` places of the
+// deck (all of them once the turns pass the cards) that hold every group's need, counted one set
+// at a time; the groups lie one after another from the top of the deck.
+std::int64_t countedChance(const std::vector<GroupNeed>& groups, int cardsLeft, int turns) {
+    const int drawn = std::min(turns, cardsLeft);
+    std::vector<unsigned> places;
+    int first = 0;
+    for (const GroupNeed& group : groups) {
+        places.push_back(((1u << group.left) - 1) << first);
+        first += group.left;
+    }
+    std::uint64_t hands = 0;
+    std::uint64_t meeting = 0;
+    for (unsigned hand = 0; hand < (1u << cardsLeft); ++hand) {
+        if (std::popcount(hand) != drawn)
+            continue;
+        ++hands;
+        bool meets = true;
+        for (std::size_t group = 0; group < groups.size(); ++group)
+            meets = meets && std::popcount(hand & places[group]) >= groups[group].need;
+        meeting += meets ? 1 : 0;
+    }
+    return roundedHalfToEven(meeting * 1000, hands);
+}
+
+// Groups of the given sizes with every need from 1 to 3 for each.
+std::vector<std::vector<GroupNeed>> everyNeedOf(const std::vector<std::int32_t>& sizes) {
+    std::vector<std::vector<GroupNeed>> all{{}};
+    for (std::int32_t size : sizes) {
+        std::vector<std::vector<GroupNeed>> longer;
+        for (const auto& groups : all)
+            for (std::int32_t need = 1; need <= 3; ++need) {
+                longer.push_back(groups);
+                longer.back().push_back({size, need});
+            }
+        all = std::move(longer);
+    }
+    return all;
+}
+
+std::string describe(const std::vector<GroupNeed>& groups, int cardsLeft, int turns) {
+    std::string text;
+    for (const GroupNeed& group : groups)
+        text += std::to_string(group.need) + " of " + std::to_string(group.left) + ", ";
+    return text + "in " + std::to_string(cardsLeft) + " within " + std::to_string(turns);
+}
+
+TEST(OddsOfGroupsTest, OneGroupNeedingOneCardIsTheChanceWithinTurns) {
+    for (int left = 1; left <= 40; ++left)
+        for (int copies = -1; copies <= left + 1; ++copies)
+            for (int turns = 1; turns <= left + 2; ++turns)
+                ASSERT_EQ(chanceToMeetWithinTurns({{copies, 1}}, left, turns),
+                          chanceWithinTurns(copies, left, turns))
+                    << copies << " of " << left << " within " << turns;
+    for (const auto& [copies, left] :
+         {std::pair{1, INT_MAX}, std::pair{1073741824, INT_MAX}, std::pair{123456789, 2000000000},
+          std::pair{40000000, INT_MAX}, std::pair{2147483, INT_MAX},
+          std::pair{INT_MAX - 1, INT_MAX}})
+        for (int turns : {1, 2, 3, 5, 8, 9, 10, 11, 12, 30})
+            EXPECT_EQ(chanceToMeetWithinTurns({{copies, 1}}, left, turns),
+                      chanceWithinTurns(copies, left, turns))
+                << copies << " of " << left << " within " << turns;
+}
+
+struct SmallDeck {
+    int cardsLeft;
+    std::vector<std::int32_t> groupSizes;
+};
+
+class GroupNeedsTest : public ::testing::TestWithParam<SmallDeck> {};
+
+TEST_P(GroupNeedsTest, EveryNeedAndTurnMatchesCountedDraws) {
+    const SmallDeck& deck = GetParam();
+    for (const auto& groups : everyNeedOf(deck.groupSizes))
+        for (int turns = 1; turns <= deck.cardsLeft + 1; ++turns)
+            ASSERT_EQ(chanceToMeetWithinTurns(groups, deck.cardsLeft, turns),
+                      countedChance(groups, deck.cardsLeft, turns))
+                << describe(groups, deck.cardsLeft, turns);
+}
+
+// Some groups smaller than their needs, some decks nearly all groups.
+INSTANTIATE_TEST_SUITE_P(OddsOfSmallDecks, GroupNeedsTest,
+                         ::testing::Values(SmallDeck{12, {4, 3}}, SmallDeck{12, {6, 1}},
+                                           SmallDeck{10, {3, 3}}, SmallDeck{12, {4, 4, 2}},
+                                           SmallDeck{11, {1, 5, 2}}, SmallDeck{12, {2, 3, 4}},
+                                           SmallDeck{9, {2, 2, 2}}, SmallDeck{12, {3, 3, 3}},
+                                           SmallDeck{6, {1, 1, 1}}));
+
+TEST(OddsOfGroupsTest, DecksMadeOnlyOfTheGroupsMatchCountedDrawsAtEveryTurn) {
+    for (int cardsLeft = 2; cardsLeft <= 9; ++cardsLeft)
+        for (int first = 1; first < cardsLeft; ++first)
+            for (int second = 1; first + second <= cardsLeft; ++second) {
+                const int third = cardsLeft - first - second;
+                const std::vector<std::int32_t> sizes =
+                    third == 0 ? std::vector<std::int32_t>{first, second}
+                               : std::vector<std::int32_t>{first, second, third};
+                for (const auto& groups : everyNeedOf(sizes))
+                    for (int turns = 1; turns <= cardsLeft + 2; ++turns)
+                        ASSERT_EQ(chanceToMeetWithinTurns(groups, cardsLeft, turns),
+                                  countedChance(groups, cardsLeft, turns))
+                            << describe(groups, cardsLeft, turns);
+            }
+}
+
+struct ShortGroupCase {
+    std::int32_t cardsLeft;
+    std::vector<GroupNeed> groups;
+};
+
+TEST(OddsOfGroupsTest, AGroupShortOfItsNeedIsNeverMet) {
+    const ShortGroupCase cases[] = {
+        {10, {{2, 3}}},
+        {10, {{4, 1}, {1, 2}}},
+        {5, {{5, 1}, {0, 1}}},
+        {7, {{3, 1}, {-1, 1}}},
+        {INT_MAX, {{1000000, 1}, {2, 3}, {500000000, 2}}},
+    };
+    for (const ShortGroupCase& c : cases)
+        for (int turns : {1, 2, 3, 5, 10, 100, INT_MAX})
+            EXPECT_EQ(chanceToMeetWithinTurns(c.groups, c.cardsLeft, turns), 0)
+                << describe(c.groups, c.cardsLeft, turns);
+}
+
+TEST(OddsOfGroupsTest, NothingToMeetIsCertainAndNoDrawMeetsANeed) {
+    EXPECT_EQ(chanceToMeetWithinTurns({}, 40, 1), 1000);
+    EXPECT_EQ(chanceToMeetWithinTurns({}, 0, 0), 1000);
+    EXPECT_EQ(chanceToMeetWithinTurns({{4, 0}, {3, -2}}, 40, 3), 1000);
+    EXPECT_EQ(chanceToMeetWithinTurns({{4, 1}}, 40, 0), 0);
+    EXPECT_EQ(chanceToMeetWithinTurns({{4, 1}}, 40, -3), 0);
+    EXPECT_EQ(chanceToMeetWithinTurns({{4, 1}}, 0, 5), 0);
+    // Needs of 3 and 2 in 4 draws, with enough of each left.
+    EXPECT_EQ(chanceToMeetWithinTurns({{10, 3}, {10, 2}}, 40, 4), 0);
+    // Groups of more cards than the deck holds fill every draw.
+    EXPECT_EQ(chanceToMeetWithinTurns({{30, 2}, {20, 1}}, 40, 3), 1000);
+    EXPECT_EQ(chanceToMeetWithinTurns({{30, 2}, {20, 1}}, 40, 2), 0);
+}
+
+// The chance in thousandths, summed in long double over the counts drawn from each group that
+// meet the needs, each outcome's multinomial coefficient times its falling products over N's.
+long double directChance(const std::vector<GroupNeed>& groups, std::int64_t cardsLeft, int turns) {
+    const int drawn = static_cast<int>(std::min<std::int64_t>(turns, cardsLeft));
+    std::int64_t rest = cardsLeft;
+    for (const GroupNeed& group : groups)
+        rest -= group.left;
+    long double sum = 0;
+    std::vector<int> counts;
+    const auto addOutcomes = [&](const auto& self, std::size_t group, int taken) -> void {
+        if (group == groups.size()) {
+            long double chance = 1;
+            int place = 0;
+            const auto drawFrom = [&](std::int64_t cards, int count) {
+                for (int i = 0; i < count; ++i, ++place)
+                    chance *= static_cast<long double>(cards - i) * (place + 1) /
+                              (static_cast<long double>(cardsLeft - place) * (i + 1));
+            };
+            for (std::size_t i = 0; i < groups.size(); ++i)
+                drawFrom(groups[i].left, counts[i]);
+            drawFrom(rest, drawn - taken);
+            sum += chance;
+            return;
+        }
+        for (int count = groups[group].need; taken + count <= drawn; ++count) {
+            counts.push_back(count);
+            self(self, group + 1, taken + count);
+            counts.pop_back();
+        }
+    };
+    addOutcomes(addOutcomes, 0, 0);
+    return sum * 1000;
+}
+
+TEST(OddsOfGroupsTest, HugeCountsAgreeWithLongDoubleSums) {
+    const std::vector<GroupNeed> threeEach = {
+        {600000000, 3}, {600000000, 3}, {450000000, 3}, {450000000, 3}};
+    const std::vector<GroupNeed> tenInAll = {
+        {600000000, 3}, {600000000, 3}, {450000000, 2}, {450000000, 2}};
+    const std::vector<GroupNeed> fewCopies = {{4, 1}, {1000, 2}, {1000000000, 3}, {INT_MAX / 3, 1}};
+    for (const auto& groups : {threeEach, tenInAll, fewCopies})
+        for (int turns : {1, 3, 10, 12, 13, 16, 20, 40}) {
+            const std::int64_t chance = chanceToMeetWithinTurns(groups, INT_MAX, turns);
+            EXPECT_NEAR(static_cast<long double>(chance), directChance(groups, INT_MAX, turns),
+                        0.5 + 1e-9)
+                << describe(groups, INT_MAX, turns);
+            const std::vector<GroupNeed> reversed(groups.rbegin(), groups.rend());
+            EXPECT_EQ(chanceToMeetWithinTurns(reversed, INT_MAX, turns), chance);
+        }
+    EXPECT_GT(chanceToMeetWithinTurns(tenInAll, INT_MAX, 10), 0);
+}
+
+TEST(OddsOfGroupsTest, ExpectedTurnOfTheNeedMatchesTheAverageOverEveryPlacing) {
+    for (int cardsLeft = 1; cardsLeft <= 12; ++cardsLeft) {
+        // By copies and need, the placings of the copies and the sum of the need-th copy's turns.
+        std::vector<std::uint64_t> placings(cardsLeft + 1);
+        std::vector<std::vector<std::uint64_t>> turnSums(cardsLeft + 1,
+                                                         std::vector<std::uint64_t>(4));
+        for (unsigned copiesAt = 0; copiesAt < (1u << cardsLeft); ++copiesAt) {
+            const int copies = std::popcount(copiesAt);
+            ++placings[copies];
+            int seen = 0;
+            for (int turn = 1; turn <= cardsLeft && seen < 3; ++turn)
+                if ((copiesAt >> (turn - 1)) & 1u)
+                    turnSums[copies][++seen] += turn;
+        }
+        for (int copies = 0; copies <= cardsLeft; ++copies)
+            for (int need = 1; need <= 3; ++need)
+                ASSERT_EQ(expectedTurnsTenths(copies, cardsLeft, need),
+                          copies < need
+                              ? -1
+                              : roundedHalfToEven(turnSums[copies][need] * 10, placings[copies]))
+                    << need << " of " << copies << " in " << cardsLeft;
+    }
+}
+
+TEST(OddsOfGroupsTest, ExpectedTurnOfHugeCountsIsExact) {
+    EXPECT_EQ(expectedTurnsTenths(1 << 30, INT_MAX, 1 << 30), 21474836460); // just over 2^31 - 2
+    EXPECT_EQ(expectedTurnsTenths(INT_MAX, INT_MAX, 3), 30);
+    EXPECT_EQ(expectedTurnsTenths(3, INT_MAX, 3), 16106127360);
+    EXPECT_EQ(expectedTurnsTenths(2, INT_MAX, 2), 14316557653);
+    EXPECT_EQ(expectedTurnsTenths(5, 8, 0), -1);
+    EXPECT_EQ(expectedTurnsTenths(5, 0, 2), -1);
+}
+
+TEST(OddsOfGroupsTest, TooltipTextForANeedOfTwo) {
+    // 6/153, 88/816 and 2562/8568 of the draws hold two of the four; the second comes at 2 * 19/5.
+    EXPECT_EQ(oddsOverTheNextTurns(4, 18, 2),
+              "Next turn 0.0% \xB7 2 turns 3.9% \xB7 3 turns 10.8% \xB7 5 turns 29.9% \xB7 "
+              "expected in 7.6 turns");
+    EXPECT_EQ(oddsOverTheNextTurns(1, 18, 2),
+              "Next turn 0.0% \xB7 2 turns 0.0% \xB7 3 turns 0.0% \xB7 5 turns 0.0%");
 }
 
 } // namespace
