@@ -33,8 +33,9 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
     std::filesystem::copy_file(ZORVEL_EXAMPLES "/CardStat.Dat", folder / "CardStat.Dat",
                                std::filesystem::copy_options::overwrite_existing);
     services::DummyServices services;
-    TMasterForm form({services, services, services, services, services, services, services},
-                     (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
+    TMasterForm form(
+        {services, services, services, services, services, services, services, services},
+        (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
     auto* deckList = form.findChild<platform::RowListBox*>("DeckList");
     auto* auditList = form.findChild<platform::RowListBox*>("AuditList");
     for (auto _ : state) {
@@ -62,8 +63,9 @@ void openTheRecordWindow(benchmark::State& state) {
     const auto folder = benchFolder() / "program";
     std::filesystem::create_directories(folder);
     services::DummyServices services;
-    TMasterForm form({services, services, services, services, services, services, services},
-                     (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
+    TMasterForm form(
+        {services, services, services, services, services, services, services, services},
+        (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
     for (auto _ : state) {
         form.findChild<QAction*>("PopUpGames")->trigger();
         auto* window = form.findChild<QWidget*>("RecordWindow");

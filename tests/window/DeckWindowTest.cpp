@@ -410,9 +410,13 @@ private slots:
                 QCOMPARE(list->rows().selected(), row); // the keyboard's selection stays
             }
             QCOMPARE(form.game().groupOfRow(row), group);
+            if (group == 1)
+                QVERIFY(!QAccessible::queryAccessibleInterface(list)->child(1)->state().checked);
         }
         QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(list);
-        QVERIFY(rows->child(1)->state().checked && !rows->child(4)->state().checked);
+        QCOMPARE(rows->childCount(), 4);
+        for (int row = 0; row < 4; ++row)
+            QVERIFY(rows->child(row)->state().checked);
         QCOMPARE(rows->child(1)->text(QAccessible::Name), QString("Ember Drake  (4) (Group 2)"));
         const QImage painted = list->viewport()->grab().toImage();
         const qreal scale = painted.devicePixelRatio();
@@ -428,6 +432,8 @@ private slots:
         QCOMPARE(rows->child(0)->text(QAccessible::Name), QString("Courier Drone  (3) (Drones)"));
         fixture.move("DeckList", QPoint(20, list->rowRect(5).bottom() + 20));
         QCOMPARE(fixture.cardDescript(), QString("Drones: 3 left, needs 2. Next turn: 0.0%"));
+        fixture.key(Qt::Key_Up);
+        fixture.key(Qt::Key_Up);
         fixture.key(Qt::Key_Space, Qt::ControlModifier); // Ember Drake from Group 2 to Drones
         QCOMPARE(form.game().groupOfRow(1), 1);
         fixture.move("DeckList", QPoint(20, list->rowRect(5).bottom() + 21));
@@ -517,9 +523,11 @@ private slots:
         QCOMPARE(cellText(2, 2), QString("30.0%"));
         QCOMPARE(cellText(3, 0), QString("Group 2 (at least 2)"));
         QCOMPARE(cellText(3, 2), QString("0.0%"));
-        QCOMPARE(cellText(3, 3), QString("13.3%")) << "C(4, 2) / C(10, 2) = 6 / 45";
+        // C(4, 2) / C(10, 2) = 6 / 45
+        QCOMPARE(cellText(3, 3), QString("13.3%"));
         QCOMPARE(cellText(4, 0), QString("All groups"));
-        QCOMPARE(cellText(4, 3), QString("0.0%")) << "three cards needed in two turns";
+        // three cards needed in two turns
+        QCOMPARE(cellText(4, 3), QString("0.0%"));
 
         fixture.key(Qt::Key_J, Qt::ControlModifier);
         auto* chart = form.findChild<QWidget*>("GroupChartWindow");
@@ -529,9 +537,10 @@ private slots:
         QCOMPARE(figures->columnCount(), 10);
         QCOMPARE(figures->verticalHeaderItem(1)->text(), QString("Group 2 (at least 2)"));
         QCOMPARE(figures->item(1, 1)->text(), QString("13.3 %"));
-        QCOMPARE(figures->item(2, 4)->text(), QString("65.5 %")) << "worked over every draw";
-        QCOMPARE(figures->item(2, 7)->text(), QString("100.0 %"))
-            << "three cards left out of ten cannot keep eight draws from both needs";
+        // worked over every draw
+        QCOMPARE(figures->item(2, 4)->text(), QString("65.5 %"));
+        // three cards left out of ten cannot keep eight draws from both needs
+        QCOMPARE(figures->item(2, 7)->text(), QString("100.0 %"));
         QCOMPARE(QAccessible::queryAccessibleInterface(chart->findChild<QWidget*>("GroupChart"))
                      ->text(QAccessible::Name),
                  QString("Chance to meet each group's need by turn"));
@@ -539,7 +548,8 @@ private slots:
         fixture.key(Qt::Key_G, Qt::ControlModifier); // back to the deck list
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 1));
         QCOMPARE(figures->item(1, 0)->text(), QString("0.0 %"));
-        QCOMPARE(figures->item(1, 1)->text(), QString("8.3 %")) << "C(3, 2) / C(9, 2) = 3 / 36";
+        // C(3, 2) / C(9, 2) = 3 / 36
+        QCOMPARE(figures->item(1, 1)->text(), QString("8.3 %"));
         chart->close();
     }
 
