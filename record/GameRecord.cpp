@@ -268,6 +268,18 @@ GameRecord::GameRecord(std::string path) : path_(std::move(path)) {}
 
 GameRecord::~GameRecord() = default;
 
+bool GameRecord::removeWithin(Database& db, const std::string& game) {
+    Statement drop(db, "DELETE FROM games WHERE game = ?");
+    drop.bind(1, game);
+    drop.run();
+    return db.changes() > 0;
+}
+
+void GameRecord::changed() {
+    if (changeListener_)
+        changeListener_();
+}
+
 std::optional<std::string> GameRecord::takeMovedAside() {
     return std::exchange(movedAside_, std::nullopt);
 }
@@ -453,6 +465,7 @@ std::string GameRecord::add(const PlayedGame& game) {
         }
         writeGroups(db, GameGroups, row, game.groups);
         transaction.commit();
+        changed();
         return id;
     } catch (const SqliteError& error) {
         throw RecordError("The game could not be recorded in " + path_ + ": " + error.what());
@@ -461,10 +474,10 @@ std::string GameRecord::add(const PlayedGame& game) {
 
 bool GameRecord::remove(const std::string& game) {
     try {
-        Statement drop(database(), "DELETE FROM games WHERE game = ?");
-        drop.bind(1, game);
-        drop.run();
-        return database_->changes() > 0;
+        const bool removed = removeWithin(database(), game);
+        if (removed)
+            changed();
+        return removed;
     } catch (const SqliteError& error) {
         throw RecordError("The game could not be removed from " + path_ + ": " + error.what());
     }
@@ -503,8 +516,9 @@ std::optional<PlayedGame> GameRecord::take(const std::string& game) {
             taken.left.emplace_back(left.text(0), static_cast<std::int32_t>(left.number(1)));
         auto groups = readGroups(db, GameGroups, "?1", [row](Statement& q) { q.bind(1, row); });
         taken.groups = std::move(groups[row]);
-        remove(game);
+        removeWithin(db, game);
         transaction.commit();
+        changed();
         return taken;
     } catch (const SqliteError& error) {
         throw RecordError("The game could not be removed from " + path_ + ": " + error.what());
@@ -517,6 +531,8 @@ void GameRecord::setNote(const std::string& game, const std::string& note) {
         update.bind(1, note);
         update.bind(2, game);
         update.run();
+        if (database_->changes() > 0)
+            changed();
     } catch (const SqliteError& error) {
         throw RecordError("The note could not be kept in " + path_ + ": " + error.what());
     }
@@ -555,6 +571,7 @@ void GameRecord::keepDeckGroups(const std::string& deckName, const std::vector<C
             writeGroups(db, DeckGroups, deck.number(0), worthKeeping);
         }
         transaction.commit();
+        changed();
     } catch (const SqliteError& error) {
         throw RecordError("The deck's groups could not be kept in " + path_ + ": " + error.what());
     }

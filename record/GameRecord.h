@@ -4,6 +4,7 @@
 #include "record/RecordStatistics.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,11 @@ public:
     ~GameRecord();
 
     const std::string& path() const { return path_; }
+    // Called after each change the record committed (a game added, removed or given a note, a
+    // deck's groups kept), for what follows the record: its copies.
+    void setChangeListener(std::function<void()> listener) {
+        changeListener_ = std::move(listener);
+    }
     // Where an earlier opening put a database it could not use, if it did: the one message
     // names it and the new one. Cleared by reading it.
     std::optional<std::string> takeMovedAside();
@@ -166,11 +172,14 @@ private:
     // The file is no database or a damaged one: it goes aside with its journal under one dated
     // name, and a new record begins.
     void moveAside();
+    bool removeWithin(Database& db, const std::string& game);
+    void changed();
 
     std::string path_;
     std::unique_ptr<Database> database_;
     std::optional<std::string> movedAside_;
     int readMoments_ = 0;
+    std::function<void()> changeListener_;
 };
 
 // A new game's identity: 128 bits drawn at random, as 32 hexadecimal digits.

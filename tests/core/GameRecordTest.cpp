@@ -832,6 +832,23 @@ TEST_F(GameRecordTest, AGameKeepsItsIdentityForEver) {
     EXPECT_FALSE(record.remove(a)) << "gone already";
 }
 
+// Whatever follows the record hears of each change it committed, and of nothing else.
+TEST_F(GameRecordTest, EachCommittedChangeIsHeardOnce) {
+    GameRecord record(databasePath());
+    int heard = 0;
+    record.setChangeListener([&heard] { ++heard; });
+    const std::string x = record.add(game("Ember Vanguard", true, {}, 1000));
+    const PlayedGame taken = record.take(x).value();
+    record.add(taken);
+    record.add(taken);
+    record.setNote(x, "a long one");
+    record.setNote(newGameId(), "nobody's");
+    EXPECT_TRUE(record.remove(x));
+    EXPECT_FALSE(record.remove(x));
+    record.keepDeckGroups("Ember Vanguard", {{1, "Drakes", 2, {"Ember Drake"}}});
+    EXPECT_EQ(heard, 6) << "add, take, add again, note, remove, groups";
+}
+
 // A record of the first schema keeps its games, each given an identity of its own.
 TEST_F(GameRecordTest, TheFirstSchemasGamesGetIdentities) {
     fs::create_directories(folder.path("data/zorvel"));
