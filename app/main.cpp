@@ -5,6 +5,7 @@
 #include "platform/Accessibility.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/FilePaths.h"
+#include "platform/ProgramIcon.h"
 #include "platform/QtServices.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationRequest.h"
@@ -13,7 +14,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QIcon>
 
 #include <cstdio>
 #include <optional>
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     int argumentCount = 1;
     QApplication application(argumentCount, argv);
     QApplication::setApplicationName(zorvel::services::ApplicationTitle);
-    QApplication::setWindowIcon(QIcon(":/zorvel.png"));
+    QApplication::setWindowIcon(zorvel::platform::programIcon());
     // One face for the window, its menu and its boxes, so that no second font is loaded.
     QApplication::setFont(zorvel::TMasterForm::windowFont());
     zorvel::platform::installAccessibility();

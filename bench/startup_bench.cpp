@@ -1,10 +1,12 @@
 // Starts a program under the X server named by DISPLAY and measures, side by side for Zorvel
 // and the baseline: the time from start to the first mapped window, the resident memory once
-// it has settled, and how often the idle process wakes up.
+// it has settled (and how much of it is the program's own executable), and how often the idle
+// process wakes up.
 //   zorvel_startup_bench <zorvel> <baseline> [runs]
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -25,8 +27,28 @@ using Clock = std::chrono::steady_clock;
 struct Sample {
     double startupMs = 0;
     long residentKb = 0;
+    // The pages of the program's own file that the start touched (and those the kernel mapped
+    // around them).
+    long executableKb = 0;
     long wakeups = 0;
 };
+
+long executableResidentKb(pid_t pid, const std::string& program) {
+    const std::string file = std::filesystem::canonical(program).string();
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    bool ours = false;
+    long total = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find(' ') != std::string::npos && line.find('-') < line.find(' '))
+            ours = line.size() >= file.size() &&
+                   line.compare(line.size() - file.size(), file.size(), file) == 0;
+        else if (ours && line.rfind("Rss:", 0) == 0)
+            total += std::strtol(line.c_str() + 4, nullptr, 10);
+    }
+    return total;
+}
 
 long statusField(const std::string& file, const std::string& field) {
     std::ifstream in(file);
@@ -81,6 +103,7 @@ Sample measure(const std::string& program, bool idle) {
     sample.startupMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     sample.residentKb = statusField("/proc/" + std::to_string(child) + "/status", "VmRSS:");
+    sample.executableKb = executableResidentKb(child, program);
     if (idle) {
         const long before = contextSwitches(child);
         std::this_thread::sleep_for(std::chrono::seconds(10));
@@ -105,12 +128,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 9;
-    std::vector<double> startup[2], memory[2];
+    std::vector<double> startup[2], memory[2], executable;
     for (int run = 0; run < runs; ++run) {
         for (int program = 0; program < 2; ++program) {
             const Sample sample = measure(argv[1 + program], false);
             startup[program].push_back(sample.startupMs);
             memory[program].push_back(static_cast<double>(sample.residentKb));
+            if (program == 0)
+                executable.push_back(static_cast<double>(sample.executableKb));
         }
     }
     const Sample idle = measure(argv[1], true);
@@ -118,13 +143,14 @@ int main(int argc, char** argv) {
     const double startupRatio = median(startup[0]) / median(startup[1]);
     const double memoryRatio = median(memory[0]) / median(memory[1]);
     std::printf(
-        "start-up to first window (median of %d): Zorvel %.1f ms, baseline %.1f ms, ratio %.2f\n",
+        "start-up to first window (median of %d): Zorvel %.1f ms, baseline %.1f ms, ratio %.3f\n",
         runs, median(startup[0]), median(startup[1]), startupRatio);
     std::printf(
-        "resident memory after start-up (median): Zorvel %.0f KiB, baseline %.0f KiB, ratio %.2f\n",
-        median(memory[0]), median(memory[1]), memoryRatio);
+        "resident memory after start-up (median): Zorvel %.0f KiB, baseline %.0f KiB, ratio %.3f; "
+        "of it Zorvel's executable %.0f KiB\n",
+        median(memory[0]), median(memory[1]), memoryRatio, median(executable));
     std::printf("idle wake-ups over 10 s: %ld\n", idle.wakeups);
-    const bool met = startupRatio <= 1.10 && memoryRatio <= 1.10 && idle.wakeups == 0;
-    std::printf("targets (ratios <= 1.10, no wake-up while idle): %s\n", met ? "met" : "MISSED");
+    const bool met = startupRatio <= 1.05 && memoryRatio <= 1.05 && idle.wakeups == 0;
+    std::printf("targets (ratios <= 1.05, no wake-up while idle): %s\n", met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

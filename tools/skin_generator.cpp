@@ -320,5 +320,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return icon(64).save(resources.filePath("zorvel.png")) ? 0 : 1;
+    // The program's own icon also as its bare pixels, which a start shows without an image reader.
+    const QImage programIcon = icon(64).convertToFormat(QImage::Format_RGBA8888);
+    QFile raw(resources.filePath("zorvel.rgba"));
+    if (!programIcon.save(resources.filePath("zorvel.png")) || !raw.open(QIODevice::WriteOnly) ||
+        raw.write(reinterpret_cast<const char*>(programIcon.constBits()),
+                  programIcon.sizeInBytes()) != programIcon.sizeInBytes()) {
+        std::cerr << "cannot write the program's icon\n";
+        return 1;
+    }
+    return 0;
 }

@@ -5,6 +5,7 @@
 #include "deck/DeckRows.h"
 #include "deck/DeckTracker.h"
 #include "platform/ErrorReport.h"
+#include "platform/ProgramIcon.h"
 #include "platform/QtServices.h"
 #include "platform/RowListBox.h"
 #include "platform/Windows1252.h"
@@ -30,6 +31,16 @@ private slots:
         QCOMPARE(platform::toAnsi(platform::fromAnsi(bytes)), bytes);
         QCOMPARE(platform::fromAnsi("\x80\xe9\x9f"), QString::fromUtf8("€éŸ"));
         QCOMPARE(platform::toAnsi(QString::fromUtf8("Ω")), std::string("?"));
+    }
+
+    // The icon a start shows from bare pixels is the program's icon, pixel for pixel.
+    void theProgramsIconIsItsPicture() {
+        const QImage shown = platform::programIcon().pixmap(64, 64).toImage().convertToFormat(
+            QImage::Format_RGBA8888);
+        const QImage picture =
+            QImage(ZORVEL_SOURCE "/resources/zorvel.png").convertToFormat(QImage::Format_RGBA8888);
+        QVERIFY(!picture.isNull());
+        QCOMPARE(shown, picture);
     }
 
     // The help window opens on its topic with the topic's heading in view.

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+
+namespace zorvel::platform {
+
+// The program's icon, for its windows and the task bar: the pixels of resources/zorvel.png
+// stored as they are (64 x 64, RGBA), so that no image reader is sought for it. Reading a PNG
+// through Qt scans and loads every image-format plugin there is, a cost every start would pay
+// for one small picture.
+QIcon programIcon();
+
+} // namespace zorvel::platform
