@@ -74,6 +74,9 @@ void CardLists::createControls(QWidget* form) {
 void CardLists::createGroupsMenu() {
     GroupsMenu = CardListMenu->addMenu("Groups");
     GroupsMenu->setObjectName("GroupsMenu");
+    // Ctrl with a click or Ctrl+Space does the same in the deck list.
+    PopUpMarkRow = addMenuAction(GroupsMenu, "Put card into current group", "PopUpMarkRow", {});
+    GroupsMenu->addSeparator();
     auto* current = new QActionGroup(GroupsMenu);
     for (int number = 1; number <= CardGroups::Count; ++number) {
         QAction* action =
@@ -153,6 +156,10 @@ void CardLists::connectControls() {
         on(PopUpNeeds[std::size_t(need - 1)], &QAction::triggered,
            [this, need](bool) { setGroupNeed(need); });
     on(PopUpRenameGroup, &QAction::triggered, [this](bool) { renameGroup(); });
+    on(PopUpMarkRow, &QAction::triggered, [this](bool) { markSelectedRow(); });
+    connect(GroupsMenu, &QMenu::aboutToShow, this, [this] {
+        PopUpMarkRow->setEnabled(game_.deck().ShowingDeck && game_.deck().DeckList.selected() >= 0);
+    });
     on(PopUpGroupChart, &QAction::triggered, [this](bool) { openGroupChart(); });
     showGroupsChange();
 }
@@ -347,18 +354,37 @@ void CardLists::showGroupsChange() {
 void CardLists::chooseGroup(int number) {
     game_.chooseGroup(number);
     showChange();
+    showCurrentGroup();
 }
 
 void CardLists::setGroupNeed(int need) {
     changeAndShow([this, need] { game_.setGroupNeed(game_.currentGroup(), need); });
+    showCurrentGroup();
+}
+
+// A group chosen or its need set from the keyboard shows, and is heard, at once.
+void CardLists::showCurrentGroup() {
+    const CardGroups::Group& group = game_.groups().group(game_.currentGroup());
+    rowShown_ = NoRowShown;
+    CardDescript->setLine(platform::fromAnsi("Current group: " + group.name + ", at least " +
+                                             std::to_string(group.need)));
+}
+
+void CardLists::markSelectedRow() {
+    const int row = game_.deck().DeckList.selected();
+    if (game_.deck().ShowingDeck && row >= 0)
+        toggleMark(row);
 }
 
 void CardLists::renameGroup() {
     const int number = game_.currentGroup();
     const std::string current = platform::fromAnsi(game_.groups().group(number).name).toStdString();
+    // A deck handed over while the question is open is not the deck the name was asked for.
+    const std::string deckName = game_.deck().DeckName;
+    const int deckRows = game_.deck().FullDeck.count();
     const auto name =
         services_.textInput.askLine("Name of " + CardGroups::defaultName(number) + ":", current);
-    if (!name)
+    if (!name || game_.deck().DeckName != deckName || game_.deck().FullDeck.count() != deckRows)
         return;
     changeAndShow([this, number, &name] {
         game_.renameGroup(number, platform::toAnsi(QString::fromStdString(*name)));

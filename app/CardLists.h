@@ -89,6 +89,9 @@ private:
     void setGroupNeed(int need);
     void renameGroup();
     void openGroupChart();
+    void showCurrentGroup();
+    // The menu's way to mark: the deck list's selected row.
+    void markSelectedRow();
     void paste();
     void recordResult(bool won);
     void openRecordWindow();
@@ -121,6 +124,7 @@ private:
     std::array<QAction*, CardGroups::Count> PopUpGroups{};
     std::array<QAction*, CardGroups::MaxNeed> PopUpNeeds{};
     QAction* PopUpRenameGroup = nullptr;
+    QAction* PopUpMarkRow = nullptr;
     QAction* PopUpGroupChart = nullptr;
     // Made when first shown: the collapsed window never needs it.
     DeckGlanceView* glanceView_ = nullptr;

@@ -63,7 +63,7 @@ GroupChartWindow::GroupChartWindow(QWidget* tracker) : QWidget(tracker, Qt::Wind
     layout->addWidget(chart_, 3);
     layout->addWidget(figures_, 2);
     layout->addLayout(buttons);
-    resize(560, 440);
+    resize(560, 560);
     placeBesideTracker();
 }
 
@@ -89,28 +89,33 @@ void GroupChartWindow::showGroups(const DeckGlance& groups) {
             line.percents.push_back(double(tenths) / 10);
         series.push_back(std::move(line));
     }
-    chart_->setSeries(std::move(series), std::max(turns, GroupGlance::ChartTurns),
-                      tr("Mark cards into a group (Ctrl with a click, or Ctrl+Space) to see the "
-                         "chance to draw them."));
+    const bool noCardsLeft = !shown.empty() && turns == 0;
+    chart_->setSeries(noCardsLeft ? std::vector<platform::ChanceChart::Series>{}
+                                  : std::move(series),
+                      std::max(turns, GroupGlance::ChartTurns),
+                      noCardsLeft ? tr("No card is left in the deck to draw.")
+                                  : tr("Mark cards into a group (Ctrl with a click, or "
+                                       "Ctrl+Space) to see the chance to draw them."));
 
+    // A turn a row, a group a column: ten turns read down, as the chart reads across.
     figures_->clear();
-    figures_->setRowCount(int(shown.size()));
-    figures_->setColumnCount(turns);
+    figures_->setRowCount(turns);
+    figures_->setColumnCount(int(shown.size()));
     QStringList turnNames;
     for (int turn = 1; turn <= turns; ++turn)
-        turnNames << (turn == 1 ? tr("Turn 1") : QString::number(turn));
-    figures_->setHorizontalHeaderLabels(turnNames);
+        turnNames << tr("Turn %1").arg(turn);
+    figures_->setVerticalHeaderLabels(turnNames);
     QStringList groupNames;
-    for (int row = 0; row < int(shown.size()); ++row) {
-        const GroupGlance& group = *shown[std::size_t(row)];
+    for (int column = 0; column < int(shown.size()); ++column) {
+        const GroupGlance& group = *shown[std::size_t(column)];
         groupNames << seriesName(group);
         for (int turn = 0; turn < int(group.chances.size()); ++turn) {
             auto* cell = new QTableWidgetItem(percentText(group.chances[std::size_t(turn)]));
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            figures_->setItem(row, turn, cell);
+            figures_->setItem(turn, column, cell);
         }
     }
-    figures_->setVerticalHeaderLabels(groupNames);
+    figures_->setHorizontalHeaderLabels(groupNames);
 }
 
 void GroupChartWindow::keyPressEvent(QKeyEvent* event) {

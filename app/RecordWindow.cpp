@@ -376,7 +376,13 @@ void RecordWindow::showVersion() {
     for (const record::GroupEffect& group : groups)
         platform::setRow(
             cards_, cardsRow++,
-            effectRow(group, tr("Group: %1 (at least %2)").arg(text(group.card)).arg(group.need),
+            effectRow(group,
+                      group.leastNeed == group.mostNeed
+                          ? tr("Group: %1 (at least %2)").arg(text(group.card)).arg(group.leastNeed)
+                          : tr("Group: %1 (at least %2 to %3)")
+                                .arg(text(group.card))
+                                .arg(group.leastNeed)
+                                .arg(group.mostNeed),
                       greyed, groupTooFew, groupHoldsZero));
     for (const record::CardEffect& card : cards)
         platform::setRow(cards_, cardsRow++,

@@ -25,8 +25,9 @@ void CardGroups::rename(int number, std::string name) {
             c = ' ';
     if (name.size() > MaxNameLength)
         name.resize(MaxNameLength);
-    const auto first = name.find_first_not_of(" \t");
-    const auto last = name.find_last_not_of(" \t");
+    // A non-breaking space is as blank as a space.
+    const auto first = name.find_first_not_of(" \t\xA0");
+    const auto last = name.find_last_not_of(" \t\xA0");
     groups_[index(number)].name =
         first == std::string::npos ? defaultName(number) : name.substr(first, last - first + 1);
 }

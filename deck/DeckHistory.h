@@ -34,6 +34,10 @@ public:
     void loaded(std::unique_ptr<DeckTracker> previous, const DeckTracker& deck);
 
     bool canUndo() const { return !done_.empty(); }
+    // Whether nothing was drawn or put back since the game in play was loaded or reset.
+    bool atGameStart() const {
+        return !done_.empty() && std::holds_alternative<Whole>(done_.back());
+    }
     bool canRedo() const { return !undone_.empty(); }
     // The row text of the whole decks kept to undo or redo.
     std::size_t keptBytes() const;

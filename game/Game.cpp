@@ -103,6 +103,7 @@ void Game::finish(std::int32_t top, std::int32_t left) {
     // A result the record could not take yet has its last chance now; the settings are written
     // whatever it comes to.
     std::optional<record::RecordError> unrecorded;
+    keepOwedGroupsQuietly();
     try {
         results_.bringRecordUpToDate();
     } catch (const record::RecordError& error) {
@@ -198,7 +199,11 @@ std::optional<std::string> Game::groupLine() const {
     const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
     const std::int32_t left = deck_->groupLeft(currentGroup_);
     const std::int64_t chance = chanceToMeetWithinTurns({{left, group.need}}, deck_->CardsLeft, 1);
-    std::string line = group.name + ": " + std::to_string(left) + " left";
+    // A long name is cut, so that the figures stay in the narrow line.
+    constexpr std::size_t ShownName = 16;
+    const std::string name =
+        group.name.size() <= ShownName ? group.name : group.name.substr(0, ShownName - 1) + "\x85";
+    std::string line = name + ": " + std::to_string(left) + " left";
     if (group.need > 1)
         line += ", needs " + std::to_string(group.need);
     return line + ". Next turn: " + std::to_string(chance / 10) + "." +
@@ -218,36 +223,64 @@ bool Game::groupsBelongToRecord() const {
 }
 
 void Game::takeGroupsFromRecord() {
-    deck_->Groups = CardGroups();
     if (!groupsBelongToRecord())
         return;
     std::vector<record::CardGroup> kept;
     try {
         kept = results_.record().deckGroups(deck_->DeckName);
     } catch (const record::RecordError&) {
-        // A record that cannot be read says so at its next use; the deck plays without its
-        // groups meanwhile.
+        // A record that cannot be read says so at its next use; the deck plays with the groups
+        // it has meanwhile.
         return;
     }
+    CardGroups groups;
     for (const record::CardGroup& group : kept) {
-        deck_->Groups.rename(group.number, utf8To1252(group.name).value_or(group.name));
-        deck_->Groups.setNeed(group.number, group.need);
+        groups.rename(group.number, utf8To1252(group.name).value_or(group.name));
+        groups.setNeed(group.number, group.need);
         for (const std::string& card : group.cards)
-            deck_->Groups.put(utf8To1252(card).value_or(card), group.number);
+            groups.put(utf8To1252(card).value_or(card), group.number);
     }
-    deck_->Groups.keepOnlyCardsOf(deck_->FullDeck);
+    groups.keepOnlyCardsOf(deck_->FullDeck);
+    deck_->Groups = std::move(groups);
 }
 
 void Game::groupsChanged() {
+    // Groups made before the first card of a game is drawn are the game's plan from its start.
+    if (history_.atGameStart())
+        deck_->GroupsAtStart = deck_->Groups;
     afterChange();
-    if (!groupsBelongToRecord())
-        return;
+    groupsOwed_ = groupsBelongToRecord();
     try {
-        results_.record().keepDeckGroups(deck_->DeckName, recordGroupsOf(deck_->Groups, true));
+        keepOwedGroups();
     } catch (const record::RecordError&) {
+        // Said once while the record keeps refusing; kept again with the next change, load,
+        // undo or exit.
         if (std::exchange(groupsFailureSaid_, true))
             return;
         throw;
+    }
+}
+
+void Game::keepOwedGroups() {
+    if (!groupsOwed_)
+        return;
+    results_.record().keepDeckGroups(deck_->DeckName, recordGroupsOf(deck_->Groups, true));
+    groupsOwed_ = false;
+    groupsFailureSaid_ = false;
+}
+
+// A deck brought back by undo or redo has the groups the record keeps for it now: they may
+// have changed since (the same deck list loaded again and marked).
+void Game::followRecordedGroups() {
+    if (!groupsOwed_)
+        takeGroupsFromRecord();
+}
+
+void Game::keepOwedGroupsQuietly() {
+    try {
+        keepOwedGroups();
+    } catch (const record::RecordError&) {
+        // The player heard of it at the change; the groups stay owed.
     }
 }
 
@@ -295,20 +328,25 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
     deckDirectory_ = folderPart(path);
     const std::string name = deckNameOf(path);
     store_.store(settings::DirectoriesSection, {{settings::DeckDirectoryKey, *deckDirectory_}});
+    keepOwedGroupsQuietly();
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
     if (!failure) {
         deck_->DeckName = name;
+        deck_->Groups = CardGroups();
         takeGroupsFromRecord();
     }
     return afterLoad(std::move(failure), std::move(replaced));
 }
 
 std::optional<std::string> Game::pasteDeckList(std::string_view text) {
+    keepOwedGroupsQuietly();
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
-    if (!failure)
+    if (!failure) {
         deck_->DeckName = PastedDeckName;
+        deck_->Groups = CardGroups();
+    }
     return afterLoad(std::move(failure), std::move(replaced));
 }
 
@@ -363,7 +401,9 @@ void Game::resetFor(std::uint64_t result) {
 }
 
 void Game::undo() {
+    keepOwedGroupsQuietly();
     const std::uint64_t result = history_.undo(*deck_);
+    followRecordedGroups();
     afterChange();
     results_.keep();
     if (result != 0)
@@ -371,7 +411,9 @@ void Game::undo() {
 }
 
 void Game::redo() {
+    keepOwedGroupsQuietly();
     const std::uint64_t result = history_.redo(*deck_);
+    followRecordedGroups();
     afterChange();
     results_.keep();
     if (result != 0)

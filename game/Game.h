@@ -159,6 +159,10 @@ private:
     // A deck list file's groups as the record kept them, for the cards it still holds.
     void takeGroupsFromRecord();
     void groupsChanged();
+    // The groups of the deck in play into the record, where a change of them is not there yet.
+    void keepOwedGroups();
+    void keepOwedGroupsQuietly();
+    void followRecordedGroups();
     // The line over no row: the current group's cards left and chance next turn.
     std::optional<std::string> groupLine() const;
 
@@ -182,7 +186,9 @@ private:
 
     // The group that marks go into: 1 to 4.
     int currentGroup_ = 1;
-    // The record could not keep a deck's groups: said once, not at every mark.
+    // The groups of the deck in play changed and the record does not have them yet.
+    bool groupsOwed_ = false;
+    // The record refused the groups: said once while it keeps refusing, not at every mark.
     bool groupsFailureSaid_ = false;
     // What the statistics file says of the deck's cards, for the glance; nothing where it
     // cannot say.

@@ -29,10 +29,25 @@ void ChanceChart::paintEvent(QPaintEvent*) {
     const QFontMetrics metrics(font());
     const int margin = metrics.height() / 2;
     const int scaleWidth = metrics.horizontalAdvance(QStringLiteral("100 %")) + margin;
-    // The legend's line above the plot, the turns' scale below it.
-    const int legendHeight = metrics.height() + margin;
-    const QRectF plot(scaleWidth, legendHeight + margin, width() - scaleWidth - 2 * margin,
-                      height() - legendHeight - 2 * margin - metrics.height());
+    // The legend above the plot, in as many lines as its names need; the turns' scale below.
+    struct LegendEntry {
+        QPointF at;
+        QString name;
+    };
+    std::vector<LegendEntry> legend;
+    QPointF next(scaleWidth, margin);
+    for (const Series& series : series_) {
+        const QString name =
+            metrics.elidedText(series.name, Qt::ElideRight, width() - scaleWidth - 5 * margin);
+        const double entryWidth = 2.5 * margin + metrics.horizontalAdvance(name) + 2 * margin;
+        if (next.x() > scaleWidth && next.x() + entryWidth > width() - margin)
+            next = QPointF(scaleWidth, next.y() + metrics.height());
+        legend.push_back({next, name});
+        next.rx() += entryWidth;
+    }
+    const double legendBottom = legend.empty() ? margin : next.y() + metrics.height();
+    const QRectF plot(scaleWidth, legendBottom + margin, width() - scaleWidth - 2 * margin,
+                      height() - legendBottom - 2 * margin - metrics.height());
 
     const QPen grid(colours.color(QPalette::Mid), 0, Qt::DotLine);
     for (const int percent : {0, 25, 50, 75, 100}) {
@@ -59,8 +74,8 @@ void ChanceChart::paintEvent(QPaintEvent*) {
         painter.setPen(colours.color(QPalette::PlaceholderText));
         painter.drawText(plot, Qt::AlignCenter | Qt::TextWordWrap, emptyText_);
     }
-    double legendX = scaleWidth;
-    for (const Series& series : series_) {
+    for (std::size_t index = 0; index < series_.size(); ++index) {
+        const Series& series = series_[index];
         const QPen pen(series.colour, series.summary ? 3 : 2,
                        series.summary ? Qt::DashLine : Qt::SolidLine);
         painter.setPen(pen);
@@ -74,13 +89,12 @@ void ChanceChart::paintEvent(QPaintEvent*) {
                 painter.drawEllipse(QPointF(xOf(int(turn) + 1), yOf(series.percents[turn])), 1.5,
                                     1.5);
         }
-        const double y = margin + metrics.height() / 2.0;
-        painter.drawLine(QPointF(legendX, y), QPointF(legendX + 2 * margin, y));
-        legendX += 2 * margin + margin / 2.0;
+        const LegendEntry& entry = legend[index];
+        const double y = entry.at.y() + metrics.height() / 2.0;
+        painter.drawLine(QPointF(entry.at.x(), y), QPointF(entry.at.x() + 2 * margin, y));
         painter.setPen(colours.color(QPalette::Text));
-        const QString name = metrics.elidedText(series.name, Qt::ElideRight, 12 * metrics.height());
-        painter.drawText(QPointF(legendX, margin + metrics.ascent()), name);
-        legendX += metrics.horizontalAdvance(name) + 2 * margin;
+        painter.drawText(QPointF(entry.at.x() + 2.5 * margin, entry.at.y() + metrics.ascent()),
+                         entry.name);
     }
 
     if (hasFocus()) {

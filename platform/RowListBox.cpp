@@ -259,7 +259,8 @@ void RowListBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void RowListBox::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
+    // With Ctrl, each click of the two marks: quick marks draw no card.
+    if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ControlModifier))
         emit doubleClicked();
 }
 

@@ -731,18 +731,17 @@ std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
             if (first || game.ended > namedAt[group.number]) {
                 effect.card = group.name;
                 effect.number = group.number;
-                effect.need = group.need;
                 namedAt[group.number] = game.ended;
             }
+            effect.leastNeed = first ? group.need : std::min(effect.leastNeed, group.need);
+            effect.mostNeed = first ? group.need : std::max(effect.mostNeed, group.need);
             Tally& tally = drawn >= group.need ? effect.drawn : effect.notDrawn;
             ++tally.games;
             tally.won += game.won ? 1 : 0;
         }
     for (const CardGroup& group : kept)
-        if (const auto found = effects.find(group.number); found != effects.end()) {
+        if (const auto found = effects.find(group.number); found != effects.end())
             found->second.card = group.name;
-            found->second.need = group.need;
-        }
     std::vector<GroupEffect> byNumber;
     for (auto& [number, effect] : effects)
         byNumber.push_back(std::move(effect));

@@ -64,7 +64,9 @@ struct CardEffect {
 // which it was not, over the games that had the group at their start; `card` is its name.
 struct GroupEffect : CardEffect {
     int number = 1;
-    std::int32_t need = 1;
+    // The fewest and the most its games needed: a need changed between games is said as such.
+    std::int32_t leastNeed = 1;
+    std::int32_t mostNeed = 1;
 };
 
 // At each game, oldest first, the win rate over it and the games before it: `span` games at most.

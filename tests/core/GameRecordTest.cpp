@@ -432,11 +432,12 @@ TEST_F(GameRecordTest, VersionsShowWhatChanged) {
 // Eight games worked by hand, two groups: "at least 1 of Ember Drake, Null Field" (group 1) and
 // "at least 2 of Orbital Lance, Quartz Sentinel" (group 2, which game 6 had as "at least 1 of
 // Orbital Lance"). A game speaks of a group only when it had the group at its start; a copy
-// drawn counts once for each copy.
+// drawn counts once for each copy; a need that changed between games is given as its range.
 struct GroupRow {
     int number;
     std::string name;
-    std::int32_t need;
+    std::int32_t leastNeed;
+    std::int32_t mostNeed;
     Tally met;
     Tally notMet;
 };
@@ -495,8 +496,8 @@ TEST_P(GroupsTest, CountTheGamesThatHadTheGroupByWhetherItsNeedWasMet) {
     for (std::size_t row = 0; row < groups.size(); ++row) {
         const GroupEffect& effect = groups[row];
         const GroupRow& expected = GetParam().rows[row];
-        EXPECT_EQ(std::tie(effect.number, effect.card, effect.need),
-                  std::tie(expected.number, expected.name, expected.need));
+        EXPECT_EQ(std::tie(effect.number, effect.card, effect.leastNeed, effect.mostNeed),
+                  std::tie(expected.number, expected.name, expected.leastNeed, expected.mostNeed));
         EXPECT_EQ(std::tie(effect.drawn.games, effect.drawn.won),
                   std::tie(expected.met.games, expected.met.won))
             << expected.name;
@@ -514,15 +515,18 @@ INSTANTIATE_TEST_SUITE_P(
     Records, GroupsTest,
     ::testing::Values(
         // Group 1 is named as the deck keeps it, group 2 as its latest game had it.
-        GroupsCase{"EveryVersion",
-                   std::nullopt,
-                   {{1, "Early plays", 1, {4, 3}, {2, 1}}, {2, "Late game", 2, {3, 2}, {3, 1}}}},
-        GroupsCase{"TheFirstVersion",
-                   0,
-                   {{1, "Early plays", 1, {3, 2}, {2, 1}}, {2, "Finishers", 1, {2, 1}, {2, 1}}}},
-        GroupsCase{"TheSecondVersion",
-                   1,
-                   {{1, "Early plays", 1, {1, 1}, {0, 0}}, {2, "Late game", 2, {1, 1}, {1, 0}}}}),
+        GroupsCase{
+            "EveryVersion",
+            std::nullopt,
+            {{1, "Early plays", 1, 1, {4, 3}, {2, 1}}, {2, "Late game", 1, 2, {3, 2}, {3, 1}}}},
+        GroupsCase{
+            "TheFirstVersion",
+            0,
+            {{1, "Early plays", 1, 1, {3, 2}, {2, 1}}, {2, "Finishers", 1, 2, {2, 1}, {2, 1}}}},
+        GroupsCase{
+            "TheSecondVersion",
+            1,
+            {{1, "Early plays", 1, 1, {1, 1}, {0, 0}}, {2, "Late game", 2, 2, {1, 1}, {1, 0}}}}),
     [](const ::testing::TestParamInfo<GroupsCase>& info) { return std::string(info.param.name); });
 
 // Each earlier schema is brought up to date; a newer one is left alone.

@@ -432,14 +432,22 @@ TEST(GameTest, GroupsBelongToTheirDeck) {
     EXPECT_FALSE(evening.game->groups().anyCards());
 }
 
-// The record files each game under the groups as they stood when it started: a change made
-// during the game is the next game's.
+// The record files each game under the groups as they stood when it started, which takes in
+// what the player set before the first draw: a change made once cards are drawn is the next
+// game's.
 TEST(GameTest, AGameIsRecordedWithTheGroupsItStartedWith) {
     Evening evening;
     Game& game = *evening.game;
     ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.select(GameList::Deck, 1);
+    game.draw();
     game.toggleMark(0);
     game.recordResult(true);
+    game.select(GameList::Deck, 1);
+    game.draw();
+    game.undo();
+    game.setGroupNeed(1, 3); // nothing drawn since the start: the game's plan
+    game.draw();
     game.setGroupNeed(1, 2);
     game.recordResult(false);
     auto& record = game.record();
@@ -448,11 +456,48 @@ TEST(GameTest, AGameIsRecordedWithTheGroupsItStartedWith) {
     const auto first = record.take(games[1].id);
     const auto second = record.take(games[0].id);
     ASSERT_TRUE(first && second);
-    EXPECT_TRUE(first->groups.empty()) << "marked after the game had started";
+    EXPECT_TRUE(first->groups.empty()) << "marked once a card was drawn";
     ASSERT_EQ(second->groups.size(), 1u);
     EXPECT_EQ(second->groups[0].number, 1);
-    EXPECT_EQ(second->groups[0].need, 1) << "the need was raised during the game";
+    EXPECT_EQ(second->groups[0].need, 3) << "set before the game's first draw, not after";
     EXPECT_EQ(second->groups[0].cards, (std::vector<std::string>{"Ember Drake"}));
+}
+
+// The same deck list loaded twice: what is marked in the second load is the deck's, and undoing
+// that load shows the deck's groups as the record keeps them, never an older copy that the next
+// mark would write over the newer.
+TEST(GameTest, UndoingALoadShowsTheDecksGroupsAsTheyAreNow) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.toggleMark(0);
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.toggleMark(1);
+    game.undo();
+    EXPECT_EQ(game.groups().cardsOf(1),
+              (std::vector<std::string>{"Ember Drake", "Quartz Sentinel"}));
+    game.redo();
+    EXPECT_EQ(game.groups().cardsOf(1).size(), 2u);
+}
+
+// A record another program holds refuses the groups: the player hears of it once, the marks
+// stand, and they reach the record with the next load once it is free.
+TEST(GameTest, GroupsTheRecordRefusedReachItLater) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.record();
+    {
+        record::Database holder(evening.path("data/games.sqlite3"), 0);
+        holder.exec("BEGIN EXCLUSIVE");
+        EXPECT_THROW(game.toggleMark(0), record::RecordError);
+        EXPECT_NO_THROW(game.toggleMark(1)) << "said once";
+        EXPECT_EQ(game.groups().cardsOf(1).size(), 2u);
+        holder.exec("COMMIT");
+    }
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    EXPECT_EQ(game.groups().cardsOf(1),
+              (std::vector<std::string>{"Ember Drake", "Quartz Sentinel"}));
 }
 
 // A record held by another program through the last result and the exit: the next start

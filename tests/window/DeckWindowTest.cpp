@@ -441,6 +441,12 @@ private slots:
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 1));
         QCOMPARE(form.game().deck().CardsLeft, 9);
         QCOMPARE(form.game().groupOfRow(1), 1);
+
+        // Two quick Ctrl+clicks are two marks: no card is drawn.
+        const QPoint row2 = fixture.windowPoint("DeckList", fixture.rowPoint("DeckList", 2));
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::ControlModifier, row2);
+        QTest::mouseDClick(form.windowHandle(), Qt::LeftButton, Qt::ControlModifier, row2);
+        QCOMPARE(form.game().deck().CardsLeft, 9);
     }
 
     // Ctrl+G shows the deck at a glance in the lists' place, a table to the keyboard and to
@@ -533,21 +539,22 @@ private slots:
         auto* chart = form.findChild<QWidget*>("GroupChartWindow");
         QVERIFY(chart && chart->isVisible());
         auto* figures = chart->findChild<QTableWidget*>("GroupChartFigures");
-        QCOMPARE(figures->rowCount(), 3);
-        QCOMPARE(figures->columnCount(), 10);
-        QCOMPARE(figures->verticalHeaderItem(1)->text(), QString("Group 2 (at least 2)"));
+        QCOMPARE(figures->rowCount(), 10);
+        QCOMPARE(figures->columnCount(), 3);
+        QCOMPARE(figures->horizontalHeaderItem(1)->text(), QString("Group 2 (at least 2)"));
+        QCOMPARE(figures->verticalHeaderItem(1)->text(), QString("Turn 2"));
         QCOMPARE(figures->item(1, 1)->text(), QString("13.3 %"));
         // worked over every draw
-        QCOMPARE(figures->item(2, 4)->text(), QString("65.5 %"));
+        QCOMPARE(figures->item(4, 2)->text(), QString("65.5 %"));
         // three cards left out of ten cannot keep eight draws from both needs
-        QCOMPARE(figures->item(2, 7)->text(), QString("100.0 %"));
+        QCOMPARE(figures->item(7, 2)->text(), QString("100.0 %"));
         QCOMPARE(QAccessible::queryAccessibleInterface(chart->findChild<QWidget*>("GroupChart"))
                      ->text(QAccessible::Name),
                  QString("Chance to meet each group's need by turn"));
 
         fixture.key(Qt::Key_G, Qt::ControlModifier); // back to the deck list
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 1));
-        QCOMPARE(figures->item(1, 0)->text(), QString("0.0 %"));
+        QCOMPARE(figures->item(0, 1)->text(), QString("0.0 %"));
         // C(3, 2) / C(9, 2) = 3 / 36
         QCOMPARE(figures->item(1, 1)->text(), QString("8.3 %"));
         chart->close();

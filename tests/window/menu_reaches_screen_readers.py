@@ -1,6 +1,6 @@
 """Walks through the lists' pop-up menu with the keyboard and listens to AT-SPI's focus events:
 each item must be announced as a menu item by its name, and no nameless frame in its place; the
-groups' submenu is opened too, and its first group announced.
+groups' submenu is opened too, and its items announced down to the first group.
 Run by menu_reaches_screen_readers.sh inside a session bus with the accessibility bus."""
 import os
 import subprocess
@@ -13,7 +13,7 @@ program, deck = sys.argv[1], sys.argv[2]
 # Each step waits at most this long for what it expects: a busy machine is slow, never silent.
 PATIENCE_MS = 15000
 EXPECTED = ["Copy", "Undo", "Game won", "Game lost", "Deck at a glance", "Groups", "Games",
-            "Group 1"]
+            "Put card into current group", "Group 1"]
 
 heard = []
 failure = []
@@ -92,6 +92,12 @@ def open_groups():
 
 def enter_groups():
     subprocess.run(["xdotool", "key", "Right"])
+    wait_for(lambda: "Put card into current group" in menu_items(), first_group,
+             "the groups' first item announced")
+
+
+def first_group():
+    subprocess.run(["xdotool", "key", "Down"])
     wait_for(lambda: "Group 1" in menu_items(), pyatspi.Registry.stop, "first group announced")
 
 
