@@ -1,8 +1,10 @@
 // The record's daily copies: made on the first change of each day and at exit, rotated over the
-// weeks, consistent, and restored without losing the record as it stood.
+// weeks, consistent, restored without losing the record as it stood, and a folder that takes
+// none said once a day.
 #include "record/RecordBackups.h"
 
 #include "TempFolder.h"
+#include "game/GameResults.h"
 #include "record/DeckVersion.h"
 #include "record/Sqlite.h"
 
@@ -307,6 +309,43 @@ INSTANTIATE_TEST_SUITE_P(Copies, RefusedCopyTest,
                          [](const ::testing::TestParamInfo<RefusedCopyCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A file named "backups" where the folder would be: the results go on being recorded, the
+// player hears of it once that day, exit included, and again the next day.
+TEST(RecordBackupsFaultTest, AFolderThatTakesNoCopyIsSaidOnceADayAndTheResultIsRecorded) {
+    testing::TempFolder folder;
+    const std::string blocked = folder.write("backups", "not a folder");
+    std::int64_t now = secondsOfUtcText("2026-11-02T12:00:00Z");
+    BackgroundWork work;
+    GameResults results(
+        folder.path("games.sqlite3"), "", work, [] { return RecordPlace{}; },
+        [&now] { return now; });
+    results.add(results.nextNumber(), playedGame(now, true));
+    work.settle();
+    const auto notice = results.takeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find(results.backups().folder()), std::string::npos) << *notice;
+
+    results.add(results.nextNumber(), playedGame(now, false));
+    results.backups().backUpAtExit();
+    work.settle();
+    EXPECT_FALSE(results.takeNotice()) << "said once that day";
+    EXPECT_EQ(results.record().deckTally("Ember Vanguard").games, 2);
+
+    now += 24 * 60 * 60;
+    results.add(results.nextNumber(), playedGame(now, true));
+    work.settle();
+    EXPECT_TRUE(results.takeNotice()) << "tried again the next day";
+
+    fs::remove(testing::pathOf(blocked));
+    now += 24 * 60 * 60;
+    results.add(results.nextNumber(), playedGame(now, true));
+    work.settle();
+    EXPECT_FALSE(results.takeNotice());
+    EXPECT_TRUE(
+        fs::exists(testing::pathOf(results.backups().folder() + "games-2026-11-04.sqlite3")));
+    EXPECT_EQ(results.record().deckTally("Ember Vanguard").games, 4);
+}
 
 } // namespace
 } // namespace zorvel::record
