@@ -264,14 +264,14 @@ private slots:
         FormFixture fixture;
         QWidget* window = openAfterTwoGames(fixture);
         QVERIFY(window);
-        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
         const QDir backups(QFileInfo(QString::fromStdString(record::GameRecord::userDatabase()))
                                .dir()
                                .filePath("backups"));
-        // A day's copy, made in the background.
+        // Made in the background with the first result, or the second: whole once it is named.
         const QStringList dailyCopy{"games-[0-9]*.sqlite3"};
         QTRY_COMPARE(backups.entryList(dailyCopy).size(), 1);
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
 
         QTest::mouseClick(window->findChild<QPushButton*>("RecordRestore"), Qt::LeftButton);
         QPointer<QDialog> dialog = window->findChild<QDialog*>("RestoreBackupDialog");
