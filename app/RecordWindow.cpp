@@ -1,5 +1,6 @@
 #include "app/RecordWindow.h"
 
+#include "app/RestoreBackupDialog.h"
 #include "base/Files.h"
 #include "platform/FilePaths.h"
 #include "platform/SortedTable.h"
@@ -113,7 +114,8 @@ constexpr int DifferenceColumn = 4;
 
 RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
                            services::SaveDialog& saveDialog, QWidget* parent)
-    : QWidget(parent, Qt::Window), game_(game), saveDialog_(saveDialog), errors_(messages) {
+    : QWidget(parent, Qt::Window), game_(game), messages_(messages), saveDialog_(saveDialog),
+      errors_(messages) {
     setObjectName("RecordWindow");
     setWindowTitle(tr("Games - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -169,6 +171,8 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     undoButton_->setEnabled(false);
     auto* exportButton = new QPushButton(tr("&Export CSV..."), this);
     exportButton->setObjectName("RecordExport");
+    auto* restoreButton = new QPushButton(tr("Restore a &backup..."), this);
+    restoreButton->setObjectName("RecordRestore");
     auto* closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName("RecordClose");
     status_ = new QLabel(this);
@@ -180,6 +184,7 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     buttons->addWidget(undoButton_);
     buttons->addWidget(status_, 1);
     buttons->addWidget(exportButton);
+    buttons->addWidget(restoreButton);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(decks_, 2);
@@ -226,6 +231,7 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     connect(deleteButton_, &QPushButton::clicked, this, guarded(&RecordWindow::deleteGame));
     connect(undoButton_, &QPushButton::clicked, this, guarded(&RecordWindow::undoDelete));
     connect(exportButton, &QPushButton::clicked, this, guarded(&RecordWindow::exportCsv));
+    connect(restoreButton, &QPushButton::clicked, this, guarded(&RecordWindow::chooseBackup));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     placeAsLastClosed();
@@ -486,6 +492,19 @@ void RecordWindow::exportCsv() {
     showStatus(tr("%1 games exported to %2.")
                    .arg(csv.games)
                    .arg(QDir::toNativeSeparators(platform::fromSystemPath(*path))));
+}
+
+void RecordWindow::chooseBackup() {
+    auto* dialog = new RestoreBackupDialog(game_, messages_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &RestoreBackupDialog::restored, this,
+            [this](const QString& from, const QString& kept) {
+                refresh();
+                showStatus(
+                    tr("Restored from %1. The record as it stood is kept in %2.").arg(from, kept));
+            });
+    // Over the window without holding up the program's events.
+    dialog->open();
 }
 
 void RecordWindow::showStatus(const QString& message) {

@@ -49,6 +49,7 @@ private:
     void deleteGame();
     void undoDelete();
     void exportCsv();
+    void chooseBackup();
     void showStatus(const QString& text);
     std::optional<std::string> chosenDeck() const;
     std::optional<std::string> chosenVersion() const;
@@ -56,6 +57,7 @@ private:
     QString versionName(const std::string& digest) const;
 
     Game& game_;
+    services::MessageBoxes& messages_;
     services::SaveDialog& saveDialog_;
     platform::ErrorReport errors_;
     QTableWidget* decks_;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Every file the program touches goes through here: the one place that speaks to the system
 // about files. Paths are the system's bytes (UTF-8 on Windows, converted to UTF-16 at its API).
@@ -125,6 +126,11 @@ bool createPrivateFolder(const std::string& folder);
 bool makePrivateFile(const std::string& path);
 // Gives a file another name in the same folder, never replacing a file of that name.
 bool renameFile(const std::string& from, const std::string& to);
+// Gives a file another name in the same folder, replacing a file of that name in one step: the
+// name never stands for a part of either.
+bool renameOver(const std::string& from, const std::string& to);
+// The names of the regular files in a folder, links left out; none where it cannot be read.
+std::vector<std::string> regularFilesIn(const std::string& folder);
 // How this system ends the lines of a new text file.
 std::string_view nativeLineEnding();
 

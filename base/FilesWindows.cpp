@@ -563,6 +563,32 @@ bool renameFile(const std::string& from, const std::string& to) {
     return ::MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool renameOver(const std::string& from, const std::string& to) {
+    // A reader of the old file (a scanner, an indexer) holds it for a moment.
+    return retryWhileShared([&] {
+        return ::MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    });
+}
+
+std::vector<std::string> regularFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::wstring pattern = apiPath(folder.empty() ? "." : folder);
+    while (!pattern.empty() && pattern.back() == L'\\')
+        pattern.pop_back();
+    pattern += L"\\*";
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            names.push_back(narrow(found.cFileName));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
 std::string_view nativeLineEnding() {
     return "\r\n";
 }

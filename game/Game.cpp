@@ -109,11 +109,14 @@ void Game::finish(std::int32_t top, std::int32_t left) {
     } catch (const record::RecordError& error) {
         unrecorded = error;
     }
+    results_.backups().backUpAtExit();
     work_.settle();
     settings::writeExitState(settings_, {top, left, options_});
     ClearDeck(deck_->FullDeck);
     if (unrecorded)
         throw *unrecorded;
+    if (auto notice = results_.takeNotice())
+        throw record::RecordError(*notice);
 }
 
 std::shared_ptr<RowList> Game::sharedList(GameList list) {

@@ -62,7 +62,9 @@ public:
     // kept game brought back while it is to be restored. What it returns places the window.
     settings::StartState start();
     // At exit: the window's collapsed place and the options stored, after every store asked
-    // for before; the deck released. Raises WriteError when the settings cannot be written.
+    // for before and the day's copy of the record where it changed since; the deck released.
+    // Raises WriteError when the settings cannot be written, RecordError when a result could not
+    // be recorded or the record's copy not made.
     void finish(std::int32_t top, std::int32_t left);
 
     const DeckTracker& deck() const { return *deck_; }
@@ -121,8 +123,11 @@ public:
     // started: the result is kept, and recorded with the next result or at exit.
     ResultLine recordResult(bool won);
     bool canRecordResult() const { return deck_->FullDeck.count() > 0; }
-    // What the player should learn once about the record itself (a damaged one moved aside).
+    // What the player should learn once about the record itself (a damaged one moved aside, a
+    // day's copy that could not be made).
     std::optional<std::string> takeRecordNotice();
+    // The record's daily copies, to restore one from.
+    record::RecordBackups& recordBackups() { return results_.backups(); }
     // The record of games, for the player to look at; opened at the first question asked of
     // it, and brought up to date with the results this game still owes it where it can be.
     // RecordError where the user has no folder for it.

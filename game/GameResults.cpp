@@ -14,9 +14,9 @@ constexpr const char* ResultKept =
 } // namespace
 
 GameResults::GameResults(std::string recordFile, std::string keptFile, BackgroundWork& work,
-                         std::function<RecordPlace()> place)
+                         std::function<RecordPlace()> place, record::RecordBackups::Clock clock)
     : recordFile_(std::move(recordFile)), keptFile_(std::move(keptFile)), work_(work),
-      place_(std::move(place)) {}
+      place_(std::move(place)), backups_(recordFile_, work_, std::move(clock)) {}
 
 std::optional<RecordPlace> GameResults::restore() {
     if (keptFile_.empty())
@@ -106,14 +106,22 @@ record::GameRecord& GameResults::openRecord() {
         if (recordFile_.empty())
             throw record::RecordError("There is no folder for the record of games");
         record_ = std::make_unique<record::GameRecord>(recordFile_);
+        record_->setChangeListener([this] { recordChanged(); });
     }
     return *record_;
+}
+
+void GameResults::recordChanged() {
+    backups_.recordChanged();
 }
 
 std::optional<std::string> GameResults::takeNotice() {
     if (record_)
         noteMovedAside();
-    return std::exchange(notice_, {});
+    std::optional<std::string> notice = std::exchange(notice_, {});
+    if (auto backup = backups_.takeNotice())
+        notice = notice ? *notice + "\n" + *backup : *backup;
+    return notice;
 }
 
 void GameResults::noteMovedAside() {

@@ -2,6 +2,7 @@
 
 #include "base/BackgroundWork.h"
 #include "record/GameRecord.h"
+#include "record/RecordBackups.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +30,8 @@ public:
     // `recordFile` empty: no record is kept; `keptFile` empty: nothing is kept for the next
     // start. `place` tells where the game in play stands whenever that is kept.
     GameResults(std::string recordFile, std::string keptFile, BackgroundWork& work,
-                std::function<RecordPlace()> place);
+                std::function<RecordPlace()> place,
+                record::RecordBackups::Clock clock = record::secondsNow);
 
     // At start: the results kept by the last run, and the place it kept for its game in play.
     std::optional<RecordPlace> restore();
@@ -46,7 +48,10 @@ public:
     void bringRecordUpToDate();
     // The record, brought up to date where it can be; RecordError where there is none.
     record::GameRecord& record();
-    // What the player should learn once about the record itself (a damaged one moved aside).
+    // The record's daily copies, to restore one from.
+    record::RecordBackups& backups() { return backups_; }
+    // What the player should learn once about the record itself (a damaged one moved aside, a
+    // day's copy that could not be made).
     std::optional<std::string> takeNotice();
     // The game in play's place and the results waiting, written in the background when they
     // changed.
@@ -56,6 +61,8 @@ private:
     bool recordBehind() const;
     record::GameRecord& openRecord();
     void noteMovedAside();
+    // What follows each change the record commits.
+    void recordChanged();
 
     struct Result {
         record::PlayedGame game;
@@ -68,6 +75,7 @@ private:
     BackgroundWork& work_;
     std::function<RecordPlace()> place_;
     std::unique_ptr<record::GameRecord> record_;
+    record::RecordBackups backups_;
     std::map<std::uint64_t, Result> results_;
     std::uint64_t lastNumber_ = 0;
     std::optional<std::string> notice_;

@@ -128,14 +128,6 @@ bool isDamage(const SqliteError& error) {
     return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB;
 }
 
-std::string fileStamp(std::int64_t seconds) {
-    std::string text = utcText(seconds);
-    for (char& c : text)
-        if (c == ':')
-            c = '-';
-    return text;
-}
-
 // "count name" lines into copies by name.
 std::map<std::string, std::int64_t> cardsOf(const std::string& listText) {
     std::map<std::string, std::int64_t> cards;
@@ -380,9 +372,9 @@ void GameRecord::open() {
 }
 
 void GameRecord::moveAside() {
-    std::string aside = path_ + ".damaged-" + fileStamp(secondsNow());
+    std::string aside = path_ + ".damaged-" + utcFileStamp(secondsNow());
     for (int attempt = 2; files::exists(aside); ++attempt)
-        aside = path_ + ".damaged-" + fileStamp(secondsNow()) + "-" + std::to_string(attempt);
+        aside = path_ + ".damaged-" + utcFileStamp(secondsNow()) + "-" + std::to_string(attempt);
     if (!files::renameFile(path_, aside))
         throw RecordError(path_ + " is damaged and cannot be moved aside");
     for (const char* journal : {"-wal", "-shm"})
@@ -536,6 +528,28 @@ void GameRecord::setNote(const std::string& game, const std::string& note) {
     } catch (const SqliteError& error) {
         throw RecordError("The note could not be kept in " + path_ + ": " + error.what());
     }
+}
+
+void GameRecord::replaceContentWith(const std::string& copy) {
+    try {
+        Database source(copy, BusyWaitMilliseconds, Database::Access::ReadOnly);
+        const std::int64_t version = source.number("PRAGMA user_version");
+        if (version < 1 || version > SchemaVersion)
+            throw RecordError(copy + " is no record of games this Zorvel knows");
+        {
+            Statement check(source, "PRAGMA quick_check");
+            while (check.step())
+                if (!isConstraintFinding(check.text(0)) && check.text(0) != "ok")
+                    throw RecordError(copy + " is damaged");
+        }
+        database().copyContentFrom(source);
+    } catch (const SqliteError& error) {
+        throw RecordError("The record of games " + path_ + " could not be restored from " + copy +
+                          ": " + error.what());
+    }
+    // A copy made by an earlier Zorvel is brought up to this one's schema at the next opening.
+    database_.reset();
+    changed();
 }
 
 std::vector<CardGroup> GameRecord::deckGroups(const std::string& deckName) {
@@ -775,6 +789,12 @@ std::string utcText(std::int64_t seconds) {
     std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
                   unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
                   int(clock.minutes().count()), int(clock.seconds().count()));
+    return text;
+}
+
+std::string utcFileStamp(std::int64_t seconds) {
+    std::string text = utcText(seconds);
+    std::replace(text.begin(), text.end(), ':', '-');
     return text;
 }
 

@@ -142,6 +142,10 @@ public:
     // nothing when the record no longer holds it.
     std::optional<PlayedGame> take(const std::string& game);
     void setNote(const std::string& game, const std::string& note);
+    // The record takes the whole content of an earlier copy of itself (a backup), in one step;
+    // a copy that is no record this Zorvel can read, or a damaged one, is refused and the record
+    // stays as it was.
+    void replaceContentWith(const std::string& copy);
 
     // The groups kept for a deck by its name, by number; none for a deck the record does not
     // know. Keeping a deck's groups replaces the ones it had (none: it has no more). A group as
@@ -202,6 +206,8 @@ std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
 std::int64_t secondsNow();
 // "2026-12-14T21:30:05Z"
 std::string utcText(std::int64_t seconds);
+// "2026-12-14T21-30-05Z": the same for a file's name, where a colon cannot stand.
+std::string utcFileStamp(std::int64_t seconds);
 std::int64_t secondsOfUtcText(const std::string& text);
 
 } // namespace zorvel::record

@@ -12,10 +12,13 @@ namespace {
 
 } // namespace
 
-Database::Database(const std::string& path, int busyMilliseconds) {
+Database::Database(const std::string& path, int busyMilliseconds, Access access) {
     const int result =
         sqlite3_open_v2(path.c_str(), &handle_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+                        (access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                                                    : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                            SQLITE_OPEN_NOFOLLOW,
+                        nullptr);
     if (result != SQLITE_OK) {
         const SqliteError error(result & 0xFF, handle_ != nullptr ? sqlite3_errmsg(handle_)
                                                                   : sqlite3_errstr(result));
@@ -52,6 +55,18 @@ std::int64_t Database::lastInsertId() const {
 
 std::int64_t Database::changes() const {
     return sqlite3_changes64(handle_);
+}
+
+void Database::copyContentFrom(Database& source) {
+    sqlite3_backup* copy = sqlite3_backup_init(handle_, "main", source.handle_, "main");
+    if (copy == nullptr)
+        raise(handle_, sqlite3_errcode(handle_));
+    const int step = sqlite3_backup_step(copy, -1);
+    const int finish = sqlite3_backup_finish(copy);
+    if (step != SQLITE_DONE)
+        raise(handle_, step);
+    if (finish != SQLITE_OK)
+        raise(handle_, finish);
 }
 
 Statement::Statement(Database& database, const std::string& sql) : database_(database.handle()) {

@@ -29,9 +29,16 @@ class Statement;
 
 class Database {
 public:
+    enum class Access {
+        // Created where it is not there.
+        ReadWrite,
+        // Only where it is there, and never written.
+        ReadOnly,
+    };
+
     // Opens or creates the file, never through a link; waits up to `busyMilliseconds` for
     // another connection's lock.
-    Database(const std::string& path, int busyMilliseconds);
+    Database(const std::string& path, int busyMilliseconds, Access access = Access::ReadWrite);
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database();
@@ -43,6 +50,9 @@ public:
     std::int64_t lastInsertId() const;
     // The rows the last statement inserted, changed or deleted.
     std::int64_t changes() const;
+    // Gives this database the whole content of `source` in one step, through SQLite's backup:
+    // readers see the old content or the new, never a mix.
+    void copyContentFrom(Database& source);
     sqlite3* handle() const { return handle_; }
 
 private:

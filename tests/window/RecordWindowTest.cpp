@@ -9,8 +9,10 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,6 +256,38 @@ private slots:
         QCOMPARE(cellText(cards, 0, 0), QString("Ember Drake"));
         QCOMPARE(cellText(cards, 0, 1), QString("1"));
         QCOMPARE(cards->horizontalHeader()->sortIndicatorSection(), 1);
+    }
+
+    // The day's copy made with the first result, restored after a third: the window shows the
+    // copy's games, and the record as it stood is kept beside the copy.
+    void restoresADaysCopyAndKeepsTheRecordAsItStood() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const QDir backups(QFileInfo(QString::fromStdString(record::GameRecord::userDatabase()))
+                               .dir()
+                               .filePath("backups"));
+        // Made in the background with the first result, or the second: whole once it is named.
+        const QStringList dailyCopy{"games-[0-9]*.sqlite3"};
+        QTRY_COMPARE(backups.entryList(dailyCopy).size(), 1);
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
+
+        QTest::mouseClick(window->findChild<QPushButton*>("RecordRestore"), Qt::LeftButton);
+        QPointer<QDialog> dialog = window->findChild<QDialog*>("RestoreBackupDialog");
+        QVERIFY(dialog && dialog->isVisible());
+        auto* copies = dialog->findChild<QTableWidget*>("RestoreCopies");
+        QCOMPARE(copies->rowCount(), 1);
+        QCOMPARE(cellText(copies, 0, 2), backups.entryList(dailyCopy).at(0));
+        const QString games = cellText(copies, 0, 1);
+        QVERIFY(games == "1" || games == "2");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("RestoreChosen"), Qt::LeftButton);
+        QTRY_VERIFY(!dialog);
+
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), games);
+        QVERIFY(window->findChild<QLabel*>("RecordStatus")->text().startsWith("Restored from "));
+        QCOMPARE(backups.entryList({"games-before-restore-*.sqlite3"}).size(), 1);
+        QVERIFY(fixture.services.errors.empty());
     }
 
     void escapeClosesAndTheNextOpeningStandsWhereItWas() {

@@ -1,0 +1,113 @@
+#include "app/RestoreBackupDialog.h"
+
+#include "platform/FilePaths.h"
+#include "platform/SortedTable.h"
+#include "record/RecordBackups.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zorvel {
+namespace {
+
+// The copy's path as the file layer takes it, kept in the row's first cell.
+constexpr int PathRole = Qt::UserRole;
+constexpr std::int64_t DaySeconds = 24 * 60 * 60;
+
+// A day's copy by its date, as its name has it; a copy kept before a restore by the moment of
+// the restore, in the player's own time as the record window shows its games.
+QString madeText(const record::RecordCopy& copy) {
+    const QDateTime made = QDateTime::fromSecsSinceEpoch(copy.made).toUTC();
+    if (!copy.beforeRestore)
+        return made.toString("yyyy-MM-dd");
+    return QObject::tr("%1, before a restore").arg(made.toLocalTime().toString("yyyy-MM-dd HH:mm"));
+}
+
+} // namespace
+
+RestoreBackupDialog::RestoreBackupDialog(Game& game, services::MessageBoxes& messages,
+                                         QWidget* parent)
+    : QDialog(parent), game_(game), errors_(messages) {
+    setObjectName("RestoreBackupDialog");
+    setWindowTitle(tr("Restore a backup - Zorvel"));
+    setFont(QGuiApplication::font());
+
+    auto* explanation = new QLabel(
+        tr("Zorvel copies the record of games on each day it changes, and keeps the copies of "
+           "the last %1 such days and one of each of %2 weeks before them. Restoring a copy "
+           "first keeps the record as it stands now as a copy of its own, which is never "
+           "removed.")
+            .arg(record::RecordBackups::DailyCopies)
+            .arg(record::RecordBackups::WeeklyCopies),
+        this);
+    explanation->setTextFormat(Qt::PlainText);
+    explanation->setWordWrap(true);
+    copies_ = platform::sortedTable(this, "RestoreCopies", tr("Copies of the record"),
+                                    {tr("Made"), tr("Games"), tr("File")});
+    copies_->horizontalHeader()->setStretchLastSection(true);
+
+    auto* buttons = new QDialogButtonBox(this);
+    restoreButton_ = buttons->addButton(tr("&Restore"), QDialogButtonBox::AcceptRole);
+    restoreButton_->setObjectName("RestoreChosen");
+    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    cancel->setObjectName("RestoreCancel");
+    connect(restoreButton_, &QPushButton::clicked, this,
+            [this] { errors_.run([this] { restoreChosen(); }); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(copies_, &QTableWidget::cellDoubleClicked, this,
+            [this] { errors_.run([this] { restoreChosen(); }); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(explanation);
+    layout->addWidget(copies_, 1);
+    layout->addWidget(buttons);
+    resize(520, 360);
+
+    errors_.run([this] { showCopies(); });
+    copies_->setFocus();
+}
+
+void RestoreBackupDialog::showCopies() {
+    const std::vector<record::RecordCopy> copies = game_.recordBackups().copies();
+    const platform::TableFilling filling(copies_);
+    copies_->setRowCount(static_cast<int>(copies.size()));
+    for (int row = 0; row < static_cast<int>(copies.size()); ++row) {
+        const record::RecordCopy& copy = copies[row];
+        QTableWidgetItem* made = platform::textCell(madeText(copy));
+        made->setData(PathRole, QByteArray::fromStdString(copy.path));
+        // A day's copy follows the record to the day's last change.
+        platform::sortBy(
+            made, static_cast<double>(copy.beforeRestore ? copy.made : copy.made + DaySeconds - 1));
+        const QString path = platform::fromSystemPath(copy.path);
+        QTableWidgetItem* file = platform::textCell(QFileInfo(path).fileName());
+        file->setToolTip(QDir::toNativeSeparators(path));
+        platform::setRow(copies_, row,
+                         {made,
+                          copy.games
+                              ? platform::figureCell(QString::number(*copy.games), *copy.games)
+                              : platform::figureCell(tr("cannot be read"), std::nullopt),
+                          file});
+    }
+    if (!copies.empty())
+        copies_->setCurrentCell(0, 0);
+    restoreButton_->setEnabled(!copies.empty());
+}
+
+void RestoreBackupDialog::restoreChosen() {
+    const int row = copies_->currentRow();
+    if (row < 0)
+        return;
+    const std::string copy = copies_->item(row, 0)->data(PathRole).toByteArray().toStdString();
+    const std::string kept = game_.recordBackups().restore(game_.record(), copy);
+    emit restored(QDir::toNativeSeparators(platform::fromSystemPath(copy)),
+                  QDir::toNativeSeparators(platform::fromSystemPath(kept)));
+    accept();
+}
+
+} // namespace zorvel
