@@ -5,6 +5,7 @@
 #include "platform/SortedTable.h"
 #include "platform/WidgetKeys.h"
 #include "record/GamesCsv.h"
+#include "record/RecordImport.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -111,9 +112,8 @@ constexpr int DifferenceColumn = 4;
 
 } // namespace
 
-RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
-                           services::SaveDialog& saveDialog, QWidget* parent)
-    : QWidget(parent, Qt::Window), game_(game), saveDialog_(saveDialog), errors_(messages) {
+RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window), game_(game), services_(services), errors_(services.messages) {
     setObjectName("RecordWindow");
     setWindowTitle(tr("Games - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -167,6 +167,8 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     undoButton_ = new QPushButton(tr("&Undo delete"), this);
     undoButton_->setObjectName("RecordUndo");
     undoButton_->setEnabled(false);
+    auto* importButton = new QPushButton(tr("&Import games..."), this);
+    importButton->setObjectName("RecordImport");
     auto* exportButton = new QPushButton(tr("&Export CSV..."), this);
     exportButton->setObjectName("RecordExport");
     auto* closeButton = new QPushButton(tr("Close"), this);
@@ -179,6 +181,7 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     buttons->addWidget(deleteButton_);
     buttons->addWidget(undoButton_);
     buttons->addWidget(status_, 1);
+    buttons->addWidget(importButton);
     buttons->addWidget(exportButton);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
@@ -225,6 +228,7 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     });
     connect(deleteButton_, &QPushButton::clicked, this, guarded(&RecordWindow::deleteGame));
     connect(undoButton_, &QPushButton::clicked, this, guarded(&RecordWindow::undoDelete));
+    connect(importButton, &QPushButton::clicked, this, guarded(&RecordWindow::importGames));
     connect(exportButton, &QPushButton::clicked, this, guarded(&RecordWindow::exportCsv));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
@@ -470,8 +474,8 @@ void RecordWindow::undoDelete() {
 
 void RecordWindow::exportCsv() {
     const QString suggested = QDir::home().filePath(QStringLiteral("Zorvel games.csv"));
-    const auto path =
-        saveDialog_.chooseCsvFile(platform::systemPath(QDir::toNativeSeparators(suggested)));
+    const auto path = services_.saveDialog.chooseCsvFile(
+        platform::systemPath(QDir::toNativeSeparators(suggested)));
     if (!path)
         return;
     const record::GamesCsv csv = record::gamesCsv(game_.record());
@@ -480,6 +484,20 @@ void RecordWindow::exportCsv() {
     showStatus(tr("%1 games exported to %2.")
                    .arg(csv.games)
                    .arg(QDir::toNativeSeparators(platform::fromSystemPath(*path))));
+}
+
+void RecordWindow::importGames() {
+    const auto path = services_.openDialog.chooseGamesToImport();
+    if (!path)
+        return;
+    const record::ImportSummary summary = [&] {
+        const BusyPointerScope busy(services_.pointer);
+        return record::importGames(game_.record(), *path);
+    }();
+    showDecks();
+    const QString added =
+        summary.added == 1 ? tr("1 game added") : tr("%1 games added").arg(summary.added);
+    showStatus(tr("%1, %2 already in the record.").arg(added).arg(summary.alreadyThere));
 }
 
 void RecordWindow::showStatus(const QString& message) {
