@@ -6,6 +6,7 @@
 #include "platform/SortedTable.h"
 #include "platform/WidgetKeys.h"
 #include "record/GamesCsv.h"
+#include "record/RecordImport.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -112,10 +113,8 @@ constexpr int DifferenceColumn = 4;
 
 } // namespace
 
-RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
-                           services::SaveDialog& saveDialog, QWidget* parent)
-    : QWidget(parent, Qt::Window), game_(game), messages_(messages), saveDialog_(saveDialog),
-      errors_(messages) {
+RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window), game_(game), services_(services), errors_(services.messages) {
     setObjectName("RecordWindow");
     setWindowTitle(tr("Games - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -169,6 +168,8 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     undoButton_ = new QPushButton(tr("&Undo delete"), this);
     undoButton_->setObjectName("RecordUndo");
     undoButton_->setEnabled(false);
+    auto* importButton = new QPushButton(tr("&Import games..."), this);
+    importButton->setObjectName("RecordImport");
     auto* exportButton = new QPushButton(tr("&Export CSV..."), this);
     exportButton->setObjectName("RecordExport");
     auto* restoreButton = new QPushButton(tr("Restore a &backup..."), this);
@@ -183,6 +184,7 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     buttons->addWidget(deleteButton_);
     buttons->addWidget(undoButton_);
     buttons->addWidget(status_, 1);
+    buttons->addWidget(importButton);
     buttons->addWidget(exportButton);
     buttons->addWidget(restoreButton);
     buttons->addWidget(closeButton);
@@ -230,6 +232,7 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     });
     connect(deleteButton_, &QPushButton::clicked, this, guarded(&RecordWindow::deleteGame));
     connect(undoButton_, &QPushButton::clicked, this, guarded(&RecordWindow::undoDelete));
+    connect(importButton, &QPushButton::clicked, this, guarded(&RecordWindow::importGames));
     connect(exportButton, &QPushButton::clicked, this, guarded(&RecordWindow::exportCsv));
     connect(restoreButton, &QPushButton::clicked, this, guarded(&RecordWindow::chooseBackup));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -482,8 +485,8 @@ void RecordWindow::undoDelete() {
 
 void RecordWindow::exportCsv() {
     const QString suggested = QDir::home().filePath(QStringLiteral("Zorvel games.csv"));
-    const auto path =
-        saveDialog_.chooseCsvFile(platform::systemPath(QDir::toNativeSeparators(suggested)));
+    const auto path = services_.saveDialog.chooseCsvFile(
+        platform::systemPath(QDir::toNativeSeparators(suggested)));
     if (!path)
         return;
     const record::GamesCsv csv = record::gamesCsv(game_.record());
@@ -495,7 +498,7 @@ void RecordWindow::exportCsv() {
 }
 
 void RecordWindow::chooseBackup() {
-    auto* dialog = new RestoreBackupDialog(game_, messages_, this);
+    auto* dialog = new RestoreBackupDialog(game_, services_.messages, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &RestoreBackupDialog::restored, this,
             [this](const QString& from, const QString& kept) {
@@ -505,6 +508,20 @@ void RecordWindow::chooseBackup() {
             });
     // Over the window without holding up the program's events.
     dialog->open();
+}
+
+void RecordWindow::importGames() {
+    const auto path = services_.openDialog.chooseGamesToImport();
+    if (!path)
+        return;
+    const record::ImportSummary summary = [&] {
+        const BusyPointerScope busy(services_.pointer);
+        return record::importGames(game_.record(), *path);
+    }();
+    showDecks();
+    const QString added =
+        summary.added == 1 ? tr("1 game added") : tr("%1 games added").arg(summary.added);
+    showStatus(tr("%1, %2 already in the record.").arg(added).arg(summary.alreadyThere));
 }
 
 void RecordWindow::showStatus(const QString& message) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/FormServices.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "platform/WinRateChart.h"
 #include "record/GameRecord.h"
-#include "services/Services.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,8 +28,7 @@ public:
     // The games over which the chart's running rate is taken.
     static constexpr int ChartSpan = 10;
 
-    RecordWindow(Game& game, services::MessageBoxes& messages, services::SaveDialog& saveDialog,
-                 QWidget* parent);
+    RecordWindow(Game& game, FormServices services, QWidget* parent);
 
     // Reads the record, again after a change, keeping the deck and version chosen; a record that
     // cannot be read is reported and leaves the tables as they were.
@@ -50,6 +49,7 @@ private:
     void undoDelete();
     void exportCsv();
     void chooseBackup();
+    void importGames();
     void showStatus(const QString& text);
     std::optional<std::string> chosenDeck() const;
     std::optional<std::string> chosenVersion() const;
@@ -57,8 +57,7 @@ private:
     QString versionName(const std::string& digest) const;
 
     Game& game_;
-    services::MessageBoxes& messages_;
-    services::SaveDialog& saveDialog_;
+    FormServices services_;
     platform::ErrorReport errors_;
     QTableWidget* decks_;
     platform::WinRateChart* chart_;

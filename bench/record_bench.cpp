@@ -3,10 +3,13 @@
 #include "BenchRecord.h"
 
 #include "record/GameRecord.h"
+#include "record/GamesCsv.h"
+#include "record/RecordImport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace zorvel::bench {
 namespace {
@@ -41,6 +44,31 @@ void readADeck(benchmark::State& state) {
     }
 }
 BENCHMARK(readADeck)->Unit(benchmark::kMillisecond);
+
+// Target: importing a player's years, 10,000 games, from another record or its CSV export into
+// an empty record takes under 2 seconds, as long as its one transaction holds the record.
+void importTenThousandGames(benchmark::State& state, bool fromCsv) {
+    const std::string source = [fromCsv] {
+        if (!fromCsv)
+            return filledRecord();
+        record::GameRecord filled(filledRecord());
+        return writeBenchFile("games.csv", record::gamesCsv(filled).text);
+    }();
+    const std::filesystem::path into = benchFolder() / "import";
+    std::optional<record::GameRecord> record;
+    for (auto _ : state) {
+        state.PauseTiming();
+        record.reset();
+        std::filesystem::remove_all(into);
+        record.emplace((into / "games.sqlite3").string());
+        // Opened before: the import alone is timed.
+        record->decks();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(record::importGames(*record, source));
+    }
+}
+BENCHMARK_CAPTURE(importTenThousandGames, fromARecord, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(importTenThousandGames, fromACsvFile, true)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvel::bench

@@ -87,6 +87,19 @@ std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initi
     return systemPath(QDir::toNativeSeparators(matchIgnoringCase(dialog.selectedFiles().first())));
 }
 
+std::optional<std::string> QtOpenDialog::chooseGamesToImport() {
+    QFileDialog dialog(QApplication::activeWindow(), services::ApplicationTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters({QStringLiteral("Zorvel records and CSV files (*.sqlite3 *.csv)"),
+                           QStringLiteral("All files (*)")});
+    dialog.setDirectory(QDir::homePath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return systemPath(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+}
+
 std::optional<std::string> QtTextInput::askLine(const std::string& question,
                                                 const std::string& current) {
     bool accepted = false;

@@ -25,6 +25,8 @@ class QtOpenDialog : public services::OpenDialog {
 public:
     void setOwner(QWidget* owner) { owner_ = owner; }
     std::optional<std::string> chooseDeckList(const std::string& initialFolder) override;
+    // Over whichever window of the program is active: the record window asks for it.
+    std::optional<std::string> chooseGamesToImport() override;
 
 private:
     QPointer<QWidget> owner_;

@@ -19,6 +19,7 @@
 #include <set>
 #include <thread>
 #include <tuple>
+#include <unordered_map>
 
 namespace zorvel::record {
 namespace {
@@ -185,31 +186,42 @@ struct GroupTables {
 constexpr GroupTables DeckGroups{"deck_groups", "deck_group_cards", "deck"};
 constexpr GroupTables GameGroups{"game_groups", "game_group_cards", "game"};
 
-void writeGroups(Database& db, const GroupTables& tables, std::int64_t owner,
-                 const std::vector<CardGroup>& groups) {
-    Statement addGroup(db, std::string("INSERT INTO ") + tables.groups + " (" + tables.owner +
-                               ", number, name, need) VALUES (?, ?, ?, ?)");
-    Statement addCard(db, "INSERT INTO cards (name) VALUES (?) ON CONFLICT DO NOTHING");
-    Statement addMember(db, std::string("INSERT INTO ") + tables.cards + " (" + tables.owner +
-                                ", number, position, card)"
-                                " SELECT ?1, ?2, ?3, id FROM cards WHERE name = ?4");
-    for (const CardGroup& group : groups) {
-        addGroup.bind(1, owner);
-        addGroup.bind(2, std::int64_t{group.number});
-        addGroup.bind(3, group.name);
-        addGroup.bind(4, std::int64_t{group.need});
-        addGroup.run();
-        for (std::size_t position = 0; position < group.cards.size(); ++position) {
-            addCard.bind(1, group.cards[position]);
-            addCard.run();
-            addMember.bind(1, owner);
-            addMember.bind(2, std::int64_t{group.number});
-            addMember.bind(3, static_cast<std::int64_t>(position + 1));
-            addMember.bind(4, group.cards[position]);
-            addMember.run();
+// Writes groups of cards under their owner, its statements made once for every owner of one
+// transaction.
+class GroupWriter {
+public:
+    GroupWriter(Database& db, const GroupTables& tables)
+        : addGroup_(db, std::string("INSERT INTO ") + tables.groups + " (" + tables.owner +
+                            ", number, name, need) VALUES (?, ?, ?, ?)"),
+          addCard_(db, "INSERT INTO cards (name) VALUES (?) ON CONFLICT DO NOTHING"),
+          addMember_(db, std::string("INSERT INTO ") + tables.cards + " (" + tables.owner +
+                             ", number, position, card)"
+                             " SELECT ?1, ?2, ?3, id FROM cards WHERE name = ?4") {}
+
+    void write(std::int64_t owner, const std::vector<CardGroup>& groups) {
+        for (const CardGroup& group : groups) {
+            addGroup_.bind(1, owner);
+            addGroup_.bind(2, std::int64_t{group.number});
+            addGroup_.bind(3, group.name);
+            addGroup_.bind(4, std::int64_t{group.need});
+            addGroup_.run();
+            for (std::size_t position = 0; position < group.cards.size(); ++position) {
+                addCard_.bind(1, group.cards[position]);
+                addCard_.run();
+                addMember_.bind(1, owner);
+                addMember_.bind(2, std::int64_t{group.number});
+                addMember_.bind(3, static_cast<std::int64_t>(position + 1));
+                addMember_.bind(4, group.cards[position]);
+                addMember_.run();
+            }
         }
     }
-}
+
+private:
+    Statement addGroup_;
+    Statement addCard_;
+    Statement addMember_;
+};
 
 // The groups of each owner that the query `owners` names (its parameters bound by `bind`), by
 // the owner's row, each owner's by number.
@@ -248,6 +260,113 @@ bool asEveryDeckBegins(const CardGroup& group) {
     return group.cards.empty() && group.need == 1 &&
            group.name == "Group " + std::to_string(group.number);
 }
+
+// Adds games with everything they keep, its statements made once for every game of one
+// transaction.
+class GameWriter {
+public:
+    explicit GameWriter(Database& db)
+        : db_(db), hasGame_(db, "SELECT 1 FROM games WHERE game = ?"),
+          addDeck_(db, "INSERT INTO decks (name) VALUES (?) ON CONFLICT DO NOTHING"),
+          // A version known by its digest alone (from a CSV file, which has no lists) takes the
+          // list of the first game that brings one.
+          addVersion_(db, "INSERT INTO versions (deck, digest, list)"
+                          " SELECT id, ?2, ?3 FROM decks WHERE name = ?1"
+                          " ON CONFLICT DO UPDATE SET list = excluded.list WHERE list = ''"),
+          learnList_(db, "UPDATE versions SET list = ?3 WHERE list = '' AND digest = ?2"
+                         " AND deck = (SELECT id FROM decks WHERE name = ?1)"),
+          addGame_(db, "INSERT INTO games (game, version, started, ended, result, note)"
+                       " SELECT ?7, v.id, ?3, ?4, ?5, ?6 FROM versions v"
+                       " JOIN decks d ON d.id = v.deck WHERE d.name = ?1 AND v.digest = ?2"),
+          addCard_(db, "INSERT INTO cards (name) VALUES (?) ON CONFLICT DO NOTHING"),
+          findCard_(db, "SELECT id FROM cards WHERE name = ?"),
+          addDrawn_(db, "INSERT INTO drawn (game, position, card) VALUES (?, ?, ?)"),
+          addLeft_(db, "INSERT INTO left_in_deck (game, card, copies) VALUES (?, ?, ?)"
+                       " ON CONFLICT DO UPDATE SET copies = copies + excluded.copies"),
+          groups_(db, GameGroups) {}
+
+    // False, changing nothing, for a game the record holds already.
+    bool add(const PlayedGame& game, const std::string& id) {
+        hasGame_.bind(1, id);
+        const bool known = hasGame_.step();
+        hasGame_.reset();
+        if (known)
+            return false;
+        addDeck_.bind(1, game.deckName);
+        addDeck_.run();
+        bindVersion(addVersion_, game);
+        addVersion_.run();
+        addGame_.bind(1, game.deckName);
+        addGame_.bind(2, game.version);
+        addGame_.bind(3, utcText(game.started));
+        addGame_.bind(4, utcText(game.ended));
+        addGame_.bind(5, std::string(game.won ? "won" : "lost"));
+        addGame_.bind(6, game.note);
+        addGame_.bind(7, id);
+        addGame_.run();
+        const std::int64_t row = db_.lastInsertId();
+        for (std::size_t position = 0; position < game.drawn.size(); ++position) {
+            addDrawn_.bind(1, row);
+            addDrawn_.bind(2, static_cast<std::int64_t>(position + 1));
+            addDrawn_.bind(3, cardRow(game.drawn[position]));
+            addDrawn_.run();
+        }
+        for (const auto& [card, copies] : game.left) {
+            addLeft_.bind(1, row);
+            addLeft_.bind(2, cardRow(card));
+            addLeft_.bind(3, copies);
+            addLeft_.run();
+        }
+        groups_.write(row, game.groups);
+        return true;
+    }
+
+    // The game's version, known by its digest alone, learns its list from the game: true when
+    // it did.
+    bool learnList(const PlayedGame& game) {
+        if (game.listText.empty())
+            return false;
+        bindVersion(learnList_, game);
+        learnList_.run();
+        return db_.changes() > 0;
+    }
+
+private:
+    static void bindVersion(Statement& statement, const PlayedGame& game) {
+        statement.bind(1, game.deckName);
+        statement.bind(2, game.version);
+        statement.bind(3, game.listText);
+    }
+
+    // The card's row, made where the record has none. Games share their cards: each card is
+    // looked up once per transaction.
+    std::int64_t cardRow(const std::string& card) {
+        const auto known = cardRows_.find(card);
+        if (known != cardRows_.end())
+            return known->second;
+        addCard_.bind(1, card);
+        addCard_.run();
+        findCard_.bind(1, card);
+        findCard_.step();
+        const std::int64_t row = findCard_.number(0);
+        findCard_.reset();
+        cardRows_.emplace(card, row);
+        return row;
+    }
+
+    Database& db_;
+    Statement hasGame_;
+    Statement addDeck_;
+    Statement addVersion_;
+    Statement learnList_;
+    Statement addGame_;
+    Statement addCard_;
+    Statement findCard_;
+    Statement addDrawn_;
+    Statement addLeft_;
+    GroupWriter groups_;
+    std::unordered_map<std::string, std::int64_t> cardRows_;
+};
 
 } // namespace
 
@@ -404,63 +523,40 @@ std::string GameRecord::add(const PlayedGame& game) {
     try {
         Database& db = database();
         Transaction transaction(db);
-        Statement addDeck(db, "INSERT INTO decks (name) VALUES (?) ON CONFLICT DO NOTHING");
-        addDeck.bind(1, game.deckName);
-        addDeck.run();
-        Statement addVersion(
-            db, "INSERT INTO versions (deck, digest, list)"
-                " SELECT id, ?2, ?3 FROM decks WHERE name = ?1 ON CONFLICT DO NOTHING");
-        addVersion.bind(1, game.deckName);
-        addVersion.bind(2, game.version);
-        addVersion.bind(3, game.listText);
-        addVersion.run();
-        Statement addGame(
-            db, "INSERT INTO games (game, version, started, ended, result, note)"
-                " SELECT ?7, v.id, ?3, ?4, ?5, ?6 FROM versions v JOIN decks d ON d.id = v.deck"
-                " WHERE d.name = ?1 AND v.digest = ?2 ON CONFLICT (game) DO NOTHING");
-        addGame.bind(1, game.deckName);
-        addGame.bind(2, game.version);
-        addGame.bind(3, utcText(game.started));
-        addGame.bind(4, utcText(game.ended));
-        addGame.bind(5, std::string(game.won ? "won" : "lost"));
-        addGame.bind(6, game.note);
-        addGame.bind(7, id);
-        addGame.run();
         // A game the record holds already (a result kept for the next start that was written
         // after all) stays as it is.
-        if (db.changes() == 0)
+        if (!GameWriter(db).add(game, id))
             return id;
-        const std::int64_t row = db.lastInsertId();
-        Statement addCard(db, "INSERT INTO cards (name) VALUES (?) ON CONFLICT DO NOTHING");
-        const auto knowCard = [&addCard](const std::string& card) {
-            addCard.bind(1, card);
-            addCard.run();
-        };
-        Statement addDrawn(db, "INSERT INTO drawn (game, position, card)"
-                               " SELECT ?1, ?2, id FROM cards WHERE name = ?3");
-        for (std::size_t position = 0; position < game.drawn.size(); ++position) {
-            knowCard(game.drawn[position]);
-            addDrawn.bind(1, row);
-            addDrawn.bind(2, static_cast<std::int64_t>(position + 1));
-            addDrawn.bind(3, game.drawn[position]);
-            addDrawn.run();
-        }
-        Statement addLeft(db, "INSERT INTO left_in_deck (game, card, copies)"
-                              " SELECT ?1, id, ?3 FROM cards WHERE name = ?2"
-                              " ON CONFLICT DO UPDATE SET copies = copies + excluded.copies");
-        for (const auto& [card, copies] : game.left) {
-            knowCard(card);
-            addLeft.bind(1, row);
-            addLeft.bind(2, card);
-            addLeft.bind(3, copies);
-            addLeft.run();
-        }
-        writeGroups(db, GameGroups, row, game.groups);
         transaction.commit();
         changed();
         return id;
     } catch (const SqliteError& error) {
         throw RecordError("The game could not be recorded in " + path_ + ": " + error.what());
+    }
+}
+
+std::size_t GameRecord::addGames(const std::vector<PlayedGame>& games) {
+    if (games.empty())
+        return 0;
+    try {
+        Database& db = database();
+        Transaction transaction(db);
+        GameWriter writer(db);
+        std::size_t added = 0;
+        bool learned = false;
+        for (const PlayedGame& game : games) {
+            if (writer.add(game, game.id.empty() ? newGameId() : game.id))
+                ++added;
+            else
+                learned = writer.learnList(game) || learned;
+        }
+        if (added == 0 && !learned)
+            return 0;
+        transaction.commit();
+        changed();
+        return added;
+    } catch (const SqliteError& error) {
+        throw RecordError("The games could not be added to " + path_ + ": " + error.what());
     }
 }
 
@@ -532,7 +628,7 @@ void GameRecord::setNote(const std::string& game, const std::string& note) {
 
 void GameRecord::replaceContentWith(const std::string& copy) {
     try {
-        Database source(copy, BusyWaitMilliseconds, Database::Access::ReadOnly);
+        Database source(copy, Database::Reading::Immutable, BusyWaitMilliseconds);
         const std::int64_t version = source.number("PRAGMA user_version");
         if (version < 1 || version > SchemaVersion)
             throw RecordError(copy + " is no record of games this Zorvel knows");
@@ -582,7 +678,7 @@ void GameRecord::keepDeckGroups(const std::string& deckName, const std::vector<C
             Statement deck(db, "SELECT id FROM decks WHERE name = ?");
             deck.bind(1, deckName);
             deck.step();
-            writeGroups(db, DeckGroups, deck.number(0), worthKeeping);
+            GroupWriter(db, DeckGroups).write(deck.number(0), worthKeeping);
         }
         transaction.commit();
         changed();
@@ -638,7 +734,7 @@ std::vector<VersionSummary> GameRecord::versions(const std::string& deckName) {
                 secondsOfUtcText(query.text(5)),
                 {},
                 {}};
-            if (!versions.empty())
+            if (!versions.empty() && !versions.back().listText.empty() && !version.listText.empty())
                 std::tie(version.added, version.removed) =
                     changesBetween(versions.back().listText, version.listText);
             versions.push_back(std::move(version));
@@ -708,6 +804,9 @@ std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
     std::map<std::string, std::shared_ptr<const std::set<std::string>>> held;
     std::set<std::string> cards;
     for (const VersionSummary& summary : versions) {
+        // A version whose list is not known may have held any card: its games speak of each.
+        if (summary.listText.empty())
+            continue;
         auto versionCards = std::make_shared<std::set<std::string>>();
         for (const auto& [card, copies] : cardsOf(summary.listText))
             if (copies > 0)

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "record/RecordStatistics.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,7 +36,8 @@ struct CardGroup {
 struct PlayedGame {
     // The deck list's file name without its extension, or "Pasted deck".
     std::string deckName;
-    // The deck list as deckListText gives it, and its version.
+    // The deck list as deckListText gives it, and its version. A game from a CSV file, which
+    // has no lists, comes with its version alone, and an empty list that says it is not known.
     std::string listText;
     std::string version;
     // Seconds since 1970 in UTC: the load or reset that started the game, and its result.
@@ -74,7 +76,8 @@ struct VersionSummary {
     Tally tally;
     std::int64_t firstPlayed = 0;
     std::int64_t lastPlayed = 0;
-    // Against the version played before it (its first game), with their copies: "2 Ember Drake".
+    // Against the version played before it (its first game), with their copies: "2 Ember Drake";
+    // nothing where either list is not known.
     std::vector<std::string> added;
     std::vector<std::string> removed;
 };
@@ -136,6 +139,10 @@ public:
     // Adds the game under its identity and returns it; a game the record holds already is not
     // added again. Its groups are refused as keepDeckGroups refuses them.
     std::string add(const PlayedGame& game);
+    // Adds each game as add does, all in one transaction, and returns how many the record did
+    // not hold yet. A game the record holds stays as it is; its version, where the record knows
+    // it by its digest alone, learns its list from it.
+    std::size_t addGames(const std::vector<PlayedGame>& games);
     // True when the game was there.
     bool remove(const std::string& game);
     // Removes a game and gives it back whole, so that adding it again undoes the removal;

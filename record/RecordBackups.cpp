@@ -98,7 +98,7 @@ void copyRecord(const std::string& record, const std::string& target, bool repla
     if (!files::makePrivateFile(temporary))
         throw RecordError(target + " could not be made");
     try {
-        Database source(record, GameRecord::BusyWaitMilliseconds, Database::Access::ReadOnly);
+        Database source(record, Database::Reading::WithJournal, GameRecord::BusyWaitMilliseconds);
         Statement copy(source, "VACUUM INTO ?");
         copy.bind(1, temporary);
         copy.run();
@@ -254,7 +254,7 @@ std::vector<RecordCopy> RecordBackups::copies() const {
             continue;
         }
         try {
-            Database database(copy.path, 0, Database::Access::ReadOnly);
+            Database database(copy.path, Database::Reading::Immutable, 0);
             copy.games = database.number("SELECT COUNT(*) FROM games");
         } catch (const SqliteError&) {
         }

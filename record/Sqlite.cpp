@@ -10,15 +10,40 @@ namespace {
                       database != nullptr ? sqlite3_errmsg(database) : sqlite3_errstr(result));
 }
 
+// A path as the file name of an SQLite URI: every byte but the unreserved ones escaped, so that
+// none is read as the URI's own ('?', '#', '%') and a separator of any system stays one.
+std::string uriPath(const std::string& path) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const unsigned char byte : path) {
+        const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                                byte == '_' || byte == '~';
+        if (unreserved) {
+            escaped += static_cast<char>(byte);
+        } else {
+            escaped += '%';
+            escaped += Digits[byte >> 4];
+            escaped += Digits[byte & 0xF];
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
-Database::Database(const std::string& path, int busyMilliseconds, Access access) {
-    const int result =
-        sqlite3_open_v2(path.c_str(), &handle_,
-                        (access == Access::ReadOnly ? SQLITE_OPEN_READONLY
-                                                    : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                            SQLITE_OPEN_NOFOLLOW,
-                        nullptr);
+Database::Database(const std::string& path, int busyMilliseconds) {
+    open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, busyMilliseconds);
+}
+
+Database::Database(const std::string& path, Reading reading, int busyMilliseconds) {
+    open("file:" + uriPath(path) +
+             (reading == Reading::Immutable ? "?mode=ro&immutable=1" : "?mode=ro"),
+         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, busyMilliseconds);
+}
+
+void Database::open(const std::string& name, int flags, int busyMilliseconds) {
+    const int result = sqlite3_open_v2(name.c_str(), &handle_, flags, nullptr);
     if (result != SQLITE_OK) {
         const SqliteError error(result & 0xFF, handle_ != nullptr ? sqlite3_errmsg(handle_)
                                                                   : sqlite3_errstr(result));

@@ -29,16 +29,19 @@ class Statement;
 
 class Database {
 public:
-    enum class Access {
-        // Created where it is not there.
-        ReadWrite,
-        // Only where it is there, and never written.
-        ReadOnly,
+    // How another program's database is read, never written.
+    enum class Reading {
+        // As it stands with its journal, which SQLite reads and makes beside it where missing.
+        WithJournal,
+        // As a file that nobody changes: no journal is read, nor made beside it.
+        Immutable,
     };
 
     // Opens or creates the file, never through a link; waits up to `busyMilliseconds` for
     // another connection's lock.
-    Database(const std::string& path, int busyMilliseconds, Access access = Access::ReadWrite);
+    Database(const std::string& path, int busyMilliseconds);
+    // Opens the file to read it alone, never through a link.
+    Database(const std::string& path, Reading reading, int busyMilliseconds);
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database();
@@ -56,6 +59,8 @@ public:
     sqlite3* handle() const { return handle_; }
 
 private:
+    void open(const std::string& name, int flags, int busyMilliseconds);
+
     sqlite3* handle_ = nullptr;
 };
 

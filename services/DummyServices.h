@@ -36,6 +36,15 @@ public:
         return answer;
     }
 
+    std::optional<std::string> chooseGamesToImport() override {
+        ++importDialogs;
+        if (importAnswers.empty())
+            return std::nullopt;
+        auto answer = importAnswers.front();
+        importAnswers.pop_front();
+        return answer;
+    }
+
     std::optional<std::string> chooseCsvFile(const std::string& suggestedPath) override {
         saveSuggestions.push_back(suggestedPath);
         if (saveAnswers.empty())
@@ -75,6 +84,8 @@ public:
     std::vector<std::string> messageDetails;
     std::deque<std::optional<std::string>> dialogAnswers; // nullopt answers as a cancel
     std::vector<std::string> dialogFolders;
+    std::deque<std::optional<std::string>> importAnswers; // nullopt answers as a cancel
+    int importDialogs = 0;
     std::deque<std::optional<std::string>> saveAnswers; // nullopt answers as a cancel
     std::vector<std::string> saveSuggestions;
     std::deque<std::optional<std::string>> lineAnswers; // nullopt answers as a cancel

@@ -27,6 +27,9 @@ public:
     // Deck lists first, "TXT" added to a name typed without an extension; the file's full
     // path, or nothing when cancelled. An empty folder starts in the user's home folder.
     virtual std::optional<std::string> chooseDeckList(const std::string& initialFolder) = 0;
+    // A record of games (*.sqlite3) or a CSV file of games to import, starting in the user's
+    // home folder; the file's full path, or nothing when cancelled.
+    virtual std::optional<std::string> chooseGamesToImport() = 0;
 };
 
 class SaveDialog {

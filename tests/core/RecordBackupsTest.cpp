@@ -54,7 +54,7 @@ std::set<Day> daysOf(const std::vector<std::string>& dates) {
 
 // The games a copy holds, read from it alone and without writing to it.
 std::set<std::string> gamesIn(const std::string& copy) {
-    Database database(copy, 0, Database::Access::ReadOnly);
+    Database database(copy, Database::Reading::Immutable, 0);
     Statement query(database, "SELECT game FROM games");
     std::set<std::string> games;
     while (query.step())
@@ -218,7 +218,7 @@ TEST_F(RecordBackupsTest, ACopyIsAConsistentRecordOfTheCommittedGames) {
     EXPECT_EQ(gamesIn(copyOf("2026-11-02")), std::set<std::string>{first})
         << "one copy on the day's first change";
     {
-        Database copy(copyOf("2026-11-02"), 0, Database::Access::ReadOnly);
+        Database copy(copyOf("2026-11-02"), Database::Reading::Immutable, 0);
         EXPECT_EQ(copy.text("PRAGMA integrity_check"), "ok");
         EXPECT_EQ(copy.number("PRAGMA user_version"), GameRecord::SchemaVersion);
         EXPECT_EQ(copy.text("SELECT note FROM games"), "");

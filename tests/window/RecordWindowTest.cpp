@@ -4,6 +4,7 @@
 #include "WindowTests.h"
 
 #include "platform/WinRateChart.h"
+#include "record/DeckVersion.h"
 #include "record/GameRecord.h"
 
 #include <QAccessible>
@@ -216,6 +217,37 @@ private slots:
         QVERIFY(lines[2].contains(",lost,"));
         QCOMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
                  "2 games exported to " + QDir::toNativeSeparators(csv) + ".");
+    }
+
+    // Games of another record come in beside the deck's, once: a second import finds them there.
+    void importsAnotherRecordsGames() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const std::string other =
+            QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
+        const std::string list = "3 Quartz Sentinel\n";
+        record::GameRecord(other).add({"Quartz Deck",
+                                       list,
+                                       record::deckVersion(list),
+                                       1765000000,
+                                       1765000600,
+                                       true,
+                                       {"Quartz Sentinel"},
+                                       {},
+                                       "",
+                                       {},
+                                       ""});
+        auto* importButton = window->findChild<QPushButton*>("RecordImport");
+        auto* status = window->findChild<QLabel*>("RecordStatus");
+        fixture.services.importAnswers = {other, other};
+        QTest::mouseClick(importButton, Qt::LeftButton);
+        QCOMPARE(status->text(), QString("1 game added, 0 already in the record."));
+        QVERIFY(fixture.services.pointerShapes.ends_with("HN"));
+        QCOMPARE(table(fixture, "RecordDecks")->rowCount(), 2);
+        QTest::mouseClick(importButton, Qt::LeftButton);
+        QCOMPARE(status->text(), QString("0 games added, 1 already in the record."));
+        QVERIFY(fixture.services.errors.empty());
     }
 
     // A click on a heading sorts by its column, again turns the order round; the table's menu

@@ -1,0 +1,366 @@
+#include "record/RecordImport.h"
+
+#include "base/Files.h"
+#include "record/DeckVersion.h"
+#include "record/Sqlite.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace zorvel::record {
+namespace {
+
+// The first bytes of every SQLite database.
+constexpr std::string_view DatabaseHeader("SQLite format 3\0", 16);
+// Far beyond the CSV of a player's years: 10,000 games take some 2 MB.
+constexpr std::uint64_t MaxCsvBytes = std::uint64_t{256} << 20;
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view Heading =
+    "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Game";
+// The same with the computer each game was played on, which the record does not keep.
+constexpr std::string_view HeadingWithComputer =
+    "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Computer,Game";
+
+// A game's fields as text, as another record or a CSV file holds them.
+struct GameText {
+    std::string deck;
+    std::string version;
+    std::string started;
+    std::string ended;
+    std::string result;
+    std::string note;
+    std::string id;
+};
+
+bool isLowerHex(std::string_view text, std::size_t digits) {
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// The time as utcText writes it, and in no other form.
+std::optional<std::int64_t> secondsOfExactUtcText(const std::string& text) {
+    const std::int64_t seconds = secondsOfUtcText(text);
+    return utcText(seconds) == text ? std::optional(seconds) : std::nullopt;
+}
+
+// The game its fields describe, checked as Zorvel writes them; a field that is not so is
+// refused with `at` (the file and the place in it) before the reason. An empty identity is
+// left empty where `identityOptional`: the first schema had none.
+PlayedGame gameOf(GameText fields, const std::string& at, bool identityOptional) {
+    const auto refuse = [&at](const std::string& why) { throw RecordError(at + ": " + why); };
+    PlayedGame game;
+    if (!(identityOptional && fields.id.empty()) && !isLowerHex(fields.id, 32))
+        refuse("the game's identity is not 32 hexadecimal digits");
+    if (!isLowerHex(fields.version, 16))
+        refuse("the version is not 16 hexadecimal digits");
+    const auto started = secondsOfExactUtcText(fields.started);
+    if (!started)
+        refuse("the start is no time in UTC as Zorvel writes it");
+    const auto ended = secondsOfExactUtcText(fields.ended);
+    if (!ended)
+        refuse("the end is no time in UTC as Zorvel writes it");
+    if (fields.result != "won" && fields.result != "lost")
+        refuse("the result is neither won nor lost");
+    game.deckName = std::move(fields.deck);
+    game.version = std::move(fields.version);
+    game.started = *started;
+    game.ended = *ended;
+    game.won = fields.result == "won";
+    game.note = std::move(fields.note);
+    game.id = std::move(fields.id);
+    return game;
+}
+
+std::vector<PlayedGame> gamesOfRecord(const std::string& path) {
+    const auto tableRow = [&path](const char* table, std::int64_t row) {
+        return path + ", table " + table + ", row " + std::to_string(row);
+    };
+    try {
+        // A journal beside the file may hold games the file has not taken in yet, and SQLite
+        // reads it only when not told that the file never changes; without one, telling it so
+        // keeps it from making journal files beside another's record.
+        Database db(path,
+                    files::exists(path + "-wal") ? Database::Reading::WithJournal
+                                                 : Database::Reading::Immutable,
+                    GameRecord::BusyWaitMilliseconds);
+        const std::int64_t schema = db.number("PRAGMA user_version");
+        if (schema > GameRecord::SchemaVersion)
+            throw RecordError(path + " was made by a newer Zorvel");
+        if (schema < 1)
+            throw RecordError(path + " is a database of another program, not a record of games");
+        // Every table as at one moment, whatever a Zorvel still using the record writes.
+        db.exec("BEGIN");
+        std::vector<PlayedGame> games;
+        std::map<std::int64_t, std::size_t> byRow;
+        Statement gamesQuery(db, std::string("SELECT g.id, d.id IS NULL, d.name, v.digest, v.list,"
+                                             " g.started, g.ended, g.result, g.note, ") +
+                                     (schema >= 2 ? "g.game" : "''") +
+                                     " FROM games g LEFT JOIN versions v ON v.id = g.version"
+                                     " LEFT JOIN decks d ON d.id = v.deck ORDER BY g.id");
+        while (gamesQuery.step()) {
+            const std::int64_t row = gamesQuery.number(0);
+            if (gamesQuery.number(1) != 0)
+                throw RecordError(tableRow("games", row) +
+                                  ": the game's version or its deck is missing");
+            PlayedGame game = gameOf({gamesQuery.text(2), gamesQuery.text(3), gamesQuery.text(5),
+                                      gamesQuery.text(6), gamesQuery.text(7), gamesQuery.text(8),
+                                      gamesQuery.text(9)},
+                                     tableRow("games", row), schema < 2);
+            game.listText = gamesQuery.text(4);
+            byRow[row] = games.size();
+            games.push_back(std::move(game));
+        }
+        // A row of a game the table of games lacks is left out: the foreign keys would have
+        // taken it away with its game.
+        const auto gameAt = [&](std::int64_t row) -> PlayedGame* {
+            const auto found = byRow.find(row);
+            return found != byRow.end() ? &games[found->second] : nullptr;
+        };
+        const auto refuseMissingCard = [&](const char* table, Statement& query) {
+            if (query.number(2) != 0)
+                throw RecordError(path + ", table " + table +
+                                  ": a card is missing from the table cards");
+        };
+        Statement drawn(db, "SELECT dr.game, c.name, c.id IS NULL FROM drawn dr"
+                            " LEFT JOIN cards c ON c.id = dr.card ORDER BY dr.game, dr.position");
+        while (drawn.step()) {
+            refuseMissingCard("drawn", drawn);
+            if (PlayedGame* game = gameAt(drawn.number(0)))
+                game->drawn.push_back(drawn.text(1));
+        }
+        Statement left(db, "SELECT l.game, c.name, c.id IS NULL, l.copies FROM left_in_deck l"
+                           " LEFT JOIN cards c ON c.id = l.card ORDER BY l.game, c.name");
+        while (left.step()) {
+            refuseMissingCard("left_in_deck", left);
+            if (PlayedGame* game = gameAt(left.number(0)))
+                game->left.emplace_back(left.text(1), static_cast<std::int32_t>(left.number(3)));
+        }
+        if (schema >= 3) {
+            Statement groups(db, "SELECT game, number, name, need FROM game_groups"
+                                 " ORDER BY game, number");
+            while (groups.step()) {
+                const std::int64_t number = groups.number(1);
+                const std::int64_t need = groups.number(3);
+                if (number < 1 || number > MaxCardGroups || need < 1 ||
+                    need > std::numeric_limits<std::int32_t>::max())
+                    throw RecordError(path + ", table game_groups: a group's number or need is not "
+                                             "one Zorvel gives");
+                if (PlayedGame* game = gameAt(groups.number(0)))
+                    game->groups.push_back({static_cast<int>(number),
+                                            groups.text(2),
+                                            static_cast<std::int32_t>(need),
+                                            {}});
+            }
+            Statement members(db, "SELECT m.game, c.name, c.id IS NULL, m.number"
+                                  " FROM game_group_cards m LEFT JOIN cards c ON c.id = m.card"
+                                  " ORDER BY m.game, m.number, m.position");
+            while (members.step()) {
+                refuseMissingCard("game_group_cards", members);
+                PlayedGame* game = gameAt(members.number(0));
+                if (game == nullptr)
+                    continue;
+                const auto number = static_cast<int>(members.number(3));
+                const auto group =
+                    std::find_if(game->groups.begin(), game->groups.end(),
+                                 [number](const CardGroup& g) { return g.number == number; });
+                if (group != game->groups.end())
+                    group->cards.push_back(members.text(1));
+            }
+        }
+        db.exec("COMMIT");
+        return games;
+    } catch (const SqliteError& error) {
+        throw RecordError(path + " cannot be read as a record of games: " + error.what());
+    }
+}
+
+// The field as it was before the export made it safe from spreadsheets' formulas.
+std::string withoutFormulaGuard(std::string field) {
+    if (field.size() >= 2 && field[0] == '\'' &&
+        std::string_view("=+-@\t\r").find(field[1]) != std::string_view::npos)
+        field.erase(0, 1);
+    return field;
+}
+
+// Reads the rows of RFC 4180 text: fields between commas, in quotes where they hold a comma, a
+// quote (doubled) or a line break; rows end at CRLF, or at a line feed alone, which an editor
+// may have left.
+class CsvRows {
+public:
+    CsvRows(std::string_view text, std::string path, std::size_t firstLine)
+        : text_(text), path_(std::move(path)), line_(firstLine) {}
+
+    // The line the row read last began on.
+    std::size_t line() const { return rowLine_; }
+
+    // The next row's fields; nothing at the end.
+    std::optional<std::vector<std::string>> next() {
+        if (at_ >= text_.size())
+            return std::nullopt;
+        rowLine_ = line_;
+        std::vector<std::string> fields(1);
+        for (;;) {
+            if (at_ < text_.size() && text_[at_] == '"') {
+                ++at_;
+                for (;;) {
+                    if (at_ >= text_.size())
+                        throw RecordError(path_ + ", line " + std::to_string(rowLine_) +
+                                          ": a quoted field does not end");
+                    const char c = text_[at_++];
+                    if (c == '"') {
+                        if (at_ < text_.size() && text_[at_] == '"') {
+                            fields.back() += '"';
+                            ++at_;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (c == '\n')
+                        ++line_;
+                    fields.back() += c;
+                }
+                if (at_ < text_.size() && !endsField())
+                    throw RecordError(path_ + ", line " + std::to_string(line_) +
+                                      ": a quoted field goes on after its closing quote");
+            } else {
+                while (at_ < text_.size() && !endsField()) {
+                    if (text_[at_] == '"')
+                        throw RecordError(path_ + ", line " + std::to_string(line_) +
+                                          ": a quote stands inside a field that is not quoted");
+                    fields.back() += text_[at_++];
+                }
+            }
+            if (at_ >= text_.size())
+                return fields;
+            if (text_[at_] == ',') {
+                ++at_;
+                fields.emplace_back();
+                continue;
+            }
+            at_ += text_[at_] == '\r' ? 2 : 1;
+            ++line_;
+            return fields;
+        }
+    }
+
+private:
+    bool endsField() const {
+        const char c = text_[at_];
+        return c == ',' || c == '\n' ||
+               (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n');
+    }
+
+    std::string_view text_;
+    std::string path_;
+    std::size_t at_ = 0;
+    std::size_t line_;
+    std::size_t rowLine_ = 0;
+};
+
+std::vector<PlayedGame> gamesOfCsv(const std::string& path) {
+    const files::WholeFile file = files::readWholeFile(path, MaxCsvBytes, files::Links::Refuse);
+    if (!file.content)
+        throw RecordError(path + " " + file.problem);
+    std::string_view text = *file.content;
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+    const std::size_t headingEnd = text.find('\n');
+    std::string_view heading = text.substr(0, headingEnd);
+    if (!heading.empty() && heading.back() == '\r')
+        heading.remove_suffix(1);
+    if (heading != Heading && heading != HeadingWithComputer)
+        throw RecordError(path +
+                          " is neither a record of games nor a CSV file of games exported by "
+                          "Zorvel: line 1 is not the heading Zorvel writes");
+    const bool withComputer = heading == HeadingWithComputer;
+    const std::size_t columns = withComputer ? 9 : 8;
+    CsvRows rows(headingEnd == std::string_view::npos ? std::string_view()
+                                                      : text.substr(headingEnd + 1),
+                 path, 2);
+    std::vector<PlayedGame> games;
+    while (auto fields = rows.next()) {
+        const std::string at = path + ", line " + std::to_string(rows.line());
+        if (fields->size() != columns)
+            throw RecordError(at + ": the row has " + std::to_string(fields->size()) +
+                              " fields where the heading has " + std::to_string(columns));
+        for (std::string& field : *fields)
+            field = withoutFormulaGuard(std::move(field));
+        std::vector<std::string>& row = *fields;
+        PlayedGame game =
+            gameOf({row[0], row[1], row[2], row[3], row[4], row[6], row[columns - 1]}, at, false);
+        const std::string_view drawn = row[5];
+        for (std::size_t from = 0; !drawn.empty() && from <= drawn.size();) {
+            const std::size_t end = std::min(drawn.find("; ", from), drawn.size());
+            if (end == from)
+                throw RecordError(at + ": a card drawn has no name");
+            game.drawn.emplace_back(drawn.substr(from, end - from));
+            from = end + 2;
+        }
+        games.push_back(std::move(game));
+    }
+    return games;
+}
+
+// An identity of what the game is: the record's 64-bit digest twice, under two prefixes, 128
+// bits as a drawn identity has.
+std::string identityOf(const PlayedGame& game) {
+    std::string what;
+    for (const std::string& part : {game.deckName, game.version, utcText(game.started),
+                                    utcText(game.ended), std::string(game.won ? "won" : "lost")})
+        what.append(part).push_back('\0');
+    for (const std::string& card : game.drawn)
+        what.append(card).push_back('\0');
+    return deckVersion("1" + what) + deckVersion("2" + what);
+}
+
+void identifyFirstSchemasGames(GameRecord& into, std::vector<PlayedGame>& games) {
+    if (std::none_of(games.begin(), games.end(),
+                     [](const PlayedGame& game) { return game.id.empty(); }))
+        return;
+    const GameRecord::ReadMoment moment(into);
+    std::map<std::string, std::vector<GameSummary>> held;
+    for (PlayedGame& game : games) {
+        if (!game.id.empty())
+            continue;
+        auto [deck, first] = held.try_emplace(game.deckName);
+        if (first)
+            deck->second = into.games(game.deckName);
+        const auto same = std::find_if(
+            deck->second.begin(), deck->second.end(), [&game](const GameSummary& summary) {
+                return summary.version == game.version && summary.started == game.started &&
+                       summary.ended == game.ended && summary.won == game.won &&
+                       summary.drawn == game.drawn;
+            });
+        game.id = same != deck->second.end() ? same->id : identityOf(game);
+    }
+}
+
+bool isDatabase(const std::string& path) {
+    const files::ReadFile file(path, files::Links::Refuse);
+    if (file.error() != 0)
+        throw RecordError(path + " cannot be opened (" + files::systemMessage(file.error()) + ")");
+    std::string start(DatabaseHeader.size(), '\0');
+    int error = 0;
+    const auto read = file.readAt(start.data(), 0, start.size(), error);
+    if (!read)
+        throw RecordError(path + " cannot be read (" + files::systemMessage(error) + ")");
+    return *read == start.size() && start == DatabaseHeader;
+}
+
+} // namespace
+
+ImportSummary importGames(GameRecord& into, const std::string& path) {
+    std::vector<PlayedGame> games = isDatabase(path) ? gamesOfRecord(path) : gamesOfCsv(path);
+    identifyFirstSchemasGames(into, games);
+    const std::size_t added = into.addGames(games);
+    return {added, games.size() - added};
+}
+
+} // namespace zorvel::record

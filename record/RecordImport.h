@@ -1,0 +1,43 @@
+#pragma once
+
+#include "record/GameRecord.h"
+
+#include <cstddef>
+#include <string>
+
+namespace zorvel::record {
+
+// What an import did with the games of its file.
+struct ImportSummary {
+    // The games the record did not hold, now in it.
+    std::size_t added = 0;
+    // The games it held already: a game is known by its identity wherever it went.
+    std::size_t alreadyThere = 0;
+};
+
+// Adds to `into` the games it does not hold yet from another record of Zorvel's (another
+// computer's "games.sqlite3", a backup copy of one; any schema up to this program's) or from a
+// CSV file gamesCsv wrote: all of them in one transaction, or none. Importing a file again adds
+// nothing.
+//
+// Another record is read as it stands, never written nor opened through a link: each game with
+// its identity, times, result, note, cards drawn in order, cards left and groups, under its
+// deck's name and version (its digest, and its list). A game of the first schema, which had no
+// identities, is the game `into` holds of the same deck, version, times, result and cards drawn
+// (its record gave it an identity on the way to the next schema), or else gets an identity of
+// what it is, the same at every import.
+//
+// A CSV file holds less: its game takes the version its Version column names (the digest of the
+// list, which the CSV lacks: the version's list is the one `into` knows for it, else not known
+// until a record brings it), the cards drawn split at "; ", the note, and no cards left or
+// groups. The apostrophe the export puts before a field that a spreadsheet would take for a
+// formula is taken off again (so a field that itself began with an apostrophe and such a
+// character loses that apostrophe). A Computer column before the last one, Game, is read past.
+//
+// Raises RecordError, naming the file and the line of the CSV file or the table of the record
+// at fault, for anything else: no record or export of Zorvel's, a record of a newer Zorvel, a
+// field not as Zorvel writes it (times as utcText gives them, a result "won" or "lost", an
+// identity of 32 hexadecimal digits, a version of 16). Then nothing is added.
+ImportSummary importGames(GameRecord& into, const std::string& path);
+
+} // namespace zorvel::record

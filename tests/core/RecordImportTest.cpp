@@ -1,0 +1,411 @@
+// Games imported from another record or a CSV export: each game once, whole, and a file that is
+// no record or export of Zorvel's refused with nothing added.
+#include "record/RecordImport.h"
+
+#include "base/PathText.h"
+#include "record/DeckVersion.h"
+#include "record/GameRecord.h"
+#include "record/GamesCsv.h"
+#include "record/Sqlite.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <tuple>
+#include <utility>
+
+namespace zorvel::record {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string listOf(const std::vector<std::pair<std::string, int>>& rows) {
+    std::string text;
+    for (const auto& [name, count] : rows)
+        text += std::to_string(count) + " " + name + "\n";
+    return text;
+}
+
+PlayedGame played(const std::string& deck, const std::string& list, std::int64_t ended, bool won,
+                  std::vector<std::string> drawn) {
+    return {deck,  list, deckVersion(list), ended - 600,
+            ended, won,  std::move(drawn),  {{"Ember Drake", 2}, {"Null Field", 1}},
+            "",    {},   newGameId()};
+}
+
+const std::string ListA = listOf({{"Ember Drake", 3}, {"Null Field", 2}});
+const std::string ListB = listOf({{"-Null Field", 2}, {"Quartz Sentinel", 3}});
+const std::string ListC = listOf({{"Ember Drake", 4}, {"Orbital Lance", 1}});
+
+// The other record's games: one that the record imported into holds already; one whose deck,
+// first card and note a spreadsheet would take for formulas, with groups and a note of two
+// lines; and a later version of the first deck.
+const std::vector<PlayedGame>& othersGames() {
+    static const std::vector<PlayedGame> games = [] {
+        PlayedGame shared = played("Ember Vanguard", ListA, 1765000000, true,
+                                   {"Ember Drake", "Null Field", "Ember Drake"});
+        PlayedGame guarded = played("+Quartz, \"Rook\" \xc3\x86nigma", ListB, 1765000900, false,
+                                    {"-Null Field", "Quartz Sentinel"});
+        guarded.note = "=SUM(1)\r\nsaid \"gg\", then left";
+        guarded.groups = {{1, "Walls", 2, {"Quartz Sentinel"}},
+                          {3, "Openers \xc3\x86", 1, {"-Null Field", "Quartz Sentinel"}}};
+        PlayedGame later = played("Ember Vanguard", ListC, 1765001800, false, {});
+        later.note = "close one";
+        return std::vector<PlayedGame>{shared, guarded, later};
+    }();
+    return games;
+}
+
+std::pair<std::size_t, std::size_t> counts(const ImportSummary& summary) {
+    return {summary.added, summary.alreadyThere};
+}
+
+std::set<std::string> namesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(testing::pathOf(folder)))
+        names.insert(testing::utf8Of(entry.path().filename()));
+    return names;
+}
+
+class RecordImportTest : public ::testing::Test {
+public:
+    RecordImportTest() {
+        fs::create_directories(testing::pathOf(folder.path("files")));
+        record.add(played("Ghost Protocol", ListA, 1764000000, true, {"Null Field"}));
+        record.setChangeListener([this] { ++heard; });
+    }
+
+    std::string otherPath() const { return folder.path("other/zorvel/games.sqlite3"); }
+    std::string path(const std::string& name) const { return folder.path("files/" + name); }
+
+    // The other record with its games, open.
+    std::unique_ptr<GameRecord> openOther() const {
+        auto other = std::make_unique<GameRecord>(otherPath());
+        for (const PlayedGame& game : othersGames())
+            other->add(game);
+        return other;
+    }
+
+    std::size_t gamesInRecord() {
+        std::size_t games = 0;
+        for (const DeckSummary& deck : record.decks())
+            games += static_cast<std::size_t>(deck.tally.games);
+        return games;
+    }
+
+    testing::TempFolder folder;
+    GameRecord record{folder.path("data/zorvel/games.sqlite3")};
+    int heard = 0;
+};
+
+// Where the games come from: the file made (with whatever keeps the other record open while it
+// is read), and whether it carries the lists, the cards left and the groups, which a CSV file
+// has not.
+struct SourceCase {
+    const char* name;
+    std::function<std::string(const RecordImportTest&, std::shared_ptr<void>&)> make;
+    bool whole;
+};
+
+class ImportSourceTest : public RecordImportTest,
+                         public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(ImportSourceTest, AddsEachGameOnceAsItWas) {
+    record.add(othersGames()[0]);
+    heard = 0;
+    std::shared_ptr<void> keptOpen;
+    const std::string file = GetParam().make(*this, keptOpen);
+    const std::string before = testing::readFile(file);
+    const std::set<std::string> beside = namesIn(folderPart(file));
+
+    EXPECT_EQ(counts(importGames(record, file)), std::make_pair(std::size_t{2}, std::size_t{1}));
+    EXPECT_EQ(heard, 1) << "one transaction, heard once";
+    EXPECT_EQ(counts(importGames(record, file)), std::make_pair(std::size_t{0}, std::size_t{3}));
+    EXPECT_EQ(heard, 1) << "nothing changed";
+    EXPECT_EQ(gamesInRecord(), 4u);
+    EXPECT_EQ(testing::readFile(file), before) << "the file read is not written";
+    EXPECT_EQ(namesIn(folderPart(file)), beside) << "nor anything made beside it";
+
+    for (const PlayedGame& game : {othersGames()[1], othersGames()[2]}) {
+        const std::optional<PlayedGame> taken = record.take(game.id);
+        ASSERT_TRUE(taken) << game.deckName;
+        EXPECT_EQ(std::tie(taken->deckName, taken->version, taken->started, taken->ended,
+                           taken->won, taken->drawn, taken->note),
+                  std::tie(game.deckName, game.version, game.started, game.ended, game.won,
+                           game.drawn, game.note));
+        if (GetParam().whole) {
+            EXPECT_EQ(taken->listText, game.listText);
+            EXPECT_EQ(taken->left, game.left);
+            EXPECT_EQ(taken->groups, game.groups);
+        } else {
+            EXPECT_EQ(taken->listText, "") << "the list is not known";
+            EXPECT_TRUE(taken->left.empty());
+            EXPECT_TRUE(taken->groups.empty());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ImportSourceTest,
+    ::testing::Values(SourceCase{"AnotherDataFoldersRecord",
+                                 [](const RecordImportTest& test, std::shared_ptr<void>&) {
+                                     test.openOther();
+                                     return test.otherPath();
+                                 },
+                                 true},
+                      // Another Zorvel records into it meanwhile: its games are still in the
+                      // journal beside it.
+                      SourceCase{"ARecordInUse",
+                                 [](const RecordImportTest& test, std::shared_ptr<void>& keptOpen) {
+                                     keptOpen = test.openOther();
+                                     return test.otherPath();
+                                 },
+                                 true},
+                      SourceCase{"ABackupCopy",
+                                 [](const RecordImportTest& test, std::shared_ptr<void>&) {
+                                     test.openOther();
+                                     const std::string copy = test.path("games #2 100%.sqlite3");
+                                     Database database(test.otherPath(), 0);
+                                     Statement vacuum(database, "VACUUM INTO ?");
+                                     vacuum.bind(1, copy);
+                                     vacuum.run();
+                                     return copy;
+                                 },
+                                 true},
+                      SourceCase{"ACsvExport",
+                                 [](const RecordImportTest& test, std::shared_ptr<void>&) {
+                                     const std::string csv = test.path("Zorvel games.csv");
+                                     std::ofstream(testing::pathOf(csv), std::ios::binary)
+                                         << gamesCsv(*test.openOther()).text;
+                                     return csv;
+                                 },
+                                 false}),
+    [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
+
+const std::string Heading = "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Game";
+const std::string HeadingWithComputer =
+    "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Computer,Game";
+const std::string Version = "00112233aabbccdd";
+
+// A game as a CSV export's row, its fields joined as written.
+std::string row(const std::string& id, const std::string& result = "won",
+                const std::string& started = "2025-12-06T05:36:40Z",
+                const std::string& note = "'-2 life", const std::string& ending = "\r\n") {
+    return "Ember Vanguard," + Version + "," + started + ",2025-12-06T05:46:40Z," + result +
+           ",'=Ember Drake; Null Field," + note + "," + id + ending;
+}
+
+const std::string Game1 = "0123456789abcdef0123456789abcdef";
+const std::string Game2 = "fedcba9876543210fedcba9876543210";
+
+// Exports of other forms than this program's own: each adds its two games.
+struct CsvFormCase {
+    const char* name;
+    std::string text;
+};
+
+class CsvFormTest : public RecordImportTest, public ::testing::WithParamInterface<CsvFormCase> {};
+
+TEST_P(CsvFormTest, AddsItsGames) {
+    const std::string file = folder.write("files/games.csv", GetParam().text);
+    EXPECT_EQ(counts(importGames(record, file)), std::make_pair(std::size_t{2}, std::size_t{0}));
+    const std::vector<GameSummary> games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[1].id, Game1);
+    EXPECT_EQ(games[1].version, Version);
+    EXPECT_EQ(games[1].drawn, (std::vector<std::string>{"=Ember Drake", "Null Field"}));
+    EXPECT_EQ(games[1].note, "-2 life");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CsvFormTest,
+    ::testing::Values(
+        CsvFormCase{"WithAComputerColumn",
+                    "\xEF\xBB\xBF" + HeadingWithComputer + "\r\n" +
+                        row("Quill-PC," + Game1, "won", "2025-12-06T05:36:40Z") +
+                        row("\"Desk, upstairs\"," + Game2, "lost", "2025-12-06T05:40:00Z")},
+        CsvFormCase{"WithoutItsByteOrderMarkWithLineFeeds",
+                    Heading + "\n" + row(Game1, "won", "2025-12-06T05:36:40Z", "'-2 life", "\n") +
+                        row(Game2, "lost", "2025-12-06T05:40:00Z", "", "")}),
+    [](const ::testing::TestParamInfo<CsvFormCase>& info) { return std::string(info.param.name); });
+
+// A file that is no record or export of Zorvel's, made at its path; the words its message holds
+// beside the file's name.
+struct RefusedCase {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    std::vector<std::string> words;
+};
+
+std::function<void(const std::string&)> withText(const std::string& text) {
+    return [text](const std::string& path) {
+        std::ofstream(testing::pathOf(path), std::ios::binary) << text;
+    };
+}
+
+// A record with one game, changed by `sql` afterwards.
+std::function<void(const std::string&)> recordChangedBy(const std::string& sql) {
+    return [sql](const std::string& path) {
+        GameRecord(path).add(played("Ember Vanguard", ListA, 1765000000, true, {"Ember Drake"}));
+        Database(path, 0).exec(sql);
+    };
+}
+
+class RefusedFileTest : public RecordImportTest,
+                        public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFileTest, AddsNothingAndNamesTheFault) {
+    const std::string file = path("games \xc3\x86.sqlite3");
+    GetParam().make(file);
+    try {
+        importGames(record, file);
+        ADD_FAILURE() << "imported";
+    } catch (const RecordError& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.find(file), 0u) << message;
+        for (const std::string& word : GetParam().words)
+            EXPECT_NE(message.find(word), std::string::npos) << message;
+    }
+    EXPECT_EQ(gamesInRecord(), 1u);
+    EXPECT_EQ(heard, 0);
+}
+
+const std::string GoodCsv = "\xEF\xBB\xBF" + Heading + "\r\n" + row(Game1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedFileTest,
+    ::testing::Values(
+        RefusedCase{"NeitherRecordNorCsv", withText("PK\x03\x04\x14\0\0\0"), {"neither", "line 1"}},
+        RefusedCase{
+            "ACsvWithAnotherHeading",
+            withText("Deck,Version,Started,Ended,Result,Cards drawn,Note,Game\r\n" + row(Game1)),
+            {"line 1", "heading"}},
+        RefusedCase{"ACsvWithABadResultOnLine3",
+                    withText(GoodCsv + row(Game2, "draw")),
+                    {"line 3", "result"}},
+        RefusedCase{"ACsvWithALocalTimeOnLine3",
+                    withText(GoodCsv + row(Game2, "won", "2025-12-06 05:36:40")),
+                    {"line 3", "start"}},
+        RefusedCase{"ACsvWithAShortIdentityOnLine3",
+                    withText(GoodCsv + row(Game2.substr(1))),
+                    {"line 3", "identity"}},
+        RefusedCase{"ACsvWithAFieldMissingOnLine3",
+                    withText(GoodCsv + "Ember Vanguard," + Version + ",won\r\n"),
+                    {"line 3", "fields"}},
+        RefusedCase{"ACsvWithAQuoteLeftOpenOnLine3",
+                    withText(GoodCsv + row(Game2, "won", "2025-12-06T05:36:40Z", "\"open")),
+                    {"line 3", "does not end"}},
+        RefusedCase{"ACsvWithAQuoteInAnUnquotedFieldOnLine3",
+                    withText(GoodCsv + row(Game2, "won", "2025-12-06T05:36:40Z", "6\" tall")),
+                    {"line 3", "quote"}},
+        // A note over two lines: the next row begins on line 4.
+        RefusedCase{"ACsvWithABadLine4AfterANoteOfTwoLines",
+                    withText("\xEF\xBB\xBF" + Heading + "\r\n" +
+                             row(Game1, "won", "2025-12-06T05:36:40Z", "\"two\r\nlines\"") +
+                             row(Game2, "draw")),
+                    {"line 4", "result"}},
+        RefusedCase{"ADamagedDatabase",
+                    withText(std::string("SQLite format 3\0", 16) + std::string(4096, 'x')),
+                    {"cannot be read as a record of games"}},
+        RefusedCase{"AnotherProgramsDatabase",
+                    [](const std::string& path) {
+                        Database(path, 0).exec("CREATE TABLE contacts (name TEXT)");
+                    },
+                    {"another program"}},
+        RefusedCase{"ANewerRecord",
+                    recordChangedBy("PRAGMA user_version = " +
+                                    std::to_string(GameRecord::SchemaVersion + 1)),
+                    {"newer Zorvel"}},
+        RefusedCase{
+            "ARecordWithoutItsTableOfCardsDrawn", recordChangedBy("DROP TABLE drawn"), {"drawn"}},
+        RefusedCase{"ARecordWithAResultOfNeither",
+                    recordChangedBy("PRAGMA ignore_check_constraints = ON;"
+                                    "UPDATE games SET result = 'draw'"),
+                    {"table games", "result"}}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// A record of the first schema, whose games had no identities: its games are added once, and
+// not at all to the record it became, which gave them identities of their own.
+TEST_F(RecordImportTest, TheFirstSchemasGamesAreAddedOnce) {
+    const std::string first = path("first.sqlite3");
+    const std::string version = deckVersion(ListA);
+    Database(first, 0).exec(
+        "CREATE TABLE decks (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+        "CREATE TABLE versions (id INTEGER PRIMARY KEY, deck INTEGER NOT NULL"
+        " REFERENCES decks(id), digest TEXT NOT NULL, list TEXT NOT NULL, UNIQUE (deck, digest));"
+        "CREATE TABLE games (id INTEGER PRIMARY KEY, version INTEGER NOT NULL"
+        " REFERENCES versions(id), started TEXT NOT NULL, ended TEXT NOT NULL,"
+        " result TEXT NOT NULL CHECK (result IN ('won', 'lost')), note TEXT NOT NULL DEFAULT '');"
+        "CREATE TABLE cards (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
+        "CREATE TABLE drawn (game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
+        " position INTEGER NOT NULL, card INTEGER NOT NULL REFERENCES cards(id),"
+        " PRIMARY KEY (game, position)) WITHOUT ROWID;"
+        "CREATE TABLE left_in_deck (game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
+        " card INTEGER NOT NULL REFERENCES cards(id), copies INTEGER NOT NULL,"
+        " PRIMARY KEY (game, card)) WITHOUT ROWID;"
+        "INSERT INTO decks VALUES (1, 'Ember Vanguard');"
+        "INSERT INTO versions VALUES (1, 1, '" +
+        version +
+        "', '3 Ember Drake\n2 Null Field\n');"
+        "INSERT INTO games VALUES (1, 1, '2025-12-06T05:36:40Z', '2025-12-06T05:46:40Z', 'won',"
+        " 'first'), (2, 1, '2025-12-06T06:36:40Z', '2025-12-06T06:46:40Z', 'lost', '');"
+        "INSERT INTO cards VALUES (1, 'Ember Drake'), (2, 'Null Field');"
+        "INSERT INTO drawn VALUES (1, 1, 1), (2, 1, 1), (2, 2, 2);"
+        "INSERT INTO left_in_deck VALUES (2, 1, 1);"
+        "PRAGMA user_version = 1;");
+    const std::string copy = path("first copy.sqlite3");
+    fs::copy_file(testing::pathOf(first), testing::pathOf(copy));
+
+    EXPECT_EQ(counts(importGames(record, first)), std::make_pair(std::size_t{2}, std::size_t{0}));
+    EXPECT_EQ(counts(importGames(record, first)), std::make_pair(std::size_t{0}, std::size_t{2}));
+    const std::vector<GameSummary> games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0].drawn, (std::vector<std::string>{"Ember Drake", "Null Field"}));
+    EXPECT_EQ(games[1].note, "first");
+    EXPECT_EQ(games[0].id.size(), 32u);
+    EXPECT_NE(games[0].id, games[1].id);
+
+    GameRecord became(copy);
+    ASSERT_EQ(became.games("Ember Vanguard").size(), 2u) << "brought up to date";
+    EXPECT_EQ(counts(importGames(became, first)), std::make_pair(std::size_t{0}, std::size_t{2}));
+}
+
+// A CSV file has no lists: its games' version, known by its digest alone, speaks of every card
+// until a record brings its list.
+TEST_F(RecordImportTest, ACsvGamesVersionLearnsItsListFromARecord) {
+    const std::string csv = path("games.csv");
+    std::ofstream(testing::pathOf(csv), std::ios::binary) << gamesCsv(*openOther()).text;
+    importGames(record, csv);
+    std::vector<VersionSummary> versions = record.versions("Ember Vanguard");
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(versions[1].listText, "");
+    EXPECT_TRUE(versions[1].added.empty());
+    std::vector<CardEffect> cards = record.cards("Ember Vanguard");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].card, "Ember Drake");
+    EXPECT_EQ(cards[0].drawn.games + cards[0].notDrawn.games, 2) << "both versions' games";
+
+    heard = 0;
+    EXPECT_EQ(counts(importGames(record, otherPath())),
+              std::make_pair(std::size_t{0}, std::size_t{3}));
+    EXPECT_EQ(heard, 1) << "the lists learned are a change";
+    versions = record.versions("Ember Vanguard");
+    EXPECT_EQ(versions[1].listText, ListC);
+    EXPECT_EQ(versions[1].added, (std::vector<std::string>{"1 Ember Drake", "1 Orbital Lance"}));
+    cards = record.cards("Ember Vanguard");
+    const auto field = std::find_if(cards.begin(), cards.end(), [](const CardEffect& card) {
+        return card.card == "Null Field";
+    });
+    ASSERT_NE(field, cards.end());
+    EXPECT_EQ(field->drawn.games + field->notDrawn.games, 1) << "version 2 holds it no more";
+}
+
+} // namespace
+} // namespace zorvel::record
