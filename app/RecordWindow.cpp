@@ -474,7 +474,8 @@ void RecordWindow::exportCsv() {
         saveDialog_.chooseCsvFile(platform::systemPath(QDir::toNativeSeparators(suggested)));
     if (!path)
         return;
-    const record::GamesCsv csv = record::gamesCsv(game_.record());
+    const record::GamesCsv csv =
+        record::gamesCsv(game_.record(), game_.sharedRecord().computerName());
     if (!files::replaceFile(*path, csv.text, files::Links::Refuse))
         throw WriteError("Unable to write to " + *path);
     showStatus(tr("%1 games exported to %2.")

@@ -28,6 +28,7 @@ inline record::PlayedGame benchGame(int game) {
                               {},
                               "",
                               {},
+                              "",
                               ""};
     for (int draw = 0; draw < 25; ++draw)
         played.drawn.push_back(cardName(deck * 20 + (game + draw) % 20));

@@ -106,6 +106,10 @@ record::GameRecord& GameResults::openRecord() {
         if (recordFile_.empty())
             throw record::RecordError("There is no folder for the record of games");
         record_ = std::make_unique<record::GameRecord>(recordFile_);
+        record_->setChangeListener([this] {
+            for (const auto& follower : followers_)
+                follower();
+        });
     }
     return *record_;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorvel {
 
@@ -46,6 +47,9 @@ public:
     void bringRecordUpToDate();
     // The record, brought up to date where it can be; RecordError where there is none.
     record::GameRecord& record();
+    // Called after each change the record commits, whoever makes it: what follows the record
+    // (its copies) hears of it here, each in the order it began to follow.
+    void follow(std::function<void()> follower) { followers_.push_back(std::move(follower)); }
     // What the player should learn once about the record itself (a damaged one moved aside).
     std::optional<std::string> takeNotice();
     // The game in play's place and the results waiting, written in the background when they
@@ -67,6 +71,7 @@ private:
     std::string keptFile_;
     BackgroundWork& work_;
     std::function<RecordPlace()> place_;
+    std::vector<std::function<void()>> followers_;
     std::unique_ptr<record::GameRecord> record_;
     std::map<std::uint64_t, Result> results_;
     std::uint64_t lastNumber_ = 0;

@@ -13,9 +13,12 @@ namespace {
 } // namespace
 
 Database::Database(const std::string& path, int busyMilliseconds) {
-    const int result =
-        sqlite3_open_v2(path.c_str(), &handle_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // URIs let a database be attached read-only and unlocked (another computer's copy of its
+    // games); a path that does not begin with "file:", as every path of ours, stays a path.
+    const int result = sqlite3_open_v2(path.c_str(), &handle_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                           SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
+                                       nullptr);
     if (result != SQLITE_OK) {
         const SqliteError error(result & 0xFF, handle_ != nullptr ? sqlite3_errmsg(handle_)
                                                                   : sqlite3_errstr(result));
