@@ -300,8 +300,9 @@ void CardLists::recordResult(bool won) {
 
 void CardLists::openRecordWindow() {
     if (!recordWindow_) {
-        recordWindow_ = new RecordWindow(game_, services_.messages, services_.saveDialog, form_);
-        recordWindow_->refresh();
+        recordWindow_ = new RecordWindow(game_, services_.messages, services_.saveDialog,
+                                         services_.folderDialog, form_);
+        recordWindow_->openRecord();
         if (const auto notice = game_.takeRecordNotice())
             errors_.report(ZorvelError(*notice));
     }

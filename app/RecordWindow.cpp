@@ -1,9 +1,12 @@
 #include "app/RecordWindow.h"
 
+#include "app/RecordFolderDialog.h"
+
 #include "base/Files.h"
 #include "platform/FilePaths.h"
 #include "platform/SortedTable.h"
 #include "platform/WidgetKeys.h"
+#include "platform/Windows1252.h"
 #include "record/GamesCsv.h"
 
 #include <QAccessible>
@@ -112,8 +115,10 @@ constexpr int DifferenceColumn = 4;
 } // namespace
 
 RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
-                           services::SaveDialog& saveDialog, QWidget* parent)
-    : QWidget(parent, Qt::Window), game_(game), saveDialog_(saveDialog), errors_(messages) {
+                           services::SaveDialog& saveDialog, services::FolderDialog& folderDialog,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window), game_(game), messages_(messages), saveDialog_(saveDialog),
+      folderDialog_(folderDialog), errors_(messages) {
     setObjectName("RecordWindow");
     setWindowTitle(tr("Games - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -153,7 +158,7 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
         cards_->horizontalHeaderItem(column)->setToolTip(hint);
     games_ = platform::sortedTable(
         tabs_, "RecordGames", tr("Games of the deck"),
-        {tr("Ended"), tr("Result"), tr("Version"), tr("Cards drawn"), tr("Note")});
+        {tr("Ended"), tr("Result"), tr("Version"), tr("Cards drawn"), tr("Note"), tr("Computer")});
     // F2 or a double click edits the note, which the row's keyboard place starts on.
     games_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     games_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Interactive);
@@ -169,6 +174,8 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     undoButton_->setEnabled(false);
     auto* exportButton = new QPushButton(tr("&Export CSV..."), this);
     exportButton->setObjectName("RecordExport");
+    auto* folderButton = new QPushButton(tr("Record &folder..."), this);
+    folderButton->setObjectName("RecordFolder");
     auto* closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName("RecordClose");
     status_ = new QLabel(this);
@@ -179,6 +186,7 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     buttons->addWidget(deleteButton_);
     buttons->addWidget(undoButton_);
     buttons->addWidget(status_, 1);
+    buttons->addWidget(folderButton);
     buttons->addWidget(exportButton);
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
@@ -226,6 +234,7 @@ RecordWindow::RecordWindow(Game& game, services::MessageBoxes& messages,
     connect(deleteButton_, &QPushButton::clicked, this, guarded(&RecordWindow::deleteGame));
     connect(undoButton_, &QPushButton::clicked, this, guarded(&RecordWindow::undoDelete));
     connect(exportButton, &QPushButton::clicked, this, guarded(&RecordWindow::exportCsv));
+    connect(folderButton, &QPushButton::clicked, this, guarded(&RecordWindow::openFolderDialog));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     placeAsLastClosed();
@@ -266,6 +275,15 @@ void RecordWindow::placeAsLastClosed() {
         std::clamp(tracker.top(), room.top(),
                    std::max(room.top(), room.bottom() - inner.height() - frame.height()));
     move(left, top);
+}
+
+void RecordWindow::openRecord() {
+    errors_.run([this] {
+        // A folder's paths are the system's bytes, as the player named them.
+        for (const std::string& notice : game_.sharedRecord().takeInOtherComputers())
+            errors_.report(ZorvelError(platform::toAnsi(platform::fromSystemPath(notice))));
+    });
+    refresh();
 }
 
 void RecordWindow::refresh() {
@@ -390,10 +408,13 @@ void RecordWindow::showVersion() {
         ended->setData(IdentityRole, text(game.id));
         QTableWidgetItem* note = platform::textCell(text(game.note));
         note->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
-        platform::setRow(games_, row,
-                         {ended, platform::textCell(game.won ? tr("won") : tr("lost")),
-                          platform::textCell(versionName(game.version)),
-                          platform::textCell(joined(game.drawn)), note});
+        platform::setRow(
+            games_, row,
+            {ended, platform::textCell(game.won ? tr("won") : tr("lost")),
+             platform::textCell(versionName(game.version)), platform::textCell(joined(game.drawn)),
+             note,
+             platform::textCell(text(game.computer.empty() ? game_.sharedRecord().computerName()
+                                                           : game.computer))});
     }
     fillingGames.reset();
     if (!games.empty())
@@ -481,6 +502,12 @@ void RecordWindow::exportCsv() {
     showStatus(tr("%1 games exported to %2.")
                    .arg(csv.games)
                    .arg(QDir::toNativeSeparators(platform::fromSystemPath(*path))));
+}
+
+void RecordWindow::openFolderDialog() {
+    auto* dialog = new RecordFolderDialog(game_, messages_, folderDialog_, this);
+    connect(dialog, &RecordFolderDialog::recordChanged, this, &RecordWindow::refresh);
+    dialog->open();
 }
 
 void RecordWindow::showStatus(const QString& message) {

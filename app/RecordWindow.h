@@ -29,8 +29,11 @@ public:
     static constexpr int ChartSpan = 10;
 
     RecordWindow(Game& game, services::MessageBoxes& messages, services::SaveDialog& saveDialog,
-                 QWidget* parent);
+                 services::FolderDialog& folderDialog, QWidget* parent);
 
+    // At the window's opening: the games of the player's other computers taken into the record
+    // first, then the record read as refresh() reads it.
+    void openRecord();
     // Reads the record, again after a change, keeping the deck and version chosen; a record that
     // cannot be read is reported and leaves the tables as they were.
     void refresh();
@@ -49,6 +52,7 @@ private:
     void deleteGame();
     void undoDelete();
     void exportCsv();
+    void openFolderDialog();
     void showStatus(const QString& text);
     std::optional<std::string> chosenDeck() const;
     std::optional<std::string> chosenVersion() const;
@@ -56,7 +60,9 @@ private:
     QString versionName(const std::string& digest) const;
 
     Game& game_;
+    services::MessageBoxes& messages_;
     services::SaveDialog& saveDialog_;
+    services::FolderDialog& folderDialog_;
     platform::ErrorReport errors_;
     QTableWidget* decks_;
     platform::WinRateChart* chart_;

@@ -34,7 +34,7 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
                                std::filesystem::copy_options::overwrite_existing);
     services::DummyServices services;
     TMasterForm form(
-        {services, services, services, services, services, services, services, services},
+        {services, services, services, services, services, services, services, services, services},
         (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
     auto* deckList = form.findChild<platform::RowListBox*>("DeckList");
     auto* auditList = form.findChild<platform::RowListBox*>("AuditList");
@@ -64,7 +64,7 @@ void openTheRecordWindow(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     services::DummyServices services;
     TMasterForm form(
-        {services, services, services, services, services, services, services, services},
+        {services, services, services, services, services, services, services, services, services},
         (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
     for (auto _ : state) {
         form.findChild<QAction*>("PopUpGames")->trigger();
