@@ -9,6 +9,8 @@
 
 #include <map>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace zorvel::record {
 namespace {
@@ -33,10 +35,9 @@ std::optional<std::string> computerOfCopy(std::string_view name) {
     return std::string(id);
 }
 
-// How SQLite opens a copy without a lock, a journal or a write: the copy's writer is on another
-// computer, and the file is replaced whole or not at all. Every byte of the path but the plain
-// ones is escaped, so that no "?", "#" or "%" of a folder's name reads as part of the URI.
-std::string unlockedReadingOf(const std::string& path) {
+// A database file as SQLite's URI names it with `parameters`. Every byte of the path but the
+// plain ones is escaped, so that no "?", "#" or "%" of a folder's name reads as part of the URI.
+std::string uriOf(const std::string& path, const std::string& parameters) {
     std::string uri = "file:";
     // An empty authority, so that a path beginning with two slashes keeps them.
     if (path.rfind("//", 0) == 0)
@@ -54,13 +55,52 @@ std::string unlockedReadingOf(const std::string& path) {
             uri += Digits[byte & 0xF];
         }
     }
-    return uri + "?mode=ro&immutable=1";
+    return uri + "?" + parameters;
 }
 
 // What tells one arrival of a copy from the next, without opening it.
 std::string versionText(const files::FileVersion& version) {
     return std::to_string(version.size) + " " + std::to_string(version.changed);
 }
+
+// The tables whose rows belong to one game each, by its row.
+const std::set<std::string> PartsOfGames{"drawn", "left_in_deck", "game_groups",
+                                         "game_group_cards"};
+
+// A copy begins as the record's own schema, whatever its version: the tables, their indexes and
+// the version, read from the record attached to the copy's connection, which it leaves detached.
+class RecordSchemaCopy {
+public:
+    explicit RecordSchemaCopy(Database& made) : made_(made) {
+        Statement schema(made_,
+                         "SELECT type, name, sql FROM record.sqlite_schema"
+                         " WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite%' ORDER BY rowid");
+        std::vector<std::string> statements;
+        while (schema.step()) {
+            // The games first: their parts go with them.
+            if (schema.text(0) == "table")
+                tables_.insert(schema.text(1) == "games" ? tables_.begin() : tables_.end(),
+                               schema.text(1));
+            statements.push_back(schema.text(2));
+        }
+        schema.reset();
+        for (const std::string& statement : statements)
+            made_.exec(statement);
+        made_.exec("PRAGMA main.user_version = " +
+                   std::to_string(made_.number("PRAGMA record.user_version")));
+    }
+    RecordSchemaCopy(const RecordSchemaCopy&) = delete;
+    RecordSchemaCopy& operator=(const RecordSchemaCopy&) = delete;
+    ~RecordSchemaCopy() {
+        sqlite3_exec(made_.handle(), "DETACH DATABASE record", nullptr, nullptr, nullptr);
+    }
+
+    const std::vector<std::string>& tables() const { return tables_; }
+
+private:
+    Database& made_;
+    std::vector<std::string> tables_;
+};
 
 // Why a copy cannot be read now, in words for the player.
 struct Unreadable {
@@ -148,23 +188,35 @@ void RecordFolder::publish(const std::string& recordPath) const {
             throw RecordError("The copy of this computer's games " + copy +
                               " could not be published: " + temporary + " cannot be made");
         {
-            Database record(recordPath, GameRecord::BusyWaitMilliseconds);
-            Statement copying(record, "VACUUM INTO ?1");
-            copying.bind(1, temporary);
-            copying.run();
-        }
-        {
-            Database made(temporary, 0);
+            Database made(temporary, GameRecord::BusyWaitMilliseconds);
             // No journal beside it: the folder is the synchronisation tool's to carry.
             made.exec("PRAGMA journal_mode = MEMORY");
-            made.exec("PRAGMA foreign_keys = ON");
+            // Read alone: the copy's transaction never holds the record's write lock, which the
+            // window's changes take.
+            Statement attach(made, "ATTACH DATABASE ?1 AS record");
+            attach.bind(1, uriOf(recordPath, "mode=ro"));
+            attach.run();
+            const RecordSchemaCopy schema(made);
             Transaction transaction(made);
-            // A game of another computer travels in its own computer's copy, unless it was
-            // brought back here: its own computer may have removed it meanwhile.
-            made.exec("DELETE FROM games WHERE computer <> '' AND game NOT IN (SELECT game FROM"
-                      " changes WHERE kind = 'presence' AND value = 'present' AND computer = '');"
-                      "DELETE FROM computers;");
-            Statement name(made, "INSERT INTO computers (id, name) VALUES (?1, ?2)");
+            // Another computer's game travels in its own computer's copy, unless it was brought
+            // back here: its own computer may have let it go meanwhile. Where the record holds
+            // no other computer's game, every table is copied whole, as fast as SQLite copies.
+            const bool othersHeld =
+                made.number("SELECT EXISTS (SELECT 1 FROM record.games WHERE computer <> '')") != 0;
+            for (const std::string& table : schema.tables()) {
+                if (table == "computers")
+                    continue;
+                // Under the same row numbers, so that every reference stays as it was.
+                std::string rows =
+                    "INSERT INTO main.\"" + table + "\" SELECT * FROM record.\"" + table + "\"";
+                if (othersHeld && table == "games")
+                    rows += " WHERE computer = '' OR game IN (SELECT game FROM record.changes"
+                            " WHERE kind = 'presence' AND value = 'present' AND computer = '')";
+                else if (othersHeld && PartsOfGames.count(table))
+                    rows += " WHERE game IN (SELECT id FROM main.games)";
+                made.exec(rows);
+            }
+            Statement name(made, "INSERT INTO main.computers (id, name) VALUES (?1, ?2)");
             name.bind(1, self_.id);
             name.bind(2, self_.name);
             name.run();
@@ -251,7 +303,9 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
     const CopyReading reading(db);
     try {
         Statement attach(db, "ATTACH DATABASE ?1 AS copy");
-        attach.bind(1, unlockedReadingOf(copy));
+        // Without a lock, a journal or a write: the copy's writer is on another computer, and
+        // replaces the file whole or not at all.
+        attach.bind(1, uriOf(copy, "mode=ro&immutable=1"));
         attach.run();
         const std::int64_t schema = db.number("PRAGMA copy.user_version");
         if (schema > GameRecord::SchemaVersion)
