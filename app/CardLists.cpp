@@ -308,7 +308,7 @@ void CardLists::recordResult(bool won) {
 void CardLists::openRecordWindow() {
     if (!recordWindow_) {
         recordWindow_ = new RecordWindow(game_, services_, form_);
-        recordWindow_->refresh();
+        recordWindow_->openRecord();
         if (const auto notice = game_.takeRecordNotice())
             errors_.report(ZorvelError(*notice));
     }

@@ -10,6 +10,7 @@ struct FormServices {
     services::MessageBoxes& messages;
     services::OpenDialog& openDialog;
     services::SaveDialog& saveDialog;
+    services::FolderDialog& folderDialog;
     services::TextInput& textInput;
     services::Clipboard& clipboard;
     services::Shell& shell;

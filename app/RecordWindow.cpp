@@ -1,10 +1,13 @@
 #include "app/RecordWindow.h"
 
+#include "app/RecordFolderDialog.h"
 #include "app/RestoreBackupDialog.h"
+
 #include "base/Files.h"
 #include "platform/FilePaths.h"
 #include "platform/SortedTable.h"
 #include "platform/WidgetKeys.h"
+#include "platform/Windows1252.h"
 #include "record/GamesCsv.h"
 #include "record/RecordImport.h"
 
@@ -154,7 +157,7 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
         cards_->horizontalHeaderItem(column)->setToolTip(hint);
     games_ = platform::sortedTable(
         tabs_, "RecordGames", tr("Games of the deck"),
-        {tr("Ended"), tr("Result"), tr("Version"), tr("Cards drawn"), tr("Note")});
+        {tr("Ended"), tr("Result"), tr("Version"), tr("Cards drawn"), tr("Note"), tr("Computer")});
     // F2 or a double click edits the note, which the row's keyboard place starts on.
     games_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     games_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Interactive);
@@ -174,24 +177,32 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     exportButton->setObjectName("RecordExport");
     auto* restoreButton = new QPushButton(tr("Restore a &backup..."), this);
     restoreButton->setObjectName("RecordRestore");
+    auto* folderButton = new QPushButton(tr("Record &folder..."), this);
+    folderButton->setObjectName("RecordFolder");
     auto* closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName("RecordClose");
     status_ = new QLabel(this);
     status_->setObjectName("RecordStatus");
     status_->setTextFormat(Qt::PlainText);
 
+    // The games' own buttons and the line that answers them, then what the record as a whole
+    // takes and gives: two rows, so that the window stays as narrow as a player makes it.
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(deleteButton_);
     buttons->addWidget(undoButton_);
     buttons->addWidget(status_, 1);
-    buttons->addWidget(importButton);
-    buttons->addWidget(exportButton);
-    buttons->addWidget(restoreButton);
     buttons->addWidget(closeButton);
+    auto* recordButtons = new QHBoxLayout;
+    recordButtons->addWidget(importButton);
+    recordButtons->addWidget(exportButton);
+    recordButtons->addWidget(restoreButton);
+    recordButtons->addWidget(folderButton);
+    recordButtons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(decks_, 2);
     layout->addWidget(chart_, 1);
     layout->addWidget(tabs_, 3);
+    layout->addLayout(recordButtons);
     layout->addLayout(buttons);
     setTabOrder(decks_, chart_);
     setTabOrder(chart_, tabs_);
@@ -235,6 +246,7 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     connect(importButton, &QPushButton::clicked, this, guarded(&RecordWindow::importGames));
     connect(exportButton, &QPushButton::clicked, this, guarded(&RecordWindow::exportCsv));
     connect(restoreButton, &QPushButton::clicked, this, guarded(&RecordWindow::chooseBackup));
+    connect(folderButton, &QPushButton::clicked, this, guarded(&RecordWindow::openFolderDialog));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     placeAsLastClosed();
@@ -275,6 +287,15 @@ void RecordWindow::placeAsLastClosed() {
         std::clamp(tracker.top(), room.top(),
                    std::max(room.top(), room.bottom() - inner.height() - frame.height()));
     move(left, top);
+}
+
+void RecordWindow::openRecord() {
+    errors_.run([this] {
+        // A folder's paths are the system's bytes, as the player named them.
+        for (const std::string& notice : game_.sharedRecord().takeInOtherComputers())
+            errors_.report(ZorvelError(platform::toAnsi(platform::fromSystemPath(notice))));
+    });
+    refresh();
 }
 
 void RecordWindow::refresh() {
@@ -405,10 +426,13 @@ void RecordWindow::showVersion() {
         ended->setData(IdentityRole, text(game.id));
         QTableWidgetItem* note = platform::textCell(text(game.note));
         note->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
-        platform::setRow(games_, row,
-                         {ended, platform::textCell(game.won ? tr("won") : tr("lost")),
-                          platform::textCell(versionName(game.version)),
-                          platform::textCell(joined(game.drawn)), note});
+        platform::setRow(
+            games_, row,
+            {ended, platform::textCell(game.won ? tr("won") : tr("lost")),
+             platform::textCell(versionName(game.version)), platform::textCell(joined(game.drawn)),
+             note,
+             platform::textCell(text(game.computer.empty() ? game_.sharedRecord().computerName()
+                                                           : game.computer))});
     }
     fillingGames.reset();
     if (!games.empty())
@@ -489,7 +513,8 @@ void RecordWindow::exportCsv() {
         platform::systemPath(QDir::toNativeSeparators(suggested)));
     if (!path)
         return;
-    const record::GamesCsv csv = record::gamesCsv(game_.record());
+    const record::GamesCsv csv =
+        record::gamesCsv(game_.record(), game_.sharedRecord().computerName());
     if (!files::replaceFile(*path, csv.text, files::Links::Refuse))
         throw WriteError("Unable to write to " + *path);
     showStatus(tr("%1 games exported to %2.")
@@ -522,6 +547,12 @@ void RecordWindow::importGames() {
     const QString added =
         summary.added == 1 ? tr("1 game added") : tr("%1 games added").arg(summary.added);
     showStatus(tr("%1, %2 already in the record.").arg(added).arg(summary.alreadyThere));
+}
+
+void RecordWindow::openFolderDialog() {
+    auto* dialog = new RecordFolderDialog(game_, services_.messages, services_.folderDialog, this);
+    connect(dialog, &RecordFolderDialog::recordChanged, this, &RecordWindow::refresh);
+    dialog->open();
 }
 
 void RecordWindow::showStatus(const QString& message) {

@@ -30,6 +30,9 @@ public:
 
     RecordWindow(Game& game, FormServices services, QWidget* parent);
 
+    // At the window's opening: the games of the player's other computers taken into the record
+    // first, then the record read as refresh() reads it.
+    void openRecord();
     // Reads the record, again after a change, keeping the deck and version chosen; a record that
     // cannot be read is reported and leaves the tables as they were.
     void refresh();
@@ -50,6 +53,7 @@ private:
     void exportCsv();
     void chooseBackup();
     void importGames();
+    void openFolderDialog();
     void showStatus(const QString& text);
     std::optional<std::string> chosenDeck() const;
     std::optional<std::string> chosenVersion() const;

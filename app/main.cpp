@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
 
     zorvel::platform::QtServices services;
     zorvel::TMasterForm form(
-        {services.messages, services.openDialog, services.saveDialog, services.textInput,
-         services.clipboard, services.shell, services.help, services.pointer},
+        {services.messages, services.openDialog, services.saveDialog, services.folderDialog,
+         services.textInput, services.clipboard, services.shell, services.help, services.pointer},
         zorvel::platform::systemPath(QDir::toNativeSeparators(QApplication::applicationFilePath())),
         // The help page stands beside the program, where every install
         // and the build put it.

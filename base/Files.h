@@ -120,17 +120,21 @@ std::string programDataFolder();
 // there, a folder and no link, the user's own and written by no one else (on Windows, where the
 // user's own profile folders already are).
 bool createPrivateFolder(const std::string& folder);
+// Whether the folder is there as createPrivateFolder leaves one, without making it: a folder
+// that another program put there and may take away again (a synchronised one) is not made anew.
+bool isPrivateFolder(const std::string& folder);
+// The names of the regular files in the folder, none where it cannot be read.
+std::vector<std::string> regularFilesIn(const std::string& folder);
 // Makes the file the user's alone: created empty where it is not there, its rights for others
 // taken away where it is (on Windows, the rights of the folder it is in, the user's own profile
 // folders). False where it is a link, another user's or no regular file.
 bool makePrivateFile(const std::string& path);
 // Gives a file another name in the same folder, never replacing a file of that name.
 bool renameFile(const std::string& from, const std::string& to);
-// Gives a file another name in the same folder, replacing a file of that name in one step: the
-// name never stands for a part of either.
-bool renameOver(const std::string& from, const std::string& to);
-// The names of the regular files in a folder, links left out; none where it cannot be read.
-std::vector<std::string> regularFilesIn(const std::string& folder);
+// Gives a file another name in the same folder, in place of the file of that name, in one step:
+// a reader finds the old file or the new one whole. On Windows a file another program holds
+// for a moment (a synchronisation client) is waited for as a replacement waits.
+bool moveOver(const std::string& from, const std::string& to);
 // How this system ends the lines of a new text file.
 std::string_view nativeLineEnding();
 
@@ -148,6 +152,12 @@ bool isTemporaryOf(std::string_view name, std::string_view targetName);
 // A temporary left alone this long, and held by no writer, is a killed run's: younger ones may
 // belong to a write of another process still under way.
 inline constexpr int StaleTemporarySeconds = 60;
+// Removes the temporaries of `target` that a killed run of this user left behind.
+void removeStaleTemporaries(const std::string& target);
+
+// The name this computer goes by on its network (its host name), as UTF-8; empty where the
+// system gives none.
+std::string hostName();
 
 // What tells one version of a file from another: its size and its time of change; size -1
 // where there is no file.

@@ -101,9 +101,10 @@ std::optional<std::string> writeTarget(const std::string& path, Links links) {
     return target;
 }
 
-// Temporaries of this file that a killed run of this user left behind. A write under way holds
-// a lock on its temporary until the rename, and a temporary younger than the lock's first moment
-// could be one not yet locked: neither is touched.
+} // namespace
+
+// A write under way holds a lock on its temporary until the rename, and a temporary younger than
+// the lock's first moment could be one not yet locked: neither is touched.
 void removeStaleTemporaries(const std::string& target) {
     DIR* folder = ::opendir(folderOf(target).c_str());
     if (folder == nullptr)
@@ -125,6 +126,8 @@ void removeStaleTemporaries(const std::string& target) {
     }
     ::closedir(folder);
 }
+
+namespace {
 
 // The extended attributes of one file given to another, its access list among them. False
 // where one cannot be given (a label only the system may set): the file is then written in
@@ -315,18 +318,45 @@ std::string programDataFolder() {
     return folder.empty() ? folder : folder + "/zorvel/";
 }
 
-bool createPrivateFolder(const std::string& folder) {
-    std::string path = folder;
+namespace {
+
+std::string withoutEndingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
+    return path;
+}
+
+} // namespace
+
+bool createPrivateFolder(const std::string& folder) {
+    const std::string path = withoutEndingSlashes(folder);
     const std::string above = folderOf(path);
     if (above != path && !createFolders(above))
         return false;
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
+    return isPrivateFolder(path);
+}
+
+bool isPrivateFolder(const std::string& folder) {
     struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+    return ::lstat(withoutEndingSlashes(folder).c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
            status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::vector<std::string> regularFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (entries == nullptr)
+        return names;
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat status {};
+        if (::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode))
+            names.emplace_back(entry->d_name);
+    }
+    ::closedir(entries);
+    return names;
 }
 
 bool makePrivateFile(const std::string& path) {
@@ -348,26 +378,18 @@ bool renameFile(const std::string& from, const std::string& to) {
     return true;
 }
 
-bool renameOver(const std::string& from, const std::string& to) {
+bool moveOver(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return false;
     syncFolder(folderOf(to));
     return true;
 }
 
-std::vector<std::string> regularFilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (entries == nullptr)
-        return names;
-    while (const dirent* entry = ::readdir(entries)) {
-        struct stat status {};
-        if (::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode))
-            names.emplace_back(entry->d_name);
-    }
-    ::closedir(entries);
-    return names;
+std::string hostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return name;
 }
 
 std::string_view nativeLineEnding() {

@@ -11,6 +11,7 @@
 #include <shlobj.h>
 
 #include <chrono>
+#include <iterator>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -549,6 +550,42 @@ bool createPrivateFolder(const std::string& folder) {
     return createFolders(folder);
 }
 
+bool isPrivateFolder(const std::string& folder) {
+    const DWORD attributes = attributesOf(apiPath(folder));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<std::string> regularFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    // Past the \\?\ mark a doubled separator is no separator.
+    std::wstring pattern = apiPath(folder);
+    while (pattern.back() == L'\\')
+        pattern.pop_back();
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((pattern + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (!(found.dwFileAttributes &
+              (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
+            names.push_back(narrow(found.cFileName));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+void removeStaleTemporaries(const std::string& target) {
+    removeStaleTemporaries(apiPath(target));
+}
+
+std::string hostName() {
+    wchar_t name[256];
+    DWORD length = static_cast<DWORD>(std::size(name));
+    if (!::GetComputerNameExW(ComputerNameDnsHostname, name, &length))
+        return {};
+    return narrow(std::wstring_view(name, length));
+}
+
 bool makePrivateFile(const std::string& path) {
     const WindowsHandle file(::CreateFileW(
         apiPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -563,30 +600,20 @@ bool renameFile(const std::string& from, const std::string& to) {
     return ::MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool renameOver(const std::string& from, const std::string& to) {
-    // A reader of the old file (a scanner, an indexer) holds it for a moment.
+bool moveOver(const std::string& from, const std::string& to) {
+    const std::wstring source = apiPath(from);
+    const std::wstring target = apiPath(to);
     return retryWhileShared([&] {
-        return ::MoveFileExW(apiPath(from).c_str(), apiPath(to).c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (::MoveFileExW(source.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        // A file open elsewhere without leave to delete it refuses to be replaced as access
+        // denied: a synchronisation client reading it lets go as a sharer does.
+        if (::GetLastError() == ERROR_ACCESS_DENIED &&
+            attributesOf(target) != INVALID_FILE_ATTRIBUTES)
+            ::SetLastError(ERROR_SHARING_VIOLATION);
+        return false;
     });
-}
-
-std::vector<std::string> regularFilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    std::wstring pattern = apiPath(folder.empty() ? "." : folder);
-    while (!pattern.empty() && pattern.back() == L'\\')
-        pattern.pop_back();
-    pattern += L"\\*";
-    WIN32_FIND_DATAW found;
-    const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        if (!(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-            names.push_back(narrow(found.cFileName));
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
-    return names;
 }
 
 std::string_view nativeLineEnding() {

@@ -5,7 +5,9 @@
 
 #include "record/DeckVersion.h"
 #include "record/GameRecord.h"
+#include "record/Sqlite.h"
 
+#include <filesystem>
 #include <string>
 
 namespace zorvel::bench {
@@ -28,6 +30,7 @@ inline record::PlayedGame benchGame(int game) {
                               {},
                               "",
                               {},
+                              "",
                               ""};
     for (int draw = 0; draw < 25; ++draw)
         played.drawn.push_back(cardName(deck * 20 + (game + draw) % 20));
@@ -46,6 +49,16 @@ filledRecord(const std::string& file = (benchFolder() / "record" / "games.sqlite
         return file;
     }();
     return path;
+}
+
+// Another computer's record of as many games: the filled record's games under identities of
+// their own, at `file`.
+inline void otherComputersRecord(const std::string& file) {
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::filesystem::copy_file(filledRecord(), file,
+                               std::filesystem::copy_options::overwrite_existing);
+    record::Database db(file, 0);
+    db.exec("UPDATE games SET game = lower(hex(randomblob(16)))");
 }
 
 } // namespace zorvel::bench

@@ -4,6 +4,7 @@
 
 #include "record/GameRecord.h"
 #include "record/GamesCsv.h"
+#include "record/RecordFolder.h"
 #include "record/RecordImport.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +53,7 @@ void importTenThousandGames(benchmark::State& state, bool fromCsv) {
         if (!fromCsv)
             return filledRecord();
         record::GameRecord filled(filledRecord());
-        return writeBenchFile("games.csv", record::gamesCsv(filled).text);
+        return writeBenchFile("games.csv", record::gamesCsv(filled, "bench").text);
     }();
     const std::filesystem::path into = benchFolder() / "import";
     std::optional<record::GameRecord> record;
@@ -69,6 +70,74 @@ void importTenThousandGames(benchmark::State& state, bool fromCsv) {
 }
 BENCHMARK_CAPTURE(importTenThousandGames, fromARecord, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(importTenThousandGames, fromACsvFile, true)->Unit(benchmark::kMillisecond);
+// Target: publishing a copy of 10,000 games into the record folder (in the background) takes
+// under 300 ms.
+void publishACopy(benchmark::State& state) {
+    const auto shared = benchFolder() / "shared-publish";
+    std::filesystem::create_directories(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::owner_all);
+    const record::RecordFolder folder(shared.string(), {record::newComputerId(), "bench"});
+    const std::string recordFile = filledRecord();
+    for (auto _ : state)
+        folder.publish(recordFile);
+}
+BENCHMARK(publishACopy)->Unit(benchmark::kMillisecond);
+
+// The same beside three other computers' 30,000 games taken into the record, which the copy
+// leaves out.
+void publishACopyBesideOtherComputersGames(benchmark::State& state) {
+    const auto shared = benchFolder() / "shared-beside";
+    const std::string recordFile = (benchFolder() / "beside" / "games.sqlite3").string();
+    static const record::Computer self = [&] {
+        std::filesystem::create_directories(shared);
+        std::filesystem::permissions(shared, std::filesystem::perms::owner_all);
+        std::filesystem::create_directories(benchFolder() / "beside");
+        std::filesystem::copy_file(filledRecord(), recordFile);
+        record::GameRecord record(recordFile);
+        for (int computer = 0; computer < 3; ++computer) {
+            const std::string other =
+                (benchFolder() / ("beside-" + std::to_string(computer)) / "games.sqlite3").string();
+            otherComputersRecord(other);
+            record::RecordFolder(shared.string(), {record::newComputerId(), "other"})
+                .publish(other);
+        }
+        const record::Computer computer{record::newComputerId(), "bench"};
+        record::RecordFolder(shared.string(), computer).readInto(record);
+        return computer;
+    }();
+    const record::RecordFolder folder(shared.string(), self);
+    for (auto _ : state)
+        folder.publish(recordFile);
+    state.counters["copy MB"] =
+        static_cast<double>(std::filesystem::file_size(folder.copyOf(self.id))) / (1024 * 1024);
+}
+BENCHMARK(publishACopyBesideOtherComputersGames)->Unit(benchmark::kMillisecond);
+
+// Taking another computer's copy of 10,000 games into a record for the first time: every game
+// is new to it.
+void takeInACopyOfNewGames(benchmark::State& state) {
+    const auto shared = benchFolder() / "shared-take-in";
+    std::filesystem::create_directories(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::owner_all);
+    const std::string other = (benchFolder() / "other" / "games.sqlite3").string();
+    otherComputersRecord(other);
+    record::RecordFolder(shared.string(), {record::newComputerId(), "other"}).publish(other);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        record::GameRecord record(
+            (benchFolder() / ("taking-in-" + std::to_string(++round)) / "games.sqlite3").string());
+        record.decks();
+        const record::RecordFolder folder(shared.string(), {record::newComputerId(), "here"});
+        state.ResumeTiming();
+        folder.readInto(record);
+        state.PauseTiming();
+        if (record.decks().empty())
+            state.SkipWithError("the copy was not taken in");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(takeInACopyOfNewGames)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace zorvel::bench

@@ -5,14 +5,18 @@
 
 #include "app/TMasterForm.h"
 #include "platform/Accessibility.h"
+#include "record/RecordFolder.h"
 #include "services/DummyServices.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +38,7 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
                                std::filesystem::copy_options::overwrite_existing);
     services::DummyServices services;
     TMasterForm form(
-        {services, services, services, services, services, services, services, services},
+        {services, services, services, services, services, services, services, services, services},
         (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
     auto* deckList = form.findChild<platform::RowListBox*>("DeckList");
     auto* auditList = form.findChild<platform::RowListBox*>("AuditList");
@@ -64,7 +68,7 @@ void openTheRecordWindow(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     services::DummyServices services;
     TMasterForm form(
-        {services, services, services, services, services, services, services, services},
+        {services, services, services, services, services, services, services, services, services},
         (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
     for (auto _ : state) {
         form.findChild<QAction*>("PopUpGames")->trigger();
@@ -78,6 +82,83 @@ void openTheRecordWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(openTheRecordWindow)->Unit(benchmark::kMillisecond);
+
+// The record window over three other computers' copies of 10,000 games each in the record
+// folder, beside this computer's own 10,000: at the first opening every copy is new; after it,
+// only the folder is looked at. Target: within 300 ms to the first paint once the copies were
+// seen.
+class ThreeComputers {
+public:
+    ThreeComputers() {
+        const auto data = benchFolder() / "shared-data";
+        ::setenv("XDG_DATA_HOME", data.string().c_str(), 1);
+        const auto own = data / "zorvel" / "games.sqlite3";
+        std::filesystem::create_directories(own.parent_path());
+        std::filesystem::copy_file(filledRecord(), own,
+                                   std::filesystem::copy_options::overwrite_existing);
+        const auto shared = benchFolder() / "shared";
+        std::filesystem::create_directories(shared);
+        std::filesystem::permissions(shared, std::filesystem::perms::owner_all);
+        for (int computer = 0; computer < 3; ++computer) {
+            const std::string other =
+                (benchFolder() / ("computer-" + std::to_string(computer)) / "games.sqlite3")
+                    .string();
+            otherComputersRecord(other);
+            record::RecordFolder(shared.string(),
+                                 {record::newComputerId(), "Computer " + std::to_string(computer)})
+                .publish(other);
+        }
+        const auto program = benchFolder() / "shared-program";
+        std::filesystem::create_directories(program);
+        std::ofstream(program / "QUILLOX.INI")
+            << "[ZORVEL]\nRecordFolder=" << shared.string()
+            << "\nComputerId=" << record::newComputerId() << "\n";
+        form_ = std::make_unique<TMasterForm>(FormServices{services_, services_, services_,
+                                                           services_, services_, services_,
+                                                           services_, services_, services_},
+                                              (program / "zorvel").string(), "/nowhere/Zorvel.hlp");
+    }
+
+    // Opened, painted and closed again; false where it could not be.
+    bool openAndPaint(benchmark::State& state) {
+        form_->findChild<QAction*>("PopUpGames")->trigger();
+        auto* window = form_->findChild<QWidget*>("RecordWindow");
+        window->repaint();
+        state.PauseTiming();
+        const bool fine = services_.errors.empty() &&
+                          window->findChild<QTableWidget*>("RecordDecks")->rowCount() == Decks;
+        delete window;
+        state.ResumeTiming();
+        return fine;
+    }
+
+    static ThreeComputers& once() {
+        static ThreeComputers computers;
+        return computers;
+    }
+
+private:
+    services::DummyServices services_;
+    std::unique_ptr<TMasterForm> form_;
+};
+
+void openTheRecordWindowOverThreeComputersFirstTime(benchmark::State& state) {
+    ThreeComputers& computers = ThreeComputers::once();
+    for (auto _ : state)
+        if (!computers.openAndPaint(state))
+            state.SkipWithError("the other computers' games were not shown");
+}
+BENCHMARK(openTheRecordWindowOverThreeComputersFirstTime)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void openTheRecordWindowOverThreeComputers(benchmark::State& state) {
+    ThreeComputers& computers = ThreeComputers::once();
+    for (auto _ : state)
+        if (!computers.openAndPaint(state))
+            state.SkipWithError("the other computers' games were not shown");
+}
+BENCHMARK(openTheRecordWindowOverThreeComputers)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvel::bench

@@ -64,7 +64,10 @@ Game::Game(GameFolders folders, BusyPointer& pointer)
                [this] {
                    return RecordPlace{deck_->DeckName, record::deckVersion(deckListUtf8()),
                                       deck_->GameStarted};
-               }) {}
+               }),
+      shared_(folders_.recordFile, results_, settings_, store_) {
+    results_.follow([this] { shared_.recordChanged(); });
+}
 
 settings::StartState Game::start() {
     // One read of the file for every key: another program holding it costs one wait.
@@ -100,8 +103,9 @@ settings::StartState Game::start() {
 }
 
 void Game::finish(std::int32_t top, std::int32_t left) {
-    // A result the record could not take yet has its last chance now; the settings are written
-    // whatever it comes to.
+    // A result the record could not take yet has its last chance now, and the copy for the
+    // player's other computers follows the record; the settings are written whatever it comes
+    // to.
     std::optional<record::RecordError> unrecorded;
     keepOwedGroupsQuietly();
     try {
@@ -110,6 +114,7 @@ void Game::finish(std::int32_t top, std::int32_t left) {
         unrecorded = error;
     }
     results_.backups().backUpAtExit();
+    shared_.finish();
     work_.settle();
     settings::writeExitState(settings_, {top, left, options_});
     ClearDeck(deck_->FullDeck);

@@ -9,6 +9,7 @@
 #include "game/GameResults.h"
 #include "game/KeptGame.h"
 #include "game/OptionsStore.h"
+#include "game/SharedRecord.h"
 #include "game/StatisticsFailureReports.h"
 #include "record/GameRecord.h"
 #include "services/BusyPointer.h"
@@ -132,6 +133,8 @@ public:
     // it, and brought up to date with the results this game still owes it where it can be.
     // RecordError where the user has no folder for it.
     record::GameRecord& record();
+    // The record shared with the player's other computers through a folder.
+    SharedRecord& sharedRecord() { return shared_; }
     // Where the record window stood when it was last closed, and where it stands now.
     std::optional<settings::WindowPlace> gamesWindowPlace() const;
     void storeGamesWindowPlace(const settings::WindowPlace& place);
@@ -187,6 +190,7 @@ private:
     OptionsStore store_;
     KeptGame kept_;
     GameResults results_;
+    SharedRecord shared_;
     StatisticsFailureReports failureReports_;
 
     // The group that marks go into: 1 to 4.

@@ -113,6 +113,8 @@ record::GameRecord& GameResults::openRecord() {
 
 void GameResults::recordChanged() {
     backups_.recordChanged();
+    for (const auto& follower : followers_)
+        follower();
 }
 
 std::optional<std::string> GameResults::takeNotice() {

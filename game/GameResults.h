@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorvel {
 
@@ -50,6 +51,9 @@ public:
     record::GameRecord& record();
     // The record's daily copies, to restore one from.
     record::RecordBackups& backups() { return backups_; }
+    // Called after each change the record commits, whoever makes it: what follows the record
+    // (its copies) hears of it here, after the daily copy, each in the order it began to follow.
+    void follow(std::function<void()> follower) { followers_.push_back(std::move(follower)); }
     // What the player should learn once about the record itself (a damaged one moved aside, a
     // day's copy that could not be made).
     std::optional<std::string> takeNotice();
@@ -74,6 +78,7 @@ private:
     std::string keptFile_;
     BackgroundWork& work_;
     std::function<RecordPlace()> place_;
+    std::vector<std::function<void()>> followers_;
     std::unique_ptr<record::GameRecord> record_;
     record::RecordBackups backups_;
     std::map<std::uint64_t, Result> results_;

@@ -124,6 +124,18 @@ std::optional<std::string> QtSaveDialog::chooseCsvFile(const std::string& sugges
     return systemPath(QDir::toNativeSeparators(dialog.selectedFiles().first()));
 }
 
+std::optional<std::string> QtFolderDialog::chooseFolder(const std::string& current) {
+    QFileDialog dialog(QApplication::activeWindow(), services::ApplicationTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const QString folder = fromSystemPath(current);
+    dialog.setDirectory(current.empty() || !QFileInfo(folder).isDir() ? QDir::homePath() : folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return systemPath(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+}
+
 void QtClipboard::setText(const std::string& text) {
     QGuiApplication::clipboard()->setText(fromAnsi(text));
 }

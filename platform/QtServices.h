@@ -38,6 +38,12 @@ public:
     std::optional<std::string> chooseCsvFile(const std::string& suggestedPath) override;
 };
 
+// Over whichever window of the program is active: the record folder's dialog asks for it.
+class QtFolderDialog : public services::FolderDialog {
+public:
+    std::optional<std::string> chooseFolder(const std::string& current) override;
+};
+
 // Over whichever window of the program is active.
 class QtTextInput : public services::TextInput {
 public:
@@ -80,6 +86,7 @@ struct QtServices {
     QtMessageBoxes messages;
     QtOpenDialog openDialog;
     QtSaveDialog saveDialog;
+    QtFolderDialog folderDialog;
     QtTextInput textInput;
     QtClipboard clipboard;
     QtShell shell;

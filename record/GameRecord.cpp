@@ -107,6 +107,25 @@ const char* const Migrations[] = {
     "  PRIMARY KEY (game, number, position),"
     "  FOREIGN KEY (game, number) REFERENCES game_groups(game, number) ON DELETE CASCADE)"
     "  WITHOUT ROWID;",
+    // 4: one record on every computer of the player, through a folder they share (RecordFolder).
+    // Each game knows the computer it was played on (empty: this one); the other computers are
+    // known by their names and by what was last read of their copies; and a note given or a
+    // game removed or brought back is kept with its time, so that the latest one wins
+    // everywhere.
+    "ALTER TABLE games ADD COLUMN computer TEXT NOT NULL DEFAULT '';"
+    "CREATE TABLE computers ("
+    "  id TEXT PRIMARY KEY,"
+    "  name TEXT NOT NULL DEFAULT '',"
+    "  copy_read TEXT NOT NULL DEFAULT '',"
+    "  unreadable_since INTEGER NOT NULL DEFAULT 0,"
+    "  unreadable_said INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
+    "CREATE TABLE changes ("
+    "  game TEXT NOT NULL,"
+    "  kind TEXT NOT NULL CHECK (kind IN ('note', 'presence')),"
+    "  value TEXT NOT NULL,"
+    "  at INTEGER NOT NULL,"
+    "  computer TEXT NOT NULL DEFAULT '',"
+    "  PRIMARY KEY (game, kind)) WITHOUT ROWID;",
 };
 static_assert(std::size(Migrations) == GameRecord::SchemaVersion);
 static_assert(MaxCardGroups == 4, "the tables of groups hold numbers 1 to 4");
@@ -255,6 +274,27 @@ readGroups(Database& db, const GroupTables& tables, const std::string& owners,
     return groups;
 }
 
+// Milliseconds since 1970 in UTC: two changes of one game a moment apart keep their order.
+std::int64_t millisecondsNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A change of a game's note or presence made here, after every change of it this record has
+// heard of, from whatever clock.
+void keepChange(Database& db, const std::string& game, const char* kind, const std::string& value) {
+    Statement change(db, "INSERT INTO changes (game, kind, value, at, computer)"
+                         " VALUES (?1, ?2, ?3, ?4, '') ON CONFLICT (game, kind) DO UPDATE"
+                         " SET value = excluded.value, at = max(excluded.at, changes.at + 1),"
+                         " computer = ''");
+    change.bind(1, game);
+    change.bind(2, std::string(kind));
+    change.bind(3, value);
+    change.bind(4, millisecondsNow());
+    change.run();
+}
+
 // A group as every deck begins with it tells nothing of the deck.
 bool asEveryDeckBegins(const CardGroup& group) {
     return group.cards.empty() && group.need == 1 &&
@@ -275,9 +315,13 @@ public:
                           " ON CONFLICT DO UPDATE SET list = excluded.list WHERE list = ''"),
           learnList_(db, "UPDATE versions SET list = ?3 WHERE list = '' AND digest = ?2"
                          " AND deck = (SELECT id FROM decks WHERE name = ?1)"),
-          addGame_(db, "INSERT INTO games (game, version, started, ended, result, note)"
-                       " SELECT ?7, v.id, ?3, ?4, ?5, ?6 FROM versions v"
+          addGame_(db, "INSERT INTO games (game, version, started, ended, result, note, computer)"
+                       " SELECT ?7, v.id, ?3, ?4, ?5, ?6, ?8 FROM versions v"
                        " JOIN decks d ON d.id = v.deck WHERE d.name = ?1 AND v.digest = ?2"),
+          // Brought back after it was removed (a redo, an undone deletion): present again, later
+          // than its removal wherever that went.
+          present_(db, "UPDATE changes SET value = 'present', at = max(?2, at + 1),"
+                       " computer = '' WHERE game = ?1 AND kind = 'presence'"),
           addCard_(db, "INSERT INTO cards (name) VALUES (?) ON CONFLICT DO NOTHING"),
           findCard_(db, "SELECT id FROM cards WHERE name = ?"),
           addDrawn_(db, "INSERT INTO drawn (game, position, card) VALUES (?, ?, ?)"),
@@ -303,8 +347,12 @@ public:
         addGame_.bind(5, std::string(game.won ? "won" : "lost"));
         addGame_.bind(6, game.note);
         addGame_.bind(7, id);
+        addGame_.bind(8, game.computer);
         addGame_.run();
         const std::int64_t row = db_.lastInsertId();
+        present_.bind(1, id);
+        present_.bind(2, millisecondsNow());
+        present_.run();
         for (std::size_t position = 0; position < game.drawn.size(); ++position) {
             addDrawn_.bind(1, row);
             addDrawn_.bind(2, static_cast<std::int64_t>(position + 1));
@@ -360,6 +408,7 @@ private:
     Statement addVersion_;
     Statement learnList_;
     Statement addGame_;
+    Statement present_;
     Statement addCard_;
     Statement findCard_;
     Statement addDrawn_;
@@ -383,7 +432,10 @@ bool GameRecord::removeWithin(Database& db, const std::string& game) {
     Statement drop(db, "DELETE FROM games WHERE game = ?");
     drop.bind(1, game);
     drop.run();
-    return db.changes() > 0;
+    if (db.changes() == 0)
+        return false;
+    keepChange(db, game, "presence", "deleted");
+    return true;
 }
 
 void GameRecord::changed() {
@@ -562,7 +614,10 @@ std::size_t GameRecord::addGames(const std::vector<PlayedGame>& games) {
 
 bool GameRecord::remove(const std::string& game) {
     try {
-        const bool removed = removeWithin(database(), game);
+        Database& db = database();
+        Transaction transaction(db);
+        const bool removed = removeWithin(db, game);
+        transaction.commit();
         if (removed)
             changed();
         return removed;
@@ -576,7 +631,7 @@ std::optional<PlayedGame> GameRecord::take(const std::string& game) {
         Database& db = database();
         Transaction transaction(db);
         Statement read(db, "SELECT g.id, d.name, v.list, v.digest, g.started, g.ended,"
-                           " g.result = 'won', g.note FROM games g"
+                           " g.result = 'won', g.note, g.computer FROM games g"
                            " JOIN versions v ON v.id = g.version JOIN decks d ON d.id = v.deck"
                            " WHERE g.game = ?");
         read.bind(1, game);
@@ -592,6 +647,7 @@ std::optional<PlayedGame> GameRecord::take(const std::string& game) {
         taken.ended = secondsOfUtcText(read.text(5));
         taken.won = read.number(6) != 0;
         taken.note = read.text(7);
+        taken.computer = read.text(8);
         Statement drawn(db, "SELECT c.name FROM drawn dr JOIN cards c ON c.id = dr.card"
                             " WHERE dr.game = ? ORDER BY dr.position");
         drawn.bind(1, row);
@@ -615,12 +671,17 @@ std::optional<PlayedGame> GameRecord::take(const std::string& game) {
 
 void GameRecord::setNote(const std::string& game, const std::string& note) {
     try {
-        Statement update(database(), "UPDATE games SET note = ? WHERE game = ?");
+        Database& db = database();
+        Transaction transaction(db);
+        Statement update(db, "UPDATE games SET note = ? WHERE game = ?");
         update.bind(1, note);
         update.bind(2, game);
         update.run();
-        if (database_->changes() > 0)
-            changed();
+        if (db.changes() == 0)
+            return;
+        keepChange(db, game, "note", note);
+        transaction.commit();
+        changed();
     } catch (const SqliteError& error) {
         throw RecordError("The note could not be kept in " + path_ + ": " + error.what());
     }
@@ -750,8 +811,12 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
     try {
         const ReadMoment moment(*this);
         Database& db = database();
+        // Another computer by the name it last gave, or by its identity before it gave one.
         Statement query(db, std::string("SELECT g.id, g.game, v.digest, g.started, g.ended,"
-                                        " g.result = 'won', g.note") +
+                                        " g.result = 'won', g.note, CASE g.computer WHEN ''"
+                                        " THEN '' ELSE coalesce(nullif((SELECT name FROM"
+                                        " computers WHERE id = g.computer), ''), g.computer)"
+                                        " END") +
                                 GamesOfDeck + " ORDER BY g.ended DESC, g.id DESC");
         bindDeck(query, deckName, version);
         std::vector<GameSummary> games;
@@ -765,7 +830,8 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                              query.number(5) != 0,
                              {},
                              query.text(6),
-                             {}});
+                             {},
+                             query.text(7)});
         }
         Statement cards(db, "SELECT dr.game, c.name FROM drawn dr JOIN cards c ON c.id = dr.card"
                             " JOIN games g ON g.id = dr.game JOIN versions v ON v.id = g.version"

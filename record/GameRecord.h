@@ -55,6 +55,8 @@ struct PlayedGame {
     // never reused, kept with it through every undo, export and copy of the record. Empty: the
     // record draws one when the game is added.
     std::string id;
+    // The identity of the computer it was played on (RecordFolder), empty for this one.
+    std::string computer;
 };
 
 // Why the record could not do what it was asked, in words for the user.
@@ -92,6 +94,9 @@ struct GameSummary {
     std::string note;
     // As the game stored them at its start, by number.
     std::vector<CardGroup> groups;
+    // The name of the computer it was played on, as that computer last gave it; empty for this
+    // one.
+    std::string computer;
 };
 
 // The record of every game played to a result: an SQLite database of the user's own, opened at
@@ -100,7 +105,7 @@ struct GameSummary {
 class GameRecord {
 public:
     // The database's schema version (PRAGMA user_version) that this program writes.
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
     // How long a change waits for another connection that holds the database.
     static constexpr int BusyWaitMilliseconds = 2000;
 
@@ -136,6 +141,8 @@ public:
     };
 
     // Raise RecordError when the database cannot be opened or written; nothing is half done.
+    // A note given and a game removed or added back are kept as changes with their time, which
+    // reach the player's other computers (RecordFolder): the latest change of each wins.
     // Adds the game under its identity and returns it; a game the record holds already is not
     // added again. Its groups are refused as keepDeckGroups refuses them.
     std::string add(const PlayedGame& game);
@@ -178,6 +185,9 @@ public:
                                     const std::optional<std::string>& version = std::nullopt);
 
 private:
+    // The folder's copies are read into the record and published from it in SQL of their own.
+    friend class RecordFolder;
+
     Database& database();
     void open();
     // The file is no database or a damaged one: it goes aside with its journal under one dated

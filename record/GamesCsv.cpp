@@ -43,7 +43,7 @@ std::string joined(const std::vector<std::string>& cards) {
 
 } // namespace
 
-GamesCsv gamesCsv(GameRecord& record) {
+GamesCsv gamesCsv(GameRecord& record, const std::string& thisComputer) {
     struct Row {
         std::string deck;
         GameSummary game;
@@ -59,12 +59,13 @@ GamesCsv gamesCsv(GameRecord& record) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.game.ended < b.game.ended; });
     GamesCsv csv{"\xEF\xBB\xBF" + row({"Deck", "Version", "Started (UTC)", "Ended (UTC)", "Result",
-                                       "Cards drawn", "Note", "Game"}),
+                                       "Cards drawn", "Note", "Computer", "Game"}),
                  rows.size()};
     for (const Row& entry : rows)
-        csv.text += row({entry.deck, entry.game.version, utcText(entry.game.started),
-                         utcText(entry.game.ended), entry.game.won ? "won" : "lost",
-                         joined(entry.game.drawn), entry.game.note, entry.game.id});
+        csv.text += row(
+            {entry.deck, entry.game.version, utcText(entry.game.started), utcText(entry.game.ended),
+             entry.game.won ? "won" : "lost", joined(entry.game.drawn), entry.game.note,
+             entry.game.computer.empty() ? thisComputer : entry.game.computer, entry.game.id});
     return csv;
 }
 

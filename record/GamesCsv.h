@@ -21,7 +21,8 @@ struct GamesCsv {
 
 // Every game of the record as CSV (RFC 4180: a heading row, CRLF line ends; UTF-8 after a byte
 // order mark, by which spreadsheet programs know it), one row per game, the oldest first, the
-// cards drawn in one field in the order drawn, the game's identity last.
-GamesCsv gamesCsv(GameRecord& record);
+// cards drawn in one field in the order drawn, the computer it was played on by name
+// (`thisComputer` for this one's), the game's identity last.
+GamesCsv gamesCsv(GameRecord& record, const std::string& thisComputer);
 
 } // namespace zorvel::record

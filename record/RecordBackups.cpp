@@ -106,7 +106,7 @@ void copyRecord(const std::string& record, const std::string& target, bool repla
         files::removeFile(temporary);
         throw RecordError(target + " could not be made: " + error.what());
     }
-    if (!(replace ? files::renameOver(temporary, target) : files::renameFile(temporary, target))) {
+    if (!(replace ? files::moveOver(temporary, target) : files::renameFile(temporary, target))) {
         files::removeFile(temporary);
         throw RecordError(target + " could not be made");
     }

@@ -33,7 +33,10 @@ std::string uriPath(const std::string& path) {
 } // namespace
 
 Database::Database(const std::string& path, int busyMilliseconds) {
-    open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, busyMilliseconds);
+    // URIs let a database be attached read-only and unlocked (another computer's copy of its
+    // games); a path that does not begin with "file:", as every path of ours, stays a path.
+    open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI,
+         busyMilliseconds);
 }
 
 Database::Database(const std::string& path, Reading reading, int busyMilliseconds) {

@@ -15,6 +15,7 @@ namespace zorvel::services {
 class DummyServices : public MessageBoxes,
                       public OpenDialog,
                       public SaveDialog,
+                      public FolderDialog,
                       public TextInput,
                       public Clipboard,
                       public Shell,
@@ -54,6 +55,15 @@ public:
         return answer;
     }
 
+    std::optional<std::string> chooseFolder(const std::string& current) override {
+        folderStarts.push_back(current);
+        if (folderAnswers.empty())
+            return std::nullopt;
+        auto answer = folderAnswers.front();
+        folderAnswers.pop_front();
+        return answer;
+    }
+
     std::optional<std::string> askLine(const std::string& question,
                                        const std::string& current) override {
         questions.push_back(question + " [" + current + "]");
@@ -88,6 +98,8 @@ public:
     int importDialogs = 0;
     std::deque<std::optional<std::string>> saveAnswers; // nullopt answers as a cancel
     std::vector<std::string> saveSuggestions;
+    std::deque<std::optional<std::string>> folderAnswers; // nullopt answers as a cancel
+    std::vector<std::string> folderStarts;
     std::deque<std::optional<std::string>> lineAnswers; // nullopt answers as a cancel
     std::vector<std::string> questions;
     std::optional<std::string> clipboard;

@@ -40,6 +40,14 @@ public:
     virtual std::optional<std::string> chooseCsvFile(const std::string& suggestedPath) = 0;
 };
 
+class FolderDialog {
+public:
+    virtual ~FolderDialog() = default;
+    // A folder to keep the record in, starting at `current` (the user's home folder where it is
+    // empty); the folder's full path, or nothing when cancelled.
+    virtual std::optional<std::string> chooseFolder(const std::string& current) = 0;
+};
+
 class TextInput {
 public:
     virtual ~TextInput() = default;

@@ -2,6 +2,8 @@
 
 #include "base/IntegerText.h"
 
+#include <algorithm>
+
 namespace zorvel::settings {
 
 StartState readStartState(const SettingsSource& store) {
@@ -59,6 +61,18 @@ SettingsStore::KeyValues gamesWindowPlaceValues(const WindowPlace& place) {
     for (std::size_t key = 0; key < std::size(GamesWindowKeys); ++key)
         values.emplace_back(GamesWindowKeys[key], std::to_string(numbers[key]));
     return values;
+}
+
+RecordFolderSettings readRecordFolderSettings(const SettingsSource& store) {
+    RecordFolderSettings read{store.readText(ZorvelSection, RecordFolderKey, ""),
+                              store.readText(ZorvelSection, ComputerIdKey, "")};
+    const bool hexadecimal =
+        read.computerId.size() == 32 &&
+        std::all_of(read.computerId.begin(), read.computerId.end(),
+                    [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    if (!hexadecimal)
+        read.computerId.clear();
+    return read;
 }
 
 } // namespace zorvel::settings

@@ -98,4 +98,15 @@ inline constexpr const char* GamesWindowKeys[] = {"GamesXPos", "GamesYPos", "Gam
 std::optional<WindowPlace> readGamesWindowPlace(const SettingsSource& store);
 SettingsStore::KeyValues gamesWindowPlaceValues(const WindowPlace& place);
 
+// The folder the record is shared through with the player's other computers (UTF-8, empty for
+// none), and this computer's identity there: 32 hexadecimal digits, made once and kept.
+inline constexpr const char* RecordFolderKey = "RecordFolder";
+inline constexpr const char* ComputerIdKey = "ComputerId";
+struct RecordFolderSettings {
+    std::string folder;
+    // Empty where none was made yet, or where the stored one is not 32 hexadecimal digits.
+    std::string computerId;
+};
+RecordFolderSettings readRecordFolderSettings(const SettingsSource& store);
+
 } // namespace zorvel::settings

@@ -168,7 +168,7 @@ TEST_P(CardsOfDeckTest, CountsOnlyTheGamesWhoseVersionHeldTheCard) {
         const std::string text = listOf(list);
         versions.push_back({deckVersion(text), text, {}, 0, 0, {}, {}});
         for (const auto& [won, drawn] : played)
-            games.push_back({"", deckVersion(text), 0, ++ended, won, drawn, "", {}});
+            games.push_back({"", deckVersion(text), 0, ++ended, won, drawn, "", {}, ""});
     }
     const auto effects = cardsOfDeck(versions, games, std::nullopt);
     const auto effect = std::find_if(effects.begin(), effects.end(),
@@ -271,6 +271,7 @@ protected:
                 {{"Null Field", 1}},
                 "",
                 {},
+                "",
                 ""};
     }
 
@@ -383,7 +384,7 @@ TEST_F(GameRecordTest, ARealCsvReaderReadsTheExportBack) {
     record.setNote(first, "said \"gg\",\r\nthen left");
     record.setNote(second, "=HYPERLINK(\"x\")");
     const std::string csvPath = folder.path("games.csv");
-    const GamesCsv csv = gamesCsv(record);
+    const GamesCsv csv = gamesCsv(record, "Desk, upstairs");
     EXPECT_EQ(csv.games, 2u) << "a note with a line break is one game";
     EXPECT_EQ(csv.text.substr(0, 3), "\xEF\xBB\xBF") << "spreadsheets know UTF-8 by its mark";
     std::ofstream(csvPath, std::ios::binary) << csv.text;
@@ -398,17 +399,18 @@ TEST_F(GameRecordTest, ARealCsvReaderReadsTheExportBack) {
     const std::string version = game(deck, true, {}, 0).version;
     const std::string expected =
         "[[\"Deck\", \"Version\", \"Started (UTC)\", \"Ended (UTC)\", \"Result\", "
-        "\"Cards drawn\", \"Note\", \"Game\"], "
+        "\"Cards drawn\", \"Note\", \"Computer\", \"Game\"], "
         "[\"Quill, \\\"Rook\\\" \\u00c6nigma\", \"" +
         version +
         "\", \"2025-12-06T05:36:40Z\", \"2025-12-06T05:46:40Z\", \"won\", "
-        "\"Ember Drake; Null Field\", \"said \\\"gg\\\",\\r\\nthen left\", \"" +
+        "\"Ember Drake; Null Field\", \"said \\\"gg\\\",\\r\\nthen left\", "
+        "\"Desk, upstairs\", \"" +
         first +
         "\"], "
         "[\"Ember Vanguard\", \"" +
         version +
         "\", \"2025-12-06T05:51:40Z\", \"2025-12-06T06:01:40Z\", \"lost\", \"\", "
-        "\"'=HYPERLINK(\\\"x\\\")\", \"" +
+        "\"'=HYPERLINK(\\\"x\\\")\", \"Desk, upstairs\", \"" +
         second + "\"]]\n";
     EXPECT_EQ(testing::readFile(folder.path("out")), expected);
 }

@@ -37,7 +37,7 @@ PlayedGame played(const std::string& deck, const std::string& list, std::int64_t
                   std::vector<std::string> drawn) {
     return {deck,  list, deckVersion(list), ended - 600,
             ended, won,  std::move(drawn),  {{"Ember Drake", 2}, {"Null Field", 1}},
-            "",    {},   newGameId()};
+            "",    {},   newGameId(),       ""};
 }
 
 const std::string ListA = listOf({{"Ember Drake", 3}, {"Null Field", 2}});
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const RecordImportTest& test, std::shared_ptr<void>&) {
                                      const std::string csv = test.path("Zorvel games.csv");
                                      std::ofstream(testing::pathOf(csv), std::ios::binary)
-                                         << gamesCsv(*test.openOther()).text;
+                                         << gamesCsv(*test.openOther(), "Other").text;
                                      return csv;
                                  },
                                  false}),
@@ -381,7 +381,7 @@ TEST_F(RecordImportTest, TheFirstSchemasGamesAreAddedOnce) {
 // until a record brings its list.
 TEST_F(RecordImportTest, ACsvGamesVersionLearnsItsListFromARecord) {
     const std::string csv = path("games.csv");
-    std::ofstream(testing::pathOf(csv), std::ios::binary) << gamesCsv(*openOther()).text;
+    std::ofstream(testing::pathOf(csv), std::ios::binary) << gamesCsv(*openOther(), "Other").text;
     importGames(record, csv);
     std::vector<VersionSummary> versions = record.versions("Ember Vanguard");
     ASSERT_EQ(versions.size(), 2u);

@@ -56,10 +56,10 @@ std::string FormFixture::madeHere(std::string lines) {
 }
 
 TMasterForm& FormFixture::create() {
-    form_ = std::make_unique<TMasterForm>(FormServices{services, services, services, services,
-                                                       services, services, services, services},
-                                          QFile::encodeName(path("zorvel")).toStdString(),
-                                          "/opt/zorvel/Zorvel.hlp");
+    form_ = std::make_unique<TMasterForm>(
+        FormServices{services, services, services, services, services, services, services, services,
+                     services},
+        QFile::encodeName(path("zorvel")).toStdString(), "/opt/zorvel/Zorvel.hlp");
     form_->show();
     return *form_;
 }

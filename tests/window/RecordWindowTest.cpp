@@ -6,6 +6,7 @@
 #include "platform/WinRateChart.h"
 #include "record/DeckVersion.h"
 #include "record/GameRecord.h"
+#include "record/RecordFolder.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -237,6 +238,7 @@ private slots:
                                        {},
                                        "",
                                        {},
+                                       "",
                                        ""});
         auto* importButton = window->findChild<QPushButton*>("RecordImport");
         auto* status = window->findChild<QLabel*>("RecordStatus");
@@ -319,6 +321,65 @@ private slots:
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), games);
         QVERIFY(window->findChild<QLabel*>("RecordStatus")->text().startsWith("Restored from "));
         QCOMPARE(backups.entryList({"games-before-restore-*.sqlite3"}).size(), 1);
+    }
+
+    // The folder chosen in the record folder's dialog brings another computer's games into the
+    // window, each with the computer it was played on; leaving the folder keeps them.
+    void aRecordFolderBringsAnotherComputersGames() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const QString shared = fixture.path("Sync");
+        QVERIFY(QDir().mkpath(shared));
+        QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        const std::string otherRecord =
+            QFile::encodeName(fixture.path("other/g.sqlite3")).toStdString();
+        {
+            record::GameRecord other(otherRecord);
+            const std::string list = "4 Ember Drake\n";
+            other.add({"Round Deck",
+                       list,
+                       record::deckVersion(list),
+                       1765000000,
+                       1765000600,
+                       true,
+                       {"Quartz Sentinel"},
+                       {},
+                       "",
+                       {},
+                       "",
+                       ""});
+        }
+        record::RecordFolder(QFile::encodeName(shared).toStdString(),
+                             {record::newComputerId(), "quartz-tower"})
+            .publish(otherRecord);
+
+        QTest::mouseClick(window->findChild<QPushButton*>("RecordFolder"), Qt::LeftButton);
+        auto* dialog = window->findChild<QDialog*>("RecordFolderDialog");
+        QVERIFY(dialog && dialog->isVisible());
+        auto* path = dialog->findChild<QLabel*>("RecordFolderPath");
+        QCOMPARE(path->text(), QString("None"));
+        fixture.services.folderAnswers.push_back(QFile::encodeName(shared).toStdString());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("RecordFolderChoose"), Qt::LeftButton);
+        QCOMPARE(path->text(), QDir::toNativeSeparators(shared));
+        QTableWidget* computers = dialog->findChild<QTableWidget*>("RecordFolderComputers");
+        QCOMPARE(computers->rowCount(), 1);
+        QCOMPARE(cellText(computers, 0, 0) + "/" + cellText(computers, 0, 1),
+                 QString("quartz-tower/1"));
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
+        QTableWidget* games = table(fixture, "RecordGames");
+        QStringList played;
+        for (int row = 0; row < games->rowCount(); ++row)
+            played << cellText(games, row, 5);
+        QCOMPARE(played.count("quartz-tower"), 1);
+        QCOMPARE(played.count(dialog->findChild<QLabel*>("RecordFolderComputer")->text()), 2);
+        // This computer's games follow in the background.
+        QTRY_COMPARE(QDir(shared).entryList({"games-*.sqlite3"}, QDir::Files).size(), 2);
+
+        QTest::mouseClick(dialog->findChild<QPushButton*>("RecordFolderLeave"), Qt::LeftButton);
+        QCOMPARE(path->text(), QString("None"));
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
         QVERIFY(fixture.services.errors.empty());
     }
 

@@ -1,0 +1,415 @@
+#include "record/RecordFolder.h"
+
+#include "base/Files.h"
+#include "base/PathText.h"
+
+#include "record/Sqlite.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace zorvel::record {
+namespace {
+
+constexpr std::string_view CopyPrefix = "games-";
+constexpr std::string_view CopySuffix = ".sqlite3";
+// Long enough for any synchronisation to finish a file, short enough to be told while the
+// other computer is still at hand.
+constexpr std::int64_t UnreadableForLongSeconds = 24 * 60 * 60;
+
+// The computer whose copy a file of the folder is, by its name; nothing for any other file
+// (a temporary of a copy under way, the tool's own files, the player's).
+std::optional<std::string> computerOfCopy(std::string_view name) {
+    if (name.size() != CopyPrefix.size() + 32 + CopySuffix.size() ||
+        name.substr(0, CopyPrefix.size()) != CopyPrefix ||
+        name.substr(name.size() - CopySuffix.size()) != CopySuffix)
+        return std::nullopt;
+    const std::string_view id = name.substr(CopyPrefix.size(), 32);
+    for (const char c : id)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    return std::string(id);
+}
+
+// A database file as SQLite's URI names it with `parameters`. Every byte of the path but the
+// plain ones is escaped, so that no "?", "#" or "%" of a folder's name reads as part of the URI.
+std::string uriOf(const std::string& path, const std::string& parameters) {
+    std::string uri = "file:";
+    // An empty authority, so that a path beginning with two slashes keeps them.
+    if (path.rfind("//", 0) == 0)
+        uri += "//";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+            (byte >= '0' && byte <= '9') ||
+            std::string_view("-._~/").find(c) != std::string::npos) {
+            uri += c;
+        } else {
+            constexpr char Digits[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += Digits[byte >> 4];
+            uri += Digits[byte & 0xF];
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+// What tells one arrival of a copy from the next, without opening it.
+std::string versionText(const files::FileVersion& version) {
+    return std::to_string(version.size) + " " + std::to_string(version.changed);
+}
+
+// The tables whose rows belong to one game each, by its row.
+const std::set<std::string> PartsOfGames{"drawn", "left_in_deck", "game_groups",
+                                         "game_group_cards"};
+
+// A copy begins as the record's own schema, whatever its version: the tables, their indexes and
+// the version, read from the record attached to the copy's connection, which it leaves detached.
+class RecordSchemaCopy {
+public:
+    explicit RecordSchemaCopy(Database& made) : made_(made) {
+        Statement schema(made_,
+                         "SELECT type, name, sql FROM record.sqlite_schema"
+                         " WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite%' ORDER BY rowid");
+        std::vector<std::string> statements;
+        while (schema.step()) {
+            // The games first: their parts go with them.
+            if (schema.text(0) == "table")
+                tables_.insert(schema.text(1) == "games" ? tables_.begin() : tables_.end(),
+                               schema.text(1));
+            statements.push_back(schema.text(2));
+        }
+        schema.reset();
+        for (const std::string& statement : statements)
+            made_.exec(statement);
+        made_.exec("PRAGMA main.user_version = " +
+                   std::to_string(made_.number("PRAGMA record.user_version")));
+    }
+    RecordSchemaCopy(const RecordSchemaCopy&) = delete;
+    RecordSchemaCopy& operator=(const RecordSchemaCopy&) = delete;
+    ~RecordSchemaCopy() {
+        sqlite3_exec(made_.handle(), "DETACH DATABASE record", nullptr, nullptr, nullptr);
+    }
+
+    const std::vector<std::string>& tables() const { return tables_; }
+
+private:
+    Database& made_;
+    std::vector<std::string> tables_;
+};
+
+// Why a copy cannot be read now, in words for the player.
+struct Unreadable {
+    std::string why;
+};
+
+// What a reading of a copy leaves in the record's own connection: the copy attached, and the
+// tables its new games were read into before a byte of the record changes.
+class CopyReading {
+public:
+    explicit CopyReading(Database& db) : db_(db) {}
+    CopyReading(const CopyReading&) = delete;
+    CopyReading& operator=(const CopyReading&) = delete;
+    ~CopyReading() {
+        for (const char* table : {"incoming", "incoming_drawn", "incoming_left", "incoming_groups",
+                                  "incoming_group_cards", "incoming_changes"})
+            sqlite3_exec(db_.handle(), ("DROP TABLE IF EXISTS temp." + std::string(table)).c_str(),
+                         nullptr, nullptr, nullptr);
+        sqlite3_exec(db_.handle(), "DETACH DATABASE copy", nullptr, nullptr, nullptr);
+    }
+
+private:
+    Database& db_;
+};
+
+// The copy's games that the record lacks, with what the record keeps of each, its cards by
+// name; and every change the copy kept. Read whole before the record is written, so that what
+// fails here is the copy's, and what fails after is the record's.
+constexpr const char* ReadTheCopy =
+    "CREATE TEMP TABLE incoming AS"
+    "  SELECT g.id AS row, g.game, d.name AS deck, v.digest, v.list, g.started, g.ended,"
+    "    g.result, g.note, g.computer"
+    "  FROM copy.games g JOIN copy.versions v ON v.id = g.version"
+    "  JOIN copy.decks d ON d.id = v.deck"
+    "  WHERE g.result IN ('won', 'lost') AND g.game NOT IN (SELECT game FROM main.games);"
+    "CREATE TEMP TABLE incoming_drawn AS"
+    "  SELECT i.row, x.position, c.name AS card FROM temp.incoming i"
+    "  JOIN copy.drawn x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;"
+    "CREATE TEMP TABLE incoming_left AS"
+    "  SELECT i.row, c.name AS card, x.copies FROM temp.incoming i"
+    "  JOIN copy.left_in_deck x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;"
+    "CREATE TEMP TABLE incoming_groups AS"
+    "  SELECT i.row, x.number, x.name, x.need FROM temp.incoming i"
+    "  JOIN copy.game_groups x ON x.game = i.row;"
+    "CREATE TEMP TABLE incoming_group_cards AS"
+    "  SELECT i.row, x.number, x.position, c.name AS card FROM temp.incoming i"
+    "  JOIN copy.game_group_cards x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;"
+    "CREATE TEMP TABLE incoming_changes AS"
+    "  SELECT game, kind, value, at, computer FROM copy.changes"
+    "  WHERE kind IN ('note', 'presence');";
+
+// A computer named in the copy: its own games carry no name there, and this computer's are this
+// computer's here. ?1 is the copy's computer, ?2 this one.
+constexpr const char* ComputerHere =
+    "CASE computer WHEN '' THEN ?1 WHEN ?2 THEN '' ELSE computer END";
+
+} // namespace
+
+RecordFolder::RecordFolder(std::string folder, Computer self)
+    : folder_(std::move(folder)), self_(std::move(self)) {}
+
+std::string RecordFolder::copyOf(const std::string& computerId) const {
+    const bool ended =
+        !folder_.empty() && pathSeparators().find(folder_.back()) != std::string::npos;
+    return folder_ + (ended ? "" : std::string(1, pathSeparators().front())) +
+           std::string(CopyPrefix) + computerId + std::string(CopySuffix);
+}
+
+void RecordFolder::check() const {
+    if (!files::isPrivateFolder(folder_))
+        throw RecordError("The record folder " + folder_ +
+                          " cannot be used: it is not there, or it is not the user's own folder "
+                          "alone (other users may write to it)");
+}
+
+void RecordFolder::publish(const std::string& recordPath) const {
+    check();
+    const std::string copy = copyOf(self_.id);
+    files::removeStaleTemporaries(copy);
+    const std::string temporary = files::temporaryName(copy);
+    try {
+        // Both the user's alone: the temporary made so before SQLite fills it, the record as
+        // the record makes it.
+        if (!files::makePrivateFile(temporary) || !files::makePrivateFile(recordPath))
+            throw RecordError("The copy of this computer's games " + copy +
+                              " could not be published: " + temporary + " cannot be made");
+        {
+            Database made(temporary, GameRecord::BusyWaitMilliseconds);
+            // No journal beside it: the folder is the synchronisation tool's to carry.
+            made.exec("PRAGMA journal_mode = MEMORY");
+            // Read alone: the copy's transaction never holds the record's write lock, which the
+            // window's changes take.
+            Statement attach(made, "ATTACH DATABASE ?1 AS record");
+            attach.bind(1, uriOf(recordPath, "mode=ro"));
+            attach.run();
+            const RecordSchemaCopy schema(made);
+            Transaction transaction(made);
+            // Another computer's game travels in its own computer's copy, unless it was brought
+            // back here: its own computer may have let it go meanwhile. Where the record holds
+            // no other computer's game, every table is copied whole, as fast as SQLite copies.
+            const bool othersHeld =
+                made.number("SELECT EXISTS (SELECT 1 FROM record.games WHERE computer <> '')") != 0;
+            for (const std::string& table : schema.tables()) {
+                if (table == "computers")
+                    continue;
+                // Under the same row numbers, so that every reference stays as it was.
+                std::string rows =
+                    "INSERT INTO main.\"" + table + "\" SELECT * FROM record.\"" + table + "\"";
+                if (othersHeld && table == "games")
+                    rows += " WHERE computer = '' OR game IN (SELECT game FROM record.changes"
+                            " WHERE kind = 'presence' AND value = 'present' AND computer = '')";
+                else if (othersHeld && PartsOfGames.count(table))
+                    rows += " WHERE game IN (SELECT id FROM main.games)";
+                made.exec(rows);
+            }
+            Statement name(made, "INSERT INTO main.computers (id, name) VALUES (?1, ?2)");
+            name.bind(1, self_.id);
+            name.bind(2, self_.name);
+            name.run();
+            transaction.commit();
+        }
+        if (!files::moveOver(temporary, copy))
+            throw RecordError("The copy of this computer's games " + copy +
+                              " could not be replaced");
+    } catch (const SqliteError& error) {
+        files::removeFile(temporary);
+        throw RecordError("The copy of this computer's games " + copy +
+                          " could not be published: " + error.what());
+    } catch (...) {
+        files::removeFile(temporary);
+        throw;
+    }
+}
+
+std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t now) const {
+    check();
+    std::vector<std::string> notices;
+    try {
+        Database& db = record.database();
+        struct Known {
+            std::string copyRead;
+            std::int64_t unreadableSince = 0;
+            bool said = false;
+        };
+        std::map<std::string, Known> known;
+        Statement knownQuery(
+            db, "SELECT id, copy_read, unreadable_since, unreadable_said FROM computers");
+        while (knownQuery.step())
+            known[knownQuery.text(0)] = {knownQuery.text(1), knownQuery.number(2),
+                                         knownQuery.number(3) != 0};
+        knownQuery.reset();
+        bool changed = false;
+        for (const std::string& name : files::regularFilesIn(folder_)) {
+            const auto computer = computerOfCopy(name);
+            if (!computer || *computer == self_.id)
+                continue;
+            const std::string copy = copyOf(*computer);
+            // Read before the copy is opened: a copy replaced meanwhile is read again next time.
+            const std::string version = versionText(files::versionOf(copy));
+            const Known& was = known[*computer];
+            if (was.copyRead == version)
+                continue;
+            try {
+                changed = takeIn(record, copy, *computer, version) || changed;
+            } catch (const Unreadable& unreadable) {
+                const std::int64_t since = was.unreadableSince != 0 ? was.unreadableSince : now;
+                const bool say = !was.said && now - since >= UnreadableForLongSeconds;
+                Statement mark(db, "INSERT INTO computers (id, unreadable_since, unreadable_said)"
+                                   " VALUES (?1, ?2, ?3) ON CONFLICT (id) DO UPDATE"
+                                   " SET unreadable_since = excluded.unreadable_since,"
+                                   " unreadable_said = excluded.unreadable_said");
+                mark.bind(1, *computer);
+                mark.bind(2, since);
+                mark.bind(3, std::int64_t{was.said || say});
+                mark.run();
+                if (say)
+                    notices.push_back("Another computer's copy of its games " + copy +
+                                      " could not be read since " + utcText(since) + " (" +
+                                      unreadable.why +
+                                      "). Its games are read as soon as it can be; only Zorvel "
+                                      "should write its files in the record folder.");
+            }
+        }
+        if (changed)
+            record.changed();
+    } catch (const SqliteError& error) {
+        throw RecordError(record.path() + ": " + error.what());
+    }
+    return notices;
+}
+
+bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std::string& computer,
+                          const std::string& version) const {
+    // On Windows a synchronisation client may hold the copy for a moment: it is waited for as
+    // every file read is.
+    if (const files::ReadFile opened(copy); opened.error() != 0)
+        throw Unreadable{"it cannot be opened: " + files::systemMessage(opened.error())};
+    Database& db = record.database();
+    std::string name;
+    const CopyReading reading(db);
+    try {
+        Statement attach(db, "ATTACH DATABASE ?1 AS copy");
+        // Without a lock, a journal or a write: the copy's writer is on another computer, and
+        // replaces the file whole or not at all.
+        attach.bind(1, uriOf(copy, "mode=ro&immutable=1"));
+        attach.run();
+        const std::int64_t schema = db.number("PRAGMA copy.user_version");
+        if (schema > GameRecord::SchemaVersion)
+            throw Unreadable{"it was made by a newer Zorvel"};
+        if (schema < GameRecord::SchemaVersion)
+            throw Unreadable{"it is no copy of a record of games"};
+        db.exec(ReadTheCopy);
+        Statement named(db, "SELECT name FROM copy.computers WHERE id = ?1");
+        named.bind(1, computer);
+        if (named.step())
+            name = named.text(0);
+    } catch (const SqliteError& error) {
+        throw Unreadable{error.what()};
+    }
+
+    Transaction transaction(db);
+    // With this computer's and the copy's computer's identities, which name the computers.
+    const auto runNaming = [&](const std::string& sql) {
+        Statement statement(db, sql);
+        statement.bind(1, computer);
+        statement.bind(2, self_.id);
+        statement.run();
+    };
+    // The latest change of each game's note and presence wins; two made at one moment are told
+    // apart alike on every computer.
+    runNaming(std::string("INSERT INTO changes (game, kind, value, at, computer)"
+                          " SELECT game, kind, value, at, ") +
+              ComputerHere +
+              " FROM temp.incoming_changes WHERE true ON CONFLICT (game, kind) DO UPDATE"
+              " SET value = excluded.value, at = excluded.at, computer = excluded.computer"
+              " WHERE (excluded.at, excluded.value) > (changes.at, changes.value)");
+    std::int64_t changes = db.changes();
+    db.exec("DELETE FROM temp.incoming WHERE game IN (SELECT game FROM changes"
+            " WHERE kind = 'presence' AND value = 'deleted')");
+    // Decks by name, versions by digest, cards by name: as the record files its own.
+    db.exec("INSERT INTO decks (name) SELECT deck FROM temp.incoming WHERE true"
+            " ON CONFLICT DO NOTHING;"
+            "INSERT INTO versions (deck, digest, list) SELECT d.id, i.digest, i.list"
+            " FROM temp.incoming i JOIN decks d ON d.name = i.deck WHERE true"
+            " ON CONFLICT DO NOTHING;"
+            "INSERT INTO cards (name) SELECT card FROM (SELECT card FROM temp.incoming_drawn"
+            " UNION SELECT card FROM temp.incoming_left UNION SELECT card FROM"
+            " temp.incoming_group_cards) WHERE true ON CONFLICT DO NOTHING;");
+    runNaming(
+        std::string("INSERT INTO games (game, version, started, ended, result, note,"
+                    " computer) SELECT i.game, v.id, i.started, i.ended, i.result, i.note, ") +
+        ComputerHere +
+        " FROM temp.incoming i JOIN decks d ON d.name = i.deck"
+        " JOIN versions v ON v.deck = d.id AND v.digest = i.digest"
+        " WHERE true ON CONFLICT DO NOTHING");
+    changes += db.changes();
+    // What each new game holds, found by its identity.
+    db.exec("INSERT INTO drawn (game, position, card) SELECT g.id, x.position, c.id"
+            " FROM temp.incoming_drawn x JOIN temp.incoming i ON i.row = x.row"
+            " JOIN games g ON g.game = i.game JOIN cards c ON c.name = x.card"
+            " WHERE true ON CONFLICT DO NOTHING;"
+            "INSERT INTO left_in_deck (game, card, copies) SELECT g.id, c.id, x.copies"
+            " FROM temp.incoming_left x JOIN temp.incoming i ON i.row = x.row"
+            " JOIN games g ON g.game = i.game JOIN cards c ON c.name = x.card"
+            " WHERE true ON CONFLICT DO NOTHING;"
+            "INSERT INTO game_groups (game, number, name, need)"
+            " SELECT g.id, x.number, x.name, x.need FROM temp.incoming_groups x"
+            " JOIN temp.incoming i ON i.row = x.row JOIN games g ON g.game = i.game"
+            " WHERE true ON CONFLICT DO NOTHING;"
+            "INSERT INTO game_group_cards (game, number, position, card)"
+            " SELECT g.id, x.number, x.position, c.id FROM temp.incoming_group_cards x"
+            " JOIN temp.incoming i ON i.row = x.row JOIN games g ON g.game = i.game"
+            " JOIN cards c ON c.name = x.card WHERE true ON CONFLICT DO NOTHING;");
+    // The games held before, as the changes just heard of leave them.
+    db.exec("DELETE FROM games WHERE game IN (SELECT game FROM changes"
+            " WHERE kind = 'presence' AND value = 'deleted')");
+    changes += db.changes();
+    db.exec("UPDATE games SET note = c.value FROM changes c WHERE c.game = games.game"
+            " AND c.kind = 'note' AND games.note <> c.value");
+    changes += db.changes();
+    Statement read(db, "INSERT INTO computers (id, name, copy_read) VALUES (?1, ?2, ?3)"
+                       " ON CONFLICT (id) DO UPDATE SET name = excluded.name,"
+                       " copy_read = excluded.copy_read, unreadable_since = 0,"
+                       " unreadable_said = 0");
+    read.bind(1, computer);
+    read.bind(2, name);
+    read.bind(3, version);
+    read.run();
+    transaction.commit();
+    return changes > 0;
+}
+
+std::vector<OtherComputer> RecordFolder::otherComputers(GameRecord& record) {
+    try {
+        Statement query(record.database(), "SELECT c.id, coalesce(nullif(c.name, ''), c.id),"
+                                           " (SELECT COUNT(*) FROM games g WHERE g.computer = c.id)"
+                                           " FROM computers c ORDER BY 2, 1");
+        std::vector<OtherComputer> computers;
+        while (query.step())
+            computers.push_back({query.text(0), query.text(1), static_cast<int>(query.number(2))});
+        return computers;
+    } catch (const SqliteError& error) {
+        throw RecordError(record.path() + ": " + error.what());
+    }
+}
+
+std::string newComputerId() {
+    // Drawn as a game's identity is, and as unlikely to meet another.
+    return newGameId();
+}
+
+} // namespace zorvel::record

@@ -1,0 +1,439 @@
+// One record on every computer of the player: each publishes its own games into a folder they
+// share and reads the others' copies; notes and deletions travel, the latest winning; copies
+// still arriving wait; leaving keeps every game.
+#include "record/RecordFolder.h"
+
+#include "game/Game.h"
+#include "record/DeckVersion.h"
+#include "record/GamesCsv.h"
+#include "record/Sqlite.h"
+#include "services/DummyServices.h"
+#include "settings/IniFile.h"
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
+#include <tuple>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace zorvel::record {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::pathOf;
+
+constexpr const char* EmberList = "3 Ember Drake\n2 Null Field\n";
+
+PlayedGame played(const std::string& deck, bool won, std::int64_t ended,
+                  std::vector<std::string> drawn = {"Ember Drake"}) {
+    return {deck,
+            EmberList,
+            deckVersion(EmberList),
+            ended - 600,
+            ended,
+            won,
+            std::move(drawn),
+            {{"Null Field", 2}},
+            "",
+            {},
+            "",
+            ""};
+}
+
+// One of the player's computers: a data folder of its own with its record.
+struct PlayersComputer {
+    PlayersComputer(const testing::TempFolder& temp, const std::string& name,
+                    const std::string& shared)
+        : self{newComputerId(), name}, record(temp.path(name + "/games.sqlite3")),
+          folder(shared, self) {}
+
+    void publish() { folder.publish(record.path()); }
+    std::vector<std::string> read(std::int64_t now = secondsNow()) {
+        return folder.readInto(record, now);
+    }
+    std::set<std::string> games(const std::string& deck = "Ember Vanguard") {
+        std::set<std::string> ids;
+        for (const GameSummary& game : record.games(deck))
+            ids.insert(game.id);
+        return ids;
+    }
+    std::string noteOf(const std::string& id) {
+        for (const GameSummary& game : record.games("Ember Vanguard"))
+            if (game.id == id)
+                return game.note;
+        return "(no such game)";
+    }
+
+    Computer self;
+    GameRecord record;
+    RecordFolder folder;
+};
+
+// The games a copy in the folder holds, read as any program would.
+std::set<std::string> gamesInCopy(const std::string& copy) {
+    Database db(copy, 0);
+    Statement query(db, "SELECT game FROM games");
+    std::set<std::string> ids;
+    while (query.step())
+        ids.insert(query.text(0));
+    return ids;
+}
+
+class RecordFolderTest : public ::testing::Test {
+protected:
+    RecordFolderTest() {
+        fs::create_directories(pathOf(shared));
+        // Whatever the umask: a folder other users may write is refused.
+        fs::permissions(pathOf(shared), fs::perms::owner_all);
+    }
+
+    testing::TempFolder temp;
+    // A name a URI would misread, and letters beyond ASCII.
+    const std::string shared =
+        temp.path("Record \xc3\x86r\xc3\xb8 \xe8\xa8\x98\xe9\x8c\xb2 #1 %20");
+    PlayersComputer alpha{temp, "alpha-laptop", shared};
+    PlayersComputer beta{temp, "beta-desk", shared};
+};
+
+TEST_F(RecordFolderTest, EveryComputersGamesShowTogether) {
+    PlayedGame withGroups =
+        played("Ember Vanguard", true, 1765000000, {"Null Field", "Ember Drake"});
+    withGroups.note = "close one";
+    withGroups.groups = {{1, "Openers", 2, {"Ember Drake", "Orbital Lance"}}};
+    const std::string first = alpha.record.add(withGroups);
+    const std::string second = alpha.record.add(played("Ember Vanguard", false, 1765001000));
+    const std::string theirs = beta.record.add(played("Ember Vanguard", false, 1765002000));
+    beta.record.add(played("Quartz Syndicate", true, 1765003000));
+    alpha.publish();
+    beta.publish();
+    EXPECT_TRUE(alpha.read().empty());
+    EXPECT_TRUE(beta.read().empty());
+
+    for (PlayersComputer* computer : {&alpha, &beta}) {
+        EXPECT_EQ(computer->games(), (std::set<std::string>{first, second, theirs}));
+        const auto decks = computer->record.decks();
+        ASSERT_EQ(decks.size(), 2u);
+        EXPECT_EQ(decks[0].name, "Quartz Syndicate");
+        EXPECT_EQ(decks[1].tally.games, 3);
+        EXPECT_EQ(decks[1].tally.won, 1);
+    }
+    const auto atBeta = beta.record.games("Ember Vanguard");
+    const auto carried = std::find_if(atBeta.begin(), atBeta.end(),
+                                      [&](const GameSummary& game) { return game.id == first; });
+    ASSERT_NE(carried, atBeta.end());
+    EXPECT_EQ(carried->computer, "alpha-laptop");
+    EXPECT_EQ(carried->note, "close one");
+    EXPECT_EQ(carried->drawn, (std::vector<std::string>{"Null Field", "Ember Drake"}));
+    EXPECT_EQ(carried->groups, withGroups.groups);
+    EXPECT_EQ(beta.record.take(first)->left, withGroups.left) << "the whole game, cards left too";
+
+    const std::string csv = gamesCsv(alpha.record, "alpha-laptop").text;
+    EXPECT_NE(csv.find(",close one,alpha-laptop," + first), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",beta-desk," + theirs), std::string::npos) << csv;
+    const auto others = RecordFolder::otherComputers(alpha.record);
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(std::make_tuple(others[0].id, others[0].name, others[0].games),
+              std::make_tuple(beta.self.id, beta.self.name, 2));
+
+    // Read again, nothing is added twice; each copy still holds its own computer's games alone.
+    alpha.publish();
+    alpha.read();
+    EXPECT_EQ(alpha.record.decks()[1].tally.games, 3);
+    EXPECT_EQ(gamesInCopy(alpha.folder.copyOf(alpha.self.id)),
+              (std::set<std::string>{first, second}));
+}
+
+TEST_F(RecordFolderTest, ANoteAndADeletionTravelAndTheLatestWins) {
+    const std::string kept = alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    const std::string gone = alpha.record.add(played("Ember Vanguard", false, 1765001000));
+    alpha.publish();
+    beta.read();
+    beta.record.setNote(kept, "opponent conceded");
+    EXPECT_TRUE(beta.record.take(gone));
+    beta.publish();
+
+    alpha.read();
+    EXPECT_EQ(alpha.games(), std::set<std::string>{kept});
+    EXPECT_EQ(alpha.noteOf(kept), "opponent conceded");
+    alpha.publish();
+    EXPECT_EQ(gamesInCopy(alpha.folder.copyOf(alpha.self.id)), std::set<std::string>{kept});
+    // A computer new to the folder reads both copies, in whichever order, to the same end.
+    PlayersComputer gamma{temp, "gamma-tablet", shared};
+    gamma.read();
+    EXPECT_EQ(gamma.games(), std::set<std::string>{kept});
+    EXPECT_EQ(gamma.noteOf(kept), "opponent conceded");
+
+    // The game's own computer writes the note again, later: that note stands everywhere.
+    alpha.record.setNote(kept, "rematch tomorrow");
+    alpha.publish();
+    beta.read();
+    gamma.read();
+    EXPECT_EQ(beta.noteOf(kept), "rematch tomorrow");
+    EXPECT_EQ(gamma.noteOf(kept), "rematch tomorrow");
+}
+
+// Undo takes a result back right after it was given and redo puts it back, within moments: it
+// ends present on every computer, also on one that saw it deleted.
+TEST_F(RecordFolderTest, AGameTakenBackAndPutBackEndsPresentEverywhere) {
+    const std::string id = alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    alpha.publish();
+    beta.read();
+    const PlayedGame taken = alpha.record.take(id).value();
+    alpha.publish();
+    beta.read();
+    EXPECT_TRUE(beta.games().empty()) << "the deletion travelled";
+    alpha.record.add(taken);
+    EXPECT_TRUE(alpha.record.take(id));
+    alpha.record.add(taken);
+    alpha.publish();
+    beta.read();
+    EXPECT_EQ(beta.games(), std::set<std::string>{id});
+    PlayersComputer gamma{temp, "gamma-tablet", shared};
+    beta.publish();
+    gamma.read();
+    EXPECT_EQ(gamma.games(), std::set<std::string>{id});
+}
+
+// A copy that another computer's deletion reached is published without the game, but one that
+// this computer brought back after another deleted it travels in this computer's copy too: its
+// own computer may have let it go meanwhile.
+TEST_F(RecordFolderTest, AGameBroughtBackHereTravelsFromHere) {
+    const std::string id = beta.record.add(played("Ember Vanguard", true, 1765000000));
+    beta.publish();
+    alpha.read();
+    const PlayedGame deleted = alpha.record.take(id).value();
+    alpha.publish();
+    beta.read();
+    EXPECT_TRUE(beta.games().empty());
+    beta.publish();
+    alpha.record.add(deleted);
+    alpha.publish();
+    beta.read();
+    EXPECT_EQ(beta.games(), std::set<std::string>{id});
+    EXPECT_EQ(beta.record.games("Ember Vanguard")[0].computer, "") << "still beta's own game";
+    EXPECT_EQ(alpha.record.games("Ember Vanguard")[0].computer, "beta-desk");
+}
+
+// What a copy can be while it arrives, or when a newer Zorvel made it.
+struct ArrivingCase {
+    const char* name;
+    std::function<std::string(const std::string& whole)> bytes;
+};
+
+class ArrivingCopyTest : public RecordFolderTest,
+                         public ::testing::WithParamInterface<ArrivingCase> {};
+
+TEST_P(ArrivingCopyTest, IsPassedOverAndReadOnceWhole) {
+    const std::string id = beta.record.add(played("Ember Vanguard", true, 1765000000));
+    beta.publish();
+    const std::string copy = beta.folder.copyOf(beta.self.id);
+    const std::string whole = testing::readFile(copy);
+    { std::ofstream(pathOf(copy), std::ios::binary | std::ios::trunc) << GetParam().bytes(whole); }
+    EXPECT_TRUE(alpha.read().empty()) << "no message while it may still be arriving";
+    EXPECT_TRUE(alpha.games().empty());
+    beta.publish();
+    EXPECT_TRUE(alpha.read().empty());
+    EXPECT_EQ(alpha.games(), std::set<std::string>{id});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, ArrivingCopyTest,
+    ::testing::Values(
+        ArrivingCase{"Empty", [](const std::string&) { return std::string(); }},
+        ArrivingCase{"HalfCopied", [](const std::string& whole) { return whole.substr(0, 4096); }},
+        ArrivingCase{"NoDatabase", [](const std::string&) { return std::string(4096, 'z'); }},
+        ArrivingCase{"OfANewerZorvel",
+                     [](const std::string& whole) {
+                         // PRAGMA user_version lives at bytes 60 to 63 of the header.
+                         std::string newer = whole;
+                         newer[63] = static_cast<char>(GameRecord::SchemaVersion + 1);
+                         return newer;
+                     }}),
+    [](const ::testing::TestParamInfo<ArrivingCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// One that stays unreadable for a day is told of once, naming it; the day counts from when it
+// was first found so, and again from the next time it is.
+TEST_F(RecordFolderTest, ACopyUnreadableForADayIsToldOfOnce) {
+    beta.record.add(played("Ember Vanguard", true, 1765000000));
+    beta.publish();
+    const std::string copy = beta.folder.copyOf(beta.self.id);
+    const std::string whole = testing::readFile(copy);
+    const auto cut = [&] { fs::resize_file(pathOf(copy), whole.size() / 2); };
+    cut();
+    const std::int64_t found = 1765000000;
+    const std::int64_t day = 24 * 60 * 60;
+    EXPECT_TRUE(alpha.read(found).empty());
+    EXPECT_TRUE(alpha.read(found + day - 1).empty());
+    const auto told = alpha.read(found + day);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(copy), std::string::npos) << told[0];
+    EXPECT_TRUE(alpha.read(found + 2 * day).empty()) << "once";
+
+    beta.publish();
+    EXPECT_TRUE(alpha.read(found + 3 * day).empty());
+    EXPECT_EQ(alpha.games().size(), 1u);
+    cut();
+    EXPECT_TRUE(alpha.read(found + 4 * day).empty());
+    EXPECT_TRUE(alpha.read(found + 5 * day - 1).empty()) << "a new day from the new finding";
+    EXPECT_EQ(alpha.read(found + 5 * day).size(), 1u);
+}
+
+TEST_F(RecordFolderTest, ThePublishedCopyHoldsItsOwnGamesAloneAndIsReplacedWhole) {
+    const std::string own = alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    beta.record.add(played("Ember Vanguard", false, 1765001000));
+    beta.publish();
+    alpha.read();
+    alpha.publish();
+    const std::string copy = alpha.folder.copyOf(alpha.self.id);
+    EXPECT_EQ(gamesInCopy(copy), std::set<std::string>{own});
+    {
+        Database made(copy, 0);
+        EXPECT_EQ(made.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+        EXPECT_EQ(made.text("SELECT id || ' ' || name FROM computers"),
+                  alpha.self.id + " alpha-laptop");
+        EXPECT_EQ(made.number("SELECT COUNT(*) FROM computers"), 1);
+        EXPECT_EQ(made.text("PRAGMA foreign_key_check"), "");
+    }
+    auto filesInFolder = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(pathOf(shared)))
+            names.insert(testing::utf8Of(entry.path().filename()));
+        return names;
+    };
+    const std::set<std::string> copies{"games-" + alpha.self.id + ".sqlite3",
+                                       "games-" + beta.self.id + ".sqlite3"};
+    EXPECT_EQ(filesInFolder(), copies) << "no temporary, no journal";
+
+    // A copy that cannot be made leaves the one before whole, and nothing beside it.
+    const std::string before = testing::readFile(copy);
+    const std::string broken = temp.write("broken.sqlite3", std::string(8192, 'x'));
+    EXPECT_THROW(alpha.folder.publish(broken), RecordError);
+    EXPECT_EQ(testing::readFile(copy), before);
+    EXPECT_EQ(filesInFolder(), copies);
+
+#ifndef _WIN32
+    // Made anew and renamed over the old, never written where a reader could find half of it;
+    // the user's alone whatever the umask.
+    struct stat was {};
+    ::stat(copy.c_str(), &was);
+    const mode_t umask = ::umask(0);
+    alpha.record.add(played("Ember Vanguard", false, 1765002000));
+    alpha.publish();
+    ::umask(umask);
+    struct stat now {};
+    ::stat(copy.c_str(), &now);
+    EXPECT_NE(now.st_ino, was.st_ino);
+    EXPECT_EQ(now.st_mode & 0777, 0600u);
+    EXPECT_EQ(gamesInCopy(copy).size(), 2u);
+#endif
+}
+
+#ifndef _WIN32
+// Another user who may write the folder could put games into the record, or swap a copy.
+TEST_F(RecordFolderTest, AFolderOthersMayWriteIsRefused) {
+    alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    fs::permissions(pathOf(shared), fs::perms::group_write, fs::perm_options::add);
+    EXPECT_THROW(alpha.publish(), RecordError);
+    EXPECT_THROW(alpha.read(), RecordError);
+    EXPECT_TRUE(fs::is_empty(pathOf(shared)));
+}
+#endif
+
+// Two computers as the program runs them: each with its program folder and settings, its own
+// folders and record, playing whole games.
+class SharedRecordTest : public ::testing::Test {
+protected:
+    struct Machine {
+        Machine(const testing::TempFolder& temp, const std::string& name) : root(name + "/") {
+            fs::create_directories(pathOf(temp.path(root + "program")));
+            deckList = temp.write(root + "Ember Vanguard.txt", EmberList);
+            game = std::make_unique<Game>(
+                GameFolders{temp.path(root + "program/"), temp.path(root + "user/"),
+                            temp.path(root + "state/game"), temp.path(root + "data/games.sqlite3")},
+                pointer);
+            game->start();
+            EXPECT_FALSE(game->openDeckList(deckList));
+        }
+        std::string root;
+        std::string deckList;
+        services::DummyServices pointer;
+        std::unique_ptr<Game> game;
+    };
+
+    SharedRecordTest() {
+        fs::create_directories(pathOf(shared));
+        fs::permissions(pathOf(shared), fs::perms::owner_all);
+    }
+
+    std::size_t gamesSeenBy(Machine& machine) {
+        return machine.game->record().deckTally("Ember Vanguard").games;
+    }
+    std::string copyOf(Machine& machine) {
+        const auto read = settings::readRecordFolderSettings(
+            IniFile(temp.path(machine.root + "program/QUILLOX.INI")).snapshot());
+        return RecordFolder(shared, {read.computerId, ""}).copyOf(read.computerId);
+    }
+
+    testing::TempFolder temp;
+    const std::string shared = temp.path("Sync");
+    Machine alpha{temp, "alpha"};
+    Machine beta{temp, "beta"};
+};
+
+// After each change, at most once a minute, and at exit: a game after a game makes one copy.
+TEST_F(SharedRecordTest, TheCopyFollowsTheRecordAtMostOnceAMinuteAndAtExit) {
+    alpha.game->recordResult(true);
+    EXPECT_TRUE(alpha.game->sharedRecord().choose(shared).empty());
+    alpha.game->settleWrites();
+    alpha.game->sharedRecord().finish();
+    EXPECT_EQ(gamesInCopy(copyOf(alpha)).size(), 1u) << "published as soon as chosen";
+    alpha.game->recordResult(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(gamesInCopy(copyOf(alpha)).size(), 1u) << "within the minute of the last copy";
+    alpha.game->finish(0, 0);
+    EXPECT_EQ(gamesInCopy(copyOf(alpha)).size(), 2u) << "at exit";
+}
+
+TEST_F(SharedRecordTest, LeavingTheFolderKeepsEveryGame) {
+    beta.game->recordResult(true);
+    beta.game->recordResult(false);
+    EXPECT_TRUE(beta.game->sharedRecord().choose(shared).empty());
+    beta.game->sharedRecord().finish();
+    alpha.game->recordResult(true);
+    EXPECT_TRUE(alpha.game->sharedRecord().choose(shared).empty());
+    EXPECT_EQ(gamesSeenBy(alpha), 3u);
+    // Beta's last game arrives after alpha last looked: leaving reads the folder once more.
+    beta.game->recordResult(true);
+    beta.game->finish(0, 0);
+
+    EXPECT_TRUE(alpha.game->sharedRecord().leave().empty());
+    EXPECT_EQ(gamesSeenBy(alpha), 4u);
+    EXPECT_FALSE(alpha.game->sharedRecord().folder());
+    const std::string copy = testing::readFile(copyOf(alpha));
+    alpha.game->recordResult(false);
+    EXPECT_TRUE(alpha.game->sharedRecord().takeInOtherComputers().empty());
+    alpha.game->finish(0, 0);
+    EXPECT_EQ(testing::readFile(copyOf(alpha)), copy) << "no longer published";
+
+    alpha.game = std::make_unique<Game>(
+        GameFolders{temp.path("alpha/program/"), temp.path("alpha/user/"),
+                    temp.path("alpha/state/game"), temp.path("alpha/data/games.sqlite3")},
+        alpha.pointer);
+    alpha.game->start();
+    EXPECT_FALSE(alpha.game->sharedRecord().folder()) << "left for good";
+    EXPECT_EQ(gamesSeenBy(alpha), 5u) << "every game stays, its own and the others'";
+}
+
+} // namespace
+} // namespace zorvel::record
