@@ -184,6 +184,10 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     status_ = new QLabel(this);
     status_->setObjectName("RecordStatus");
     status_->setTextFormat(Qt::PlainText);
+    // A long line (two paths after a restore) wraps rather than widening the window past the
+    // screen.
+    status_->setWordWrap(true);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     // The games' own buttons and the line that answers them, then what the record as a whole
     // takes and gives: two rows, so that the window stays as narrow as a player makes it.

@@ -687,11 +687,32 @@ void GameRecord::setNote(const std::string& game, const std::string& note) {
     }
 }
 
-void GameRecord::replaceContentWith(const std::string& copy) {
+namespace {
+
+// Each table of a schema with its columns.
+std::map<std::string, std::set<std::string>> tablesOf(Database& database) {
+    std::map<std::string, std::set<std::string>> tables;
+    Statement names(database, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+    while (names.step())
+        tables[names.text(0)];
+    for (auto& [table, columns] : tables) {
+        Statement info(database, "SELECT name FROM pragma_table_info(?)");
+        info.bind(1, table);
+        while (info.step())
+            columns.insert(info.text(0));
+    }
+    return tables;
+}
+
+} // namespace
+
+void GameRecord::checkCopy(const std::string& copy) {
     try {
         Database source(copy, Database::Reading::Immutable, BusyWaitMilliseconds);
         const std::int64_t version = source.number("PRAGMA user_version");
-        if (version < 1 || version > SchemaVersion)
+        if (version > SchemaVersion)
+            throw RecordError(copy + " was made by a newer Zorvel");
+        if (version < 1)
             throw RecordError(copy + " is no record of games this Zorvel knows");
         {
             Statement check(source, "PRAGMA quick_check");
@@ -699,6 +720,30 @@ void GameRecord::replaceContentWith(const std::string& copy) {
                 if (!isConstraintFinding(check.text(0)) && check.text(0) != "ok")
                     throw RecordError(copy + " is damaged");
         }
+        // The schema its version stands for, made afresh: every table and column of it must be
+        // there for the record to work on the copy.
+        Database expected(":memory:", 0);
+        for (std::int64_t step = 0; step < version; ++step)
+            expected.exec(Migrations[step]);
+        const auto found = tablesOf(source);
+        for (const auto& [table, columns] : tablesOf(expected)) {
+            const auto there = found.find(table);
+            if (there == found.end())
+                throw RecordError(copy + " is no record of games: it has no table " + table);
+            for (const std::string& column : columns)
+                if (there->second.count(column) == 0)
+                    throw RecordError(copy + " is no record of games: its table " + table +
+                                      " has no column " + column);
+        }
+    } catch (const SqliteError& error) {
+        throw RecordError(copy + " cannot be read as a record of games: " + error.what());
+    }
+}
+
+void GameRecord::replaceContentWith(const std::string& copy) {
+    checkCopy(copy);
+    try {
+        Database source(copy, Database::Reading::Immutable, BusyWaitMilliseconds);
         database().copyContentFrom(source);
     } catch (const SqliteError& error) {
         throw RecordError("The record of games " + path_ + " could not be restored from " + copy +

@@ -160,6 +160,10 @@ public:
     // a copy that is no record this Zorvel can read, or a damaged one, is refused and the record
     // stays as it was.
     void replaceContentWith(const std::string& copy);
+    // Raises RecordError, naming the file, where a copy is no record this Zorvel can take: no
+    // database, a damaged one, one of a newer Zorvel or of another program (a table or column of
+    // its schema missing).
+    static void checkCopy(const std::string& copy);
 
     // The groups kept for a deck by its name, by number; none for a deck the record does not
     // know. Keeping a deck's groups replaces the ones it had (none: it has no more). A group as

@@ -275,6 +275,8 @@ std::string RecordBackups::restore(GameRecord& record, const std::string& copy) 
     if (!files::createPrivateFolder(folder_))
         throw RecordError("The record as it stands cannot be kept in " + folder_ +
                           ": it is not a folder of the user's alone. Nothing was restored");
+    // A copy the record cannot take leaves nothing behind, not even the record kept aside.
+    GameRecord::checkCopy(copy);
     const std::string stamped =
         folder_ + stem_ + std::string(BeforeRestore) + utcFileStamp(clock_());
     std::string kept = stamped + std::string(CopyExtension);

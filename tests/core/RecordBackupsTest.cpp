@@ -291,24 +291,39 @@ TEST_P(RefusedCopyTest, LeavesTheRecordAsItWasAndSaysWhy) {
     }
     ASSERT_EQ(record.games("Ember Vanguard").size(), 1u);
     EXPECT_EQ(record.games("Ember Vanguard")[0].id, game);
+    for (const RecordCopy& copy : backups.copies())
+        EXPECT_FALSE(copy.beforeRestore) << "nothing kept aside for a restore that was refused";
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, RefusedCopyTest,
-                         ::testing::Values(RefusedCopyCase{"NoDatabase",
-                                                           [](const std::string& path) {
-                                                               std::ofstream(testing::pathOf(path))
-                                                                   << std::string(4096, 'x');
-                                                           }},
-                                           RefusedCopyCase{"ANewerZorvelsRecord",
-                                                           [](const std::string& path) {
-                                                               Database newer(path, 0);
-                                                               newer.exec(
-                                                                   "CREATE TABLE games (game TEXT);"
-                                                                   "PRAGMA user_version = 99");
-                                                           }}),
-                         [](const ::testing::TestParamInfo<RefusedCopyCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Copies, RefusedCopyTest,
+    ::testing::Values(RefusedCopyCase{"NoDatabase",
+                                      [](const std::string& path) {
+                                          std::ofstream(testing::pathOf(path))
+                                              << std::string(4096, 'x');
+                                      }},
+                      RefusedCopyCase{"AnotherProgramsDatabase",
+                                      [](const std::string& path) {
+                                          Database other(path, 0);
+                                          other.exec("CREATE TABLE games (x);"
+                                                     "INSERT INTO games VALUES (1);"
+                                                     "PRAGMA user_version = 2");
+                                      }},
+                      RefusedCopyCase{"ARecordWithoutItsGroupsTable",
+                                      [](const std::string& path) {
+                                          GameRecord(path).decks();
+                                          Database cut(path, 0);
+                                          cut.exec("DROP TABLE game_group_cards");
+                                      }},
+                      RefusedCopyCase{"ANewerZorvelsRecord",
+                                      [](const std::string& path) {
+                                          Database newer(path, 0);
+                                          newer.exec("CREATE TABLE games (game TEXT);"
+                                                     "PRAGMA user_version = 99");
+                                      }}),
+    [](const ::testing::TestParamInfo<RefusedCopyCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // A file named "backups" where the folder would be: the results go on being recorded, the
 // player hears of it once that day, exit included, and again the next day.
