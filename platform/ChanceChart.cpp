@@ -1,8 +1,9 @@
 #include "platform/ChanceChart.h"
 
+#include "platform/PercentChart.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 
@@ -23,12 +24,11 @@ void ChanceChart::setSeries(std::vector<Series> series, int turns, const QString
 
 void ChanceChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    PercentChart chart(*this, painter);
     const QPalette& colours = palette();
-    painter.fillRect(rect(), colours.base());
-    const QFontMetrics metrics(font());
-    const int margin = metrics.height() / 2;
-    const int scaleWidth = metrics.horizontalAdvance(QStringLiteral("100 %")) + margin;
+    const QFontMetrics& metrics = chart.metrics();
+    const int margin = chart.margin();
+    const int scaleWidth = chart.scaleWidth();
     // The legend above the plot, in as many lines as its names need; the turns' scale below.
     struct LegendEntry {
         QPointF at;
@@ -49,16 +49,7 @@ void ChanceChart::paintEvent(QPaintEvent*) {
     const QRectF plot(scaleWidth, legendBottom + margin, width() - scaleWidth - 2 * margin,
                       height() - legendBottom - 2 * margin - metrics.height());
 
-    const QPen grid(colours.color(QPalette::Mid), 0, Qt::DotLine);
-    for (const int percent : {0, 25, 50, 75, 100}) {
-        const double y = plot.bottom() - plot.height() * percent / 100.0;
-        painter.setPen(grid);
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(colours.color(QPalette::Text));
-        painter.drawText(
-            QRectF(0, y - metrics.height() / 2.0, scaleWidth - margin / 2.0, metrics.height()),
-            Qt::AlignRight | Qt::AlignVCenter, QString::number(percent) + " %");
-    }
+    chart.drawScale(plot, {0, 25, 50, 75, 100});
     const auto xOf = [&](int turn) {
         return turns_ == 1 ? plot.center().x()
                            : plot.left() + plot.width() * (turn - 1) / double(turns_ - 1);
@@ -97,12 +88,7 @@ void ChanceChart::paintEvent(QPaintEvent*) {
                          entry.name);
     }
 
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.backgroundColor = colours.color(QPalette::Base);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    chart.drawFocusFrame();
 }
 
 } // namespace zorvel::platform

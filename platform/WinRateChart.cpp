@@ -1,8 +1,9 @@
 #include "platform/WinRateChart.h"
 
+#include "platform/PercentChart.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleOptionFocusRect>
 
 namespace zorvel::platform {
 
@@ -21,25 +22,12 @@ void WinRateChart::setPoints(std::vector<Point> points, const QString& descripti
 
 void WinRateChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    PercentChart chart(*this, painter);
     const QPalette& colours = palette();
-    painter.fillRect(rect(), colours.base());
-    const QFontMetrics metrics(font());
-    const int margin = metrics.height() / 2;
-    const int scaleWidth = metrics.horizontalAdvance(QStringLiteral("100 %")) + margin;
+    const int margin = chart.margin();
+    const int scaleWidth = chart.scaleWidth();
     const QRectF plot(scaleWidth, margin, width() - scaleWidth - margin, height() - 2 * margin);
-
-    QPen grid(colours.color(QPalette::Mid), 0, Qt::DotLine);
-    painter.setPen(grid);
-    for (const int percent : {0, 50, 100}) {
-        const double y = plot.bottom() - plot.height() * percent / 100.0;
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(colours.color(QPalette::Text));
-        painter.drawText(
-            QRectF(0, y - metrics.height() / 2.0, scaleWidth - margin / 2.0, metrics.height()),
-            Qt::AlignRight | Qt::AlignVCenter, QString::number(percent) + " %");
-        painter.setPen(grid);
-    }
+    chart.drawScale(plot, {0, 50, 100});
 
     if (points_.empty()) {
         painter.setPen(colours.color(QPalette::PlaceholderText));
@@ -66,12 +54,7 @@ void WinRateChart::paintEvent(QPaintEvent*) {
             painter.drawEllipse(QPointF(xOf(0), yOf(points_[0].rate)), 2, 2);
     }
 
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.backgroundColor = colours.color(QPalette::Base);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
+    chart.drawFocusFrame();
 }
 
 } // namespace zorvel::platform
