@@ -133,7 +133,11 @@ std::optional<std::string> QtFolderDialog::chooseFolder(const std::string& curre
     dialog.setDirectory(current.empty() || !QFileInfo(folder).isDir() ? QDir::homePath() : folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return systemPath(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+    // A synchronised folder is often reached through a link to another disk: the folder kept is
+    // the one the link leads to, which the checks of a folder of the user's own look at.
+    const QString chosen = dialog.selectedFiles().first();
+    const QString real = QFileInfo(chosen).canonicalFilePath();
+    return systemPath(QDir::toNativeSeparators(real.isEmpty() ? chosen : real));
 }
 
 void QtClipboard::setText(const std::string& text) {
