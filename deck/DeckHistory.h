@@ -34,9 +34,14 @@ public:
     void loaded(std::unique_ptr<DeckTracker> previous, const DeckTracker& deck);
 
     bool canUndo() const { return !done_.empty(); }
-    // Whether nothing was drawn or put back since the game in play was loaded or reset.
+    // Whether nothing was drawn or put back since the game in play was loaded or reset: the
+    // next undo takes a whole deck back.
     bool atGameStart() const {
         return !done_.empty() && std::holds_alternative<Whole>(done_.back());
+    }
+    // Whether the next redo brings a whole deck (a load or a reset) again.
+    bool redoesWholeDeck() const {
+        return !undone_.empty() && std::holds_alternative<Whole>(undone_.back());
     }
     bool canRedo() const { return !undone_.empty(); }
     // The row text of the whole decks kept to undo or redo.

@@ -277,8 +277,9 @@ void Game::keepOwedGroups() {
     groupsFailureSaid_ = false;
 }
 
-// A deck brought back by undo or redo has the groups the record keeps for it now: they may
-// have changed since (the same deck list loaded again and marked).
+// A whole deck brought back by undo or redo has the groups the record keeps for it now: they
+// may have changed since (the same deck list loaded again and marked). A draw or a return taken
+// back changes no group, and asks the record nothing.
 void Game::followRecordedGroups() {
     if (!groupsOwed_)
         takeGroupsFromRecord();
@@ -410,8 +411,10 @@ void Game::resetFor(std::uint64_t result) {
 
 void Game::undo() {
     keepOwedGroupsQuietly();
+    const bool wholeDeck = history_.atGameStart();
     const std::uint64_t result = history_.undo(*deck_);
-    followRecordedGroups();
+    if (wholeDeck)
+        followRecordedGroups();
     afterChange();
     results_.keep();
     if (result != 0)
@@ -420,8 +423,10 @@ void Game::undo() {
 
 void Game::redo() {
     keepOwedGroupsQuietly();
+    const bool wholeDeck = history_.redoesWholeDeck();
     const std::uint64_t result = history_.redo(*deck_);
-    followRecordedGroups();
+    if (wholeDeck)
+        followRecordedGroups();
     afterChange();
     results_.keep();
     if (result != 0)
