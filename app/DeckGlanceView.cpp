@@ -35,7 +35,7 @@ public:
 };
 
 QString percentText(std::int64_t tenths) {
-    return QString::number(tenths / 10) + "." + QString::number(tenths % 10) + "%";
+    return platform::fromAnsi(tenthsText(tenths)) + "%";
 }
 
 QTableWidgetItem* cell(const QString& text, bool number) {

@@ -1,6 +1,7 @@
 #include "app/GroupChartWindow.h"
 
 #include "app/WindowLayout.h"
+#include "cardstat/Odds.h"
 #include "platform/Windows1252.h"
 
 #include <QGuiApplication>
@@ -16,7 +17,7 @@ namespace zorvel {
 namespace {
 
 QString percentText(std::int64_t tenths) {
-    return QString::number(tenths / 10) + "." + QString::number(tenths % 10) + " %";
+    return platform::fromAnsi(tenthsText(tenths)) + " %";
 }
 
 QString seriesName(const GroupGlance& group) {

@@ -197,11 +197,11 @@ std::int64_t thousandths(const Natural& numerator, const Natural& denominator) {
     return low + ((half > 0 || (half == 0 && low % 2 == 1)) ? 1 : 0);
 }
 
+} // namespace
+
 std::string tenthsText(std::int64_t tenths) {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
-
-} // namespace
 
 std::int64_t chanceWithinTurns(std::int32_t copies, std::int32_t cardsLeft, int turns) {
     if (copies <= 0 || cardsLeft < 1 || turns < 1)

@@ -40,6 +40,9 @@ std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::
 std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft,
                                  std::int32_t need = 1);
 
+// A figure in tenths as its whole part and one decimal: 305 is "30.5".
+std::string tenthsText(std::int64_t tenths);
+
 // "Next turn 22.2% · 2 turns 40.5% · 3 turns 54.9% · 5 turns 76.0% · expected in 4.5 turns", in
 // Windows-1252: the chance of drawing at least `need` of `copies` within each count of turns and
 // the expected turn of the need-th copy; empty when the deck is empty.

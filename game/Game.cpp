@@ -214,8 +214,7 @@ std::optional<std::string> Game::groupLine() const {
     std::string line = name + ": " + std::to_string(left) + " left";
     if (group.need > 1)
         line += ", needs " + std::to_string(group.need);
-    return line + ". Next turn: " + std::to_string(chance / 10) + "." +
-           std::to_string(chance % 10) + "%";
+    return line + ". Next turn: " + tenthsText(chance) + "%";
 }
 
 std::string Game::groupOddsText() const {
