@@ -34,13 +34,10 @@ mkdir -p "$program/state/zorvel"
     done
     printf 'drawn 0 -1\nend\n'
 } >"$program/state/zorvel/game"
-# A record of games of 10,000 rows in the user's data folder, which a start never opens.
+# A record of 10,000 games in the user's data folder, which a start never opens.
 export XDG_DATA_HOME=$program/data
 mkdir -p "$program/data/zorvel"
-sqlite3 "$program/data/zorvel/games.sqlite3" "PRAGMA journal_mode=WAL;
-    CREATE TABLE games (id INTEGER PRIMARY KEY, note TEXT);
-    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)
-    INSERT INTO games (note) SELECT 'game ' || i FROM n;" >/dev/null
+"$build/bench/zorvel_bench_record" "$program/data/zorvel/games.sqlite3"
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/bench/zorvel_startup_bench" \
     "$program/zorvel" "$build/bench/zorvel_bench_baseline" 9 || status=1
 rm -rf "$program"

@@ -1,7 +1,7 @@
 // Starts a program under the X server named by DISPLAY and measures, side by side for Zorvel
-// and the baseline: the time from start to the first mapped window, the resident memory once
-// it has settled (and how much of it is the program's own executable), and how often the idle
-// process wakes up.
+// and the baseline: the time from start to the first mapped window, the resident memory one
+// second after the start (and how much of it is the program's own executable), and how often the
+// idle process wakes up.
 //   zorvel_startup_bench <zorvel> <baseline> [runs]
 #include <xcb/xcb.h>
 
@@ -101,7 +101,7 @@ Sample measure(const std::string& program, bool idle) {
             break;
     }
     sample.startupMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    std::this_thread::sleep_until(start + std::chrono::seconds(1));
     sample.residentKb = statusField("/proc/" + std::to_string(child) + "/status", "VmRSS:");
     sample.executableKb = executableResidentKb(child, program);
     if (idle) {
