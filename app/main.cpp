@@ -27,6 +27,9 @@ namespace {
 // here, before anything needs a display, and end the process.
 std::optional<std::string> deckListArgument(int argc, char** argv) {
     const std::vector<std::string> given = zorvel::programArguments(argc, argv);
+    // Most starts name nothing; the parser's set-up would cost them half a millisecond.
+    if (given.empty())
+        return std::nullopt;
     // Read without an application object: one made and dropped here costs every start.
     QStringList arguments{QStringLiteral("zorvel")};
     for (const std::string& argument : given)
