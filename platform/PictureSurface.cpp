@@ -35,8 +35,14 @@ void PictureSurface::copyPicture(const QString& pictureName, const QImage& pictu
 
 void PictureSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect(), Qt::black);
-    painter.drawImage(0, 0, canvas_);
+    // One rectangle of the area at a time: the controls over the surface cut holes into the
+    // area, and painting through such a region the raster engine blends line by line and hands
+    // the lines to worker threads, which a start would make for a picture of a few kilobytes.
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        painter.fillRect(area, Qt::black);
+        painter.drawImage(area.topLeft(), canvas_, area);
+    }
 }
 
 void PictureSurface::mousePressEvent(QMouseEvent* event) {
