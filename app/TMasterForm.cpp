@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace zorvel {
 namespace {
@@ -318,7 +319,20 @@ void TMasterForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMasterForm::showPicture(platform::PictureSurface* surface, Picture picture) {
-    surface->copyPicture(pictureInfo(picture).name, pictures_.image(picture));
+    const PictureInfo& info = pictureInfo(picture);
+    // Decoded when the surface is painted: the faces of the buttons that the collapsed window
+    // does not show cost a start nothing. A picture that cannot be read is reported as soon as
+    // that paint is over, and the surface keeps what it showed.
+    surface->copyPicture(info.name, QSize(info.width, info.height), [this, picture] {
+        try {
+            return pictures_.image(picture);
+        } catch (const std::exception& error) {
+            QTimer::singleShot(0, this, [this, message = std::string(error.what())] {
+                errors_.report(ZorvelError(message));
+            });
+            return QImage();
+        }
+    });
 }
 
 void TMasterForm::setLabelColour(QLabel* label, const QColor& colour) {

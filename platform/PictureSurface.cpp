@@ -14,26 +14,40 @@ PictureSurface::PictureSurface(const QString& objectName, QSize size, QWidget* p
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PictureSurface::copyPicture(const QString& pictureName, const QImage& picture) {
-    // The canvas grows with the largest picture copied so far rather than starting at the
-    // surface's full size: the large background is only needed once the window expands.
-    const QSize needed = canvas_.size().expandedTo(picture.size()).boundedTo(size());
-    if (needed != canvas_.size()) {
-        QImage grown(needed, QImage::Format_RGB32);
-        grown.fill(Qt::black);
-        QPainter painter(&grown);
-        painter.drawImage(0, 0, canvas_);
-        canvas_ = std::move(grown);
-    }
-    {
-        QPainter painter(&canvas_);
-        painter.drawImage(0, 0, picture);
-    }
+void PictureSurface::copyPicture(const QString& pictureName, QSize size,
+                                 std::function<QImage()> pixels) {
+    std::erase_if(waiting_, [size](const Waiting& earlier) {
+        return earlier.size.width() <= size.width() && earlier.size.height() <= size.height();
+    });
+    waiting_.push_back({size, std::move(pixels)});
     pictureName_ = pictureName;
     repaint();
 }
 
+void PictureSurface::copyWaiting() {
+    std::vector<Waiting> waiting;
+    waiting.swap(waiting_);
+    for (const Waiting& next : waiting) {
+        const QImage picture = next.pixels();
+        if (picture.isNull())
+            continue;
+        // The canvas grows with the largest picture copied so far rather than starting at the
+        // surface's full size: the large background is only needed once the window expands.
+        const QSize needed = canvas_.size().expandedTo(picture.size()).boundedTo(size());
+        if (needed != canvas_.size()) {
+            QImage grown(needed, QImage::Format_RGB32);
+            grown.fill(Qt::black);
+            QPainter painter(&grown);
+            painter.drawImage(0, 0, canvas_);
+            canvas_ = std::move(grown);
+        }
+        QPainter painter(&canvas_);
+        painter.drawImage(0, 0, picture);
+    }
+}
+
 void PictureSurface::paintEvent(QPaintEvent* event) {
+    copyWaiting();
     QPainter painter(this);
     // One rectangle of the area at a time: the controls over the surface cut holes into the
     // area, and painting through such a region the raster engine blends line by line and hands

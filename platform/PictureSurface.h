@@ -4,16 +4,21 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 namespace zorvel::platform {
 
 // A drawing surface of its own size that shows the last pictures copied onto it; where a
-// picture is smaller than the surface, the rest keeps what was there.
+// picture is smaller than the surface, the rest keeps what was there. A picture's pixels are
+// asked for when the surface is next painted, so that one never seen is never decoded.
 class PictureSurface : public QWidget {
     Q_OBJECT
 public:
     PictureSurface(const QString& objectName, QSize size, QWidget* parent);
 
-    void copyPicture(const QString& pictureName, const QImage& picture);
+    // `pixels` gives the picture of `size`; a null image leaves the surface as it was.
+    void copyPicture(const QString& pictureName, QSize size, std::function<QImage()> pixels);
     // The name of the last picture copied, so that tests can tell what is shown.
     const QString& pictureName() const { return pictureName_; }
 
@@ -31,8 +36,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    struct Waiting {
+        QSize size;
+        std::function<QImage()> pixels;
+    };
+    void copyWaiting();
+
     QImage canvas_;
     QString pictureName_;
+    // Copied in order at the next paint; a picture that covers an earlier one replaces it.
+    std::vector<Waiting> waiting_;
 };
 
 } // namespace zorvel::platform

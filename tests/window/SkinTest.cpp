@@ -3,7 +3,20 @@
 #include "WindowTests.h"
 
 #include <QAction>
+#include <QImage>
+
 #include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// The skin's pictures taken away and given back, as a damaged program would lose them.
+static void removeSkinPictures() {
+    Q_CLEANUP_RESOURCE(skin);
+}
+static void restoreSkinPictures() {
+    Q_INIT_RESOURCE(skin);
+}
 
 namespace zorvel::testing {
 
@@ -48,6 +61,34 @@ private slots:
         verifyLook(fixture, {{73, 55}, "MinScreen", "B_Expand", "B_Option", 48, 380});
         fixture.click("ExpandButton");
         verifyLook(fixture, expanded);
+    }
+
+    // A picture is read when its surface is first painted, so the faces the collapsed window
+    // does not show are not read at start; one that cannot be read then is still reported, once
+    // that paint is over, and the surface keeps what it showed.
+    void aPictureIsReadAndItsFaultReportedWhenFirstShown() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        form.grab();
+        removeSkinPictures();
+        const QImage collapsed = form.grab().toImage();
+        fixture.click("ExpandButton");
+        const QImage expanded = form.grab().toImage();
+        restoreSkinPictures();
+        QTRY_VERIFY(!fixture.services.errors.empty());
+        const std::vector<std::string>& errors = fixture.services.errors;
+        for (const char* unread : {"ExpandedScreen", "B_Reset", "B_ViewDraw", "B_Help"})
+            QVERIFY2(std::count(errors.begin(), errors.end(),
+                                std::string("Missing picture ") + unread + ".") == 1,
+                     unread);
+        // The background keeps the picture it had read before: the title bar of the small
+        // window, where no control was or came.
+        QCOMPARE(expanded.copy(0, 0, 40, 20), collapsed.copy(0, 0, 40, 20));
+        QCOMPARE(fixture.picture("Backgrnd"), QString("ExpandedScreen"));
+        // Given back, the pictures show at the next change.
+        fixture.click("OptionButton");
+        form.grab();
+        QCOMPARE(fixture.picture("Backgrnd"), QString("MaxScreen"));
     }
 
     // One resize per change of state: a window manager never sees contradictory sizes.
