@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace zorvel::platform {
 
 PictureSurface::PictureSurface(const QString& objectName, QSize size, QWidget* parent)
@@ -16,34 +18,34 @@ PictureSurface::PictureSurface(const QString& objectName, QSize size, QWidget* p
 
 void PictureSurface::copyPicture(const QString& pictureName, QSize size,
                                  std::function<QImage()> pixels) {
-    std::erase_if(waiting_, [size](const Waiting& earlier) {
-        return earlier.size.width() <= size.width() && earlier.size.height() <= size.height();
-    });
-    waiting_.push_back({size, std::move(pixels)});
+    // A waiting picture that this one does not cover is copied now: what it leaves beside this
+    // one stays on the canvas.
+    if (waiting_ && (waitingSize_.width() > size.width() || waitingSize_.height() > size.height()))
+        copyWaiting();
+    waiting_ = std::move(pixels);
+    waitingSize_ = size;
     pictureName_ = pictureName;
     repaint();
 }
 
 void PictureSurface::copyWaiting() {
-    std::vector<Waiting> waiting;
-    waiting.swap(waiting_);
-    for (const Waiting& next : waiting) {
-        const QImage picture = next.pixels();
-        if (picture.isNull())
-            continue;
-        // The canvas grows with the largest picture copied so far rather than starting at the
-        // surface's full size: the large background is only needed once the window expands.
-        const QSize needed = canvas_.size().expandedTo(picture.size()).boundedTo(size());
-        if (needed != canvas_.size()) {
-            QImage grown(needed, QImage::Format_RGB32);
-            grown.fill(Qt::black);
-            QPainter painter(&grown);
-            painter.drawImage(0, 0, canvas_);
-            canvas_ = std::move(grown);
-        }
-        QPainter painter(&canvas_);
-        painter.drawImage(0, 0, picture);
+    if (!waiting_)
+        return;
+    const QImage picture = std::exchange(waiting_, nullptr)();
+    if (picture.isNull())
+        return;
+    // The canvas grows with the largest picture copied so far rather than starting at the
+    // surface's full size: the large background is only needed once the window expands.
+    const QSize needed = canvas_.size().expandedTo(picture.size()).boundedTo(size());
+    if (needed != canvas_.size()) {
+        QImage grown(needed, QImage::Format_RGB32);
+        grown.fill(Qt::black);
+        QPainter painter(&grown);
+        painter.drawImage(0, 0, canvas_);
+        canvas_ = std::move(grown);
     }
+    QPainter painter(&canvas_);
+    painter.drawImage(0, 0, picture);
 }
 
 void PictureSurface::paintEvent(QPaintEvent* event) {

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <vector>
 
 namespace zorvel::platform {
 
@@ -36,16 +35,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    struct Waiting {
-        QSize size;
-        std::function<QImage()> pixels;
-    };
     void copyWaiting();
 
     QImage canvas_;
     QString pictureName_;
-    // Copied in order at the next paint; a picture that covers an earlier one replaces it.
-    std::vector<Waiting> waiting_;
+    // The picture to copy at the next paint, and its size.
+    std::function<QImage()> waiting_;
+    QSize waitingSize_;
 };
 
 } // namespace zorvel::platform
