@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
 #include <utility>
 
 namespace zorvel::platform {
@@ -54,6 +55,14 @@ void PictureSurface::paintEvent(QPaintEvent* event) {
     // One rectangle of the area at a time: the controls over the surface cut holes into the
     // area, and painting through such a region the raster engine blends line by line and hands
     // the lines to worker threads, which a start would make for a picture of a few kilobytes.
+    // At a scale that is no whole number the rectangles' edges fall between device pixels,
+    // where painting them one by one would leave seams: the area is painted whole.
+    const qreal scale = devicePixelRatioF();
+    if (scale != std::floor(scale)) {
+        painter.fillRect(event->rect(), Qt::black);
+        painter.drawImage(0, 0, canvas_);
+        return;
+    }
     for (const QRect& area : event->region()) {
         painter.setClipRect(area);
         painter.fillRect(area, Qt::black);

@@ -87,14 +87,19 @@ def start_under_callgrind(folder, environment, profile, stop):
 
 def profile_starts(folder):
     """The profiles of a first start and of a start with the settings the first one left."""
-    display = ":%d" % (200 + os.getpid() % 300)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # A display number of the server's own choosing, told once it is ready: never one that
+    # another server, and another program's windows, already answer on.
+    ready, told = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(told), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"], pass_fds=(told,), stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    os.close(told)
     try:
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X" + display[1:]):
-                break
-            time.sleep(0.1)
+        with os.fdopen(ready) as answer:
+            number = answer.readline().strip()
+        if not number.isdigit():
+            sys.exit("Xvfb did not start")
+        display = ":" + number
         environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                            XDG_RUNTIME_DIR=folder, XDG_STATE_HOME=os.path.join(folder, "state"),
                            XDG_DATA_HOME=os.path.join(folder, "data"))
@@ -196,6 +201,12 @@ def main():
     build = os.path.abspath(sys.argv[1])
     program = os.path.join(build, "zorvel")
     link_map = os.path.join(build, "zorvel.map")
+    for needed in (program, link_map):
+        if not os.path.isfile(needed):
+            sys.exit("%s is missing: the list is made from a Linux build linked by GNU ld" % needed)
+    sections = code_sections(link_map)
+    if not sections:
+        sys.exit("%s lists no code: it is not GNU ld's map" % link_map)
     folder = program_folder(build)
     try:
         names = set()
@@ -204,7 +215,6 @@ def main():
         addresses = addresses_of(names, program)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    sections = code_sections(link_map)
     starts = [section[0] for section in sections]
     chosen = []
     for address in addresses:
@@ -218,6 +228,9 @@ def main():
         line = pattern(section, file)
         if line not in patterns:
             patterns.append(line)
+    if not patterns:
+        sys.exit("no function of the program ran in the profiled starts; %s is left as it was" %
+                 SCRIPT)
     with open(SCRIPT, "w") as script:
         script.write("/* The code a collapsed start runs, first in the program's .text: written by\n"
                      "   tools/order_start_code.py, which says how and when. */\n")
