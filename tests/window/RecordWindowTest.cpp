@@ -52,6 +52,22 @@ void playTwoGames(FormFixture& fixture) {
     fixture.key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
 }
 
+// A record of another computer or user at `file`, holding one won game of `deck`.
+void recordOneWonGame(const std::string& file, const std::string& deck, const std::string& list) {
+    record::GameRecord(file).add({deck,
+                                  list,
+                                  record::deckVersion(list),
+                                  1765000000,
+                                  1765000600,
+                                  true,
+                                  {"Quartz Sentinel"},
+                                  {},
+                                  "",
+                                  {},
+                                  "",
+                                  ""});
+}
+
 QWidget* openWithKey(FormFixture& fixture) {
     fixture.key(Qt::Key_H, Qt::ControlModifier);
     QWidget* window = recordWindow(fixture);
@@ -227,19 +243,7 @@ private slots:
         QVERIFY(window);
         const std::string other =
             QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
-        const std::string list = "3 Quartz Sentinel\n";
-        record::GameRecord(other).add({"Quartz Deck",
-                                       list,
-                                       record::deckVersion(list),
-                                       1765000000,
-                                       1765000600,
-                                       true,
-                                       {"Quartz Sentinel"},
-                                       {},
-                                       "",
-                                       {},
-                                       "",
-                                       ""});
+        recordOneWonGame(other, "Quartz Deck", "3 Quartz Sentinel\n");
         auto* importButton = window->findChild<QPushButton*>("RecordImport");
         auto* status = window->findChild<QLabel*>("RecordStatus");
         fixture.services.importAnswers = {other, other};
@@ -335,22 +339,7 @@ private slots:
                                           QFileDevice::ExeOwner);
         const std::string otherRecord =
             QFile::encodeName(fixture.path("other/g.sqlite3")).toStdString();
-        {
-            record::GameRecord other(otherRecord);
-            const std::string list = "4 Ember Drake\n";
-            other.add({"Round Deck",
-                       list,
-                       record::deckVersion(list),
-                       1765000000,
-                       1765000600,
-                       true,
-                       {"Quartz Sentinel"},
-                       {},
-                       "",
-                       {},
-                       "",
-                       ""});
-        }
+        recordOneWonGame(otherRecord, "Round Deck", "4 Ember Drake\n");
         record::RecordFolder(QFile::encodeName(shared).toStdString(),
                              {record::newComputerId(), "quartz-tower"})
             .publish(otherRecord);
