@@ -39,6 +39,6 @@ export XDG_DATA_HOME=$program/data
 mkdir -p "$program/data/zorvel"
 "$build/bench/zorvel_bench_record" "$program/data/zorvel/games.sqlite3"
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$build/bench/zorvel_startup_bench" \
-    "$program/zorvel" "$build/bench/zorvel_bench_baseline" 9 || status=1
+    "$program/zorvel" "$build/bench/zorvel_bench_baseline" || status=1
 rm -rf "$program"
 exit $status
