@@ -77,6 +77,16 @@ void TMasterForm::createControls() {
                         "Click here to switch between cards in deck and drawn cards");
     ResetButton = button("ResetButton", layout::ResetButton, "Click here to reset the deck");
 
+    setAcceptDrops(true);
+    hints_ = new platform::HintSwitch(this);
+    qApp->installEventFilter(hints_);
+}
+
+// The lists, the options and the credits, made once the window is on the screen and before its
+// first paint: a start waits for nothing the collapsed window does not show. Controls made in a
+// shown window are shown as its own show would have shown them.
+void TMasterForm::createLaterControls() {
+    const QList<QWidget*> before = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     auto label = [this](const char* name, const char* caption, const QRect& area,
                         const char* hint) {
         auto* control = layout::placed(new platform::Label(name, caption, this), area);
@@ -154,11 +164,15 @@ void TMasterForm::createControls() {
         CloseButton};
     for (std::size_t next = 1; next < std::size(keyboardOrder); ++next)
         setTabOrder(keyboardOrder[next - 1], keyboardOrder[next]);
-    lists_->DeckList->setFocus();
-    setAcceptDrops(true);
 
-    hints_ = new platform::HintSwitch(this);
-    qApp->installEventFilter(hints_);
+    connectLaterHandlers();
+    showOptions();
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!before.contains(control) && !control->isWindow() &&
+            !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            control->show();
+    }
+    lists_->DeckList->setFocus();
 }
 
 void TMasterForm::connectHandlers() {
@@ -222,6 +236,25 @@ void TMasterForm::connectHandlers() {
         on(entry.button, &PictureButton::released, [this, up = entry.up] { (this->*up)(); });
     }
 
+    addShortcut(QKeySequence::Open, &TMasterForm::OpenButtonClick);
+    addShortcut(QKeySequence(Qt::Key_F1), &TMasterForm::HelpButtonClick);
+    addShortcut(QKeySequence(Qt::Key_Escape), &TMasterForm::EscapeKeyPress);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &TMasterForm::CloseButtonClick);
+
+    new platform::ScreenChanges([this] { guarded([this] { keepOnScreens(); }); }, this);
+    on(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationInactive)
+            return;
+        BackgrndMouseUp();
+        ShrinkForm();
+    });
+}
+
+void TMasterForm::connectLaterHandlers() {
+    auto on = [this](auto* sender, auto signal, auto handler) {
+        connect(sender, signal, this,
+                [this, handler](auto&&... arguments) { guarded([&] { handler(arguments...); }); });
+    };
     platform::RowListBox* const deckList = lists_->DeckList;
     on(deckList, &platform::RowListBox::doubleClicked, [this] { DeckListDblClick(); });
     on(lists_->AuditList, &platform::RowListBox::doubleClicked, [this] { AuditListDblClick(); });
@@ -237,10 +270,6 @@ void TMasterForm::connectHandlers() {
         showFace(SkinButton::View, false);
         nameButtons();
     });
-    addShortcut(QKeySequence::Open, &TMasterForm::OpenButtonClick);
-    addShortcut(QKeySequence(Qt::Key_F1), &TMasterForm::HelpButtonClick);
-    addShortcut(QKeySequence(Qt::Key_Escape), &TMasterForm::EscapeKeyPress);
-    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &TMasterForm::CloseButtonClick);
 
     on(AutoCollapseLabel, &platform::Label::clicked, [this] { AutoCollapseLabelClick(); });
     on(EnhancedLabel, &platform::Label::clicked, [this] { EnhancedLabelClick(); });
@@ -271,14 +300,6 @@ void TMasterForm::connectHandlers() {
         router->route(control);
     router->route(lists_->AuditList, lists_->AuditList->viewport());
     router->route(lists_->CardDescript);
-
-    new platform::ScreenChanges([this] { guarded([this] { keepOnScreens(); }); }, this);
-    on(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationInactive)
-            return;
-        BackgrndMouseUp();
-        ShrinkForm();
-    });
 }
 
 void TMasterForm::FormCreate() {
@@ -286,10 +307,9 @@ void TMasterForm::FormCreate() {
     // Reported at once; creation goes on with the defaults so that the window is complete.
     for (const std::string& badPosition : start.badPositions)
         errors_.report(ConversionError(badPosition));
-    // The boxes only show what the game starts with: setting them runs no game action. The
-    // line under the lists fills at the first pointer move: writing text now would load the
-    // fonts that the small window does not need.
-    showOptions();
+    // The option boxes, made with the lists once the window shows, take the options the game
+    // starts with. The line under the lists fills at the first pointer move: writing text
+    // would load the fonts that the small window does not need.
 
     const ScreenPoint place = reachablePlace({start.left, start.top}, platform::screenAreas());
     collapsedPlace_ = QPoint(place.x, place.y);
@@ -304,13 +324,20 @@ void TMasterForm::FormDestroy() {
     if (finished_)
         return;
     finished_ = true;
-    lists_->closeRecordWindow();
+    if (lists_)
+        lists_->closeRecordWindow();
     game_.finish(collapsedPlace_.y(), collapsedPlace_.x());
 }
 
 void TMasterForm::endForSystem() {
     guarded([this] { FormDestroy(); });
     close();
+}
+
+void TMasterForm::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    if (visible && !lists_)
+        createLaterControls();
 }
 
 void TMasterForm::closeEvent(QCloseEvent* event) {

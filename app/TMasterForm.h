@@ -55,6 +55,8 @@ public:
     // The system ends the program (the session's end, a termination request): the settings are
     // written at once, before the system's patience can run out, then the window closes.
     void endForSystem();
+    // Shown the first time, the window makes the controls that its collapsed state hides.
+    void setVisible(bool visible) override;
 
     // Handlers, named after their controls and events.
     void FormCreate();
@@ -110,8 +112,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // What the collapsed window shows: the background and the buttons.
     void createControls();
     void connectHandlers();
+    // The lists, the options and the credits.
+    void createLaterControls();
+    void connectLaterHandlers();
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
     void showPicture(platform::PictureSurface* surface, Picture picture);
     void ShowCardsLeft() { lists_->ShowCardsLeft(); }

@@ -40,6 +40,7 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
     TMasterForm form(
         {services, services, services, services, services, services, services, services, services},
         (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
+    form.show();
     auto* deckList = form.findChild<platform::RowListBox*>("DeckList");
     auto* auditList = form.findChild<platform::RowListBox*>("AuditList");
     for (auto _ : state) {
@@ -70,6 +71,7 @@ void openTheRecordWindow(benchmark::State& state) {
     TMasterForm form(
         {services, services, services, services, services, services, services, services, services},
         (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
+    form.show();
     for (auto _ : state) {
         form.findChild<QAction*>("PopUpGames")->trigger();
         auto* window = form.findChild<QWidget*>("RecordWindow");
@@ -117,6 +119,7 @@ public:
                                                            services_, services_, services_,
                                                            services_, services_, services_},
                                               (program / "zorvel").string(), "/nowhere/Zorvel.hlp");
+        form_->show();
     }
 
     // Opened, painted and closed again; false where it could not be.
