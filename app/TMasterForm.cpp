@@ -80,12 +80,17 @@ void TMasterForm::createControls() {
     setAcceptDrops(true);
     hints_ = new platform::HintSwitch(this);
     qApp->installEventFilter(hints_);
+    // The rest follows the first paint. Until the deck list takes it, the window keeps the
+    // focus itself: activated before, it would hand it to the first button.
+    Backgrnd->installEventFilter(this);
+    setFocus();
 }
 
-// The lists, the options and the credits, made once the window is on the screen and before its
-// first paint: a start waits for nothing the collapsed window does not show. Controls made in a
-// shown window are shown as its own show would have shown them.
+// A start waits for nothing the collapsed window does not show. Controls made in a shown window
+// are shown as its own show would have shown them.
 void TMasterForm::createLaterControls() {
+    if (lists_)
+        return;
     const QList<QWidget*> before = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     auto label = [this](const char* name, const char* caption, const QRect& area,
                         const char* hint) {
@@ -334,10 +339,17 @@ void TMasterForm::endForSystem() {
     close();
 }
 
-void TMasterForm::setVisible(bool visible) {
-    QWidget::setVisible(visible);
-    if (visible && !lists_)
-        createLaterControls();
+CardLists& TMasterForm::lists() {
+    createLaterControls();
+    return *lists_;
+}
+
+bool TMasterForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Backgrnd && event->type() == QEvent::Paint) {
+        Backgrnd->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { createLaterControls(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMasterForm::closeEvent(QCloseEvent* event) {
@@ -377,10 +389,12 @@ void TMasterForm::fitLabelsToCaptions() {
 }
 
 void TMasterForm::switchWindowState(WindowState state) {
+    if (state != WindowState::Collapsed)
+        createLaterControls();
     if (state == WindowState::Options)
         fitLabelsToCaptions();
     if (isCollapsed() && state != WindowState::Collapsed)
-        lists_->showDeckList();
+        lists().showDeckList();
     state_ = state;
     const StateLook& look = lookOf(state);
     setFixedSize(look.size.width, look.size.height);
@@ -414,7 +428,7 @@ void TMasterForm::keepOnScreens() {
 }
 
 void TMasterForm::leaveEvent(QEvent* event) {
-    lists_->pointerLeft();
+    lists().pointerLeft();
     QWidget::leaveEvent(event);
 }
 
@@ -463,7 +477,7 @@ void TMasterForm::OpenButtonClick() {
 }
 
 void TMasterForm::openDeckListFile(const std::string& path) {
-    lists_->finishLoad(game_.openDeckList(path));
+    lists().finishLoad(game_.openDeckList(path));
 }
 
 void TMasterForm::openDeckListFileExpanded(const std::string& path) {
@@ -511,7 +525,7 @@ void TMasterForm::CreditsDblClick() {
 }
 
 void TMasterForm::ResetButtonClick() {
-    lists_->changeAndShow([this] { game_.reset(); });
+    lists().changeAndShow([this] { game_.reset(); });
 }
 
 void TMasterForm::BackgrndMouseDown(int x, int y) {
@@ -523,7 +537,7 @@ void TMasterForm::BackgrndMouseUp() {
 }
 
 void TMasterForm::pointerOverControl() {
-    lists_->pointerElsewhere();
+    lists().pointerElsewhere();
 }
 
 void TMasterForm::BackgrndMouseMove(int x, int y) {
@@ -582,7 +596,7 @@ void TMasterForm::OptionClick(GameOption option, bool checked) {
         return;
     game_.setOption(option, checked);
     showOptions();
-    lists_->showOptionsChange();
+    lists().showOptionsChange();
 }
 
 void TMasterForm::showOptions() {

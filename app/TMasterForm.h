@@ -55,8 +55,6 @@ public:
     // The system ends the program (the session's end, a termination request): the settings are
     // written at once, before the system's patience can run out, then the window closes.
     void endForSystem();
-    // Shown the first time, the window makes the controls that its collapsed state hides.
-    void setVisible(bool visible) override;
 
     // Handlers, named after their controls and events.
     void FormCreate();
@@ -70,16 +68,16 @@ public:
     void CloseButtonClick();
     void HelpButtonClick();
     void ResetButtonClick();
-    void ViewButtonClick() { lists_->switchView(); }
+    void ViewButtonClick() { lists().switchView(); }
     void CreditsDblClick();
-    void DeckListDblClick() { lists_->DeckListDblClick(); }
-    void AuditListDblClick() { lists_->AuditListDblClick(); }
-    void DeckListMouseMove(int x, int y) { lists_->DeckListMouseMove(x, y); }
+    void DeckListDblClick() { lists().DeckListDblClick(); }
+    void AuditListDblClick() { lists().AuditListDblClick(); }
+    void DeckListMouseMove(int x, int y) { lists().DeckListMouseMove(x, y); }
     void EscapeKeyPress();
     void DeckListMouseUp(platform::RowListBox* list, int x, int y) {
-        lists_->DeckListMouseUp(list, x, y);
+        lists().DeckListMouseUp(list, x, y);
     }
-    void PopUpCopyClick() { lists_->PopUpCopyClick(); }
+    void PopUpCopyClick() { lists().PopUpCopyClick(); }
     void ShrinkForm();
     void AutoCollapseLabelClick();
     void EnhancedLabelClick();
@@ -110,17 +108,20 @@ protected:
     void leaveEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the collapsed window shows: the background and the buttons.
     void createControls();
     void connectHandlers();
-    // The lists, the options and the credits.
+    // The lists, the options and the credits: made once the collapsed window is painted, or
+    // earlier where a handler needs them.
     void createLaterControls();
     void connectLaterHandlers();
+    CardLists& lists();
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
     void showPicture(platform::PictureSurface* surface, Picture picture);
-    void ShowCardsLeft() { lists_->ShowCardsLeft(); }
+    void ShowCardsLeft() { lists().ShowCardsLeft(); }
     void openDeckListFile(const std::string& path);
     // The option boxes as the game's options stand, enabled where their rules allow.
     void showOptions();

@@ -9,6 +9,7 @@
 #include "services/DummyServices.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
@@ -22,6 +23,14 @@
 
 namespace zorvel::bench {
 namespace {
+
+// Shown as at a start, the lists and the options made after the first paint.
+void showWhole(TMasterForm& form) {
+    form.show();
+    const QDeadlineTimer patience(5000);
+    while (!form.findChild<QWidget*>("DeckList") && !patience.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 std::string sixtyCardDeck() {
     std::string content;
@@ -40,7 +49,7 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
     TMasterForm form(
         {services, services, services, services, services, services, services, services, services},
         (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
-    form.show();
+    showWhole(form);
     auto* deckList = form.findChild<platform::RowListBox*>("DeckList");
     auto* auditList = form.findChild<platform::RowListBox*>("AuditList");
     for (auto _ : state) {
@@ -71,7 +80,7 @@ void openTheRecordWindow(benchmark::State& state) {
     TMasterForm form(
         {services, services, services, services, services, services, services, services, services},
         (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
-    form.show();
+    showWhole(form);
     for (auto _ : state) {
         form.findChild<QAction*>("PopUpGames")->trigger();
         auto* window = form.findChild<QWidget*>("RecordWindow");
@@ -119,7 +128,7 @@ public:
                                                            services_, services_, services_,
                                                            services_, services_, services_},
                                               (program / "zorvel").string(), "/nowhere/Zorvel.hlp");
-        form_->show();
+        showWhole(*form_);
     }
 
     // Opened, painted and closed again; false where it could not be.

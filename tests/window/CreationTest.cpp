@@ -3,6 +3,7 @@
 #include "WindowTests.h"
 #include "app/WindowLayout.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 
@@ -34,6 +35,38 @@ private slots:
         QVERIFY(fixture.control<QWidget>("AuditList")->isHidden());
         QVERIFY(form.hintsEnabled());
         QCOMPARE(fixture.settings(), std::string("(no file)"));
+    }
+
+    // A start shows the collapsed window before it makes the lists, the options and the
+    // credits: its first paint brings them, and the deck list takes the focus.
+    void theListsAndOptionsFollowTheFirstPaint() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.createUnpainted();
+        QVERIFY(!fixture.widget("DeckList"));
+        QVERIFY(!fixture.widget("Autocollapse"));
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(fixture.widget("DeckList"));
+        for (const char* made : {"DeckList", "CardDescript", "Autocollapse", "CreditsLabel"})
+            QVERIFY2(fixture.widget(made)->isVisibleTo(&form), made);
+        QVERIFY(fixture.widget("AuditList")->isHidden());
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), fixture.widget("DeckList"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // A deck list handed over before the first paint (named on the command line, or by a
+    // second start) finds the lists made.
+    void aDeckListBeforeTheFirstPaintIsLoaded() {
+        FormFixture fixture;
+        const std::string deck = fixture.writeDeck("Ember.txt", "3 Ember Drake\r\n2 Ash Wisp\r\n");
+        TMasterForm& form = fixture.createUnpainted();
+        form.openDeckListFileExpanded(deck);
+        QVERIFY(!form.isCollapsed());
+        QCOMPARE(form.game().deck().CardsLeft, 5);
+        QCOMPARE(fixture.control<platform::RowListBox>("DeckList")->rows().count(), 2);
+        QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 5"));
+        QVERIFY(fixture.services.errors.empty());
     }
 
     void positionsAreTakenAsStored_data() {

@@ -56,6 +56,14 @@ std::string FormFixture::madeHere(std::string lines) {
 }
 
 TMasterForm& FormFixture::create() {
+    createUnpainted();
+    // The lists and the options follow the first paint.
+    if (!QTest::qWaitFor([this] { return form_->findChild<QWidget*>("DeckList") != nullptr; }))
+        qFatal("the window's lists were not made after its first paint");
+    return *form_;
+}
+
+TMasterForm& FormFixture::createUnpainted() {
     form_ = std::make_unique<TMasterForm>(
         FormServices{services, services, services, services, services, services, services, services,
                      services},
