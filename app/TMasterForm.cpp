@@ -80,10 +80,8 @@ void TMasterForm::createControls() {
     setAcceptDrops(true);
     hints_ = new platform::HintSwitch(this);
     qApp->installEventFilter(hints_);
-    // The rest follows the first paint. Until the deck list takes it, the window keeps the
-    // focus itself: activated before, it would hand it to the first button.
+    // The rest follows the first paint.
     Backgrnd->installEventFilter(this);
-    setFocus();
 }
 
 // A start waits for nothing the collapsed window does not show. Controls made in a shown window
@@ -342,6 +340,14 @@ void TMasterForm::endForSystem() {
 CardLists& TMasterForm::lists() {
     createLaterControls();
     return *lists_;
+}
+
+// Activated before the rest was made, the window makes it now: the deck list takes the focus
+// that the activation gives, which would otherwise go to the first button.
+void TMasterForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        createLaterControls();
+    QWidget::changeEvent(event);
 }
 
 bool TMasterForm::eventFilter(QObject* watched, QEvent* event) {
