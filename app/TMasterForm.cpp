@@ -310,9 +310,10 @@ void TMasterForm::FormCreate() {
     // Reported at once; creation goes on with the defaults so that the window is complete.
     for (const std::string& badPosition : start.badPositions)
         errors_.report(ConversionError(badPosition));
-    // The option boxes, made with the lists once the window shows, take the options the game
-    // starts with. The line under the lists fills at the first pointer move: writing text
-    // would load the fonts that the small window does not need.
+    // The buttons' hints follow the options from the start; the option boxes take them when
+    // they are made after the first paint. The line under the lists fills at the first pointer
+    // move: writing text would load the fonts that the small window does not need.
+    hints_->setEnabled(game_.options().popupHelp);
 
     const ScreenPoint place = reachablePlace({start.left, start.top}, platform::screenAreas());
     collapsedPlace_ = QPoint(place.x, place.y);

@@ -196,9 +196,12 @@ private slots:
         QCOMPARE(fixture.control<QCheckBox>("Autocollapse")->isChecked(), checked);
     }
 
+    // The buttons' hints are off before the first paint, the box unchecked after it.
     void popupHelpOffFromTheStart() {
         FormFixture fixture;
         fixture.writeSettings("[ZORVEL]\nPopuphelp=0\n");
+        QVERIFY(!fixture.createUnpainted().hintsEnabled());
+        fixture.destroy();
         TMasterForm& form = fixture.create();
         QVERIFY(!form.hintsEnabled());
         QVERIFY(!fixture.control<QCheckBox>("PopupHelp")->isChecked());
