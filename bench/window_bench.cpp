@@ -144,12 +144,17 @@ public:
         return fine;
     }
 
+    // Made for the first benchmark that needs it, and gone before the application object: a
+    // window that outlived it would crash the exit.
     static ThreeComputers& once() {
-        static ThreeComputers computers;
-        return computers;
+        if (!made_)
+            made_ = std::make_unique<ThreeComputers>();
+        return *made_;
     }
+    static void release() { made_.reset(); }
 
 private:
+    static inline std::unique_ptr<ThreeComputers> made_;
     services::DummyServices services_;
     std::unique_ptr<TMasterForm> form_;
 };
@@ -181,6 +186,7 @@ int main(int argc, char** argv) {
     zorvel::platform::installAccessibility();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    zorvel::bench::ThreeComputers::release();
     benchmark::Shutdown();
     return 0;
 }
