@@ -80,12 +80,10 @@ void TMasterForm::createControls() {
     setAcceptDrops(true);
     hints_ = new platform::HintSwitch(this);
     qApp->installEventFilter(hints_);
-    // The rest follows the first paint.
-    Backgrnd->installEventFilter(this);
 }
 
-// A start waits for nothing the collapsed window does not show. Controls made in a shown window
-// are shown as its own show would have shown them.
+// A collapsed window, which may stand beside the game all evening, costs nothing it does not
+// show. Controls made in a shown window are shown as its own show would have shown them.
 void TMasterForm::createLaterControls() {
     if (lists_)
         return;
@@ -175,7 +173,9 @@ void TMasterForm::createLaterControls() {
             !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
             control->show();
     }
-    lists_->DeckList->setFocus();
+    // Made under the pointer, the line under the lists says what a move there would say.
+    if (underMouse())
+        lists_->pointerElsewhere();
 }
 
 void TMasterForm::connectHandlers() {
@@ -311,7 +311,7 @@ void TMasterForm::FormCreate() {
     for (const std::string& badPosition : start.badPositions)
         errors_.report(ConversionError(badPosition));
     // The buttons' hints follow the options from the start; the option boxes take them when
-    // they are made after the first paint. The line under the lists fills at the first pointer
+    // they are made. The line under the lists fills at the first pointer
     // move: writing text would load the fonts that the small window does not need.
     hints_->setEnabled(game_.options().popupHelp);
 
@@ -343,20 +343,12 @@ CardLists& TMasterForm::lists() {
     return *lists_;
 }
 
-// Activated before the rest was made, the window makes it now: the deck list takes the focus
-// that the activation gives, which would otherwise go to the first button.
-void TMasterForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+// The lists' commands have their keys anywhere on the window: the first key pressed on a window
+// that has no lists yet makes them before the key is matched to a command.
+bool TMasterForm::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride)
         createLaterControls();
-    QWidget::changeEvent(event);
-}
-
-bool TMasterForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Backgrnd && event->type() == QEvent::Paint) {
-        Backgrnd->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { createLaterControls(); });
-    }
-    return QWidget::eventFilter(watched, event);
+    return QWidget::event(event);
 }
 
 void TMasterForm::closeEvent(QCloseEvent* event) {
@@ -398,6 +390,12 @@ void TMasterForm::fitLabelsToCaptions() {
 void TMasterForm::switchWindowState(WindowState state) {
     if (state != WindowState::Collapsed)
         createLaterControls();
+    // The collapsed window's focus is on a button it shows; opened for the first time, the
+    // window gives the deck list the focus.
+    if (!openedBefore_ && state != WindowState::Collapsed) {
+        openedBefore_ = true;
+        lists_->DeckList->setFocus();
+    }
     if (state == WindowState::Options)
         fitLabelsToCaptions();
     if (isCollapsed() && state != WindowState::Collapsed)
@@ -435,7 +433,8 @@ void TMasterForm::keepOnScreens() {
 }
 
 void TMasterForm::leaveEvent(QEvent* event) {
-    lists().pointerLeft();
+    if (lists_)
+        lists_->pointerLeft();
     QWidget::leaveEvent(event);
 }
 
@@ -543,8 +542,10 @@ void TMasterForm::BackgrndMouseUp() {
     drag_.release();
 }
 
+// The collapsed window shows no line: a move over it makes nothing.
 void TMasterForm::pointerOverControl() {
-    lists().pointerElsewhere();
+    if (lists_)
+        lists_->pointerElsewhere();
 }
 
 void TMasterForm::BackgrndMouseMove(int x, int y) {

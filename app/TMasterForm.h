@@ -108,15 +108,14 @@ protected:
     void leaveEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // What the collapsed window shows: the background and the buttons.
     void createControls();
     void connectHandlers();
-    // The lists, the options and the credits: made once the collapsed window is painted, or
-    // earlier where a handler needs them.
+    // The lists, the options and the credits: made when first needed (the window opened, a key
+    // pressed on it, a handler that shows or changes them).
     void createLaterControls();
     void connectLaterHandlers();
     CardLists& lists();
@@ -150,6 +149,7 @@ private:
     std::string HelpFile;
     Game game_;
     WindowState state_ = WindowState::Collapsed;
+    bool openedBefore_ = false;
     // Where the collapsed window stands; an expanded window may stand elsewhere to fit.
     QPoint collapsedPlace_;
     // The exit's settings are written once, by the system's end or else by the destruction.

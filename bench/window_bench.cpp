@@ -9,9 +9,9 @@
 #include "services/DummyServices.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -24,12 +24,11 @@
 namespace zorvel::bench {
 namespace {
 
-// Shown as at a start, the lists and the options made after the first paint.
+// Shown as at a start, the lists and the options made as the first key pressed on it makes them.
 void showWhole(TMasterForm& form) {
     form.show();
-    const QDeadlineTimer patience(5000);
-    while (!form.findChild<QWidget*>("DeckList") && !patience.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QKeyEvent firstKey(QEvent::ShortcutOverride, Qt::Key_Shift, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &firstKey);
 }
 
 std::string sixtyCardDeck() {

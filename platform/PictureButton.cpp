@@ -24,7 +24,9 @@ void PictureButton::press() {
 
 void PictureButton::paintEvent(QPaintEvent* event) {
     PictureSurface::paintEvent(event);
-    if (!hasFocus())
+    // As a native button shows it: once the keyboard has moved the focus in the window, so that
+    // the focus an activation gives draws nothing over the skin.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange))
         return;
     QPainter painter(this);
     painter.setPen(QPen(Qt::white, 1, Qt::DotLine));

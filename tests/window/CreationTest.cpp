@@ -37,20 +37,50 @@ private slots:
         QCOMPARE(fixture.settings(), std::string("(no file)"));
     }
 
-    // A start shows the collapsed window before it makes the lists, the options and the
-    // credits: its first paint brings them, and the deck list takes the focus.
-    void theListsAndOptionsFollowTheFirstPaint() {
+    // The collapsed window makes no list, option or credits: neither its paint, nor a pointer
+    // over it, nor its activation, which gives the Open button the focus and draws no focus
+    // frame. The first key pressed on it makes them before it is matched, so the lists'
+    // commands have their keys on the collapsed window too; the focus stays where it was.
+    void theListsAndOptionsWaitForTheirFirstUse() {
+        FormFixture fixture;
+        fixture.services.clipboardUtf8 = "3 Ember Drake\r\n2 Ash Wisp\r\n";
+        TMasterForm& form = fixture.createUnpainted();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QImage painted = form.grab().toImage();
+        fixture.move("OpenButton", {5, 5});
+        fixture.move("Backgrnd", {10, 10});
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCoreApplication::processEvents();
+        for (const char* later : {"DeckList", "CardDescript", "Autocollapse", "CreditsLabel"})
+            QVERIFY2(!fixture.widget(later), later);
+        QCOMPARE(QApplication::focusWidget(), fixture.widget("OpenButton"));
+        QCOMPARE(form.grab().toImage(), painted);
+
+        QTest::keyClick(form.windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(fixture.widget("DeckList"));
+        QCOMPARE(form.game().deck().CardsLeft, 5);
+        QVERIFY(form.isCollapsed());
+        QCOMPARE(QApplication::focusWidget(), fixture.widget("OpenButton"));
+        QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), fixture.widget("ExpandButton"));
+        QVERIFY(form.grab().toImage() != painted); // the keyboard's focus frame
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // Opened for the first time, the window makes the rest of it, shown, and the deck list takes
+    // the focus.
+    void theFirstOpeningMakesTheListsAndGivesTheDeckListTheFocus() {
         FormFixture fixture;
         TMasterForm& form = fixture.createUnpainted();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(!fixture.widget("DeckList"));
-        QVERIFY(!fixture.widget("Autocollapse"));
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QTRY_VERIFY(fixture.widget("DeckList"));
+        fixture.click("ExpandButton");
+        QVERIFY(!form.isCollapsed());
         for (const char* made : {"DeckList", "CardDescript", "Autocollapse", "CreditsLabel"})
             QVERIFY2(fixture.widget(made)->isVisibleTo(&form), made);
         QVERIFY(fixture.widget("AuditList")->isHidden());
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(QApplication::focusWidget(), fixture.widget("DeckList"));
         QVERIFY(fixture.services.errors.empty());
     }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -57,9 +58,14 @@ std::string FormFixture::madeHere(std::string lines) {
 
 TMasterForm& FormFixture::create() {
     createUnpainted();
-    // The lists and the options follow the first paint.
-    if (!QTest::qWaitFor([this] { return form_->findChild<QWidget*>("DeckList") != nullptr; }))
-        qFatal("the window's lists were not made after its first paint");
+    if (!QTest::qWaitForWindowExposed(form_.get()))
+        qFatal("the window was not shown");
+    // The whole window, as the first key pressed on it makes it: the tests use its lists and
+    // options in every state.
+    QKeyEvent firstKey(QEvent::ShortcutOverride, Qt::Key_Shift, Qt::NoModifier);
+    QCoreApplication::sendEvent(form_.get(), &firstKey);
+    if (!form_->findChild<QWidget*>("DeckList"))
+        qFatal("the first key on the window did not make its lists");
     return *form_;
 }
 

@@ -31,7 +31,7 @@ public:
     // A deck list written into the program folder and chosen in the open dialog.
     void openDeckList(const QString& name, const QByteArray& content);
 
-    // The window shown and painted, as a start leaves it.
+    // The window shown and painted, its lists and options made.
     TMasterForm& create();
     // The window shown, before its first paint.
     TMasterForm& createUnpainted();

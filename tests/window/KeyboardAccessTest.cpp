@@ -170,7 +170,7 @@ private slots:
         fixture.create();
         fixture.click("ExpandButton");
         fixture.click("OptionButton");
-        fixture.key(Qt::Key_Shift); // activates the window, whose focus starts in the deck list
+        fixture.key(Qt::Key_Shift); // activates the window; its first opening focused the deck list
         QStringList order{QApplication::focusWidget()->objectName()};
         for (int step = 0; step < 13; ++step) {
             fixture.key(Qt::Key_Tab);
@@ -280,17 +280,22 @@ private slots:
         QVERIFY(fixture.settings().find("Popuphelp=1") != std::string::npos);
     }
 
+    // As on a native button, the focus shows once the keyboard has moved it: the focus that
+    // an activation gives the collapsed window's first button draws nothing over the skin.
     void focusMarkOnlyWithKeyboardFocus() {
         FormFixture fixture;
         fixture.create();
         auto* open = fixture.widget("OpenButton");
-        fixture.key(Qt::Key_Shift);
-        QVERIFY(!open->hasFocus());
         const QImage plain = open->grab().toImage();
-        open->setFocus(Qt::TabFocusReason);
+        fixture.key(Qt::Key_Shift);
+        QVERIFY(open->hasFocus());
+        QCOMPARE(open->grab().toImage(), plain);
+        fixture.key(Qt::Key_Tab);
+        QVERIFY(!open->hasFocus());
+        fixture.key(Qt::Key_Backtab);
         QVERIFY(open->hasFocus());
         QVERIFY(open->grab().toImage() != plain);
-        open->clearFocus();
+        fixture.key(Qt::Key_Tab);
         QCOMPARE(open->grab().toImage(), plain);
         // A click never gives a picture button the focus.
         fixture.click("OpenButton");
