@@ -311,8 +311,8 @@ void TMasterForm::FormCreate() {
     for (const std::string& badPosition : start.badPositions)
         errors_.report(ConversionError(badPosition));
     // The buttons' hints follow the options from the start; the option boxes take them when
-    // they are made. The line under the lists fills at the first pointer
-    // move: writing text would load the fonts that the small window does not need.
+    // they are made. The line under the lists fills at the first pointer move: writing text
+    // would load the fonts that the small window does not need.
     hints_->setEnabled(game_.options().popupHelp);
 
     const ScreenPoint place = reachablePlace({start.left, start.top}, platform::screenAreas());
@@ -388,13 +388,14 @@ void TMasterForm::fitLabelsToCaptions() {
 }
 
 void TMasterForm::switchWindowState(WindowState state) {
-    if (state != WindowState::Collapsed)
+    if (state != WindowState::Collapsed) {
         createLaterControls();
-    // The collapsed window's focus is on a button it shows; opened for the first time, the
-    // window gives the deck list the focus.
-    if (!openedBefore_ && state != WindowState::Collapsed) {
-        openedBefore_ = true;
-        lists_->DeckList->setFocus();
+        // The collapsed window's focus is on a button it shows; opened for the first time, the
+        // window gives the deck list the focus.
+        if (!openedBefore_) {
+            openedBefore_ = true;
+            lists_->DeckList->setFocus();
+        }
     }
     if (state == WindowState::Options)
         fitLabelsToCaptions();
