@@ -15,6 +15,8 @@ CardLists::CardLists(Game& game, FormServices services, platform::ErrorReport& e
     : QObject(form), game_(game), services_(services), errors_(errors), form_(form) {
     createControls(form);
     connectControls();
+    // Made in a game under way (one restored at start), the commands and the line follow it.
+    showChange();
 }
 
 void CardLists::createControls(QWidget* form) {

@@ -173,9 +173,6 @@ void TMasterForm::createLaterControls() {
             !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
             control->show();
     }
-    // Made under the pointer, the line under the lists says what a move there would say.
-    if (underMouse())
-        lists_->pointerElsewhere();
 }
 
 void TMasterForm::connectHandlers() {
@@ -396,6 +393,10 @@ void TMasterForm::switchWindowState(WindowState state) {
             openedBefore_ = true;
             lists_->DeckList->setFocus();
         }
+    } else if (QWidget* focused = focusWidget(); focused && !showsWhenCollapsed(focused)) {
+        // Keys for a control the collapsed window hides would act unseen: the button that
+        // opens the window again takes them.
+        ExpandButton->setFocus();
     }
     if (state == WindowState::Options)
         fitLabelsToCaptions();
@@ -412,6 +413,28 @@ void TMasterForm::switchWindowState(WindowState state) {
         HelpButton->move(*look.helpLeft, layout::HelpButton.top());
     nameButtons();
     placeForState();
+}
+
+bool TMasterForm::showsWhenCollapsed(const QWidget* control) const {
+    return QRect(QPoint(0, 0), QSize(CollapsedSize.width, CollapsedSize.height))
+        .contains(QRect(control->mapTo(this, QPoint(0, 0)), control->size()));
+}
+
+// The collapsed window's keyboard goes round the controls it shows.
+bool TMasterForm::focusNextPrevChild(bool next) {
+    if (!isCollapsed())
+        return QWidget::focusNextPrevChild(next);
+    QWidget* const from = focusWidget() ? focusWidget() : this;
+    for (QWidget* control = from;;) {
+        control = next ? control->nextInFocusChain() : control->previousInFocusChain();
+        if (control == from)
+            return false;
+        if (control != this && control->isVisibleTo(this) && control->isEnabled() &&
+            (control->focusPolicy() & Qt::TabFocus) && showsWhenCollapsed(control)) {
+            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
 }
 
 void TMasterForm::placeForState() {

@@ -109,6 +109,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // What the collapsed window shows: the background and the buttons.
@@ -132,6 +133,8 @@ private:
     // The place of the window in its state: the collapsed place, moved just enough for an
     // expanded window to fit the screen that place is on.
     void placeForState();
+    // Whether the collapsed window shows all of `control`.
+    bool showsWhenCollapsed(const QWidget* control) const;
     // After a change of the screens: the collapsed place onto a screen, the window with it.
     void keepOnScreens();
     // The pointer over a control other than the deck list: the cards-left line.

@@ -65,6 +65,15 @@ private slots:
         QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), fixture.widget("ExpandButton"));
         QVERIFY(form.grab().toImage() != painted); // the keyboard's focus frame
+        // The keyboard goes round the buttons the collapsed window shows.
+        QStringList round;
+        for (int step = 0; step < 3; ++step) {
+            QTest::keyClick(form.windowHandle(), Qt::Key_Tab);
+            round << QApplication::focusWidget()->objectName();
+        }
+        QTest::keyClick(form.windowHandle(), Qt::Key_Backtab);
+        round << QApplication::focusWidget()->objectName();
+        QCOMPARE(round, (QStringList{"CloseButton", "OpenButton", "ExpandButton", "OpenButton"}));
         QVERIFY(fixture.services.errors.empty());
     }
 

@@ -292,6 +292,25 @@ private slots:
         QVERIFY(!undo->isEnabled());
     }
 
+    // A game restored at start can be recorded by the first key pressed on the collapsed
+    // window: the lists' commands follow the game as it stands when they are made.
+    void aRestoredGameIsRecordedByTheFirstKey() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.click("ExpandButton");
+        fixture.openDeckList("Round Deck.txt", RoundDeck);
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+        fixture.destroy();
+        TMasterForm& form = fixture.createUnpainted();
+        QCOMPARE(form.game().deck().CardsLeft, 9);
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(form.isCollapsed());
+        record::GameRecord record(record::GameRecord::userDatabase());
+        QCOMPARE(int(record.games("Round Deck").size()), 1);
+        QCOMPARE(form.game().deck().CardsLeft, 10);
+        QVERIFY(fixture.services.messages.empty() && fixture.services.errors.empty());
+    }
+
     // The keys of the results record the game, start the next one and say so in the line;
     // undo takes the result back.
     void resultKeysRecordTheGameAndStartTheNext() {

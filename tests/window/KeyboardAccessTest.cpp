@@ -264,6 +264,22 @@ private slots:
         QCOMPARE(fixture.services.clipboard, std::optional<std::string>("Alpha Base"));
     }
 
+    // Collapsed by the keyboard, the window hands the keys of the deck list it hides to the
+    // button that opens it again: they draw nothing unseen.
+    void theCollapsedWindowKeepsNoFocusItHides() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        loadDeck(fixture);
+        const int left = form.game().deck().CardsLeft;
+        fixture.key(Qt::Key_Escape);
+        QVERIFY(form.isCollapsed());
+        QCOMPARE(QApplication::focusWidget(), fixture.widget("ExpandButton"));
+        fixture.key(Qt::Key_Down);
+        fixture.key(Qt::Key_Return);
+        QVERIFY(!form.isCollapsed());
+        QCOMPARE(form.game().deck().CardsLeft, left);
+    }
+
     void windowKeys() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
