@@ -57,9 +57,19 @@ place_of() {
     xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p'
 }
 
+# The zorvel.exe processes of this test's Wine: another Wine on the machine may run one too.
+own_programs() {
+    local pid
+    for pid in $(pgrep -x zorvel.exe); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" &&
+            echo "$pid"
+    done
+    return 0
+}
+
 wait_for_end() {
     for _ in $(seq 150); do
-        pgrep -x zorvel.exe >/dev/null || return 0
+        [ -n "$(own_programs)" ] || return 0
         sleep 0.2
     done
     fail "zorvel.exe still runs"
@@ -91,7 +101,7 @@ import -window root -crop 73x55+265+122 +repage "$work/windows.png"
 echo "== A second start hands its deck list over"
 cp "$deck" "$work/first/Hand Over.txt"
 (cd "$first" && timeout 60 wine zorvel.exe "Hand Over.txt") || fail "the second start failed"
-[ "$(pgrep -cx zorvel.exe)" -eq 1 ] || { pgrep -ax zorvel.exe; fail "the second start did not end"; }
+[ "$(own_programs | wc -l)" -eq 1 ] || { own_programs; fail "the second start did not end"; }
 window_of_size 223x412 >/dev/null || fail "the running window did not expand"
 echo "ok: the second start ended, the running window expanded"
 
