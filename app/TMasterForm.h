@@ -122,7 +122,6 @@ private:
     CardLists& lists();
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
     void showPicture(platform::PictureSurface* surface, Picture picture);
-    void ShowCardsLeft() { lists().ShowCardsLeft(); }
     void openDeckListFile(const std::string& path);
     // The option boxes as the game's options stand, enabled where their rules allow.
     void showOptions();
