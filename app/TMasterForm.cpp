@@ -242,6 +242,10 @@ void TMasterForm::connectHandlers() {
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), &TMasterForm::CloseButtonClick);
 
     new platform::ScreenChanges([this] { guarded([this] { keepOnScreens(); }); }, this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this)
+            keepKeysOnShownControls();
+    });
     on(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationInactive)
             return;
@@ -385,19 +389,8 @@ void TMasterForm::fitLabelsToCaptions() {
 }
 
 void TMasterForm::switchWindowState(WindowState state) {
-    if (state != WindowState::Collapsed) {
+    if (state != WindowState::Collapsed)
         createLaterControls();
-        // The collapsed window's focus is on a button it shows; opened for the first time, the
-        // window gives the deck list the focus.
-        if (!openedBefore_) {
-            openedBefore_ = true;
-            lists_->DeckList->setFocus();
-        }
-    } else if (QWidget* focused = focusWidget(); focused && !showsWhenCollapsed(focused)) {
-        // Keys for a control the collapsed window hides would act unseen: the button that
-        // opens the window again takes them.
-        ExpandButton->setFocus();
-    }
     if (state == WindowState::Options)
         fitLabelsToCaptions();
     if (isCollapsed() && state != WindowState::Collapsed)
@@ -413,6 +406,21 @@ void TMasterForm::switchWindowState(WindowState state) {
         HelpButton->move(*look.helpLeft, layout::HelpButton.top());
     nameButtons();
     placeForState();
+    // Opened for the first time, the window gives the deck list the focus.
+    if (!isCollapsed() && !openedBefore_) {
+        openedBefore_ = true;
+        lists_->DeckList->setFocus();
+    }
+    keepKeysOnShownControls();
+}
+
+// Keys for a control the collapsed window hides would act unseen: the button that opens the
+// window again takes them, however the focus went there (the window collapsed, a command moved
+// it into the lists).
+void TMasterForm::keepKeysOnShownControls() {
+    QWidget* const focused = focusWidget();
+    if (isCollapsed() && focused && focused != ExpandButton && !showsWhenCollapsed(focused))
+        ExpandButton->setFocus();
 }
 
 bool TMasterForm::showsWhenCollapsed(const QWidget* control) const {

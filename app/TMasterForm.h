@@ -134,6 +134,7 @@ private:
     void placeForState();
     // Whether the collapsed window shows all of `control`.
     bool showsWhenCollapsed(const QWidget* control) const;
+    void keepKeysOnShownControls();
     // After a change of the screens: the collapsed place onto a screen, the window with it.
     void keepOnScreens();
     // The pointer over a control other than the deck list: the cards-left line.

@@ -265,7 +265,8 @@ private slots:
     }
 
     // Collapsed by the keyboard, the window hands the keys of the deck list it hides to the
-    // button that opens it again: they draw nothing unseen.
+    // button that opens it again, and keeps them there when a command moves the focus into the
+    // lists (the glance shown and left): they draw nothing unseen. A button it shows keeps them.
     void theCollapsedWindowKeepsNoFocusItHides() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
@@ -274,10 +275,18 @@ private slots:
         fixture.key(Qt::Key_Escape);
         QVERIFY(form.isCollapsed());
         QCOMPARE(QApplication::focusWidget(), fixture.widget("ExpandButton"));
+        for (int glance = 0; glance < 2; ++glance) {
+            fixture.key(Qt::Key_G, Qt::ControlModifier);
+            QCOMPARE(QApplication::focusWidget(), fixture.widget("ExpandButton"));
+        }
         fixture.key(Qt::Key_Down);
         fixture.key(Qt::Key_Return);
         QVERIFY(!form.isCollapsed());
         QCOMPARE(form.game().deck().CardsLeft, left);
+        fixture.widget("CloseButton")->setFocus(Qt::TabFocusReason);
+        fixture.key(Qt::Key_Escape);
+        QVERIFY(form.isCollapsed());
+        QCOMPARE(QApplication::focusWidget(), fixture.widget("CloseButton"));
     }
 
     void windowKeys() {
