@@ -93,7 +93,6 @@ int main(int argc, char** argv) {
     int argumentCount = 1;
     QApplication application(argumentCount, argv);
     QApplication::setApplicationName(zorvel::services::ApplicationTitle);
-    QApplication::setWindowIcon(zorvel::platform::programIcon());
     // One face for the window, its menu and its boxes, so that no second font is loaded.
     QApplication::setFont(zorvel::TMasterForm::windowFont());
     zorvel::platform::installAccessibility();
@@ -121,6 +120,7 @@ int main(int argc, char** argv) {
     services.messages.setOwner(&form);
     services.openDialog.setOwner(&form);
     form.show();
+    zorvel::platform::giveProgramIcon();
     // Ended by the session or the system, the program closes as the Close button closes it.
     zorvel::platform::TerminationRequest termination;
     QObject::connect(&termination, &zorvel::platform::TerminationRequest::requested, &form,

@@ -198,3 +198,5 @@
 *(.text._ZN6zorvel8platform14PictureSurface11copyWaitingEv)
 *(.text._ZN6zorvel8platform14PictureSurface11copyPictureERK7QString5QSizeSt8functionIF6QImagevEE)
 *(.text._ZN6zorvel11TMasterForm5eventEP6QEvent)
+*(.text._ZN6zorvel11TMasterForm23keepKeysOnShownControlsEv)
+*(.text._ZN6zorvel8platform15giveProgramIconEv)

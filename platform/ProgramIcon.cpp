@@ -1,6 +1,7 @@
 #include "platform/ProgramIcon.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 
@@ -17,6 +18,11 @@ QIcon programIcon() {
     const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), Side, Side, Side * 4,
                        QImage::Format_RGBA8888);
     return QIcon(QPixmap::fromImage(image));
+}
+
+void giveProgramIcon() {
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(programIcon());
 }
 
 } // namespace zorvel::platform

@@ -10,4 +10,8 @@ namespace zorvel::platform {
 // for one small picture.
 QIcon programIcon();
 
+// Gives the program's windows that icon, once. A start gives it after its window is shown: the
+// task bar hears of the window once it is mapped anyway, and the window maps sooner without it.
+void giveProgramIcon();
+
 } // namespace zorvel::platform

@@ -1,6 +1,7 @@
 #include "platform/QtServices.h"
 
 #include "platform/FilePaths.h"
+#include "platform/ProgramIcon.h"
 #include "platform/Windows1252.h"
 
 #include <QAction>
@@ -48,6 +49,8 @@ QString matchIgnoringCase(const QString& path) {
 
 void showBox(QWidget* owner, QMessageBox::Icon icon, const std::string& text,
              const std::string& detail = {}) {
+    // A box shown while the window is being made (a bad place in the settings) has it too.
+    giveProgramIcon();
     QMessageBox box(icon, services::ApplicationTitle, fromAnsi(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     if (!detail.empty()) {
