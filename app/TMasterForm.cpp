@@ -312,8 +312,8 @@ void TMasterForm::FormCreate() {
     for (const std::string& badPosition : start.badPositions)
         errors_.report(ConversionError(badPosition));
     // The buttons' hints follow the options from the start; the option boxes take them when
-    // they are made. The line under the lists fills at the first pointer move: writing text
-    // would load the fonts that the small window does not need.
+    // they are made, and the line under the lists with them: writing text would load the fonts
+    // that the small window does not need.
     hints_->setEnabled(game_.options().popupHelp);
 
     const ScreenPoint place = reachablePlace({start.left, start.top}, platform::screenAreas());
@@ -419,7 +419,7 @@ void TMasterForm::switchWindowState(WindowState state) {
 // it into the lists).
 void TMasterForm::keepKeysOnShownControls() {
     QWidget* const focused = focusWidget();
-    if (isCollapsed() && focused && focused != ExpandButton && !showsWhenCollapsed(focused))
+    if (isCollapsed() && focused && !showsWhenCollapsed(focused))
         ExpandButton->setFocus();
 }
 
