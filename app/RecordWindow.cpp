@@ -597,8 +597,13 @@ void RecordWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void RecordWindow::closeEvent(QCloseEvent* event) {
-    const QRect place = normalGeometry();
-    game_.storeGamesWindowPlace({place.x(), place.y(), place.width(), place.height()});
+    // The place is the frame's corner, as move() takes it, and the size is the inside's, as
+    // resize() takes it: the next opening stands where this one was, with a window manager's
+    // frame or without one.
+    const QRect inside = normalGeometry();
+    const QPoint frameCorner = inside.topLeft() - (geometry().topLeft() - pos());
+    game_.storeGamesWindowPlace(
+        {frameCorner.x(), frameCorner.y(), inside.width(), inside.height()});
     QWidget::closeEvent(event);
 }
 

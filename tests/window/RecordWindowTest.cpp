@@ -392,6 +392,40 @@ private slots:
 
 ZORVEL_WINDOW_TEST(RecordWindowTest);
 
+// The Games window's place across openings, on whatever display the tests run: offscreen, where
+// no window has a frame, and under a window manager (under_window_manager.sh, which says so in
+// ZORVEL_WINDOW_FRAMES), whose frame must not be added to the place at each opening.
+class GamesWindowPlaceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fiveOpeningsStandWhereTheFirstWasClosed() {
+        FormFixture fixture;
+        QPointer<QWidget> window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const bool framed = qEnvironmentVariableIsSet("ZORVEL_WINDOW_FRAMES");
+        // A move counts the frame once the window manager has told its size.
+        if (framed)
+            QTRY_VERIFY(window->geometry().top() > window->pos().y());
+        const QPoint place(60, 70);
+        window->resize(700, 450);
+        window->move(place);
+        QTRY_COMPARE(window->pos(), place);
+        const QSize inside = window->size();
+        for (int opening = 1; opening <= 5; ++opening) {
+            if (framed)
+                QTRY_VERIFY(window->geometry().top() > window->pos().y());
+            QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY(!window);
+            window = openWithKey(fixture);
+            QVERIFY(window);
+            QTRY_COMPARE(window->pos(), place);
+            QCOMPARE(window->size(), inside);
+        }
+    }
+};
+
+ZORVEL_WINDOW_TEST(GamesWindowPlaceTest);
+
 } // namespace zorvel::testing
 
 #include "RecordWindowTest.moc"
