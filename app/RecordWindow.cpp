@@ -6,7 +6,6 @@
 #include "base/Files.h"
 #include "platform/FilePaths.h"
 #include "platform/SortedTable.h"
-#include "platform/WidgetKeys.h"
 #include "platform/Windows1252.h"
 #include "record/GamesCsv.h"
 #include "record/RecordImport.h"
@@ -76,11 +75,21 @@ QList<QTableWidgetItem*> tallyCells(const record::Tally& tally) {
             platform::figureCell(interval(tally), figureIf(tally.games > 0, tally.interval().low))};
 }
 
-// A card's row of the cards' table, or a group's, where "drawn" reads as its need met; greyed,
-// and saying why, where the difference tells nothing.
+// A figure greyed, saying why, where it means little.
+void greyIf(bool uncertain, QTableWidgetItem* figure, const QColor& greyed, const QString& why) {
+    if (!uncertain)
+        return;
+    figure->setForeground(greyed);
+    figure->setToolTip(why);
+}
+
+// A card's row of the cards' table, or a group's, where "drawn" reads as its need met. Each
+// figure that means little is greyed and says why: a rate over too few games, a difference
+// that tells nothing; the name and the count stand as they are.
 QList<QTableWidgetItem*> effectRow(const record::CardEffect& effect, const QString& label,
                                    const QColor& greyed, const QString& tooFewGames,
                                    const QString& holdsZero) {
+    using Column = RecordWindow::CardColumn;
     const record::Interval range = effect.differenceInterval();
     QList<QTableWidgetItem*> items{
         platform::textCell(label),
@@ -94,13 +103,13 @@ QList<QTableWidgetItem*> effectRow(const record::CardEffect& effect, const QStri
         platform::figureCell(
             QObject::tr("%1 to %2").arg(signedPercent(range.low), signedPercent(range.high)),
             figureIf(effect.comparable(), range.low))};
-    if (!effect.telling()) {
-        const QString& why = effect.tooFewGames() ? tooFewGames : holdsZero;
-        for (QTableWidgetItem* item : items) {
-            item->setForeground(greyed);
-            item->setToolTip(why);
-        }
-    }
+    greyIf(effect.drawn.games < record::CardEffect::FewGames, items[Column::CardRateDrawn], greyed,
+           tooFewGames);
+    greyIf(effect.notDrawn.games < record::CardEffect::FewGames, items[Column::CardRateNotDrawn],
+           greyed, tooFewGames);
+    const QString& why = effect.tooFewGames() ? tooFewGames : holdsZero;
+    for (const int column : {Column::CardDifference, Column::CardInterval})
+        greyIf(!effect.telling(), items[column], greyed, why);
     return items;
 }
 
@@ -111,8 +120,8 @@ void selectRow(QTableWidget* table, int row) {
 
 // The game's identity in the record, or the version's digest, kept in the row's first cell.
 constexpr int IdentityRole = Qt::UserRole;
-constexpr int NoteColumn = 4;
-constexpr int DifferenceColumn = 4;
+// How wide a long column stands before the last one, in characters; its tooltips say the rest.
+constexpr int LongColumnCharacters = 32;
 
 } // namespace
 
@@ -153,15 +162,15 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     const QString hint =
         tr("Longer games draw more cards, so a card drawn more often in won games may only mean "
            "that those games lasted longer: the difference is a hint, not a proof.");
-    for (int column : {DifferenceColumn, DifferenceColumn + 1})
+    for (int column : {CardDifference, CardInterval})
         cards_->horizontalHeaderItem(column)->setToolTip(hint);
     games_ = platform::sortedTable(
         tabs_, "RecordGames", tr("Games of the deck"),
-        {tr("Ended"), tr("Result"), tr("Version"), tr("Cards drawn"), tr("Note"), tr("Computer")});
+        {tr("Ended"), tr("Result"), tr("Version"), tr("Computer"), tr("Note"), tr("Cards drawn")});
+    games_->horizontalHeaderItem(GameCardsDrawn)
+        ->setToolTip(tr("The cards drawn during the game, then the start-of-game cards"));
     // F2 or a double click edits the note, which the row's keyboard place starts on.
     games_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    games_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Interactive);
-    games_->setColumnWidth(3, 280);
     tabs_->addTab(versions_, tr("&Versions"));
     tabs_->addTab(cards_, tr("&Cards"));
     tabs_->addTab(games_, tr("&Games"));
@@ -224,15 +233,18 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
             tabs_->currentWidget()->setFocus();
     });
     connect(undo, &QAction::triggered, this, guarded(&RecordWindow::undoDelete));
-    // In the games' table, Delete deletes the game the keyboard is on, and F2 edits its note
-    // whichever of its cells the keyboard is on.
-    platform::addWidgetKeys(games_, {QKeySequence::Delete}, guarded(&RecordWindow::deleteGame));
-    platform::addWidgetKeys(games_, {Qt::Key_F2}, [this] {
-        if (const int row = games_->currentRow(); row >= 0) {
-            games_->setCurrentCell(row, NoteColumn);
-            games_->editItem(games_->item(row, NoteColumn));
+    // In the games' table and its menu, Delete deletes the game the keyboard is on, and F2 edits
+    // its note whichever of its cells the keyboard is on.
+    deleteCommand_ = platform::addTableCommand(games_, tr("&Delete game"), {QKeySequence::Delete},
+                                               guarded(&RecordWindow::deleteGame));
+    noteCommand_ = platform::addTableCommand(games_, tr("Edit &note"), {Qt::Key_F2}, [this] {
+        if (const int row = shownGame(); row >= 0) {
+            games_->setCurrentCell(row, GameNote);
+            games_->editItem(games_->item(row, GameNote));
         }
     });
+    connect(tabs_, &QTabWidget::currentChanged, this, &RecordWindow::offerGameCommands);
+    connect(games_, &QTableWidget::itemSelectionChanged, this, &RecordWindow::offerGameCommands);
     connect(decks_, &QTableWidget::currentCellChanged, this, [this, guarded] {
         if (!filling_)
             guarded (&RecordWindow::showDeck)();
@@ -371,6 +383,7 @@ void RecordWindow::showDeck() {
         if (chosen && version.version == *chosen)
             chosenRow = index + 1;
     }
+    platform::fitLongColumn(versions_, VersionAdded, LongColumnCharacters);
     QTableWidgetItem* chosenItem = versions_->item(chosenRow, 0);
     filling.reset();
     if (chosenItem)
@@ -433,15 +446,15 @@ void RecordWindow::showVersion() {
         platform::setRow(
             games_, row,
             {ended, platform::textCell(game.won ? tr("won") : tr("lost")),
-             platform::textCell(versionName(game.version)), platform::textCell(joined(game.drawn)),
-             note,
-             platform::textCell(text(game.computer.empty() ? game_.sharedRecord().computerName()
-                                                           : game.computer))});
+             platform::textCell(versionName(game.version)),
+             platform::textCell(
+                 text(game.computer.empty() ? game_.sharedRecord().computerName() : game.computer)),
+             note, platform::textCell(joined(game.drawn))});
     }
+    platform::fitLongColumn(games_, GameNote, LongColumnCharacters);
     fillingGames.reset();
-    if (!games.empty())
-        games_->setCurrentCell(0, NoteColumn);
-    deleteButton_->setEnabled(!games.empty());
+    chooseGame(0);
+    offerGameCommands();
     filling_ = false;
 }
 
@@ -479,15 +492,37 @@ void RecordWindow::showChart(const std::vector<record::GameSummary>& newestFirst
 }
 
 void RecordWindow::keepNote(QTableWidgetItem* item) {
-    if (item->column() != NoteColumn)
+    if (item->column() != GameNote)
         return;
     const QString id = games_->item(item->row(), 0)->data(IdentityRole).toString();
     game_.record().setNote(id.toStdString(), item->text().toStdString());
     showStatus(tr("Note kept."));
 }
 
+int RecordWindow::shownGame() const {
+    if (tabs_->currentWidget() != games_ || !games_->selectionModel()->hasSelection())
+        return -1;
+    return games_->currentRow();
+}
+
+void RecordWindow::offerGameCommands() {
+    const bool shown = shownGame() >= 0;
+    deleteButton_->setEnabled(shown);
+    deleteCommand_->setEnabled(shown);
+    noteCommand_->setEnabled(shown);
+}
+
+void RecordWindow::chooseGame(int row) {
+    if (row < 0 || row >= games_->rowCount())
+        return;
+    games_->setCurrentCell(row, GameNote);
+    // The game's end stays in view however narrow the window: the row is found by it.
+    games_->scrollTo(games_->model()->index(row, GameEnded));
+}
+
 void RecordWindow::deleteGame() {
-    const int row = games_->currentRow();
+    // Only a game the player sees chosen: never one chosen on a page out of sight.
+    const int row = shownGame();
     if (row < 0)
         return;
     const QString id = games_->item(row, 0)->data(IdentityRole).toString();
@@ -496,8 +531,7 @@ void RecordWindow::deleteGame() {
         deleted_.push_back(std::move(*taken));
     undoButton_->setEnabled(!deleted_.empty());
     showDecks();
-    if (games_->rowCount() > 0)
-        games_->setCurrentCell(std::min(row, games_->rowCount() - 1), NoteColumn);
+    chooseGame(std::min(row, games_->rowCount() - 1));
     showStatus(tr("Game deleted. Undo brings it back until this window closes."));
 }
 

@@ -27,6 +27,36 @@ class RecordWindow : public QWidget {
 public:
     // The games over which the chart's running rate is taken.
     static constexpr int ChartSpan = 10;
+    // The tables' columns, the long ones last, where the spare width goes.
+    enum DeckColumn {
+        DeckName,
+        DeckGames,
+        DeckWon,
+        DeckLost,
+        DeckRate,
+        DeckInterval,
+        DeckLastPlayed
+    };
+    enum VersionColumn {
+        VersionName,
+        VersionGames,
+        VersionWon,
+        VersionLost,
+        VersionRate,
+        VersionInterval,
+        VersionFirstPlayed,
+        VersionAdded,
+        VersionRemoved
+    };
+    enum CardColumn {
+        CardName,
+        CardDrawnIn,
+        CardRateDrawn,
+        CardRateNotDrawn,
+        CardDifference,
+        CardInterval
+    };
+    enum GameColumn { GameEnded, GameResult, GameVersion, GameComputer, GameNote, GameCardsDrawn };
 
     RecordWindow(Game& game, FormServices services, QWidget* parent);
 
@@ -48,6 +78,11 @@ private:
     void showVersion();
     void showChart(const std::vector<record::GameSummary>& newestFirst);
     void keepNote(QTableWidgetItem* item);
+    // The row of the game the player sees chosen: on the games' page in view; else below 0.
+    int shownGame() const;
+    // The game's commands, offered while a game is seen chosen.
+    void offerGameCommands();
+    void chooseGame(int row);
     void deleteGame();
     void undoDelete();
     void exportCsv();
@@ -70,6 +105,8 @@ private:
     QTableWidget* cards_;
     QTableWidget* games_;
     QPushButton* deleteButton_;
+    QAction* deleteCommand_;
+    QAction* noteCommand_;
     QPushButton* undoButton_;
     QLabel* status_;
     // The chosen deck's versions, in the order first played.

@@ -3,6 +3,7 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 
+#include "app/RecordWindow.h"
 #include "platform/WinRateChart.h"
 #include "record/DeckVersion.h"
 #include "record/GameRecord.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -109,16 +111,22 @@ private slots:
         QCOMPARE(games->rowCount(), 2);
         QCOMPARE(cellText(games, 0, 1), QString("lost"));
         QCOMPARE(cellText(games, 1, 1), QString("won"));
-        QCOMPARE(cellText(games, 1, 3), QString("Ember Drake"));
-        QCOMPARE(cellText(games, 0, 3), QString());
+        QCOMPARE(cellText(games, 1, RecordWindow::GameCardsDrawn), QString("Ember Drake"));
+        QCOMPARE(cellText(games, 0, RecordWindow::GameCardsDrawn), QString());
 
-        // Drawn in one game: too few to mean much, and shown so.
+        // Drawn in one game: its figures are too few to mean much, and shown so; its name and
+        // its count are as sure as any.
         QTableWidget* cards = table(fixture, "RecordCards");
         QCOMPARE(cards->rowCount(), 3);
-        const QTableWidgetItem* first = cards->item(0, 0);
         QCOMPARE(cellText(cards, 0, 1), QString("1"));
-        QCOMPARE(first->foreground().color(),
-                 window->palette().color(QPalette::Disabled, QPalette::Text));
+        const QColor greyed = window->palette().color(QPalette::Disabled, QPalette::Text);
+        for (const int column : {RecordWindow::CardRateDrawn, RecordWindow::CardRateNotDrawn,
+                                 RecordWindow::CardDifference, RecordWindow::CardInterval}) {
+            QCOMPARE(cards->item(0, column)->foreground().color(), greyed);
+            QVERIFY(cards->item(0, column)->toolTip().contains("too few to mean much"));
+        }
+        for (const int column : {RecordWindow::CardName, RecordWindow::CardDrawnIn})
+            QVERIFY(cards->item(0, column)->foreground().color() != greyed);
 
         // The chart says in words what it draws.
         auto* chart = window->findChild<platform::WinRateChart*>("RecordChart");
@@ -155,7 +163,7 @@ private slots:
         // Met in the game won, not in the game lost.
         QCOMPARE(cellText(cards, 0, 1) + "/" + cellText(cards, 0, 2) + "/" + cellText(cards, 0, 3),
                  QString("1/100 %/0 %"));
-        QCOMPARE(cards->item(0, 0)->foreground().color(),
+        QCOMPARE(cards->item(0, RecordWindow::CardDifference)->foreground().color(),
                  window->palette().color(QPalette::Disabled, QPalette::Text));
         QVERIFY(cards->horizontalHeaderItem(1)->toolTip().contains("for a group: its need met"));
     }
@@ -203,7 +211,75 @@ private slots:
         auto* editor = games->findChild<QLineEdit*>();
         QVERIFY(editor && editor->hasFocus());
         QCOMPARE(games->currentRow(), 1);
-        QCOMPARE(games->currentColumn(), 4);
+        QCOMPARE(games->currentColumn(), int(RecordWindow::GameNote));
+    }
+
+    // Neither the Delete key nor the button deletes the game chosen on the games' page while
+    // another page is in sight; on the games' page both do.
+    void deleteActsOnlyOnAGameInSight_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Versions") << int(Qt::Key_V);
+        QTest::newRow("Cards") << int(Qt::Key_C);
+    }
+    void deleteActsOnlyOnAGameInSight() {
+        QFETCH(int, page);
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        record::GameRecord record(record::GameRecord::userDatabase());
+        auto* deleteButton = window->findChild<QPushButton*>("RecordDelete");
+        QTest::keyClick(window->windowHandle(), Qt::Key(page), Qt::AltModifier);
+        QVERIFY(!table(fixture, "RecordGames")->isVisible());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(int(record.games("Round Deck").size()), 2);
+
+        QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
+        QCOMPARE(int(record.games("Round Deck").size()), 1);
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(int(record.games("Round Deck").size()), 0);
+        QVERIFY(!deleteButton->isEnabled());
+    }
+
+    // The games' table's own menu offers the game's commands with their keys before the sorting,
+    // and runs them.
+    void theGamesMenuDeletesAndEditsTheNote() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        QTableWidget* games = table(fixture, "RecordGames");
+        QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QStringList offered;
+        // The menu runs its own loop: it is read and answered from a timer once it shows.
+        const auto answerMenu = [&](int item) {
+            auto* answer = new QTimer(games);
+            QObject::connect(answer, &QTimer::timeout, answer, [answer, item, &offered] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                answer->deleteLater();
+                offered.clear();
+                for (const QAction* action : menu->actions())
+                    offered << action->text() + "\t" + action->shortcut().toString();
+                menu->setActiveAction(menu->actions().at(item));
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+            answer->start(10);
+            QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+        };
+        answerMenu(1);
+        QCOMPARE(offered.mid(0, 4),
+                 QStringList({"&Delete game\tDel", "Edit &note\tF2", "\t", "Sort by Ended\t"}));
+        QTRY_VERIFY(games->findChild<QLineEdit*>());
+        QTest::keyClick(games->findChild<QLineEdit*>(), Qt::Key_Escape);
+        QTRY_VERIFY(games->hasFocus());
+        answerMenu(0);
+        record::GameRecord record(record::GameRecord::userDatabase());
+        QTRY_COMPARE(int(record.games("Round Deck").size()), 1);
+        // The row stays found by its end, however narrow the window.
+        QCOMPARE(games->horizontalScrollBar()->value(), 0);
+        QVERIFY(fixture.services.errors.empty());
     }
 
     void aResultGivenWhileOpenShowsAtOnce() {
@@ -360,7 +436,7 @@ private slots:
         QTableWidget* games = table(fixture, "RecordGames");
         QStringList played;
         for (int row = 0; row < games->rowCount(); ++row)
-            played << cellText(games, row, 5);
+            played << cellText(games, row, RecordWindow::GameComputer);
         QCOMPARE(played.count("quartz-tower"), 1);
         QCOMPARE(played.count(dialog->findChild<QLabel*>("RecordFolderComputer")->text()), 2);
         // This computer's games follow in the background.
