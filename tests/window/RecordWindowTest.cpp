@@ -395,7 +395,25 @@ private slots:
         QCOMPARE(cellText(copies, 0, 2), backups.entryList(dailyCopy).at(0));
         const QString games = cellText(copies, 0, 1);
         QVERIFY(games == "1" || games == "2");
-        QTest::mouseClick(dialog->findChild<QPushButton*>("RestoreChosen"), Qt::LeftButton);
+        // The restore asks first, naming both counts; No leaves the record as it is.
+        auto* restore = dialog->findChild<QPushButton*>("RestoreChosen");
+        QTest::mouseClick(restore, Qt::LeftButton);
+        QCOMPARE(fixture.services.yesNoQuestions.size(), std::size_t{1});
+        // "games-2027-01-02.sqlite3"
+        const QDate made = QDate::fromString(cellText(copies, 0, 2).mid(6, 10), "yyyy-MM-dd");
+        const QString question = QString::fromStdString(fixture.services.yesNoQuestions.at(0));
+        QVERIFY2(question.startsWith("Replace the record's 3 games with the copy of " +
+                                     made.toString("d MMMM")),
+                 qPrintable(question));
+        QVERIFY2(question.endsWith(" (" + games + (games == "1" ? " game" : " games") +
+                                   ")? The record as it is now is kept as a copy of its "
+                                   "own in " +
+                                   QDir::toNativeSeparators(backups.path()) + "."),
+                 qPrintable(question));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
+        fixture.services.yesNoAnswers.push_back(true);
+        QTest::mouseClick(restore, Qt::LeftButton);
         QTRY_VERIFY(!dialog);
 
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), games);
