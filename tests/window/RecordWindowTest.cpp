@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -212,6 +213,29 @@ private slots:
         QVERIFY(editor && editor->hasFocus());
         QCOMPARE(games->currentRow(), 1);
         QCOMPARE(games->currentColumn(), int(RecordWindow::GameNote));
+    }
+
+    // One game is a mark that can be seen, not a dot, and both axes say what they count: text
+    // above the plot and under it.
+    void theChartOfOneGameIsReadable() {
+        platform::WinRateChart chart(nullptr);
+        chart.resize(300, 150);
+        chart.setPoints({{1.0, false}}, "Over 1 games: now 100 %.");
+        const QImage image = chart.grab().toImage();
+        const QColor mark = chart.palette().color(QPalette::Highlight);
+        const QColor text = chart.palette().color(QPalette::Text);
+        const auto pixels = [&](const QColor& colour, int top, int bottom) {
+            int count = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixelColor(x, y) == colour ? 1 : 0;
+            return count;
+        };
+        const int line = chart.fontMetrics().height();
+        QVERIFY2(pixels(mark, 0, image.height()) >= 40,
+                 qPrintable(QString::number(pixels(mark, 0, image.height()))));
+        QVERIFY(pixels(text, 0, line) > 0);
+        QVERIFY(pixels(text, image.height() - line - line / 2, image.height()) > 0);
     }
 
     // Neither the Delete key nor the button deletes the game chosen on the games' page while
