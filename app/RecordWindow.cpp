@@ -134,6 +134,20 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     setStyleSheet(QString());
     setFont(QGuiApplication::font());
 
+    // The period whose games every table and the chart count.
+    period_ = new QComboBox(this);
+    period_->setObjectName("RecordPeriod");
+    period_->addItems(
+        {tr("All games"), tr("The last 7 days"), tr("The last 30 days"), tr("Since a date")});
+    auto* periodLabel = new QLabel(tr("&Show:"), this);
+    periodLabel->setBuddy(period_);
+    sinceDate_ = new QDateEdit(QDate::currentDate().addDays(-30), this);
+    sinceDate_->setObjectName("RecordSince");
+    sinceDate_->setAccessibleName(tr("Games since"));
+    sinceDate_->setCalendarPopup(true);
+    sinceDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    sinceDate_->setMaximumDate(QDate::currentDate());
+    sinceDate_->setVisible(false);
     decks_ = platform::sortedTable(this, "RecordDecks", tr("Decks"),
                                    {tr("Deck"), tr("Games"), tr("Won"), tr("Lost"), tr("Win rate"),
                                     tr("95 % interval"), tr("Last played")});
@@ -211,12 +225,20 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     recordButtons->addWidget(restoreButton);
     recordButtons->addWidget(folderButton);
     recordButtons->addStretch(1);
+    auto* periodRow = new QHBoxLayout;
+    periodRow->addWidget(periodLabel);
+    periodRow->addWidget(period_);
+    periodRow->addWidget(sinceDate_);
+    periodRow->addStretch(1);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(periodRow);
     layout->addWidget(decks_, 2);
     layout->addWidget(chart_, 1);
     layout->addWidget(tabs_, 3);
     layout->addLayout(recordButtons);
     layout->addLayout(buttons);
+    setTabOrder(period_, sinceDate_);
+    setTabOrder(sinceDate_, decks_);
     setTabOrder(decks_, chart_);
     setTabOrder(chart_, tabs_);
 
@@ -257,6 +279,8 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
         if (!filling_)
             errors_.run([&] { keepNote(item); });
     });
+    connect(period_, &QComboBox::currentIndexChanged, this, guarded(&RecordWindow::choosePeriod));
+    connect(sinceDate_, &QDateEdit::dateChanged, this, &RecordWindow::refresh);
     connect(deleteButton_, &QPushButton::clicked, this, guarded(&RecordWindow::deleteGame));
     connect(undoButton_, &QPushButton::clicked, this, guarded(&RecordWindow::undoDelete));
     connect(importButton, &QPushButton::clicked, this, guarded(&RecordWindow::importGames));
@@ -305,6 +329,26 @@ void RecordWindow::placeAsLastClosed() {
     move(left, top);
 }
 
+record::Since RecordWindow::since() const {
+    constexpr std::int64_t DaySeconds = 24 * 60 * 60;
+    switch (period_->currentIndex()) {
+    case LastWeek:
+        return QDateTime::currentSecsSinceEpoch() - 7 * DaySeconds;
+    case LastMonth:
+        return QDateTime::currentSecsSinceEpoch() - 30 * DaySeconds;
+    case SinceADate:
+        // From the beginning of the day, in the player's own time as the games' ends are shown.
+        return sinceDate_->date().startOfDay().toSecsSinceEpoch();
+    default:
+        return std::nullopt;
+    }
+}
+
+void RecordWindow::choosePeriod() {
+    sinceDate_->setVisible(period_->currentIndex() == SinceADate);
+    showDecks();
+}
+
 void RecordWindow::openRecord() {
     errors_.run([this] {
         // A folder's paths are the system's bytes, as the player named them.
@@ -321,7 +365,8 @@ void RecordWindow::refresh() {
 void RecordWindow::showDecks() {
     const std::optional<std::string> chosen = chosenDeck();
     const record::GameRecord::ReadMoment moment(game_.record());
-    const std::vector<record::DeckSummary> decks = game_.record().decks();
+    shownSince_ = since();
+    const std::vector<record::DeckSummary> decks = game_.record().decks(shownSince_);
     filling_ = true;
     std::optional<platform::TableFilling> filling(decks_);
     decks_->setRowCount(static_cast<int>(decks.size()));
@@ -351,13 +396,19 @@ void RecordWindow::showDeck() {
     const std::optional<std::string> deck = chosenDeck();
     const std::optional<std::string> chosen = chosenVersion();
     const record::GameRecord::ReadMoment moment(game_.record());
-    deckVersions_ = deck ? game_.record().versions(*deck) : std::vector<record::VersionSummary>{};
+    deckVersions_ =
+        deck ? game_.record().versions(*deck, shownSince_) : std::vector<record::VersionSummary>{};
     deckGroups_ = deck ? game_.record().deckGroups(*deck) : std::vector<record::CardGroup>{};
     filling_ = true;
     std::optional<platform::TableFilling> filling(versions_);
-    // The first row stands for every version of the deck.
-    versions_->setRowCount(deck ? static_cast<int>(deckVersions_.size()) + 1 : 0);
+    // The first row stands for every version of the deck; then each version with games in the
+    // period, named by its place among all the deck's versions.
+    const auto shownVersions = std::count_if(
+        deckVersions_.begin(), deckVersions_.end(),
+        [](const record::VersionSummary& version) { return version.tally.games > 0; });
+    versions_->setRowCount(deck ? static_cast<int>(shownVersions) + 1 : 0);
     int chosenRow = 0;
+    int versionRow = 0;
     if (deck) {
         record::Tally all;
         for (const record::VersionSummary& version : deckVersions_) {
@@ -370,18 +421,21 @@ void RecordWindow::showDeck() {
     }
     for (int index = 0; index < static_cast<int>(deckVersions_.size()); ++index) {
         const record::VersionSummary& version = deckVersions_[index];
+        if (version.tally.games == 0)
+            continue;
+        ++versionRow;
         QTableWidgetItem* name = platform::textCell(versionName(version.version));
         name->setToolTip(text(version.listText));
         name->setData(IdentityRole, text(version.version));
         platform::sortBy(name, index + 1);
         platform::setRow(
-            versions_, index + 1,
+            versions_, versionRow,
             QList<QTableWidgetItem*>{name} + tallyCells(version.tally) +
                 QList<QTableWidgetItem*>{platform::textCell(whenPlayed(version.firstPlayed)),
                                          platform::textCell(joined(version.added)),
                                          platform::textCell(joined(version.removed))});
         if (chosen && version.version == *chosen)
-            chosenRow = index + 1;
+            chosenRow = versionRow;
     }
     platform::fitLongColumn(versions_, VersionAdded, LongColumnCharacters);
     QTableWidgetItem* chosenItem = versions_->item(chosenRow, 0);
@@ -389,7 +443,8 @@ void RecordWindow::showDeck() {
     if (chosenItem)
         selectRow(versions_, chosenItem->row());
     filling_ = false;
-    deckGames_ = deck ? game_.record().games(*deck) : std::vector<record::GameSummary>{};
+    deckGames_ = deck ? game_.record().games(*deck, std::nullopt, shownSince_)
+                      : std::vector<record::GameSummary>{};
     showChart(deckGames_);
     showVersion();
 }
@@ -400,7 +455,7 @@ void RecordWindow::showVersion() {
     const record::GameRecord::ReadMoment moment(game_.record());
     // Every version's games were read with the deck; one version's are read on their own.
     const std::vector<record::GameSummary> games =
-        deck && version ? game_.record().games(*deck, version) : deckGames_;
+        deck && version ? game_.record().games(*deck, version, shownSince_) : deckGames_;
     const std::vector<record::CardEffect> cards =
         record::cardsOfDeck(deckVersions_, games, version);
     const std::vector<record::GroupEffect> groups = record::groupsOfDeck(deckGroups_, games);

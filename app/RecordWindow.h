@@ -6,6 +6,8 @@
 #include "platform/WinRateChart.h"
 #include "record/GameRecord.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -57,6 +59,8 @@ public:
         CardInterval
     };
     enum GameColumn { GameEnded, GameResult, GameVersion, GameComputer, GameNote, GameCardsDrawn };
+    // The periods whose games the window shows, in the order offered.
+    enum Period { AllGames, LastWeek, LastMonth, SinceADate };
 
     RecordWindow(Game& game, FormServices services, QWidget* parent);
 
@@ -73,6 +77,9 @@ protected:
 
 private:
     void placeAsLastClosed();
+    // The period chosen, as the record is asked about it: now, for the last days.
+    record::Since since() const;
+    void choosePeriod();
     void showDecks();
     void showDeck();
     void showVersion();
@@ -100,6 +107,8 @@ private:
     platform::ErrorReport errors_;
     QTableWidget* decks_;
     platform::WinRateChart* chart_;
+    QComboBox* period_;
+    QDateEdit* sinceDate_;
     QTabWidget* tabs_;
     QTableWidget* versions_;
     QTableWidget* cards_;
@@ -109,6 +118,8 @@ private:
     QAction* noteCommand_;
     QPushButton* undoButton_;
     QLabel* status_;
+    // The period the tables show, as since() gave it when they were read.
+    record::Since shownSince_;
     // The chosen deck's versions, in the order first played.
     std::vector<record::VersionSummary> deckVersions_;
     // The chosen deck's games of every version, newest first.

@@ -12,6 +12,8 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -236,6 +238,54 @@ private slots:
                  qPrintable(QString::number(pixels(mark, 0, image.height()))));
         QVERIFY(pixels(text, 0, line) > 0);
         QVERIFY(pixels(text, image.height() - line - line / 2, image.height()) > 0);
+    }
+
+    // The period chosen from the keyboard: every table and the chart count its games alone; a
+    // deck without games in it is not among the decks.
+    void everyFigureFollowsThePeriod() {
+        FormFixture fixture;
+        playTwoGames(fixture);
+        const std::int64_t day = 24 * 60 * 60;
+        const std::int64_t now = record::secondsNow();
+        {
+            record::GameRecord record(record::GameRecord::userDatabase());
+            record::PlayedGame earlier = record::PlayedGame{
+                "Round Deck", "", "", now - 10 * day - 600, now - 10 * day, true, {}, {}, "",
+                {},           "", ""};
+            earlier.listText = record.versions("Round Deck").at(0).listText;
+            earlier.version = record.versions("Round Deck").at(0).version;
+            record.add(earlier);
+            recordOneWonGame(record::GameRecord::userDatabase(), "Old Deck", "3 Quartz Sentinel\n");
+        }
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        auto* chart = window->findChild<platform::WinRateChart*>("RecordChart");
+        const auto shown = [&] {
+            QStringList rows;
+            for (int row = 0; row < decks->rowCount(); ++row)
+                rows << cellText(decks, row, RecordWindow::DeckName) + " " +
+                            cellText(decks, row, RecordWindow::DeckGames);
+            return rows.join(", ") + "; " +
+                   QString::number(table(fixture, "RecordGames")->rowCount()) + " games; " +
+                   chart->accessibleDescription().section(':', 0, 0);
+        };
+        QCOMPARE(shown(), QString("Round Deck 3, Old Deck 1; 3 games; Over 3 games"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QVERIFY(window->findChild<QComboBox*>("RecordPeriod")->hasFocus());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        QCOMPARE(shown(), QString("Round Deck 2; 2 games; Over 2 games"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        QCOMPARE(shown(), QString("Round Deck 3; 3 games; Over 3 games"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        auto* sinceDate = window->findChild<QDateEdit*>("RecordSince");
+        QVERIFY(sinceDate->isVisible());
+        // Old Deck's game ended in December 2025.
+        sinceDate->setDate(QDate(2025, 1, 1));
+        QCOMPARE(shown(), QString("Round Deck 3, Old Deck 1; 3 games; Over 3 games"));
+        sinceDate->setDate(QDate::currentDate().addDays(-1));
+        QCOMPARE(shown(), QString("Round Deck 2; 2 games; Over 2 games"));
+        QVERIFY(fixture.services.errors.empty());
     }
 
     // Neither the Delete key nor the button deletes the game chosen on the games' page while
