@@ -4,6 +4,7 @@
 #include "app/RestoreBackupDialog.h"
 
 #include "base/Files.h"
+#include "deck/AutoDraw.h"
 #include "platform/FilePaths.h"
 #include "platform/SortedTable.h"
 #include "platform/Windows1252.h"
@@ -490,6 +491,7 @@ void RecordWindow::showVersion() {
         platform::setRow(cards_, cardsRow++,
                          effectRow(card, text(card.card), greyed, cardTooFew, cardHoldsZero));
     fillingCards.reset();
+    const StartCardTest isStartCard = game_.recordedStartCardTest();
     std::optional<platform::TableFilling> fillingGames(games_);
     games_->setRowCount(static_cast<int>(games.size()));
     for (int row = 0; row < static_cast<int>(games.size()); ++row) {
@@ -504,7 +506,7 @@ void RecordWindow::showVersion() {
              platform::textCell(versionName(game.version)),
              platform::textCell(
                  text(game.computer.empty() ? game_.sharedRecord().computerName() : game.computer)),
-             note, platform::textCell(joined(game.drawn))});
+             note, platform::textCell(joined(drawnInPlayFirst(game.drawn, isStartCard)))});
     }
     platform::fitLongColumn(games_, GameNote, LongColumnCharacters);
     fillingGames.reset();

@@ -327,6 +327,16 @@ std::string Game::deckDirectory() const {
                : settings_.readText(settings::DirectoriesSection, settings::DeckDirectoryKey, "");
 }
 
+StartCardTest Game::recordedStartCardTest() {
+    return [test = startCardTest()](const std::string& utf8) {
+        try {
+            return test(utf8To1252(utf8).value_or(utf8));
+        } catch (const ZorvelError&) {
+            return false;
+        }
+    };
+}
+
 StartCardTest Game::startCardTest() {
     return chooseStartCardTest(options_.topDeck, statistics_);
 }

@@ -144,6 +144,25 @@ private slots:
         QCOMPARE(access->text(QAccessible::Name), QString("Decks"));
     }
 
+    // The cards drawn during play come first, the start-of-game cards every game begins with
+    // after them, the whole list in the cell's tooltip however narrow its column.
+    void theCardsDrawnInPlayComeFirst() {
+        FormFixture fixture;
+        fixture.create();
+        fixture.click("ExpandButton");
+        fixture.openDeckList("Base Deck.txt", "1 Beta HQ\r\n4 Ember Drake\r\n");
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(openWithKey(fixture));
+        QTableWidget* games = table(fixture, "RecordGames");
+        QCOMPARE(cellText(games, 0, RecordWindow::GameCardsDrawn), QString("Ember Drake, Beta HQ"));
+        QCOMPARE(games->item(0, RecordWindow::GameCardsDrawn)->toolTip(),
+                 QString("Ember Drake, Beta HQ"));
+        record::GameRecord record(record::GameRecord::userDatabase());
+        QCOMPARE(record.games("Base Deck").at(0).drawn,
+                 (std::vector<std::string>{"Beta HQ", "Ember Drake"}));
+    }
+
     // The deck's groups stand before its cards, each named as the deck keeps it, its figures
     // read as a card's with its need met for drawn.
     void showsTheDecksGroupsBeforeItsCards() {
