@@ -296,13 +296,21 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
 
 void RecordWindow::placeAsLastClosed() {
     resize(820, 600);
+    // A window manager's frame, before the window has one to measure.
+    const int gap = 8;
+    const QSize frame(gap, 4 * gap);
     if (const auto place = game_.gamesWindowPlace()) {
         const QRect remembered(place->left, place->top, place->width, place->height);
-        resize(remembered.size());
-        // A screen taken away since leaves the window to the first placement.
+        // A screen taken away since leaves the window to the first placement; a screen made
+        // smaller since (another scale) keeps the window whole on it.
         for (const QScreen* screen : QGuiApplication::screens())
-            if (screen->availableGeometry().intersects(remembered)) {
-                move(remembered.topLeft());
+            if (const QRect room = screen->availableGeometry(); room.intersects(remembered)) {
+                const QSize inner = remembered.size().boundedTo(room.size() - frame);
+                resize(inner);
+                move(std::clamp(remembered.left(), room.left(),
+                                room.right() + 1 - inner.width() - frame.width()),
+                     std::clamp(remembered.top(), room.top(),
+                                room.bottom() + 1 - inner.height() - frame.height()));
                 return;
             }
     }
@@ -311,8 +319,6 @@ void RecordWindow::placeAsLastClosed() {
     const QRect tracker = parentWidget()->frameGeometry();
     const QScreen* screen = parentWidget()->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int gap = 8;
-    const QSize frame(gap, 4 * gap);
     const int rightRoom = room.right() - tracker.right() - gap - frame.width();
     const int leftRoom = tracker.left() - room.left() - gap - frame.width();
     QSize inner = size().boundedTo(room.size() - frame);

@@ -32,10 +32,12 @@ void WinRateChart::paintEvent(QPaintEvent*) {
     const int scaleWidth = chart.scaleWidth();
     const int line = metrics.height();
     // What each axis counts: the rate over the top of the scale, the games under the plot.
-    const QRectF plot(scaleWidth, margin + line, width() - scaleWidth - margin,
-                      height() - 2 * margin - 2 * line);
+    // The scale's top figure stands half a line above the plot, under the title.
+    const double top = margin / 4.0 + 1.5 * line;
+    const QRectF plot(scaleWidth, top, width() - scaleWidth - margin,
+                      height() - top - margin - 1.5 * line);
     painter.setPen(colours.color(QPalette::Text));
-    painter.drawText(QRectF(0, margin / 2.0, width() - margin, line), Qt::AlignLeft,
+    painter.drawText(QRectF(margin / 2.0, margin / 4.0, width() - margin, line), Qt::AlignLeft,
                      tr("Win rate (%)"));
     chart.drawScale(plot, {0, 50, 100});
     const QRectF under(plot.left(), plot.bottom() + margin / 2.0, plot.width(), line);

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -608,6 +609,23 @@ private slots:
             QTRY_COMPARE(window->pos(), place);
             QCOMPARE(window->size(), inside);
         }
+    }
+
+    // A place kept on a larger screen (or at a smaller scale) that runs off this one: the
+    // window opens whole on the screen it stood on, as near its place as the screen allows.
+    void aPlaceRunningOffTheScreenOpensWholeOnIt() {
+        FormFixture fixture;
+        fixture.writeSettings("[ZORVEL]\r\nGamesXPos=300\r\nGamesYPos=200\r\n"
+                              "GamesWidth=3000\r\nGamesHeight=2000\r\n");
+        QPointer<QWidget> window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const QRect screen = window->screen()->availableGeometry();
+        QTRY_VERIFY2(screen.contains(window->frameGeometry()),
+                     qPrintable(QString("%1,%2 %3x%4")
+                                    .arg(window->frameGeometry().x())
+                                    .arg(window->frameGeometry().y())
+                                    .arg(window->frameGeometry().width())
+                                    .arg(window->frameGeometry().height())));
     }
 };
 
