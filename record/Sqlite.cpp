@@ -85,6 +85,16 @@ std::int64_t Database::changes() const {
     return sqlite3_changes64(handle_);
 }
 
+void Database::stopWhen(const std::atomic<bool>* flag) {
+    // Looked at every thousand steps of SQLite's machine: often enough for a Cancel to be
+    // felt at once, seldom enough to cost nothing.
+    sqlite3_progress_handler(
+        handle_, flag ? 1000 : 0,
+        flag ? +[](void* stop) { return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0; }
+             : nullptr,
+        const_cast<std::atomic<bool>*>(flag));
+}
+
 void Database::copyContentFrom(Database& source) {
     sqlite3_backup* copy = sqlite3_backup_init(handle_, "main", source.handle_, "main");
     if (copy == nullptr)

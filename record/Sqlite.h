@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -57,6 +58,9 @@ public:
     // readers see the old content or the new, never a mix.
     void copyContentFrom(Database& source);
     sqlite3* handle() const { return handle_; }
+    // From now on a statement stops with SQLITE_INTERRUPT, its transaction rolled back, once
+    // `*flag` is true (set from any thread); nullptr: never.
+    void stopWhen(const std::atomic<bool>* flag);
 
 private:
     void open(const std::string& name, int flags, int busyMilliseconds);
