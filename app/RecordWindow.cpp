@@ -320,8 +320,7 @@ void RecordWindow::openRecord() {
                 endRecordWork(failure);
                 // A folder's paths are the system's bytes, as the player named them.
                 for (const std::string& notice : *notices)
-                    errors_.report(
-                        ZorvelError(platform::toAnsi(platform::fromSystemPath(notice))));
+                    errors_.report(ZorvelError(platform::toAnsi(platform::fromSystemPath(notice))));
                 refresh();
                 showStatus(QString());
             });
@@ -577,6 +576,9 @@ void RecordWindow::exportCsv() {
 void RecordWindow::chooseBackup() {
     auto* dialog = new RestoreBackupDialog(game_, services_.messages, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // While it is open, a restore may run: the window changes nothing in the record meanwhile.
+    beginRecordWork();
+    connect(dialog, &QDialog::finished, this, [this] { endRecordWork(nullptr); });
     connect(dialog, &RestoreBackupDialog::restored, this,
             [this](const QString& from, const QString& kept) {
                 refresh();

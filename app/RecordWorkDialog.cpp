@@ -3,8 +3,8 @@
 #include <QAccessible>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace zorvel {
@@ -23,18 +23,18 @@ void workOnRecord(Game& game, QWidget* receiver, std::shared_ptr<record::WorkPro
         if (receiver)
             then(failure);
     };
-    game.recordWork().post(std::move(progress), [program, job = std::move(job),
-                                                  answer = std::move(answer)](
-                                                     record::GameRecord& record) {
-        std::exception_ptr failure;
-        try {
-            job(record);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            program, [answer, failure] { answer(failure); }, Qt::QueuedConnection);
-    });
+    game.recordWork().post(
+        std::move(progress),
+        [program, job = std::move(job), answer = std::move(answer)](record::GameRecord& record) {
+            std::exception_ptr failure;
+            try {
+                job(record);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                program, [answer, failure] { answer(failure); }, Qt::QueuedConnection);
+        });
 }
 
 void RecordWorkDialog::run(Game& game, QWidget* parent, const QString& title, const QString& what,
@@ -42,8 +42,9 @@ void RecordWorkDialog::run(Game& game, QWidget* parent, const QString& title, co
                            std::function<void(std::exception_ptr)> then) {
     auto progress = std::make_shared<record::WorkProgress>();
     auto* dialog = new RecordWorkDialog(title, what, progress, parent);
-    // Over the window without holding up the program's events.
-    dialog->open();
+    // Modal to nothing: the tracker takes results meanwhile, and the window that started the
+    // work keeps its own buttons off until it ends.
+    dialog->show();
     workOnRecord(
         game, dialog, progress,
         [progress, job = std::move(job)](record::GameRecord& record) {
@@ -64,8 +65,7 @@ void RecordWorkDialog::run(Game& game, QWidget* parent, const QString& title, co
 }
 
 RecordWorkDialog::RecordWorkDialog(const QString& title, const QString& what,
-                                   std::shared_ptr<record::WorkProgress> progress,
-                                   QWidget* parent)
+                                   std::shared_ptr<record::WorkProgress> progress, QWidget* parent)
     : QDialog(parent), progress_(std::move(progress)) {
     setObjectName("RecordWorkDialog");
     setWindowTitle(title);

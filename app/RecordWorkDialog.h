@@ -23,9 +23,9 @@ void workOnRecord(Game& game, QWidget* receiver, std::shared_ptr<record::WorkPro
 
 // Work on the record under way in the background (an import, a restore), for the player to
 // follow and to cancel: what it does, the games read so far, a bar that moves while it runs,
-// and Cancel, which leaves the record as it was. Window-modal over the record window, which
-// closes it once the work has ended; the program's other windows stay free. Closed any other
-// way (the window's end, Escape), it cancels the work.
+// and Cancel, which leaves the record as it was. Over the window that started the work, modal
+// to none, so that the tracker takes results meanwhile; it goes once the work has ended.
+// Closed before (the window's end), it cancels the work.
 class RecordWorkDialog : public QDialog {
     Q_OBJECT
 public:

@@ -108,8 +108,11 @@ void RestoreBackupDialog::restoreChosen() {
     // Opened here: a record that cannot be opened says so before any work begins.
     game_.record();
     auto kept = std::make_shared<std::string>();
+    // Out of the way while the work runs, so that its modality holds up no result given
+    // meanwhile; back where the copy is not restored.
+    hide();
     RecordWorkDialog::run(
-        game_, this, tr("Restore a backup - Zorvel"),
+        game_, parentWidget(), tr("Restore a backup - Zorvel"),
         tr("Restoring the record from %1. Cancel leaves the record as it was.")
             .arg(QFileInfo(platform::fromSystemPath(copy)).fileName()),
         [&backups = game_.recordBackups(), copy, kept](record::GameRecord& record,
@@ -119,10 +122,10 @@ void RestoreBackupDialog::restoreChosen() {
         [this, copy, kept](std::exception_ptr failure) {
             // Cancelled, the player chooses again or closes the dialog; a copy refused is
             // reported and the dialog stays.
-            if (record::WorkCancelled::in(failure))
-                return;
             if (failure) {
-                errors_.run([failure] { std::rethrow_exception(failure); });
+                open();
+                if (!record::WorkCancelled::in(failure))
+                    errors_.run([failure] { std::rethrow_exception(failure); });
                 return;
             }
             emit restored(QDir::toNativeSeparators(platform::fromSystemPath(copy)),

@@ -30,8 +30,9 @@ struct RecordPlace {
 class GameResults {
 public:
     // A result is added at once unless the record's work in the background holds the record:
-    // then it waits as owed, and goes in once that work ends. `recordFile` empty: no record is kept; `keptFile` empty: nothing is kept for the next
-    // start. `place` tells where the game in play stands whenever that is kept.
+    // then it waits as owed, and goes in once that work ends. `recordFile` empty: no record is
+    // kept; `keptFile` empty: nothing is kept for the next start. `place` tells where the game in
+    // play stands whenever that is kept.
     GameResults(std::string recordFile, std::string keptFile, BackgroundWork& work,
                 std::function<RecordPlace()> place,
                 record::RecordBackups::Clock clock = record::secondsNow);

@@ -90,7 +90,8 @@ void Database::stopWhen(const std::atomic<bool>* flag) {
     // felt at once, seldom enough to cost nothing.
     sqlite3_progress_handler(
         handle_, flag ? 1000 : 0,
-        flag ? +[](void* stop) { return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0; }
+        flag ? +[](void*
+                       stop) { return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0; }
              : nullptr,
         const_cast<std::atomic<bool>*>(flag));
 }

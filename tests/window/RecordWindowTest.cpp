@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <future>
+
 namespace zorvel::testing {
 namespace {
 
@@ -66,6 +68,46 @@ void recordOneWonGame(const std::string& file, const std::string& deck, const st
                                   {},
                                   "",
                                   ""});
+}
+
+// The record's background work held until released, so that what is asked of it next waits
+// behind this job: a test sees the window and the tracker while the work has not begun.
+class HeldRecordWork {
+public:
+    explicit HeldRecordWork(Game& game) : released_(release_.get_future().share()) {
+        game.recordWork().post(nullptr,
+                               [released = released_](record::GameRecord&) { released.wait(); });
+    }
+    HeldRecordWork(const HeldRecordWork&) = delete;
+    HeldRecordWork& operator=(const HeldRecordWork&) = delete;
+    ~HeldRecordWork() { release(); }
+    void release() {
+        if (!std::exchange(releasedOnce_, true))
+            release_.set_value();
+    }
+
+private:
+    std::promise<void> release_;
+    std::shared_future<void> released_;
+    bool releasedOnce_ = false;
+};
+
+// A record folder of the user's alone at `name`, which another computer shares with one won
+// game of "Quartz Deck"; the settings choose it before the window is made.
+QString shareWithAnotherComputer(FormFixture& fixture, const QString& name) {
+    const QString shared = fixture.path(name);
+    QDir().mkpath(shared);
+    QFile::setPermissions(shared,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const std::string otherRecord =
+        QFile::encodeName(fixture.path(name + "-other/g.sqlite3")).toStdString();
+    recordOneWonGame(otherRecord, "Quartz Deck", "3 Quartz Sentinel\n");
+    record::RecordFolder(QFile::encodeName(shared).toStdString(),
+                         {record::newComputerId(), "quartz-tower"})
+        .publish(otherRecord);
+    fixture.writeSettings("[ZORVEL]\r\nRecordFolder=" + QFile::encodeName(shared).toStdString() +
+                          "\r\nComputerId=" + record::newComputerId() + "\r\n");
+    return shared;
 }
 
 QWidget* openWithKey(FormFixture& fixture) {
@@ -248,11 +290,13 @@ private slots:
         auto* status = window->findChild<QLabel*>("RecordStatus");
         fixture.services.importAnswers = {other, other};
         QTest::mouseClick(importButton, Qt::LeftButton);
-        QCOMPARE(status->text(), QString("1 game added, 0 already in the record."));
-        QVERIFY(fixture.services.pointerShapes.ends_with("HN"));
+        // The work follows in the background, the window free meanwhile.
+        QVERIFY(window->findChild<QDialog*>("RecordWorkDialog"));
+        QTRY_COMPARE(status->text(), QString("1 game added, 0 already in the record."));
         QCOMPARE(table(fixture, "RecordDecks")->rowCount(), 2);
+        QTRY_VERIFY(importButton->isEnabled());
         QTest::mouseClick(importButton, Qt::LeftButton);
-        QCOMPARE(status->text(), QString("0 games added, 1 already in the record."));
+        QTRY_COMPARE(status->text(), QString("0 games added, 1 already in the record."));
         QVERIFY(fixture.services.errors.empty());
     }
 
@@ -369,6 +413,90 @@ private slots:
         QTest::mouseClick(dialog->findChild<QPushButton*>("RecordFolderLeave"), Qt::LeftButton);
         QCOMPARE(path->text(), QString("None"));
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // The window shows what the record holds at once and says what it reads; the other
+    // computer's games follow once read in the background.
+    void showsTheRecordBeforeTheOtherComputersGamesAndFollows() {
+        FormFixture fixture;
+        shareWithAnotherComputer(fixture, "Sync");
+        playTwoGames(fixture);
+        // Nothing of the background can come back before the events are next handled.
+        fixture.form().findChild<QAction*>("PopUpGames")->trigger();
+        QWidget* window = recordWindow(fixture);
+        QVERIFY(window && window->isVisible());
+        auto* status = window->findChild<QLabel*>("RecordStatus");
+        QCOMPARE(status->text(), QString::fromUtf8("Reading another computer's games\u2026"));
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        QCOMPARE(decks->rowCount(), 1);
+        QVERIFY(!window->findChild<QPushButton*>("RecordImport")->isEnabled());
+
+        QTRY_COMPARE(decks->rowCount(), 2);
+        QCOMPARE(status->text(), QString());
+        QStringList names{cellText(decks, 0, 0), cellText(decks, 1, 0)};
+        names.sort();
+        QCOMPARE(names, QStringList({"Quartz Deck", "Round Deck"}));
+        QVERIFY(window->findChild<QPushButton*>("RecordImport")->isEnabled());
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // Cancel before the import's work has begun, and while it runs: the record stays as it was.
+    void aCancelledImportLeavesTheRecordAsItWas() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const std::string other =
+            QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
+        recordOneWonGame(other, "Quartz Deck", "3 Quartz Sentinel\n");
+        HeldRecordWork held(fixture.form().game());
+        fixture.services.importAnswers = {other};
+        auto* importButton = window->findChild<QPushButton*>("RecordImport");
+        QTest::mouseClick(importButton, Qt::LeftButton);
+        QPointer<QDialog> progress = window->findChild<QDialog*>("RecordWorkDialog");
+        QVERIFY(progress && progress->isVisible());
+        QVERIFY(!importButton->isEnabled());
+        QTest::mouseClick(progress->findChild<QPushButton*>("RecordWorkCancel"), Qt::LeftButton);
+        QCOMPARE(progress->findChild<QLabel*>("RecordWorkCount")->text(), QString("Cancelling..."));
+        // The dialog stays until the work has stopped.
+        QVERIFY(progress->isVisible());
+        held.release();
+        QTRY_VERIFY(!progress);
+        QCOMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
+                 QString("Import cancelled: the record is as it was."));
+        QCOMPARE(table(fixture, "RecordDecks")->rowCount(), 1);
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("2"));
+        QVERIFY(importButton->isEnabled());
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // A result given on the tracker while an import holds the record is owed, not refused nor
+    // waited for, and is in the record with the imported games once the import ends.
+    void aResultGivenDuringAnImportIsInTheRecordAfterwards() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const std::string other =
+            QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
+        recordOneWonGame(other, "Quartz Deck", "3 Quartz Sentinel\n");
+        HeldRecordWork held(fixture.form().game());
+        fixture.services.importAnswers = {other};
+        QTest::mouseClick(window->findChild<QPushButton*>("RecordImport"), Qt::LeftButton);
+        QVERIFY(window->findChild<QDialog*>("RecordWorkDialog"));
+        fixture.form().activateWindow();
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        // The line counts the result owed with the deck's games.
+        QCOMPARE(fixture.cardDescript(), QString("Game recorded: won (2 of 3 with this deck)"));
+        QVERIFY(fixture.services.errors.empty());
+        held.release();
+        QTRY_COMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
+                     QString("1 game added, 0 already in the record."));
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        QCOMPARE(decks->rowCount(), 2);
+        int games = 0;
+        for (int row = 0; row < decks->rowCount(); ++row)
+            games += cellText(decks, row, 1).toInt();
+        QCOMPARE(games, 4);
         QVERIFY(fixture.services.errors.empty());
     }
 
