@@ -38,6 +38,39 @@ void showWhole(TMasterForm& form) {
     QCoreApplication::sendEvent(&form, &firstKey);
 }
 
+// A record folder "<prefix>shared" of the user's alone, holding the copies of `copies` other
+// computers of 10,000 games each, chosen by the settings of the program folder `program`.
+void shareRecordFolder(const std::string& prefix, int copies,
+                       const std::filesystem::path& program) {
+    const auto shared = benchFolder() / (prefix + "shared");
+    std::filesystem::create_directories(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::owner_all);
+    for (int computer = 0; computer < copies; ++computer) {
+        const std::string other =
+            (benchFolder() / (prefix + "computer-" + std::to_string(computer)) / "games.sqlite3")
+                .string();
+        otherComputersRecord(other);
+        record::RecordFolder(shared.string(),
+                             {record::newComputerId(), "Computer " + std::to_string(computer)})
+            .publish(other);
+    }
+    std::filesystem::create_directories(program);
+    std::ofstream(program / "QUILLOX.INI") << "[ZORVEL]\nRecordFolder=" << shared.string()
+                                           << "\nComputerId=" << record::newComputerId() << "\n";
+}
+
+// The window of a program in `program`, shown whole.
+std::unique_ptr<TMasterForm> shownForm(services::DummyServices& services,
+                                       const std::filesystem::path& program) {
+    std::filesystem::create_directories(program);
+    auto form =
+        std::make_unique<TMasterForm>(FormServices{services, services, services, services, services,
+                                                   services, services, services, services},
+                                      (program / "zorvel").string(), "/nowhere/Zorvel.hlp");
+    showWhole(*form);
+    return form;
+}
+
 std::string sixtyCardDeck() {
     std::string content;
     for (int card = 0; card < 20; ++card)
@@ -113,28 +146,9 @@ public:
         std::filesystem::create_directories(own.parent_path());
         std::filesystem::copy_file(filledRecord(), own,
                                    std::filesystem::copy_options::overwrite_existing);
-        const auto shared = benchFolder() / "shared";
-        std::filesystem::create_directories(shared);
-        std::filesystem::permissions(shared, std::filesystem::perms::owner_all);
-        for (int computer = 0; computer < 3; ++computer) {
-            const std::string other =
-                (benchFolder() / ("computer-" + std::to_string(computer)) / "games.sqlite3")
-                    .string();
-            otherComputersRecord(other);
-            record::RecordFolder(shared.string(),
-                                 {record::newComputerId(), "Computer " + std::to_string(computer)})
-                .publish(other);
-        }
         const auto program = benchFolder() / "shared-program";
-        std::filesystem::create_directories(program);
-        std::ofstream(program / "QUILLOX.INI")
-            << "[ZORVEL]\nRecordFolder=" << shared.string()
-            << "\nComputerId=" << record::newComputerId() << "\n";
-        form_ = std::make_unique<TMasterForm>(FormServices{services_, services_, services_,
-                                                           services_, services_, services_,
-                                                           services_, services_, services_},
-                                              (program / "zorvel").string(), "/nowhere/Zorvel.hlp");
-        showWhole(*form_);
+        shareRecordFolder("", 3, program);
+        form_ = shownForm(services_, program);
     }
 
     // Opened, painted and closed again; false where it could not be.
@@ -199,30 +213,9 @@ public:
         std::filesystem::copy_file(filledRecord(), record_,
                                    std::filesystem::copy_options::overwrite_existing);
         const auto program = benchFolder() / (name + "-program");
-        std::filesystem::create_directories(program);
-        if (sharedCopies > 0) {
-            const auto shared = benchFolder() / (name + "-shared");
-            std::filesystem::create_directories(shared);
-            std::filesystem::permissions(shared, std::filesystem::perms::owner_all);
-            for (int computer = 0; computer < sharedCopies; ++computer) {
-                const std::string other =
-                    (benchFolder() / (name + "-computer-" + std::to_string(computer)) /
-                     "games.sqlite3")
-                        .string();
-                otherComputersRecord(other);
-                record::RecordFolder(shared.string(), {record::newComputerId(),
-                                                       "Computer " + std::to_string(computer)})
-                    .publish(other);
-            }
-            std::ofstream(program / "QUILLOX.INI")
-                << "[ZORVEL]\nRecordFolder=" << shared.string()
-                << "\nComputerId=" << record::newComputerId() << "\n";
-        }
-        form_ = std::make_unique<TMasterForm>(FormServices{services_, services_, services_,
-                                                           services_, services_, services_,
-                                                           services_, services_, services_},
-                                              (program / "zorvel").string(), "/nowhere/Zorvel.hlp");
-        showWhole(*form_);
+        if (sharedCopies > 0)
+            shareRecordFolder(name + "-", sharedCopies, program);
+        form_ = shownForm(services_, program);
         services_.dialogAnswers.push_back(sixtyCardDeck());
         form_->OpenButtonClick();
     }

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <future>
+#include <optional>
 
 namespace zorvel::testing {
 namespace {
@@ -122,6 +123,20 @@ QWidget* openWithKey(FormFixture& fixture) {
 QWidget* openAfterTwoGames(FormFixture& fixture) {
     playTwoGames(fixture);
     return openWithKey(fixture);
+}
+
+// The window after two games, with an import of another record's won game of "Quartz Deck"
+// asked for while the record's background work is `held`: it waits behind it until released.
+QWidget* importBehindHeldWork(FormFixture& fixture, std::optional<HeldRecordWork>& held) {
+    QWidget* window = openAfterTwoGames(fixture);
+    if (!window)
+        return nullptr;
+    const std::string other = QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
+    recordOneWonGame(other, "Quartz Deck", "3 Quartz Sentinel\n");
+    held.emplace(fixture.form().game());
+    fixture.services.importAnswers = {other};
+    QTest::mouseClick(window->findChild<QPushButton*>("RecordImport"), Qt::LeftButton);
+    return window;
 }
 
 } // namespace
@@ -441,18 +456,14 @@ private slots:
         QVERIFY(fixture.services.errors.empty());
     }
 
-    // Cancel before the import's work has begun, and while it runs: the record stays as it was.
+    // Cancel while the import waits for its turn: it stops before it reads or writes anything
+    // (a Cancel while it writes: RecordImportTest.ACancelAddsNothing).
     void aCancelledImportLeavesTheRecordAsItWas() {
         FormFixture fixture;
-        QWidget* window = openAfterTwoGames(fixture);
+        std::optional<HeldRecordWork> held;
+        QWidget* window = importBehindHeldWork(fixture, held);
         QVERIFY(window);
-        const std::string other =
-            QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
-        recordOneWonGame(other, "Quartz Deck", "3 Quartz Sentinel\n");
-        HeldRecordWork held(fixture.form().game());
-        fixture.services.importAnswers = {other};
         auto* importButton = window->findChild<QPushButton*>("RecordImport");
-        QTest::mouseClick(importButton, Qt::LeftButton);
         QPointer<QDialog> progress = window->findChild<QDialog*>("RecordWorkDialog");
         QVERIFY(progress && progress->isVisible());
         QVERIFY(!importButton->isEnabled());
@@ -460,7 +471,7 @@ private slots:
         QCOMPARE(progress->findChild<QLabel*>("RecordWorkCount")->text(), QString("Cancelling..."));
         // The dialog stays until the work has stopped.
         QVERIFY(progress->isVisible());
-        held.release();
+        held->release();
         QTRY_VERIFY(!progress);
         QCOMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
                  QString("Import cancelled: the record is as it was."));
@@ -474,21 +485,15 @@ private slots:
     // waited for, and is in the record with the imported games once the import ends.
     void aResultGivenDuringAnImportIsInTheRecordAfterwards() {
         FormFixture fixture;
-        QWidget* window = openAfterTwoGames(fixture);
+        std::optional<HeldRecordWork> held;
+        QWidget* window = importBehindHeldWork(fixture, held);
         QVERIFY(window);
-        const std::string other =
-            QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
-        recordOneWonGame(other, "Quartz Deck", "3 Quartz Sentinel\n");
-        HeldRecordWork held(fixture.form().game());
-        fixture.services.importAnswers = {other};
-        QTest::mouseClick(window->findChild<QPushButton*>("RecordImport"), Qt::LeftButton);
-        QVERIFY(window->findChild<QDialog*>("RecordWorkDialog"));
         fixture.form().activateWindow();
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
         // The line counts the result owed with the deck's games.
         QCOMPARE(fixture.cardDescript(), QString("Game recorded: won (2 of 3 with this deck)"));
         QVERIFY(fixture.services.errors.empty());
-        held.release();
+        held->release();
         QTRY_COMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
                      QString("1 game added, 0 already in the record."));
         QTableWidget* decks = table(fixture, "RecordDecks");
