@@ -109,7 +109,9 @@ void RecordWorkDialog::finish() {
 
 void RecordWorkDialog::showCount() {
     const std::size_t done = progress_->done();
+    // Work that counts no games (a restore) shows none.
     count_->setText(progress_->cancelled() ? tr("Cancelling...")
+                    : done == 0            ? QString()
                     : done == 1            ? tr("1 game read")
                                            : tr("%1 games read").arg(done));
 }

@@ -278,7 +278,7 @@ std::string RecordBackups::restore(GameRecord& record, const std::string& copy,
                           ": it is not a folder of the user's alone. Nothing was restored");
     // A copy the record cannot take leaves nothing behind, not even the record kept aside.
     GameRecord::checkCopy(copy);
-    stepOf(progress);
+    stopIfCancelled(progress);
     const std::string stamped =
         folder_ + stem_ + std::string(BeforeRestore) + utcFileStamp(clock_());
     std::string kept = stamped + std::string(CopyExtension);
@@ -290,7 +290,7 @@ std::string RecordBackups::restore(GameRecord& record, const std::string& copy,
         throw RecordError(std::string(error.what()) + ". Nothing was restored");
     }
     // Cancelled meanwhile: the record stands, and its copy kept aside with it.
-    stepOf(progress);
+    stopIfCancelled(progress);
     record.replaceContentWith(copy);
     return kept;
 }

@@ -362,8 +362,7 @@ ImportSummary importGames(GameRecord& into, const std::string& path, WorkProgres
     std::vector<PlayedGame> games =
         isDatabase(path) ? gamesOfRecord(path, progress) : gamesOfCsv(path, progress);
     // A Cancel while the games were read: nothing written.
-    if (progress && progress->cancelled())
-        throw WorkCancelled();
+    stopIfCancelled(progress);
     identifyFirstSchemasGames(into, games);
     const std::size_t added = into.addGames(games);
     return {added, games.size() - added};

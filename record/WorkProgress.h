@@ -40,6 +40,12 @@ inline void stepOf(WorkProgress* progress) {
         progress->step();
 }
 
+// A place where work that may be followed stops once cancelled, counting nothing.
+inline void stopIfCancelled(const WorkProgress* progress) {
+    if (progress && progress->cancelled())
+        throw WorkCancelled();
+}
+
 inline bool WorkCancelled::in(std::exception_ptr failure) {
     if (!failure)
         return false;

@@ -509,9 +509,14 @@ TEST(GameTest, TheRecordsWorkInTheBackgroundHoldsResultsAndGroupsBackUntilItEnds
     Game& game = *evening.game;
     ASSERT_FALSE(game.openDeckList(evening.deckList));
     game.record();
+    std::promise<void> started;
     std::promise<void> release;
-    game.recordWork().post(
-        nullptr, [held = release.get_future().share()](record::GameRecord&) { held.wait(); });
+    game.recordWork().post(nullptr,
+                           [&started, held = release.get_future().share()](record::GameRecord&) {
+                               started.set_value();
+                               held.wait();
+                           });
+    started.get_future().wait();
     EXPECT_EQ(game.recordResult(true).sentence(), "Game recorded: won (1 of 1 with this deck)");
     EXPECT_NO_THROW(game.toggleMark(0));
     const std::string path = evening.path("data/games.sqlite3");

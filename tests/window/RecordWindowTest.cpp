@@ -75,9 +75,14 @@ void recordOneWonGame(const std::string& file, const std::string& deck, const st
 // behind this job: a test sees the window and the tracker while the work has not begun.
 class HeldRecordWork {
 public:
+    // Returns once the job holds the work.
     explicit HeldRecordWork(Game& game) : released_(release_.get_future().share()) {
-        game.recordWork().post(nullptr,
-                               [released = released_](record::GameRecord&) { released.wait(); });
+        std::promise<void> started;
+        game.recordWork().post(nullptr, [&started, released = released_](record::GameRecord&) {
+            started.set_value();
+            released.wait();
+        });
+        started.get_future().wait();
     }
     HeldRecordWork(const HeldRecordWork&) = delete;
     HeldRecordWork& operator=(const HeldRecordWork&) = delete;
