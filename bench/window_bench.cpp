@@ -357,5 +357,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     zorvel::bench::ThreeComputers::release();
     benchmark::Shutdown();
+    // Its records and copies come to hundreds of megabytes.
+    std::filesystem::remove_all(zorvel::bench::benchFolder());
     return 0;
 }
