@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -311,18 +312,27 @@ void RecordWindow::openRecord() {
                        QChar(0x2026));
         auto notices = std::make_shared<std::vector<std::string>>();
         beginRecordWork();
+        // Answered to the program's window: what the take-in has to say is said once even where
+        // this window was closed meanwhile.
         workOnRecord(
-            game_, this, nullptr,
+            game_, parentWidget(), nullptr,
             [&shared, notices](record::GameRecord& record) {
                 *notices = shared.takeInOtherComputers(record);
             },
-            [this, notices](std::exception_ptr failure) {
-                endRecordWork(failure);
+            [window = QPointer<RecordWindow>(this), &messages = services_.messages,
+             notices](std::exception_ptr failure) {
+                platform::ErrorReport errors(messages);
+                if (window)
+                    window->endRecordWork(failure);
+                else if (failure)
+                    errors.run([failure] { std::rethrow_exception(failure); });
                 // A folder's paths are the system's bytes, as the player named them.
                 for (const std::string& notice : *notices)
-                    errors_.report(ZorvelError(platform::toAnsi(platform::fromSystemPath(notice))));
-                refresh();
-                showStatus(QString());
+                    errors.report(ZorvelError(platform::toAnsi(platform::fromSystemPath(notice))));
+                if (window) {
+                    window->refresh();
+                    window->showStatus(QString());
+                }
             });
     });
 }

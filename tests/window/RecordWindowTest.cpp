@@ -389,6 +389,15 @@ private slots:
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), games);
         QVERIFY(window->findChild<QLabel*>("RecordStatus")->text().startsWith("Restored from "));
         QCOMPARE(backups.entryList({"games-before-restore-*.sqlite3"}).size(), 1);
+        // The window changes the record again once the dialog has gone, however it went.
+        auto* importButton = window->findChild<QPushButton*>("RecordImport");
+        QVERIFY(importButton->isEnabled());
+        QTest::mouseClick(window->findChild<QPushButton*>("RecordRestore"), Qt::LeftButton);
+        dialog = window->findChild<QDialog*>("RestoreBackupDialog");
+        QVERIFY(dialog && !importButton->isEnabled());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("RestoreCancel"), Qt::LeftButton);
+        QTRY_VERIFY(!dialog);
+        QVERIFY(importButton->isEnabled());
     }
 
     // The folder chosen in the record folder's dialog brings another computer's games into the
