@@ -1,5 +1,6 @@
 #include "app/RestoreBackupDialog.h"
 
+#include "app/RecordWorkDialog.h"
 #include "platform/FilePaths.h"
 #include "platform/SortedTable.h"
 #include "platform/Windows1252.h"
@@ -122,11 +123,9 @@ void RestoreBackupDialog::showCopies() {
 }
 
 QString RestoreBackupDialog::restoreQuestion(int row) {
-    int games = 0;
-    for (const record::DeckSummary& deck : game_.record().decks())
-        games += deck.tally.games;
+    const std::int64_t games = game_.record().gameCount();
     const QVariant held = copies_->item(row, CopyMade)->data(GamesRole);
-    const auto gamesText = [](qlonglong count) {
+    const auto gamesText = [](std::int64_t count) {
         return count == 1 ? tr("1 game") : tr("%1 games").arg(count);
     };
     const QString copyGames = held.isValid() ? gamesText(held.toLongLong()) : tr("cannot be read");
@@ -143,12 +142,35 @@ void RestoreBackupDialog::restoreChosen() {
     if (row < 0)
         return;
     const std::string copy = copies_->item(row, 0)->data(PathRole).toByteArray().toStdString();
+    // Opened here: a record that cannot be opened says so before any work begins.
+    game_.record();
     if (!messages_.askYesNo(platform::toAnsi(restoreQuestion(row))))
         return;
-    const std::string kept = game_.recordBackups().restore(game_.record(), copy);
-    emit restored(QDir::toNativeSeparators(platform::fromSystemPath(copy)),
-                  QDir::toNativeSeparators(platform::fromSystemPath(kept)));
-    accept();
+    auto kept = std::make_shared<std::string>();
+    // Out of the way while the work runs, so that its modality holds up no result given
+    // meanwhile; back where the copy is not restored.
+    hide();
+    RecordWorkDialog::run(
+        game_, parentWidget(), tr("Restore a backup - Zorvel"),
+        tr("Restoring the record from %1. Cancel leaves the record as it was.")
+            .arg(QFileInfo(platform::fromSystemPath(copy)).fileName()),
+        [&backups = game_.recordBackups(), copy, kept](record::GameRecord& record,
+                                                       record::WorkProgress& progress) {
+            *kept = backups.restore(record, copy, &progress);
+        },
+        [this, copy, kept](std::exception_ptr failure) {
+            // Cancelled, the player chooses again or closes the dialog; a copy refused is
+            // reported and the dialog stays.
+            if (failure) {
+                open();
+                if (!record::WorkCancelled::in(failure))
+                    errors_.run([failure] { std::rethrow_exception(failure); });
+                return;
+            }
+            emit restored(QDir::toNativeSeparators(platform::fromSystemPath(copy)),
+                          QDir::toNativeSeparators(platform::fromSystemPath(*kept)));
+            accept();
+        });
 }
 
 } // namespace zorvel

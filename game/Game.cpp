@@ -107,6 +107,10 @@ void Game::finish(std::int32_t top, std::int32_t left) {
     // player's other computers follows the record; the settings are written whatever it comes
     // to.
     std::optional<record::RecordError> unrecorded;
+    // Work on the record still under way in the background (an import the player left) ends
+    // first: what it changed is published, and the results it held back go in.
+    results_.recordWork().settle();
+    results_.recordWorkEnded();
     keepOwedGroupsQuietly();
     try {
         results_.bringRecordUpToDate();
@@ -270,6 +274,10 @@ void Game::groupsChanged() {
 
 void Game::keepOwedGroups() {
     if (!groupsOwed_)
+        return;
+    // The background's work holds the record: the groups follow once it ends.
+    const std::unique_lock writing = results_.recordWork().tryWriting();
+    if (!writing)
         return;
     results_.record().keepDeckGroups(deck_->DeckName, recordGroupsOf(deck_->Groups, true));
     groupsOwed_ = false;
@@ -448,7 +456,7 @@ ResultLine Game::recordResult(bool won) {
     const std::string deckName = game.deckName;
     resetFor(number);
     results_.add(number, std::move(game));
-    const record::Tally tally = results_.record().deckTally(deckName);
+    const record::Tally tally = results_.deckTally(deckName);
     const std::string result = won ? "won" : "lost";
     const std::string count = std::to_string(tally.won) + " of " + std::to_string(tally.games);
     return {{"Game recorded: " + result + " (" + count + " with this deck)",
@@ -484,15 +492,23 @@ record::GameRecord& Game::record() {
     return results_.record();
 }
 
+void Game::recordWorkEnded() {
+    results_.recordWorkEnded();
+    keepOwedGroupsQuietly();
+}
+
 std::optional<std::string> Game::takeRecordNotice() {
     return results_.takeNotice();
 }
 
 std::optional<settings::WindowPlace> Game::gamesWindowPlace() const {
+    if (gamesWindowPlace_)
+        return gamesWindowPlace_;
     return settings::readGamesWindowPlace(settings_.snapshot());
 }
 
 void Game::storeGamesWindowPlace(const settings::WindowPlace& place) {
+    gamesWindowPlace_ = place;
     store_.store(settings::ZorvelSection, settings::gamesWindowPlaceValues(place));
 }
 
