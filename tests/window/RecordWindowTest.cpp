@@ -51,12 +51,17 @@ QString cellText(QTableWidget* table, int row, int column) {
     return table->item(row, column) ? table->item(row, column)->text() : QString();
 }
 
-// Two games of "Round Deck": won with one card drawn, then lost with none.
-void playTwoGames(FormFixture& fixture) {
+// A deck list opened in the expanded window, and its first row drawn.
+void openAndDrawTheFirstRow(FormFixture& fixture, const QString& name, const QByteArray& list) {
     fixture.create();
     fixture.click("ExpandButton");
-    fixture.openDeckList("Round Deck.txt", RoundDeck);
+    fixture.openDeckList(name, list);
     fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+}
+
+// Two games of "Round Deck": won with one card drawn, then lost with none.
+void playTwoGames(FormFixture& fixture) {
+    openAndDrawTheFirstRow(fixture, "Round Deck.txt", RoundDeck);
     fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
     fixture.key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
 }
@@ -120,6 +125,26 @@ QString shareWithAnotherComputer(FormFixture& fixture, const QString& name) {
     fixture.writeSettings("[ZORVEL]\r\nRecordFolder=" + QFile::encodeName(shared).toStdString() +
                           "\r\nComputerId=" + record::newComputerId() + "\r\n");
     return shared;
+}
+
+// The next menu that shows, which runs its own loop, answered from a timer: its item `item`
+// chosen with Return, its items' texts and keys given to `offered` first.
+void answerTheNextMenu(QObject* owner, int item, QStringList* offered = nullptr) {
+    auto* answer = new QTimer(owner);
+    QObject::connect(answer, &QTimer::timeout, answer, [answer, item, offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        answer->deleteLater();
+        if (offered) {
+            offered->clear();
+            for (const QAction* action : menu->actions())
+                *offered << action->text() + "\t" + action->shortcut().toString();
+        }
+        menu->setActiveAction(menu->actions().at(item));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    answer->start(10);
 }
 
 QWidget* openWithKey(FormFixture& fixture) {
@@ -211,10 +236,7 @@ private slots:
     // after them, the whole list in the cell's tooltip however narrow its column.
     void theCardsDrawnInPlayComeFirst() {
         FormFixture fixture;
-        fixture.create();
-        fixture.click("ExpandButton");
-        fixture.openDeckList("Base Deck.txt", "1 Beta HQ\r\n4 Ember Drake\r\n");
-        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+        openAndDrawTheFirstRow(fixture, "Base Deck.txt", "1 Beta HQ\r\n4 Ember Drake\r\n");
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(openWithKey(fixture));
         QTableWidget* games = table(fixture, "RecordGames");
@@ -407,30 +429,15 @@ private slots:
         QTableWidget* games = table(fixture, "RecordGames");
         QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
         QStringList offered;
-        // The menu runs its own loop: it is read and answered from a timer once it shows.
-        const auto answerMenu = [&](int item) {
-            auto* answer = new QTimer(games);
-            QObject::connect(answer, &QTimer::timeout, answer, [answer, item, &offered] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                if (!menu)
-                    return;
-                answer->deleteLater();
-                offered.clear();
-                for (const QAction* action : menu->actions())
-                    offered << action->text() + "\t" + action->shortcut().toString();
-                menu->setActiveAction(menu->actions().at(item));
-                QTest::keyClick(menu, Qt::Key_Return);
-            });
-            answer->start(10);
-            QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
-        };
-        answerMenu(1);
+        answerTheNextMenu(games, 1, &offered);
+        QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
         QCOMPARE(offered.mid(0, 4),
                  QStringList({"&Delete game\tDel", "Edit &note\tF2", "\t", "Sort by Ended\t"}));
         QTRY_VERIFY(games->findChild<QLineEdit*>());
         QTest::keyClick(games->findChild<QLineEdit*>(), Qt::Key_Escape);
         QTRY_VERIFY(games->hasFocus());
-        answerMenu(0);
+        answerTheNextMenu(games, 0);
+        QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
         record::GameRecord record(record::GameRecord::userDatabase());
         QTRY_COMPARE(int(record.games("Round Deck").size()), 1);
         // The row stays found by its end, however narrow the window.
@@ -510,17 +517,7 @@ private slots:
         QVERIFY(cards->hasFocus());
         // "Sort by Drawn in", the second item of the table's menu, twice: most drawn first.
         for (int time = 0; time < 2; ++time) {
-            // The menu runs its own loop: it is answered from a timer once it shows.
-            auto* answer = new QTimer(cards);
-            QObject::connect(answer, &QTimer::timeout, answer, [answer] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                if (!menu)
-                    return;
-                answer->deleteLater();
-                menu->setActiveAction(menu->actions().at(1));
-                QTest::keyClick(menu, Qt::Key_Return);
-            });
-            answer->start(10);
+            answerTheNextMenu(cards, 1);
             QTRY_VERIFY(cards->hasFocus());
             QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
         }
