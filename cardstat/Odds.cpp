@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace zorvel {
@@ -156,6 +158,7 @@ public:
         }
         trim();
     }
+    bool isZero() const { return limbs_.empty(); }
     friend int compare(const Natural& a, const Natural& b) {
         if (a.limbs_.size() != b.limbs_.size())
             return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
@@ -221,107 +224,266 @@ std::int64_t chanceWithinTurns(std::int32_t copies, std::int32_t cardsLeft, int 
 
 namespace {
 
-// Adds to `sum` the ways to draw `drawn` cards that take t of them from some groups, in ways[t]
-// ways, and the other drawn - t from the `rest` cards outside those groups: ways[t] * C(rest,
-// drawn - t) for each t.
-void addDrawsWithTheRest(Natural& sum, const std::vector<Natural>& ways, std::int64_t rest,
-                         std::int64_t drawn) {
-    Natural outside(1); // C(rest, k)
-    for (std::int64_t k = 0; k <= drawn && k <= rest; ++k) {
-        if (k > 0) {
-            outside *= static_cast<std::uint32_t>(rest - k + 1);
-            outside.divideExactly(static_cast<std::uint32_t>(k));
-        }
-        const std::int64_t fromGroups = drawn - k;
-        if (fromGroups < static_cast<std::int64_t>(ways.size()))
-            sum.addProduct(ways[static_cast<std::size_t>(fromGroups)], outside);
-    }
+Natural product(const Natural& a, const Natural& b) {
+    Natural result;
+    result.addProduct(a, b);
+    return result;
 }
 
-// The draws that meet every need, by inclusion-exclusion over the sets of groups left below their
-// needs: the draws of the sets of an even count (the empty set's being every draw) less those of
-// an odd count, the two sums kept apart as unsigned numbers until the end.
-class MissedNeeds {
+// C(n, k), 0 outside 0 <= k <= n; the work grows with the smaller of k and n - k.
+Natural binomial(std::int64_t n, std::int64_t k) {
+    if (k < 0 || k > n)
+        return Natural();
+    k = std::min(k, n - k);
+    Natural value(1); // C(n - k + i, i)
+    for (std::int64_t i = 1; i <= k; ++i) {
+        value *= static_cast<std::uint32_t>(n - k + i);
+        value.divideExactly(static_cast<std::uint32_t>(i));
+    }
+    return value;
+}
+
+// A group's count drawn from now to its deadline, X, judged by lo <= X <= hi.
+struct Bounded {
+    std::int64_t left = 0;
+    std::int64_t deadline = 0;
+    std::int64_t lo = 0;
+    std::int64_t hi = 0;
+};
+
+// One group's part of the product whose expectation the chance is: alone + sign * [X in bounds].
+struct Factor {
+    Bounded bounds;
+    bool alone = false; // whether the factor holds a 1 beside the bounded part
+    bool negative = false;
+};
+
+// The draws of the turns, as segments between the deadlines: the ways to draw them, each
+// segment's cards chosen from what the earlier ones left, counted by what they held of the
+// tracked groups, each group kept within its bounds up to its deadline.
+class NestedDraws {
 public:
-    MissedNeeds(const std::vector<GroupNeed>& groups, std::int64_t drawn) : drawn_(drawn) {
-        for (const GroupNeed& group : groups) {
-            left_.push_back(group.left);
-            std::vector<Natural>& row = belowNeed_.emplace_back();
-            Natural ways(1); // C(left, x)
-            for (std::int32_t x = 0; x < group.need; ++x) {
-                if (x > 0) {
-                    ways *= static_cast<std::uint32_t>(group.left - x + 1);
-                    ways.divideExactly(static_cast<std::uint32_t>(x));
-                }
-                row.push_back(ways);
-            }
+    NestedDraws(std::int64_t cardsLeft, std::vector<std::int64_t> ends)
+        : cardsLeft_(cardsLeft), ends_(std::move(ends)) {}
+
+    // Every way to draw the segments.
+    Natural everyDraw() {
+        Natural ways(1);
+        std::int64_t start = 0;
+        for (const std::int64_t end : ends_) {
+            ways = product(ways, choose(cardsLeft_ - start, end - start));
+            start = end;
         }
+        return ways;
     }
 
-    Natural meetingEveryNeed(const Natural& everyDraw, std::int64_t cardsLeft) {
-        evenSets_ = everyDraw;
-        oddSets_ = Natural();
-        addSetsFrom(0, {Natural(1)}, cardsLeft, false);
-        return evenSets_ - oddSets_;
+    // The ways in which every tracked group's count by its deadline lies within its bounds.
+    Natural withinBounds(const std::vector<Bounded>& tracked) {
+        std::vector<std::size_t> strides;
+        std::size_t states = 1;
+        for (const Bounded& group : tracked) {
+            strides.push_back(states);
+            states *= static_cast<std::size_t>(group.hi + 1);
+        }
+        std::vector<Natural> ways(states);
+        ways[0] = Natural(1);
+        std::vector<std::int64_t> counts(tracked.size());
+        const auto countsOf = [&](std::size_t state) {
+            for (std::size_t g = 0; g < tracked.size(); ++g)
+                counts[g] = static_cast<std::int64_t>(state / strides[g]) % (tracked[g].hi + 1);
+        };
+        const auto keepWithinBoundsAt = [&](std::int64_t end) {
+            for (std::size_t state = 0; state < states; ++state) {
+                countsOf(state);
+                for (std::size_t g = 0; g < tracked.size(); ++g)
+                    if (tracked[g].deadline == end && counts[g] < tracked[g].lo)
+                        ways[state] = Natural();
+            }
+        };
+        keepWithinBoundsAt(0);
+        std::int64_t start = 0;
+        for (const std::int64_t end : ends_) {
+            const std::int64_t length = end - start;
+            std::vector<std::size_t> active;
+            for (std::size_t g = 0; g < tracked.size(); ++g)
+                if (tracked[g].deadline >= end)
+                    active.push_back(g);
+            std::vector<Natural> next(states);
+            std::vector<std::int64_t> taken(active.size());
+            for (std::size_t state = 0; state < states; ++state) {
+                if (ways[state].isZero())
+                    continue;
+                countsOf(state);
+                std::int64_t others = cardsLeft_ - start;
+                for (const std::size_t g : active)
+                    others -= tracked[g].left - counts[g];
+                // Every count each active group may still take, as an odometer.
+                std::fill(taken.begin(), taken.end(), 0);
+                while (true) {
+                    std::int64_t fromGroups = 0;
+                    std::size_t target = state;
+                    Natural way = ways[state];
+                    for (std::size_t i = 0; i < active.size(); ++i) {
+                        const std::size_t g = active[i];
+                        fromGroups += taken[i];
+                        target += static_cast<std::size_t>(taken[i]) * strides[g];
+                        if (taken[i] > 0)
+                            way = product(way, choose(tracked[g].left - counts[g], taken[i]));
+                    }
+                    if (fromGroups <= length && !way.isZero())
+                        next[target].addProduct(way, choose(others, length - fromGroups));
+                    std::size_t i = 0;
+                    for (; i < active.size(); ++i) {
+                        const std::size_t g = active[i];
+                        if (counts[g] + ++taken[i] <= tracked[g].hi)
+                            break;
+                        taken[i] = 0;
+                    }
+                    if (i == active.size())
+                        break;
+                }
+            }
+            ways = std::move(next);
+            keepWithinBoundsAt(end);
+            start = end;
+        }
+        Natural sum;
+        for (const Natural& way : ways)
+            sum.addProduct(way, Natural(1));
+        return sum;
     }
 
 private:
-    // Every set of the groups from `next` on joined to a set whose draws of t cards from its
-    // groups number ways[t], with `rest` cards outside it and `oddCount` telling its count.
-    void addSetsFrom(std::size_t next, const std::vector<Natural>& ways, std::int64_t rest,
-                     bool oddCount) {
-        for (std::size_t group = next; group < belowNeed_.size(); ++group) {
-            const std::vector<Natural>& row = belowNeed_[group];
-            // More than `drawn` cards from the groups is no draw at all.
-            std::vector<Natural> joined(
-                std::min(ways.size() + row.size() - 1, static_cast<std::size_t>(drawn_) + 1));
-            for (std::size_t t = 0; t < ways.size(); ++t)
-                for (std::size_t x = 0; x < row.size() && t + x < joined.size(); ++x)
-                    joined[t + x].addProduct(ways[t], row[x]);
-            const std::int64_t joinedRest = rest - left_[group];
-            addDrawsWithTheRest(oddCount ? evenSets_ : oddSets_, joined, joinedRest, drawn_);
-            addSetsFrom(group + 1, joined, joinedRest, !oddCount);
-        }
+    const Natural& choose(std::int64_t n, std::int64_t k) {
+        const auto found = binomials_.find({n, k});
+        if (found != binomials_.end())
+            return found->second;
+        return binomials_.emplace(std::pair{n, k}, binomial(n, k)).first->second;
     }
 
-    std::int64_t drawn_;
-    std::vector<std::int64_t> left_;
-    std::vector<std::vector<Natural>> belowNeed_; // C(left, x) for each x below the group's need
-    Natural evenSets_;
-    Natural oddSets_;
+    std::int64_t cardsLeft_;
+    std::vector<std::int64_t> ends_; // the segments' last turns, rising, none of them 0
+    std::map<std::pair<std::int64_t, std::int64_t>, Natural> binomials_;
 };
+
+// The count a group's condition asks of the draws to come, [lo, hi], hi -1 for no bound.
+std::pair<std::int64_t, std::int64_t> askedOfTheDraws(const GroupPlan& group) {
+    const std::int64_t rest = std::int64_t(group.count) - std::max<std::int32_t>(group.drawn, 0);
+    switch (group.condition) {
+    case Condition::AtLeast:
+        return {std::max<std::int64_t>(rest, 0), -1};
+    case Condition::Exactly:
+        return {rest, rest};
+    case Condition::AtMost:
+        return {0, rest};
+    }
+    return {0, -1};
+}
 
 } // namespace
 
+bool planMet(const GroupPlan& group) {
+    return group.condition == Condition::AtLeast && askedOfTheDraws(group).first == 0;
+}
+
+std::int64_t chanceOfPlans(const std::vector<GroupPlan>& groups, std::int32_t cardsLeft, int turns,
+                           PlanJoin join) {
+    const std::int64_t deck = std::max<std::int32_t>(cardsLeft, 0);
+    const std::int64_t drawn = std::clamp<std::int64_t>(turns, 0, deck);
+    const bool all = join == PlanJoin::All;
+    // Each group's bounds on the count it draws by its deadline, within what it can draw.
+    std::vector<Bounded> bounded;
+    std::int64_t inGroups = 0;
+    for (const GroupPlan& group : groups) {
+        Bounded bounds;
+        bounds.left = std::max<std::int32_t>(group.left, 0);
+        bounds.deadline =
+            group.deadline >= 1 ? std::min<std::int64_t>(group.deadline, deck) : drawn;
+        const auto [lo, hi] = askedOfTheDraws(group);
+        bounds.lo = lo;
+        const std::int64_t most = std::min(bounds.left, bounds.deadline);
+        bounds.hi = hi < 0 ? most : std::min(hi, most);
+        bounded.push_back(bounds);
+        inGroups += bounds.left;
+    }
+    if (inGroups > deck) {
+        // No count of the deck is to be believed: a condition holds where the draws allow it.
+        std::int64_t needs = 0;
+        std::int64_t latest = 0;
+        bool eachPossible = true;
+        bool onePossible = false;
+        for (const Bounded& bounds : bounded) {
+            const bool possible = bounds.lo <= bounds.hi;
+            eachPossible = eachPossible && possible;
+            onePossible = onePossible || possible;
+            needs += bounds.lo;
+            latest = std::max(latest, bounds.deadline);
+        }
+        return (all ? eachPossible && needs <= latest : onePossible) ? 1000 : 0;
+    }
+    // All is the expectation of the product of the conditions' indicators; Any is 1 less that of
+    // the product of their complements. An unbounded "at least lo" is 1 - [X <= lo - 1].
+    std::vector<Factor> factors;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const Bounded& bounds = bounded[g];
+        const bool atLeast = groups[g].condition == Condition::AtLeast;
+        Factor factor;
+        if (atLeast) {
+            factor.bounds = {bounds.left, bounds.deadline, 0, std::min(bounds.lo - 1, bounds.hi)};
+            factor.alone = all;
+            factor.negative = all;
+        } else {
+            factor.bounds = bounds;
+            factor.alone = !all;
+            factor.negative = !all;
+        }
+        const Bounded& b = factor.bounds;
+        const bool never = b.lo > b.hi;
+        const bool always = b.lo <= 0 && b.hi >= std::min(b.left, b.deadline);
+        if (never || always) {
+            const int value = (factor.alone ? 1 : 0) + (always ? (factor.negative ? -1 : 1) : 0);
+            if (value == 0)
+                return all ? 0 : 1000;
+            continue; // a factor of 1
+        }
+        factors.push_back(factor);
+    }
+    std::vector<std::int64_t> ends;
+    for (const Factor& factor : factors)
+        if (factor.bounds.deadline > 0)
+            ends.push_back(factor.bounds.deadline);
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    NestedDraws draws(deck, ends);
+    const Natural everyDraw = draws.everyDraw();
+    // The sets of factors whose bounded parts are taken, the others giving their 1; a set's sign
+    // is that of its negative parts.
+    Natural positive;
+    Natural negative;
+    std::vector<Bounded> tracked;
+    const auto addSets = [&](const auto& self, std::size_t next, bool negativeSet) -> void {
+        if (next == factors.size()) {
+            (negativeSet ? negative : positive).addProduct(draws.withinBounds(tracked), Natural(1));
+            return;
+        }
+        const Factor& factor = factors[next];
+        if (factor.alone)
+            self(self, next + 1, negativeSet);
+        tracked.push_back(factor.bounds);
+        self(self, next + 1, negativeSet != factor.negative);
+        tracked.pop_back();
+    };
+    addSets(addSets, 0, false);
+    const Natural held = positive - negative;
+    return thousandths(all ? held : everyDraw - held, everyDraw);
+}
+
 std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::int32_t cardsLeft,
                                      int turns) {
-    std::vector<GroupNeed> needed;
+    std::vector<GroupPlan> plans;
     for (const GroupNeed& group : groups)
-        if (group.need >= 1)
-            needed.push_back(group);
-    if (needed.empty())
-        return 1000;
-    if (turns < 1 || cardsLeft < 1)
-        return 0;
-    const std::int64_t drawn = std::min<std::int64_t>(turns, cardsLeft);
-    std::int64_t inGroups = 0;
-    std::int64_t needs = 0;
-    for (const GroupNeed& group : needed) {
-        if (group.left < group.need)
-            return 0;
-        inGroups += group.left;
-        needs += group.need;
-    }
-    if (needs > drawn)
-        return 0;
-    // Counts past the deck, as totals that wrapped around give, leave no card outside the groups;
-    // chanceWithinTurns has every draw a copy for copies past the deck likewise.
-    if (inGroups > cardsLeft)
-        return 1000;
-    Natural everyDraw; // C(N, n)
-    addDrawsWithTheRest(everyDraw, {Natural(1)}, cardsLeft, drawn);
-    return thousandths(MissedNeeds(needed, drawn).meetingEveryNeed(everyDraw, cardsLeft),
-                       everyDraw);
+        plans.push_back({group.left, 0, Condition::AtLeast, group.need, 0});
+    return chanceOfPlans(plans, cardsLeft, turns);
 }
 
 std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft, std::int32_t need) {

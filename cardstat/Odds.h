@@ -35,6 +35,38 @@ struct GroupNeed {
 std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::int32_t cardsLeft,
                                      int turns);
 
+// How a group's count is judged: at least, exactly or at most `count` cards of it.
+enum class Condition { AtLeast, Exactly, AtMost };
+
+// A group of the player's plan as the game stands: its cards left, its cards this game has drawn
+// (the start-of-game cards among them), its condition over the two together, and the turn from
+// now by which the condition is to hold (0: by the turns asked).
+struct GroupPlan {
+    std::int32_t left = 0;
+    std::int32_t drawn = 0;
+    Condition condition = Condition::AtLeast;
+    std::int32_t count = 1;
+    int deadline = 0;
+};
+
+// Whether the cards drawn already meet the condition for good: at least as many as it asks.
+bool planMet(const GroupPlan& group);
+
+// Every group's condition at once, or one of them at least.
+enum class PlanJoin { All, Any };
+
+// The chance, in tenths of a percent rounded half to even, that by `turns` turns (one card a
+// turn, without replacement; the whole deck once the turns pass the cards left) every group, or
+// any one of them, meets its condition, each by its own deadline where it has one. The groups
+// are disjoint. A condition the drawn cards meet for good holds whatever the draws; with no group
+// at all, All is 1000 and Any 0. Groups holding more cards than the deck (totals that wrapped
+// around) are taken to fill every draw, and meet what the draws allow. Exact for every count up
+// to 2^31 - 1: the draws up to each deadline nest, so the chance is a sum over what the earlier
+// draws held of each group, within its condition; the work grows with the groups, their
+// conditions and the turns, never with the cards left.
+std::int64_t chanceOfPlans(const std::vector<GroupPlan>& groups, std::int32_t cardsLeft, int turns,
+                           PlanJoin join = PlanJoin::All);
+
 // The expected turn of the need-th copy, need * (N + 1) / (c + 1), in tenths rounded half to
 // even; -1 with fewer copies than the need, a need below 1 or no card left.
 std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft,
