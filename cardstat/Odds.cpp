@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -366,18 +367,21 @@ private:
     std::map<std::pair<std::int64_t, std::int64_t>, Natural> binomials_;
 };
 
-// The count a group's condition asks of the draws to come, [lo, hi], hi -1 for no bound.
+constexpr std::int64_t NoBound = std::numeric_limits<std::int64_t>::max();
+
+// The count a group's condition asks of the draws to come, [lo, hi], hi the largest number for
+// no bound.
 std::pair<std::int64_t, std::int64_t> askedOfTheDraws(const GroupPlan& group) {
     const std::int64_t rest = std::int64_t(group.count) - std::max<std::int32_t>(group.drawn, 0);
     switch (group.condition) {
     case Condition::AtLeast:
-        return {std::max<std::int64_t>(rest, 0), -1};
+        return {std::max<std::int64_t>(rest, 0), NoBound};
     case Condition::Exactly:
         return {rest, rest};
     case Condition::AtMost:
         return {0, rest};
     }
-    return {0, -1};
+    return {0, NoBound};
 }
 
 } // namespace
@@ -402,7 +406,7 @@ std::int64_t chanceOfPlans(const std::vector<GroupPlan>& groups, std::int32_t ca
         const auto [lo, hi] = askedOfTheDraws(group);
         bounds.lo = lo;
         const std::int64_t most = std::min(bounds.left, bounds.deadline);
-        bounds.hi = hi < 0 ? most : std::min(hi, most);
+        bounds.hi = std::min(hi, most);
         bounded.push_back(bounds);
         inGroups += bounds.left;
     }
@@ -413,7 +417,7 @@ std::int64_t chanceOfPlans(const std::vector<GroupPlan>& groups, std::int32_t ca
         bool eachPossible = true;
         bool onePossible = false;
         for (const Bounded& bounds : bounded) {
-            const bool possible = bounds.lo <= bounds.hi;
+            const bool possible = bounds.hi >= 0 && bounds.lo <= bounds.hi;
             eachPossible = eachPossible && possible;
             onePossible = onePossible || possible;
             needs += bounds.lo;
@@ -438,7 +442,7 @@ std::int64_t chanceOfPlans(const std::vector<GroupPlan>& groups, std::int32_t ca
             factor.negative = !all;
         }
         const Bounded& b = factor.bounds;
-        const bool never = b.lo > b.hi;
+        const bool never = b.hi < 0 || b.lo > b.hi;
         const bool always = b.lo <= 0 && b.hi >= std::min(b.left, b.deadline);
         if (never || always) {
             const int value = (factor.alone ? 1 : 0) + (always ? (factor.negative ? -1 : 1) : 0);
