@@ -505,17 +505,26 @@ std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft, st
 }
 
 std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft, std::int32_t need) {
+    return oddsOverTheNextTurns(GroupPlan{copies, 0, Condition::AtLeast, need, 0}, cardsLeft);
+}
+
+std::string oddsOverTheNextTurns(const GroupPlan& group, std::int32_t cardsLeft) {
+    const bool met = planMet(group);
     if (cardsLeft < 1)
-        return {};
-    const std::vector<GroupNeed> card{{copies, need}};
+        return met ? "Met" : "";
+    const std::vector<GroupPlan> plan{group};
     const std::string dot = " \xB7 ";
-    std::string text = "Next turn " + tenthsText(chanceToMeetWithinTurns(card, cardsLeft, 1)) + "%";
+    std::string text = met ? "Met" + dot : "";
+    text += "Next turn " + tenthsText(chanceOfPlans(plan, cardsLeft, 1)) + "%";
     for (int turns : {2, 3, 5})
         text += dot + std::to_string(turns) + " turns " +
-                tenthsText(chanceToMeetWithinTurns(card, cardsLeft, turns)) + "%";
-    const std::int64_t expected = expectedTurnsTenths(copies, cardsLeft, need);
-    if (expected >= 0)
-        text += dot + "expected in " + tenthsText(expected) + " turns";
+                tenthsText(chanceOfPlans(plan, cardsLeft, turns)) + "%";
+    if (group.condition == Condition::AtLeast && !met) {
+        const std::int64_t expected =
+            expectedTurnsTenths(group.left, cardsLeft, group.count - std::max(group.drawn, 0));
+        if (expected >= 0)
+            text += dot + "expected in " + tenthsText(expected) + " turns";
+    }
     return text;
 }
 

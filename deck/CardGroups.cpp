@@ -90,6 +90,16 @@ std::int32_t CardGroups::leftIn(const RowList& deck, int number) const {
     return left;
 }
 
+std::int32_t CardGroups::drawnIn(const RowList& drawn, int number) const {
+    number = numberWithin(number);
+    std::int32_t count = 0;
+    // The drawn list may hold a name on many rows: its rows are read, not its names looked up.
+    for (int row = 0; row < drawn.count(); ++row)
+        if (const TDeck& card = drawn.entry(row); groupOf(card.CardName) == number)
+            count = wrappingAdd(count, std::max(0, card.Count));
+    return count;
+}
+
 void CardGroups::keepOnlyCardsOf(const RowList& fullDeck) {
     std::erase_if(members_,
                   [&fullDeck](const auto& member) { return fullDeck.findName(member.first) < 0; });

@@ -58,6 +58,8 @@ public:
 
     // The cards left of a group in `deck`.
     std::int32_t leftIn(const RowList& deck, int number) const;
+    // The cards of a group in the drawn list `drawn`: what this game has drawn of it.
+    std::int32_t drawnIn(const RowList& drawn, int number) const;
     // A card no longer in the deck list leaves its group.
     void keepOnlyCardsOf(const RowList& fullDeck);
 

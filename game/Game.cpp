@@ -205,24 +205,27 @@ std::optional<std::string> Game::groupLine() const {
     if (!deck_->Groups.hasCards(currentGroup_))
         return std::nullopt;
     const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
-    const std::int32_t left = deck_->groupLeft(currentGroup_);
-    const std::int64_t chance = chanceToMeetWithinTurns({{left, group.need}}, deck_->CardsLeft, 1);
+    const GroupPlan plan = groupPlan(*deck_, currentGroup_);
+    const std::int64_t chance = chanceOfPlans({plan}, deck_->CardsLeft, 1);
     // A long name is cut, so that the figures stay in the narrow line.
     constexpr std::size_t ShownName = 16;
     const std::string name =
         group.name.size() <= ShownName ? group.name : group.name.substr(0, ShownName - 1) + "\x85";
-    std::string line = name + ": " + std::to_string(left) + " left";
+    std::string line = name + ": " + std::to_string(plan.left) + " left";
     if (group.need > 1)
         line += ", needs " + std::to_string(group.need);
+    if (planMet(plan))
+        line += ", met";
+    else if (plan.drawn > 0)
+        line += ", " + std::to_string(plan.drawn) + " drawn";
     return line + ". Next turn: " + tenthsText(chance) + "%";
 }
 
 std::string Game::groupOddsText() const {
     if (!options_.oddsTurns || !deck_->Groups.hasCards(currentGroup_))
         return {};
-    const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
-    return group.name + ": " +
-           oddsOverTheNextTurns(deck_->groupLeft(currentGroup_), deck_->CardsLeft, group.need);
+    return deck_->Groups.group(currentGroup_).name + ": " +
+           oddsOverTheNextTurns(groupPlan(*deck_, currentGroup_), deck_->CardsLeft);
 }
 
 bool Game::groupsBelongToRecord() const {

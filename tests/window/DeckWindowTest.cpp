@@ -553,13 +553,18 @@ private slots:
         QCOMPARE(cellText(4, 0), QString("All groups"));
         // three cards needed in two turns
         QCOMPARE(cellText(4, 3), QString("0.0%"));
+        QCOMPARE(cellText(5, 0), QString("Any group"));
+        // neither need in two turns: none of Group 1 and at most one of Group 2, 15 of 45
+        QCOMPARE(cellText(5, 3), QString("66.7%"));
 
         fixture.key(Qt::Key_J, Qt::ControlModifier);
         auto* chart = form.findChild<QWidget*>("GroupChartWindow");
         QVERIFY(chart && chart->isVisible());
         auto* figures = chart->findChild<QTableWidget*>("GroupChartFigures");
         QCOMPARE(figures->rowCount(), 10);
-        QCOMPARE(figures->columnCount(), 3);
+        QCOMPARE(figures->columnCount(), 4);
+        QCOMPARE(figures->horizontalHeaderItem(3)->text(), QString("Any group"));
+        QCOMPARE(figures->item(1, 3)->text(), QString("66.7 %"));
         QCOMPARE(figures->horizontalHeaderItem(1)->text(), QString("Group 2 (at least 2)"));
         QCOMPARE(figures->verticalHeaderItem(1)->text(), QString("Turn 2"));
         QCOMPARE(figures->item(1, 1)->text(), QString("13.3 %"));
@@ -573,9 +578,10 @@ private slots:
 
         fixture.key(Qt::Key_G, Qt::ControlModifier); // back to the deck list
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 1));
-        QCOMPARE(figures->item(0, 1)->text(), QString("0.0 %"));
-        // C(3, 2) / C(9, 2) = 3 / 36
-        QCOMPARE(figures->item(1, 1)->text(), QString("8.3 %"));
+        // The Ember Drake drawn counts toward Group 2's two: one more of three in nine.
+        QCOMPARE(figures->item(0, 1)->text(), QString("33.3 %"));
+        // 1 - C(6, 2) / C(9, 2) = 21 / 36
+        QCOMPARE(figures->item(1, 1)->text(), QString("58.3 %"));
         chart->close();
     }
 
