@@ -181,6 +181,34 @@ BENCHMARK(fourGroupNeedsOverTenTurns)
     ->Args({10000, 600, 2})
     ->Unit(benchmark::kMicrosecond);
 
+// Target: the groups' part of the glance after a draw with four groups, each with a condition
+// and a deadline of its own, a card of each drawn, alone at turns 1 to 10, "All groups" and
+// "Any group" too: under 1 ms in a 60-card deck and under 20 ms in a 10,000-row deck (20,000
+// cards, 2,500 in each group). One group without a deadline keeps "All" and "Any" turn by turn.
+void fourPlansWithDeadlinesAfterADraw(benchmark::State& state) {
+    const auto cardsLeft = static_cast<std::int32_t>(state.range(0));
+    const auto groupSize = static_cast<std::int32_t>(state.range(1));
+    const int lastDeadline = static_cast<int>(state.range(2));
+    const std::vector<GroupPlan> plans = {{groupSize, 1, Condition::AtLeast, 3, 2},
+                                          {groupSize, 1, Condition::AtMost, 2, 3},
+                                          {groupSize, 1, Condition::Exactly, 2, 5},
+                                          {groupSize, 1, Condition::AtLeast, 3, lastDeadline}};
+    for (auto _ : state)
+        for (int turns = 1; turns <= 10; ++turns) {
+            for (const GroupPlan& plan : plans)
+                benchmark::DoNotOptimize(chanceOfPlans({plan}, cardsLeft, turns));
+            benchmark::DoNotOptimize(chanceOfPlans(plans, cardsLeft, turns, PlanJoin::All));
+            benchmark::DoNotOptimize(chanceOfPlans(plans, cardsLeft, turns, PlanJoin::Any));
+        }
+}
+BENCHMARK(fourPlansWithDeadlinesAfterADraw)
+    ->ArgNames({"cards", "group", "lastDeadline"})
+    ->Args({60, 6, 8})
+    ->Args({60, 6, 0})
+    ->Args({20000, 2500, 8})
+    ->Args({20000, 2500, 0})
+    ->Unit(benchmark::kMicrosecond);
+
 // A deck of `rows` cards of the statistics file, two copies each, loaded without an auto-draw.
 std::unique_ptr<DeckTracker> deckOfStatisticsCards(int rows) {
     std::string list;
