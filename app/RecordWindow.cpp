@@ -35,6 +35,18 @@ QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// "Group: Openers (at least 2)", "Group: Expensive (at most 1 by turn 3)"; a need that changed
+// between games as "at least 1 to 2".
+QString groupLabel(const record::GroupEffect& group) {
+    QString plan = QString::fromStdString(conditionWords(group.condition)) + " " +
+                   QString::number(group.leastNeed);
+    if (group.leastNeed != group.mostNeed)
+        plan += " to " + QString::number(group.mostNeed);
+    if (group.deadline > 0)
+        plan += " by turn " + QString::number(group.deadline);
+    return QObject::tr("Group: %1 (%2)").arg(text(group.card), plan);
+}
+
 QString percent(double rate) {
     return QString::number(std::lround(rate * 100)) + " %";
 }
@@ -408,16 +420,8 @@ void RecordWindow::showVersion() {
     // The deck's groups first: the plan for the deck before its single cards.
     int cardsRow = 0;
     for (const record::GroupEffect& group : groups)
-        platform::setRow(
-            cards_, cardsRow++,
-            effectRow(group,
-                      group.leastNeed == group.mostNeed
-                          ? tr("Group: %1 (at least %2)").arg(text(group.card)).arg(group.leastNeed)
-                          : tr("Group: %1 (at least %2 to %3)")
-                                .arg(text(group.card))
-                                .arg(group.leastNeed)
-                                .arg(group.mostNeed),
-                      greyed, groupTooFew, groupHoldsZero));
+        platform::setRow(cards_, cardsRow++,
+                         effectRow(group, groupLabel(group), greyed, groupTooFew, groupHoldsZero));
     for (const record::CardEffect& card : cards)
         platform::setRow(cards_, cardsRow++,
                          effectRow(card, text(card.card), greyed, cardTooFew, cardHoldsZero));

@@ -116,8 +116,9 @@ std::int64_t GroupGlance::chanceWithin(int turns) const {
 }
 
 GroupPlan groupPlan(const DeckTracker& deck, int number) {
-    return {deck.groupLeft(number), deck.groupDrawn(number), Condition::AtLeast,
-            deck.Groups.group(number).need, 0};
+    const CardGroups::Group& group = deck.Groups.group(number);
+    return {deck.groupLeft(number), deck.groupDrawn(number), group.condition, group.need,
+            group.deadline};
 }
 
 void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deck/CardGroups.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,9 +36,6 @@ struct GroupNeed {
 // the cards left.
 std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::int32_t cardsLeft,
                                      int turns);
-
-// How a group's count is judged: at least, exactly or at most `count` cards of it.
-enum class Condition { AtLeast, Exactly, AtMost };
 
 // A group of the player's plan as the game stands: its cards left, its cards this game has drawn
 // (the start-of-game cards among them), its condition over the two together, and the turn from

@@ -5,6 +5,27 @@
 #include <algorithm>
 
 namespace zorvel {
+namespace {
+
+constexpr std::pair<Condition, const char*> ConditionNames[] = {{Condition::AtLeast, "at least"},
+                                                                {Condition::Exactly, "exactly"},
+                                                                {Condition::AtMost, "at most"}};
+
+} // namespace
+
+std::string conditionWords(Condition condition) {
+    for (const auto& [each, words] : ConditionNames)
+        if (each == condition)
+            return words;
+    return "at least";
+}
+
+std::optional<Condition> conditionOfWords(std::string_view words) {
+    for (const auto& [each, name] : ConditionNames)
+        if (words == name)
+            return each;
+    return std::nullopt;
+}
 
 CardGroups::CardGroups() {
     for (int number = 1; number <= Count; ++number)
@@ -33,7 +54,25 @@ void CardGroups::rename(int number, std::string name) {
 }
 
 void CardGroups::setNeed(int number, std::int32_t need) {
-    groups_[index(number)].need = std::clamp<std::int32_t>(need, 1, MaxNeed);
+    groups_[index(number)].need = std::clamp<std::int32_t>(need, 0, MaxNeed);
+}
+
+void CardGroups::setCondition(int number, Condition condition) {
+    // A value outside the three, as a cast could give, is the first.
+    const bool known = condition == Condition::Exactly || condition == Condition::AtMost;
+    groups_[index(number)].condition = known ? condition : Condition::AtLeast;
+}
+
+void CardGroups::setDeadline(int number, int deadline) {
+    groups_[index(number)].deadline = std::clamp(deadline, 0, MaxDeadline);
+}
+
+std::string CardGroups::planText(int number) const {
+    const Group& group = groups_[index(number)];
+    std::string text = conditionWords(group.condition) + " " + std::to_string(group.need);
+    if (group.deadline > 0)
+        text += " by turn " + std::to_string(group.deadline);
+    return text;
 }
 
 int CardGroups::groupOf(const std::string& card) const {

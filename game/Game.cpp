@@ -48,7 +48,8 @@ std::vector<record::CardGroup> recordGroupsOf(const CardGroups& groups, bool wit
             cards.push_back(utf8From1252(card));
         if (cards.empty() && !withEmpty)
             continue;
-        kept.push_back({number, utf8From1252(group.name), group.need, std::move(cards)});
+        kept.push_back({number, utf8From1252(group.name), group.need, std::move(cards),
+                        group.condition, group.deadline});
     }
     return kept;
 }
@@ -201,6 +202,16 @@ void Game::setGroupNeed(int number, std::int32_t need) {
     groupsChanged();
 }
 
+void Game::setGroupCondition(int number, Condition condition) {
+    deck_->Groups.setCondition(number, condition);
+    groupsChanged();
+}
+
+void Game::setGroupDeadline(int number, int deadline) {
+    deck_->Groups.setDeadline(number, deadline);
+    groupsChanged();
+}
+
 std::optional<std::string> Game::groupLine() const {
     if (!deck_->Groups.hasCards(currentGroup_))
         return std::nullopt;
@@ -212,8 +223,11 @@ std::optional<std::string> Game::groupLine() const {
     const std::string name =
         group.name.size() <= ShownName ? group.name : group.name.substr(0, ShownName - 1) + "\x85";
     std::string line = name + ": " + std::to_string(plan.left) + " left";
-    if (group.need > 1)
-        line += ", needs " + std::to_string(group.need);
+    // "at least 1" goes without saying.
+    if (group.condition != Condition::AtLeast || group.need != 1 || group.deadline != 0)
+        line += group.condition == Condition::AtLeast && group.deadline == 0
+                    ? ", needs " + std::to_string(group.need)
+                    : ", " + deck_->Groups.planText(currentGroup_);
     if (planMet(plan))
         line += ", met";
     else if (plan.drawn > 0)
@@ -247,6 +261,8 @@ void Game::takeGroupsFromRecord() {
     for (const record::CardGroup& group : kept) {
         groups.rename(group.number, utf8To1252(group.name).value_or(group.name));
         groups.setNeed(group.number, group.need);
+        groups.setCondition(group.number, group.condition);
+        groups.setDeadline(group.number, group.deadline);
         for (const std::string& card : group.cards)
             groups.put(utf8To1252(card).value_or(card), group.number);
     }
