@@ -112,8 +112,15 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
             row.chances[turn] = group->chanceWithin(GlanceRow::Turns[turn]);
         groupRows.push_back(row);
         const QString name = platform::fromAnsi(group->name);
+        const GroupPlan& plan = group->plan;
         const QString label =
-            group->number == 0 ? name : name + " (at least " + QString::number(group->need) + ")";
+            group->number == 0
+                ? name
+                : name + " (" +
+                      platform::fromAnsi(planText(plan.condition, plan.count, plan.deadline)) + ")";
+        const bool byDeadlines =
+            std::any_of(glance.groups.begin(), glance.groups.end(),
+                        [](const GroupGlance& each) { return each.plan.deadline > 0; });
         QStringList odds;
         for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
             odds << (turn == 0 ? "Next turn "
@@ -124,7 +131,9 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
                                                  : QString();
         const QString tip =
             group->number == 0
-                ? label + (group->met ? ": met" : "") + "\n" + odds.join(" \u00B7 ")
+                ? label + (group->met ? ": met" : "") +
+                      (byDeadlines ? ", each group by its own deadline" : "") + "\n" +
+                      odds.join(" \u00B7 ")
                 : label + ": " + QString::number(group->cards) + " left" + state + "\n" +
                       platform::fromAnsi(oddsOverTheNextTurns(group->plan, cardsLeft));
         lines.push_back({label, &groupRows.back(), {}, group->number, tip, state});

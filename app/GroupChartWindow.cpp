@@ -22,7 +22,11 @@ QString percentText(std::int64_t tenths) {
 
 QString seriesName(const GroupGlance& group) {
     const QString name = platform::fromAnsi(group.name);
-    return group.number == 0 ? name : name + " (at least " + QString::number(group.need) + ")";
+    const GroupPlan& plan = group.plan;
+    return group.number == 0
+               ? name
+               : name + " (" +
+                     platform::fromAnsi(planText(plan.condition, plan.count, plan.deadline)) + ")";
 }
 
 } // namespace

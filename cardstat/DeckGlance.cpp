@@ -147,8 +147,11 @@ void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance) {
     };
     for (const int number : deck.Groups.usedNumbers()) {
         plans.push_back(groupPlan(deck, number));
+        // Alone, a group's chance is told turn by turn; its deadline counts where it is joined.
+        GroupPlan alone = plans.back();
+        alone.deadline = 0;
         glance.groups.push_back(
-            glanceOf(number, deck.Groups.group(number).name, {plans.back()}, PlanJoin::All));
+            glanceOf(number, deck.Groups.group(number).name, {alone}, PlanJoin::All));
         glance.groups.back().plan = plans.back();
     }
     if (plans.size() < 2)

@@ -512,7 +512,9 @@ std::string oddsOverTheNextTurns(const GroupPlan& group, std::int32_t cardsLeft)
     const bool met = planMet(group);
     if (cardsLeft < 1)
         return met ? "Met" : "";
-    const std::vector<GroupPlan> plan{group};
+    // Turn by turn, whatever the deadline.
+    std::vector<GroupPlan> plan{group};
+    plan[0].deadline = 0;
     const std::string dot = " \xB7 ";
     std::string text = met ? "Met" + dot : "";
     text += "Next turn " + tenthsText(chanceOfPlans(plan, cardsLeft, 1)) + "%";

@@ -79,8 +79,9 @@ std::string tenthsText(std::int64_t tenths);
 // the expected turn of the need-th copy; empty when the deck is empty.
 std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft,
                                  std::int32_t need = 1);
-// The same for a group's plan, its drawn cards counted: "Met" first where they meet it for good,
-// and the expected turn where its condition is "at least" and not yet met.
+// The same for a group's plan, its drawn cards counted, turn by turn whatever its deadline: "Met"
+// first where they meet it for good, and the expected turn where its condition is "at least"
+// and not yet met.
 std::string oddsOverTheNextTurns(const GroupPlan& group, std::int32_t cardsLeft);
 
 } // namespace zorvel

@@ -27,6 +27,13 @@ std::optional<Condition> conditionOfWords(std::string_view words) {
     return std::nullopt;
 }
 
+std::string planText(Condition condition, std::int32_t need, int deadline) {
+    std::string text = conditionWords(condition) + " " + std::to_string(need);
+    if (deadline > 0)
+        text += " by turn " + std::to_string(deadline);
+    return text;
+}
+
 CardGroups::CardGroups() {
     for (int number = 1; number <= Count; ++number)
         groups_[index(number)].name = defaultName(number);
@@ -69,10 +76,7 @@ void CardGroups::setDeadline(int number, int deadline) {
 
 std::string CardGroups::planText(int number) const {
     const Group& group = groups_[index(number)];
-    std::string text = conditionWords(group.condition) + " " + std::to_string(group.need);
-    if (group.deadline > 0)
-        text += " by turn " + std::to_string(group.deadline);
-    return text;
+    return zorvel::planText(group.condition, group.need, group.deadline);
 }
 
 int CardGroups::groupOf(const std::string& card) const {

@@ -19,6 +19,8 @@ enum class Condition { AtLeast, Exactly, AtMost };
 std::string conditionWords(Condition condition);
 // The condition these words say, if any.
 std::optional<Condition> conditionOfWords(std::string_view words);
+// "at least 2", "at most 1 by turn 3": a group's plan as the player reads and hears it.
+std::string planText(Condition condition, std::int32_t need, int deadline);
 
 // The player's plan for a deck: up to four groups of its cards, each with a name, how many of it
 // the player needs ("at least 2 of these", "at most 1"), and the turn by which, if any. A card is
@@ -59,7 +61,7 @@ public:
     void setCondition(int number, Condition condition);
     // Kept within 0 (none) and MaxDeadline.
     void setDeadline(int number, int deadline);
-    // "at least 2", "at most 1 by turn 3": the group's plan as the player reads and hears it.
+    // The group's plan as planText says it.
     std::string planText(int number) const;
 
     // 0 for a card in no group.

@@ -216,7 +216,8 @@ std::optional<std::string> Game::groupLine() const {
     if (!deck_->Groups.hasCards(currentGroup_))
         return std::nullopt;
     const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
-    const GroupPlan plan = groupPlan(*deck_, currentGroup_);
+    GroupPlan plan = groupPlan(*deck_, currentGroup_);
+    plan.deadline = 0; // next turn, whatever the deadline
     const std::int64_t chance = chanceOfPlans({plan}, deck_->CardsLeft, 1);
     // A long name is cut, so that the figures stay in the narrow line.
     constexpr std::size_t ShownName = 16;

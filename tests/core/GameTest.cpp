@@ -386,6 +386,26 @@ TEST(GameTest, DrawnCardsCountTowardTheirGroupsNeed) {
         << "a new game has drawn nothing";
 }
 
+// A group's condition and deadline stay with the game through a restart, and with the deck in
+// the record for its next load.
+TEST(GameTest, ConditionsAndDeadlinesComeBackWithTheGameAndTheDeck) {
+    Evening evening;
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    evening.game->toggleMark(0);
+    evening.game->setGroupCondition(1, Condition::AtMost);
+    evening.game->setGroupNeed(1, 1);
+    evening.game->setGroupDeadline(1, 3);
+    EXPECT_EQ(evening.game->informationLine(-1),
+              "Group 1: 3 left, at most 1 by turn 3. Next turn: 100.0%");
+    const CardGroups planned = evening.game->groups();
+    evening.game->settleWrites();
+    evening.startGame();
+    EXPECT_TRUE(evening.game->groups() == planned) << "the kept game";
+    evening.game->reset();
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    EXPECT_EQ(evening.game->groups().planText(1), "at most 1 by turn 3") << "the record's";
+}
+
 // The player's groups: Ember Drake (3) and Quartz Sentinel (2) of 5 cards left. A card is in one
 // group at most; groups follow their cards through draws, returns, undo and redo, stay through a
 // reset and a restart, and belong to their deck: kept in the record under its name, they come

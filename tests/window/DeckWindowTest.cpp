@@ -449,6 +449,18 @@ private slots:
         fixture.key(Qt::Key_F2);
         QCOMPARE(QString::fromStdString(form.game().groups().group(1).name), QString("Drones"));
         QCOMPARE(rows->child(0)->text(QAccessible::Name), QString("Courier Drone  (3) (Drones)"));
+        // The condition and the deadline from the keyboard, shown and heard with the group.
+        fixture.key(Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(fixture.cardDescript(), QString("Current group: Drones, at most 2"));
+        fixture.key(Qt::Key_T, Qt::AltModifier);
+        fixture.key(Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(fixture.cardDescript(), QString("Current group: Drones, at most 2 by turn 2"));
+        QCOMPARE(form.game().groups().group(1).condition, Condition::AtMost);
+        fixture.key(Qt::Key_T, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(form.game().groups().group(1).deadline, 1);
+        fixture.key(Qt::Key_T, Qt::AltModifier | Qt::ShiftModifier);
+        fixture.key(Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(fixture.cardDescript(), QString("Current group: Drones, at least 2"));
         fixture.move("DeckList", QPoint(20, list->rowRect(5).bottom() + 20));
         QCOMPARE(fixture.cardDescript(), QString("Drones: 3 left, needs 2. Next turn: 0.0%"));
         fixture.key(Qt::Key_Up);
