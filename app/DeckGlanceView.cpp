@@ -135,7 +135,8 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
                       (byDeadlines ? ", each group by its own deadline" : "") + "\n" +
                       odds.join(" \u00B7 ")
                 : label + ": " + QString::number(group->cards) + " left" + state + "\n" +
-                      platform::fromAnsi(oddsOverTheNextTurns(group->plan, cardsLeft));
+                      platform::fromAnsi(oddsOverTheNextTurns(group->plan, cardsLeft)) + "\n" +
+                      platform::fromAnsi(copiesNeededText(group->plan, cardsLeft));
         lines.push_back({label, &groupRows.back(), {}, group->number, tip, state});
     }
     std::int32_t largest = 1;

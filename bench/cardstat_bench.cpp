@@ -209,6 +209,15 @@ BENCHMARK(fourPlansWithDeadlinesAfterADraw)
     ->Args({20000, 2500, 0})
     ->Unit(benchmark::kMicrosecond);
 
+// Target: "copies needed" for every row of a 60-card deck (rows of 1 to 4 copies) under 5 ms.
+void copiesNeededForEveryRow(benchmark::State& state) {
+    for (auto _ : state)
+        for (int row = 0; row < 24; ++row)
+            benchmark::DoNotOptimize(
+                copiesNeededText({1 + row % 4, 0, Condition::AtLeast, 1, 0}, 60));
+}
+BENCHMARK(copiesNeededForEveryRow)->Unit(benchmark::kMicrosecond);
+
 // A deck of `rows` cards of the statistics file, two copies each, loaded without an auto-draw.
 std::unique_ptr<DeckTracker> deckOfStatisticsCards(int rows) {
     std::string list;

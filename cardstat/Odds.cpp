@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -488,6 +489,85 @@ std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::
     for (const GroupNeed& group : groups)
         plans.push_back({group.left, 0, Condition::AtLeast, group.need, 0});
     return chanceOfPlans(plans, cardsLeft, turns);
+}
+
+std::string copiesNeededText(const GroupPlan& group, std::int32_t cardsLeft) {
+    if (cardsLeft < 1)
+        return {};
+    const int turns = group.deadline > 0 ? group.deadline : 3;
+    const std::int32_t copies = std::clamp<std::int32_t>(group.left, 0, cardsLeft);
+    const auto chanceWith = [&](std::int32_t count) {
+        GroupPlan changed = group;
+        changed.left = count;
+        changed.deadline = turns;
+        return chanceOfPlans({changed}, cardsLeft, turns);
+    };
+    const auto percent = [](std::int64_t tenths) { return tenthsText(tenths) + " %"; };
+    const auto difference = [](std::int64_t tenths) {
+        return (tenths < 0 ? "-" : "+") + tenthsText(tenths < 0 ? -tenths : tenths);
+    };
+    const std::string dot = " \xB7 ";
+    const std::int64_t now = chanceWith(copies);
+    std::string text = "With " + std::to_string(copies) + (copies == 1 ? " copy" : " copies") +
+                       " by turn " + std::to_string(turns) + ": " + percent(now);
+    if (copies < cardsLeft) {
+        const std::int64_t more = chanceWith(copies + 1);
+        text += dot + "+1 copy: " + percent(more) + " (" + difference(more - now) + ")";
+    }
+    if (copies > 0) {
+        const std::int64_t fewer = chanceWith(copies - 1);
+        text += dot + "-1 copy: " + percent(fewer) + " (" + difference(fewer - now) + ")";
+    }
+    constexpr std::int64_t Aim = 900;
+    // The fewest copies in [low, high] that reach the aim, where the chance rises with them.
+    const auto fewestRising = [&](std::int32_t low,
+                                  std::int32_t high) -> std::optional<std::int32_t> {
+        if (low > high || chanceWith(high) < Aim)
+            return std::nullopt;
+        while (low < high) {
+            const std::int32_t middle = low + (high - low) / 2;
+            if (chanceWith(middle) >= Aim)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    };
+    std::optional<std::int32_t> fewest;
+    const std::int64_t rest = std::int64_t(group.count) - std::max(group.drawn, 0);
+    switch (group.condition) {
+    case Condition::AtLeast:
+        // More copies never lower the chance to draw at least the need.
+        fewest = fewestRising(0, cardsLeft);
+        break;
+    case Condition::AtMost:
+        // Fewer copies never lower the chance to draw at most the count: none is the best.
+        if (chanceWith(0) >= Aim)
+            fewest = 0;
+        break;
+    case Condition::Exactly: {
+        // The chance of exactly `rest` of the turns' draws is positive from `rest` copies to the
+        // deck less the other draws, and rises to its top and falls there (its logarithm is
+        // concave in the copies): the top by halving, then the fewest below it.
+        const std::int64_t drawn = std::min<std::int64_t>(turns, cardsLeft);
+        if (rest < 0 || rest > drawn)
+            break;
+        std::int32_t low = static_cast<std::int32_t>(rest);
+        std::int32_t high = static_cast<std::int32_t>(cardsLeft - (drawn - rest));
+        while (low < high) {
+            const std::int32_t middle = low + (high - low) / 2;
+            if (chanceWith(middle + 1) <= chanceWith(middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        fewest = fewestRising(static_cast<std::int32_t>(rest), low);
+        break;
+    }
+    }
+    return text + dot + "90 %" +
+           (fewest ? " with " + std::to_string(*fewest) + (*fewest == 1 ? " copy" : " copies")
+                   : ": not within the deck");
 }
 
 std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft, std::int32_t need) {

@@ -66,6 +66,13 @@ enum class PlanJoin { All, Any };
 std::int64_t chanceOfPlans(const std::vector<GroupPlan>& groups, std::int32_t cardsLeft, int turns,
                            PlanJoin join = PlanJoin::All);
 
+// How many copies a plan needs, for the deck builder and the player alike: "With 4 copies by
+// turn 3: 27.9 % \xB7 +1 copy: 34.1 % (+6.2) \xB7 -1 copy: 20.0 % (-7.9) \xB7 90 % with 7
+// copies", each other copy in the place of a card outside the group, so that the deck keeps its
+// size; by the group's deadline where it has one, else by turn 3; "90 %: not within the deck"
+// where no count of copies reaches it. Empty when the deck is empty.
+std::string copiesNeededText(const GroupPlan& group, std::int32_t cardsLeft);
+
 // The expected turn of the need-th copy, need * (N + 1) / (c + 1), in tenths rounded half to
 // even; -1 with fewer copies than the need, a need below 1 or no card left.
 std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft,

@@ -176,7 +176,12 @@ std::optional<std::string> Game::informationLine(int deckRow) {
 std::string Game::oddsText(int deckRow) const {
     if (!options_.oddsTurns || deckRow < 0 || deckRow >= deck_->DeckList.count())
         return {};
-    return oddsOverTheNextTurns(deck_->DeckList.entry(deckRow).Count, deck_->CardsLeft);
+    const std::int32_t copies = deck_->DeckList.entry(deckRow).Count;
+    const std::string odds = oddsOverTheNextTurns(copies, deck_->CardsLeft);
+    return odds.empty()
+               ? odds
+               : odds + "\n" +
+                     copiesNeededText({copies, 0, Condition::AtLeast, 1, 0}, deck_->CardsLeft);
 }
 
 void Game::toggleMark(int deckRow) {
@@ -239,8 +244,10 @@ std::optional<std::string> Game::groupLine() const {
 std::string Game::groupOddsText() const {
     if (!options_.oddsTurns || !deck_->Groups.hasCards(currentGroup_))
         return {};
+    const GroupPlan plan = groupPlan(*deck_, currentGroup_);
+    const std::string copies = copiesNeededText(plan, deck_->CardsLeft);
     return deck_->Groups.group(currentGroup_).name + ": " +
-           oddsOverTheNextTurns(groupPlan(*deck_, currentGroup_), deck_->CardsLeft);
+           oddsOverTheNextTurns(plan, deck_->CardsLeft) + (copies.empty() ? "" : "\n" + copies);
 }
 
 bool Game::groupsBelongToRecord() const {

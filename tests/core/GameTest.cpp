@@ -373,8 +373,9 @@ TEST(GameTest, DrawnCardsCountTowardTheirGroupsNeed) {
     game.draw();
     const std::string met = "Group 1: 1 left, needs 2, met. Next turn: 100.0%";
     EXPECT_EQ(game.informationLine(-1), met);
-    EXPECT_EQ(game.groupOddsText(), "Group 1: Met \xB7 Next turn 100.0% \xB7 2 turns 100.0% \xB7 "
-                                    "3 turns 100.0% \xB7 5 turns 100.0%");
+    EXPECT_EQ(game.groupOddsText().substr(0, game.groupOddsText().find('\n')),
+              "Group 1: Met \xB7 Next turn 100.0% \xB7 2 turns 100.0% \xB7 3 turns 100.0% \xB7 "
+              "5 turns 100.0%");
     EXPECT_EQ(game.groupChart().groups.at(0).chanceWithin(1), 1000);
     EXPECT_TRUE(game.groupChart().groups.at(0).met);
     game.undo();

@@ -522,5 +522,46 @@ TEST(PlanOddsTest, HugeDecksStayExactUnderEveryCondition) {
     EXPECT_EQ(chanceOfPlans({{3, 0, Condition::Exactly, 3, 10}}, 5, 1), 1000);
 }
 
+TEST(CopiesNeededTest, SaysTheChanceWithACopyMoreAndLessAndTheFewestForNinetyPercent) {
+    const std::string dot = " \xB7 ";
+    EXPECT_EQ(copiesNeededText({4, 0, Condition::AtLeast, 1, 0}, 60),
+              "With 4 copies by turn 3: 19.0 %" + dot + "+1 copy: 23.3 % (+4.3)" + dot +
+                  "-1 copy: 14.5 % (-4.5)" + dot + "90 % with 32 copies");
+    EXPECT_EQ(copiesNeededText({4, 0, Condition::AtMost, 1, 0}, 60),
+              "With 4 copies by turn 3: 99.0 %" + dot + "+1 copy: 98.4 % (-0.6)" + dot +
+                  "-1 copy: 99.5 % (+0.5)" + dot + "90 % with 0 copies");
+    const std::string never = copiesNeededText({4, 0, Condition::Exactly, 1, 0}, 60);
+    EXPECT_EQ(never.substr(never.size() - 25), "90 %: not within the deck") << never;
+    EXPECT_NE(copiesNeededText({2, 0, Condition::AtLeast, 3, 2}, 60).find("by turn 2"),
+              std::string::npos)
+        << "by the deadline";
+    EXPECT_EQ(copiesNeededText({4, 0, Condition::AtLeast, 1, 0}, 0), "");
+}
+
+// The fewest copies found by halving are the fewest a count from none up finds, for every
+// condition, count, cards drawn and deadline of small decks.
+TEST(CopiesNeededTest, TheFewestCopiesAreThoseCountedOneByOne) {
+    for (int cardsLeft = 1; cardsLeft <= 14; ++cardsLeft)
+        for (const Condition condition :
+             {Condition::AtLeast, Condition::Exactly, Condition::AtMost})
+            for (std::int32_t count = 0; count <= 3; ++count)
+                for (std::int32_t drawn = 0; drawn <= 1; ++drawn)
+                    for (int deadline : {0, 1, 2, 5, 10}) {
+                        const int turns = deadline > 0 ? deadline : 3;
+                        std::string expected = ": not within the deck";
+                        for (std::int32_t copies = 0; copies <= cardsLeft; ++copies)
+                            if (chanceOfPlans({{copies, drawn, condition, count, turns}}, cardsLeft,
+                                              turns) >= 900) {
+                                expected = " with " + std::to_string(copies) +
+                                           (copies == 1 ? " copy" : " copies");
+                                break;
+                            }
+                        const std::string text = copiesNeededText(
+                            {cardsLeft / 2, drawn, condition, count, deadline}, cardsLeft);
+                        ASSERT_EQ(text.substr(text.find("90 %") + 4), expected)
+                            << text << " in " << cardsLeft;
+                    }
+}
+
 } // namespace
 } // namespace zorvel
