@@ -974,19 +974,25 @@ std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
 
 std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
                                       const std::vector<GameSummary>& games) {
-    // By number, then condition and deadline: a group's plan.
-    using Plan = std::tuple<int, int, int>;
+    // A group's plan: its number, its cards, its condition and its deadline. A plan changed
+    // between games is a group of its own; a need changed is said as its range.
+    using Plan = std::tuple<int, std::set<std::string>, int, int>;
+    const auto planOf = [](const CardGroup& group) {
+        return Plan{group.number, std::set<std::string>(group.cards.begin(), group.cards.end()),
+                    int(group.condition), group.deadline};
+    };
     std::map<Plan, GroupEffect> effects;
-    // When the game that named each group ended: the latest game's name stands.
+    // When the game that named each plan ended, and the first game that had it.
     std::map<Plan, std::int64_t> namedAt;
+    std::map<Plan, std::int64_t> firstAt;
     for (const GameSummary& game : games)
         for (const CardGroup& group : game.groups) {
+            const Plan plan = planOf(group);
+            const std::set<std::string>& members = std::get<1>(plan);
             // A copy drawn is one entry of the drawn list; a card put back left it.
-            const std::set<std::string> members(group.cards.begin(), group.cards.end());
             const auto drawn =
                 std::count_if(game.drawn.begin(), game.drawn.end(),
                               [&members](const std::string& card) { return members.count(card); });
-            const Plan plan{group.number, int(group.condition), group.deadline};
             const auto [at, first] = effects.try_emplace(plan);
             GroupEffect& effect = at->second;
             if (first || game.ended > namedAt[plan]) {
@@ -994,8 +1000,10 @@ std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
                 effect.number = group.number;
                 effect.condition = group.condition;
                 effect.deadline = group.deadline;
+                effect.cards = group.cards;
                 namedAt[plan] = game.ended;
             }
+            firstAt[plan] = first ? game.ended : std::min(firstAt[plan], game.ended);
             effect.leastNeed = first ? group.need : std::min(effect.leastNeed, group.need);
             effect.mostNeed = first ? group.need : std::max(effect.mostNeed, group.need);
             const bool met = group.condition == Condition::AtMost    ? drawn <= group.need
@@ -1005,12 +1013,26 @@ std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
             ++tally.games;
             tally.won += game.won ? 1 : 0;
         }
-    for (const CardGroup& group : kept)
-        for (auto& [plan, effect] : effects)
-            if (std::get<0>(plan) == group.number)
-                effect.card = group.name;
-    std::vector<GroupEffect> byNumber;
+    // The deck's own name for a group stands for the plan it has now, or where no game had that
+    // plan yet, for the latest plan of its number.
+    for (const CardGroup& group : kept) {
+        auto named = effects.find(planOf(group));
+        if (named == effects.end())
+            for (auto each = effects.begin(); each != effects.end(); ++each)
+                if (std::get<0>(each->first) == group.number &&
+                    (named == effects.end() || namedAt[each->first] > namedAt[named->first]))
+                    named = each;
+        if (named != effects.end())
+            named->second.card = group.name;
+    }
+    std::vector<std::pair<std::pair<int, std::int64_t>, GroupEffect>> ordered;
     for (auto& [plan, effect] : effects)
+        ordered.push_back({{std::get<0>(plan), firstAt[plan]}, std::move(effect)});
+    // By number, each number's plans in the order the games first had them.
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<GroupEffect> byNumber;
+    for (auto& [order, effect] : ordered)
         byNumber.push_back(std::move(effect));
     return byNumber;
 }

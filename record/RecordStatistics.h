@@ -67,10 +67,13 @@ struct CardEffect {
 // which it was not, over the games that had the group at their start; `card` is its name.
 struct GroupEffect : CardEffect {
     int number = 1;
-    // A group of one number under another condition or deadline is a plan of its own: its own
-    // effect. The record knows no turns: a deadline's need is judged over the whole game.
+    // A group of one number with other cards, another condition or another deadline is a plan of
+    // its own: its own effect, its own name. The record knows no turns: a deadline's need is judged
+    // over the whole game.
     Condition condition = Condition::AtLeast;
     int deadline = 0;
+    // Its cards, as its latest game had them.
+    std::vector<std::string> cards;
     // The fewest and the most its games needed: a need changed between games is said as such.
     std::int32_t leastNeed = 1;
     std::int32_t mostNeed = 1;

@@ -438,8 +438,9 @@ TEST_F(GameRecordTest, VersionsShowWhatChanged) {
 
 // Eight games worked by hand, two groups: "at least 1 of Ember Drake, Null Field" (group 1) and
 // "at least 2 of Orbital Lance, Quartz Sentinel" (group 2, which game 6 had as "at least 1 of
-// Orbital Lance"). A game speaks of a group only when it had the group at its start; a copy
-// drawn counts once for each copy; a need that changed between games is given as its range.
+// Orbital Lance": a plan of its own). A game speaks of a group only when it had the group at its
+// start; a copy drawn counts once for each copy; a group whose cards changed between games is a
+// row of its own.
 struct GroupRow {
     int number;
     std::string name;
@@ -521,15 +522,17 @@ TEST_P(GroupsTest, CountTheGamesThatHadTheGroupByWhetherItsNeedWasMet) {
 INSTANTIATE_TEST_SUITE_P(
     Records, GroupsTest,
     ::testing::Values(
-        // Group 1 is named as the deck keeps it, group 2 as its latest game had it.
-        GroupsCase{
-            "EveryVersion",
-            std::nullopt,
-            {{1, "Early plays", 1, 1, {4, 3}, {2, 1}}, {2, "Late game", 1, 2, {3, 2}, {3, 1}}}},
-        GroupsCase{
-            "TheFirstVersion",
-            0,
-            {{1, "Early plays", 1, 1, {3, 2}, {2, 1}}, {2, "Finishers", 1, 2, {2, 1}, {2, 1}}}},
+        // Group 1 is named as the deck keeps it, each plan of group 2 as its latest game had it.
+        GroupsCase{"EveryVersion",
+                   std::nullopt,
+                   {{1, "Early plays", 1, 1, {4, 3}, {2, 1}},
+                    {2, "Late game", 2, 2, {2, 2}, {3, 1}},
+                    {2, "Finishers", 1, 1, {1, 0}, {0, 0}}}},
+        GroupsCase{"TheFirstVersion",
+                   0,
+                   {{1, "Early plays", 1, 1, {3, 2}, {2, 1}},
+                    {2, "Late game", 2, 2, {1, 1}, {2, 1}},
+                    {2, "Finishers", 1, 1, {1, 0}, {0, 0}}}},
         GroupsCase{
             "TheSecondVersion",
             1,
