@@ -40,10 +40,11 @@ GroupChartWindow::GroupChartWindow(QWidget* tracker) : QWidget(tracker, Qt::Wind
     setFont(QGuiApplication::font());
 
     auto* explanation =
-        new QLabel(tr("The chance to have drawn at least each group's need by each turn, the "
-                      "cards this game has drawn counted, one card a turn from the deck as it "
-                      "stands now. \"All groups\" meets every group's need, \"Any group\" "
-                      "one of them at least."),
+        new QLabel(tr("The chance to meet each group's plan (at least, exactly or at most its "
+                      "need) by each turn, the cards this game has drawn counted, one card a turn "
+                      "from the deck as it stands now. \"All groups\" meets every group's plan, "
+                      "each by its own deadline where it has one, \"Any group\" one of them at "
+                      "least."),
                    this);
     explanation->setWordWrap(true);
     chart_ = new platform::ChanceChart(this);
