@@ -248,9 +248,10 @@ void glanceAfterADraw(benchmark::State& state) {
 }
 BENCHMARK(glanceAfterADraw)->Unit(benchmark::kMicrosecond);
 
-// Target: the glance's groups part after a draw (four groups each needing 3, their chances and
-// all of them together at turns 1 to 10) takes under 1 ms in a 60-card deck (30 rows of two, a
-// group of three rows each) and under 20 ms in a 10,000-row deck (5,000 rows in the groups).
+// Target: the glance's groups part after a draw (four groups each needing 3, or each with a
+// condition and a deadline of its own, their chances, all of them and any of them at turns 1 to
+// 10) takes under 1 ms in a 60-card deck (30 rows of two, a group of three rows each) and under
+// 20 ms in a 10,000-row deck (5,000 rows in the groups).
 void groupsPartAfterADraw(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const auto loaded = deckOfStatisticsCards(rows);
@@ -260,6 +261,15 @@ void groupsPartAfterADraw(benchmark::State& state) {
         deck.Groups.put(deck.DeckList.entry(row).CardName, 1 + row % CardGroups::Count);
     for (int number = 1; number <= CardGroups::Count; ++number)
         deck.Groups.setNeed(number, CardGroups::MaxNeed);
+    if (state.range(1) != 0) {
+        // Each with a condition and a deadline of its own.
+        deck.Groups.setCondition(2, Condition::AtMost);
+        deck.Groups.setNeed(2, 2);
+        deck.Groups.setCondition(3, Condition::Exactly);
+        deck.Groups.setNeed(3, 2);
+        for (int number = 1; number <= CardGroups::Count; ++number)
+            deck.Groups.setDeadline(number, 1 + 2 * number);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         deck.DeckList.setSelected(rows - 1);
@@ -274,7 +284,13 @@ void groupsPartAfterADraw(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(groupsPartAfterADraw)->Arg(30)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(groupsPartAfterADraw)
+    ->ArgNames({"rows", "planned"})
+    ->Args({30, 0})
+    ->Args({10000, 0})
+    ->Args({30, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zorvel::bench

@@ -141,8 +141,14 @@ void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance) {
                 join == PlanJoin::All ? group.met && planMet(plan) : group.met || planMet(plan);
         }
         group.standing = chanceOfPlans(of, left, 0, join);
-        for (int turn = 1; turn <= turns; ++turn)
-            group.chances.push_back(chanceOfPlans(of, left, turn, join));
+        // Groups each by its own deadline give one chance whatever the turn.
+        const bool byDeadlines = std::all_of(
+            of.begin(), of.end(), [](const GroupPlan& plan) { return plan.deadline > 0; });
+        if (byDeadlines)
+            group.chances.assign(std::size_t(turns), group.standing);
+        else
+            for (int turn = 1; turn <= turns; ++turn)
+                group.chances.push_back(chanceOfPlans(of, left, turn, join));
         return group;
     };
     for (const int number : deck.Groups.usedNumbers()) {

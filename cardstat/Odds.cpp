@@ -161,6 +161,8 @@ public:
         trim();
     }
     bool isZero() const { return limbs_.empty(); }
+    // Zero, keeping the room it had.
+    void clear() { limbs_.clear(); }
     friend int compare(const Natural& a, const Natural& b) {
         if (a.limbs_.size() != b.limbs_.size())
             return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
@@ -312,6 +314,10 @@ public:
                     active.push_back(g);
             std::vector<Natural> next(states);
             std::vector<std::int64_t> taken(active.size());
+            // Kept between the steps so that their room is made once.
+            Natural fromTheGroups;
+            Natural scratch;
+            std::vector<const Natural*> fromTheRest;
             for (std::size_t state = 0; state < states; ++state) {
                 if (ways[state].isZero())
                     continue;
@@ -319,21 +325,50 @@ public:
                 std::int64_t others = cardsLeft_ - start;
                 for (const std::size_t g : active)
                     others -= tracked[g].left - counts[g];
+                // C(others, length - t) for each t the groups take, looked up once a state.
+                fromTheRest.assign(static_cast<std::size_t>(std::min<std::int64_t>(length, 12)) + 1,
+                                   nullptr);
                 // Every count each active group may still take, as an odometer.
                 std::fill(taken.begin(), taken.end(), 0);
                 while (true) {
                     std::int64_t fromGroups = 0;
                     std::size_t target = state;
-                    Natural way = ways[state];
+                    bool anyTaken = false;
                     for (std::size_t i = 0; i < active.size(); ++i) {
                         const std::size_t g = active[i];
                         fromGroups += taken[i];
                         target += static_cast<std::size_t>(taken[i]) * strides[g];
-                        if (taken[i] > 0)
-                            way = product(way, choose(tracked[g].left - counts[g], taken[i]));
+                        if (taken[i] == 0)
+                            continue;
+                        const Natural& fromGroup = choose(tracked[g].left - counts[g], taken[i]);
+                        if (anyTaken) {
+                            scratch.clear();
+                            scratch.addProduct(fromTheGroups, fromGroup);
+                            std::swap(scratch, fromTheGroups);
+                        } else {
+                            fromTheGroups = fromGroup;
+                        }
+                        anyTaken = true;
                     }
-                    if (fromGroups <= length && !way.isZero())
-                        next[target].addProduct(way, choose(others, length - fromGroups));
+                    if (fromGroups <= length && !(anyTaken && fromTheGroups.isZero())) {
+                        const Natural* rest = nullptr;
+                        if (static_cast<std::size_t>(fromGroups) < fromTheRest.size()) {
+                            const Natural*& known =
+                                fromTheRest[static_cast<std::size_t>(fromGroups)];
+                            if (!known)
+                                known = &choose(others, length - fromGroups);
+                            rest = known;
+                        } else {
+                            rest = &choose(others, length - fromGroups);
+                        }
+                        if (anyTaken) {
+                            scratch.clear();
+                            scratch.addProduct(ways[state], fromTheGroups);
+                            next[target].addProduct(scratch, *rest);
+                        } else {
+                            next[target].addProduct(ways[state], *rest);
+                        }
+                    }
                     std::size_t i = 0;
                     for (; i < active.size(); ++i) {
                         const std::size_t g = active[i];

@@ -228,17 +228,18 @@ std::optional<std::string> Game::groupLine() const {
     constexpr std::size_t ShownName = 16;
     const std::string name =
         group.name.size() <= ShownName ? group.name : group.name.substr(0, ShownName - 1) + "\x85";
+    const bool needOnly = group.condition == Condition::AtLeast && group.deadline == 0;
     std::string line = name + ": " + std::to_string(plan.left) + " left";
     // "at least 1" goes without saying.
-    if (group.condition != Condition::AtLeast || group.need != 1 || group.deadline != 0)
-        line += group.condition == Condition::AtLeast && group.deadline == 0
-                    ? ", needs " + std::to_string(group.need)
-                    : ", " + deck_->Groups.planText(currentGroup_);
+    if (needOnly && group.need != 1)
+        line += ", needs " + std::to_string(group.need);
     if (planMet(plan))
         line += ", met";
     else if (plan.drawn > 0)
         line += ", " + std::to_string(plan.drawn) + " drawn";
-    return line + ". Next turn: " + tenthsText(chance) + "%";
+    line += ". Next turn: " + tenthsText(chance) + "%";
+    // Another plan follows the figure, which the narrow line keeps in sight.
+    return needOnly ? line : line + " (" + deck_->Groups.planText(currentGroup_) + ")";
 }
 
 std::string Game::groupOddsText() const {

@@ -397,7 +397,7 @@ TEST(GameTest, ConditionsAndDeadlinesComeBackWithTheGameAndTheDeck) {
     evening.game->setGroupNeed(1, 1);
     evening.game->setGroupDeadline(1, 3);
     EXPECT_EQ(evening.game->informationLine(-1),
-              "Group 1: 3 left, at most 1 by turn 3. Next turn: 100.0%");
+              "Group 1: 3 left. Next turn: 100.0% (at most 1 by turn 3)");
     const CardGroups planned = evening.game->groups();
     evening.game->settleWrites();
     evening.startGame();

@@ -594,6 +594,13 @@ private slots:
         QCOMPARE(figures->item(0, 1)->text(), QString("33.3 %"));
         // 1 - C(6, 2) / C(9, 2) = 21 / 36
         QCOMPARE(figures->item(1, 1)->text(), QString("58.3 %"));
+        // A condition shows with the group, in the glance and in the chart's table.
+        fixture.key(Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(figures->horizontalHeaderItem(1)->text(), QString("Group 2 (exactly 2)"));
+        // one more of three in nine next turn, and no third by then
+        QCOMPARE(figures->item(0, 1)->text(), QString("33.3 %"));
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(cellText(3, 0), QString("Group 2 (exactly 2)"));
         chart->close();
     }
 
