@@ -49,7 +49,7 @@ void SingleInstance::acceptConnections() {
     if (!listening_)
         return;
     while (held_ < InstanceChannel::MaxHeldConnections)
-        if (std::shared_ptr<InstanceChannel::Incoming> incoming = channel_.acceptFromUser())
+        if (std::unique_ptr<InstanceChannel::Incoming> incoming = channel_.acceptFromUser())
             hold(std::move(incoming));
         else
             break;
@@ -66,37 +66,41 @@ void SingleInstance::acceptConnections() {
     }
 }
 
-void SingleInstance::hold(std::shared_ptr<InstanceChannel::Incoming> incoming) {
+void SingleInstance::hold(std::unique_ptr<InstanceChannel::Incoming> incoming) {
     ++held_;
     struct Held {
+        std::unique_ptr<InstanceChannel::Incoming> incoming;
         Notifier* reading = nullptr;
         bool answered = false;
-        bool gone = false;
     };
     const auto held = std::make_shared<Held>();
-    // The connection goes with its watch.
+    held->incoming = std::move(incoming);
+    // Closed at once, so that its descriptor is free for the next connection; the watch goes
+    // first, and later.
     const auto drop = [this, held] {
-        if (held->gone)
+        if (!held->incoming)
             return;
-        held->gone = true;
-        held->reading->blockSignals(true);
+        held->reading->setEnabled(false);
         held->reading->deleteLater();
+        held->incoming.reset();
         --held_;
         acceptConnections();
     };
-    held->reading = watch(incoming->waitHandle(), [this, incoming, held, drop] {
-        const auto message = incoming->readMore();
+    held->reading = watch(held->incoming->waitHandle(), [this, held, drop] {
+        if (!held->incoming)
+            return;
+        const auto message = held->incoming->readMore();
         if (!message)
             return;
         // Kept open until the start has read the answer and gone: a pipe closed at once may
         // take the answer with it.
         if (!held->answered && *message && isAbsolutePathOrNothing(**message)) {
             held->answered = true;
-            incoming->answer();
+            held->incoming->answer();
             emit handedOver(QByteArray::fromStdString(**message));
             return;
         }
-        // Read once: the watch goes with the message.
+        // Read once: the connection goes with the message.
         drop();
     });
     held->reading->setParent(this);

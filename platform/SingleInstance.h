@@ -56,7 +56,7 @@ private:
     void acceptConnections();
     // Reads the connection's message until it has been answered and the start has gone, for
     // HoldMilliseconds at most.
-    void hold(std::shared_ptr<InstanceChannel::Incoming> incoming);
+    void hold(std::unique_ptr<InstanceChannel::Incoming> incoming);
 
     std::string folder_;
     InstanceChannel channel_;

@@ -16,9 +16,22 @@
 #include <cstdio>
 #include <memory>
 #ifndef Q_OS_WIN
+#include <QDateTime>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string_view>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 #endif
 
 namespace zorvel::testing {
@@ -97,6 +110,135 @@ void takeHandedOverFiles(platform::SingleInstance& running, TMasterForm& form) {
         [&form](const QByteArray& file) { form.showForSecondStart(file.toStdString()); });
 }
 
+#ifndef Q_OS_WIN
+// A connection to the channel that sends nothing; -1 when it could not be made.
+int idleConnection(const std::string& socketPath) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the other end has closed the connection.
+bool closedByPeer(int fd) {
+    pollfd waiting{fd, POLLIN, 0};
+    char byte = 0;
+    return ::poll(&waiting, 1, 0) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+// The sockets a process holds open.
+int socketsOf(qint64 pid) {
+    const QString folder = QStringLiteral("/proc/%1/fd/").arg(pid);
+    int sockets = 0;
+    for (const QString& name : QDir(folder).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const std::string link = QFile::encodeName(folder + name).toStdString();
+        if (::readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+            std::string_view(target).substr(0, 7) == "socket:")
+            ++sockets;
+    }
+    return sockets;
+}
+
+int descriptorsOf(qint64 pid) {
+    return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                                .entryList(QDir::System | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+// The program itself in a process of its own, its calls of accept4 written down by strace
+// with their times: the running Zorvel whose channel a test floods.
+class TracedProgram {
+public:
+    explicit TracedProgram(const QString& strace) {
+        QDir(folder_.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(run(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::copy(QStringLiteral(ZORVEL_PROGRAM), folder_.filePath(QStringLiteral("zorvel")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), run());
+        environment.insert(QStringLiteral("HOME"), folder_.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                           folder_.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"),
+                           folder_.filePath(QStringLiteral("state")));
+        process_.setProcessEnvironment(environment);
+        process_.start(strace,
+                       {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-ttt"),
+                        QStringLiteral("-e"), QStringLiteral("trace=accept4"), QStringLiteral("-o"),
+                        log(), folder_.filePath(QStringLiteral("zorvel"))});
+    }
+    ~TracedProgram() {
+        if (pid_ > 0)
+            ::kill(static_cast<pid_t>(pid_), SIGKILL);
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    QString run() const { return folder_.filePath(QStringLiteral("run")); }
+    std::string socketPath() const {
+        return QFile::encodeName(run() + QStringLiteral("/zorvel.socket")).toStdString();
+    }
+    QString log() const { return folder_.filePath(QStringLiteral("accepts.log")); }
+
+    // The program's process, known from a connection to its channel once it listens.
+    qint64 pid() {
+        if (pid_ == 0 && QFileInfo::exists(run() + QStringLiteral("/zorvel.socket"))) {
+            const int fd = idleConnection(socketPath());
+            ucred peer{};
+            socklen_t size = sizeof peer;
+            if (fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
+                pid_ = peer.pid;
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return pid_;
+    }
+
+    // Ends the program as the session's end does, and waits for strace to write it all down.
+    bool end() {
+        ::kill(static_cast<pid_t>(pid_), SIGTERM);
+        pid_ = 0;
+        return process_.waitForFinished(30000);
+    }
+
+    // The calls of accept4 between two moments (seconds since 1970), and how many failed for
+    // want of descriptors.
+    std::pair<int, int> acceptsBetween(double from, double to) const {
+        QFile file(log());
+        if (!file.open(QIODevice::ReadOnly))
+            return {-1, -1};
+        int calls = 0;
+        int outOfDescriptors = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() < 3 || !line.contains("accept4("))
+                continue;
+            const double at = words[1].toDouble();
+            if (at < from || at > to)
+                continue;
+            ++calls;
+            outOfDescriptors += line.contains("EMFILE");
+        }
+        return {calls, outOfDescriptors};
+    }
+
+private:
+    QTemporaryDir folder_;
+    QProcess process_;
+    qint64 pid_ = 0;
+};
+
+double now() {
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+#endif
+
 } // namespace
 
 class SingleInstanceTest : public QObject {
@@ -146,6 +288,67 @@ private slots:
                 QFile::Permissions());
         // Found by the next start.
         QVERIFY(secondStart(folder, {}));
+    }
+#endif
+
+#ifndef Q_OS_WIN
+    // A flood of idle connections from the user's own processes, with the program's descriptors
+    // run out: the program holds a few connections at a time, drops each after a few seconds,
+    // never calls accept again and again for a connection it cannot take, and still takes a
+    // real start's file afterwards.
+    void aFloodOfIdleConnectionsNeverSpinsTheProgram() {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is not installed: the program's calls of accept cannot be counted");
+        TracedProgram program(strace);
+        QTRY_VERIFY_WITH_TIMEOUT(program.pid() > 0, 30000);
+        const qint64 pid = program.pid();
+        QTest::qWait(500);
+        const int idle = socketsOf(pid);
+
+        std::vector<int> flood;
+        const auto closeFlood = [&flood] {
+            for (const int fd : flood)
+                ::close(fd);
+            flood.clear();
+        };
+        const auto openFlood = [&flood, &program] {
+            for (int connection = 0; connection < 40; ++connection)
+                flood.push_back(idleConnection(program.socketPath()));
+            return std::find(flood.begin(), flood.end(), -1) == flood.end();
+        };
+        QVERIFY(openFlood());
+        // Held at most so many at once.
+        QTRY_COMPARE_WITH_TIMEOUT(socketsOf(pid), idle + 16, 5000);
+        QTest::qWait(500);
+        QCOMPARE(socketsOf(pid), idle + 16);
+        // Each dropped after a while, unanswered.
+        QTRY_VERIFY_WITH_TIMEOUT(closedByPeer(flood.front()), 10000);
+        closeFlood();
+        QTRY_COMPARE_WITH_TIMEOUT(socketsOf(pid), idle, 10000);
+
+        // Room for a few connections more, then none.
+        rlimit limit{};
+        QCOMPARE(::prlimit(static_cast<pid_t>(pid), RLIMIT_NOFILE, nullptr, &limit), 0);
+        limit.rlim_cur = static_cast<rlim_t>(descriptorsOf(pid) + 3);
+        QVERIFY2(::prlimit(static_cast<pid_t>(pid), RLIMIT_NOFILE, &limit, nullptr) == 0,
+                 std::strerror(errno));
+        const double from = now();
+        QVERIFY(openFlood());
+        QTRY_VERIFY_WITH_TIMEOUT(socketsOf(pid) > idle, 5000);
+        QTest::qWait(2000);
+        const double to = now();
+        closeFlood();
+        // A start after the flood hands its file over.
+        QVERIFY(secondStart(QFile::encodeName(program.run()).toStdString(),
+                            ZORVEL_EXAMPLES "/Ember Vanguard.txt"));
+
+        QVERIFY(program.end());
+        const auto [calls, outOfDescriptors] = program.acceptsBetween(from, to);
+        QVERIFY2(outOfDescriptors > 0, "the descriptors did not run out");
+        // A loop that finds the channel ready and cannot take the connection calls accept some
+        // ten thousand times a second.
+        QVERIFY2(calls < 50, QByteArray::number(calls).constData());
     }
 #endif
 
