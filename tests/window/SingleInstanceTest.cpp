@@ -319,9 +319,9 @@ private slots:
         };
         QVERIFY(openFlood());
         // Held at most so many at once.
-        QTRY_COMPARE_WITH_TIMEOUT(socketsOf(pid), idle + 16, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(socketsOf(pid), idle + InstanceChannel::MaxHeldConnections, 5000);
         QTest::qWait(500);
-        QCOMPARE(socketsOf(pid), idle + 16);
+        QCOMPARE(socketsOf(pid), idle + InstanceChannel::MaxHeldConnections);
         // Each dropped after a while, unanswered.
         QTRY_VERIFY_WITH_TIMEOUT(closedByPeer(flood.front()), 10000);
         closeFlood();
