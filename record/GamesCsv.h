@@ -20,9 +20,12 @@ class GameRecord;
 //
 // The cards drawn stand in one field in the order drawn, separated by "; ". A card whose name
 // holds "; ", begins with a double quote or is empty stands in double quotes, its quotes
-// doubled ("Null; Field" as "Null; Field" in quotes). Exports of earlier versions wrote every
-// name bare and are read alike; only a name of theirs that itself began and ended with a double
-// quote reads without them now.
+// doubled, inside the field. Exports of earlier versions wrote every name bare, and read as they
+// did: their bare names never end a quote right before a separator, except a name that itself
+// began and ended with a double quote, which now reads without them. A name that began with
+// apostrophes before a formula's sign was written without an apostrophe more, and now reads
+// with one apostrophe fewer. Their cards without a name, which stood between two separators,
+// read as such.
 
 // One game as a row of the file holds it: its text as the record keeps it, the times as
 // utcText writes them, the result "won" or "lost".
