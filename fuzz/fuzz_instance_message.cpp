@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!line)
             continue;
         const std::string_view arrived = sent.substr(0, std::min(sent.size(), at + piece));
-        if (*line && (arrived != **line + "\n" || arrived.size() > InstanceChannel::MaxMessageBytes))
+        if (*line &&
+            (arrived != **line + "\n" || arrived.size() > InstanceChannel::MaxMessageBytes))
             std::abort();
         if (!*line && arrived.find('\n') == arrived.size() - 1 &&
             arrived.size() <= InstanceChannel::MaxMessageBytes)
