@@ -13,8 +13,12 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #ifndef Q_OS_WIN
 #include <QDateTime>
 #include <QProcess>
@@ -59,6 +63,29 @@ std::string channelOf(FormFixture& fixture) {
     return privateFolder(fixture);
 }
 
+// A connection to the channel that sends nothing, as any program of the user could make.
+class IdleConnection {
+public:
+    explicit IdleConnection(const std::string& pipeName)
+        : pipe_(::CreateFileW(QString::fromStdString(pipeName).toStdWString().c_str(),
+                              GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                              nullptr)) {}
+    IdleConnection(const IdleConnection&) = delete;
+    IdleConnection& operator=(const IdleConnection&) = delete;
+    ~IdleConnection() {
+        if (pipe_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(pipe_);
+    }
+    bool made() const { return pipe_ != INVALID_HANDLE_VALUE; }
+    bool closedByPeer() const {
+        DWORD available = 0;
+        return !::PeekNamedPipe(pipe_, nullptr, 0, nullptr, &available, nullptr);
+    }
+
+private:
+    HANDLE pipe_;
+};
+
 // A name beyond ASCII, as the file layer takes every name on Windows: UTF-8.
 const std::string NoCharacterSetName = "C:\\Decks\\Deck \xC3\x86r\xC3\xB8.txt";
 #else
@@ -84,6 +111,39 @@ void sendRaw(const std::string& socketPath, const QByteArray& message) {
 std::string channelOf(FormFixture& fixture) {
     return QFile::encodeName(fixture.path("run/zorvel.socket")).toStdString();
 }
+
+// A connection to the channel that sends nothing, as any program of the user could make.
+class IdleConnection {
+public:
+    explicit IdleConnection(const std::string& socketPath)
+        : socket_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+        made_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    IdleConnection(const IdleConnection&) = delete;
+    IdleConnection& operator=(const IdleConnection&) = delete;
+    ~IdleConnection() { ::close(socket_); }
+    bool made() const { return made_; }
+    bool closedByPeer() const {
+        pollfd waiting{socket_, POLLIN, 0};
+        char byte = 0;
+        return ::poll(&waiting, 1, 0) == 1 && ::recv(socket_, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    // The process at the other end.
+    qint64 peer() const {
+        ucred credentials{};
+        socklen_t size = sizeof credentials;
+        return ::getsockopt(socket_, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0
+                   ? credentials.pid
+                   : 0;
+    }
+
+private:
+    int socket_;
+    bool made_ = false;
+};
 
 // A name in no character set: Latin-1 bytes in a system whose names are UTF-8.
 const std::string NoCharacterSetName = "/tmp/Deck \xC6r\xF8.txt";
@@ -111,26 +171,6 @@ void takeHandedOverFiles(platform::SingleInstance& running, TMasterForm& form) {
 }
 
 #ifndef Q_OS_WIN
-// A connection to the channel that sends nothing; -1 when it could not be made.
-int idleConnection(const std::string& socketPath) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Whether the other end has closed the connection.
-bool closedByPeer(int fd) {
-    pollfd waiting{fd, POLLIN, 0};
-    char byte = 0;
-    return ::poll(&waiting, 1, 0) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
-}
-
 // The sockets a process holds open.
 int socketsOf(qint64 pid) {
     const QString folder = QStringLiteral("/proc/%1/fd/").arg(pid);
@@ -188,15 +228,8 @@ public:
 
     // The program's process, known from a connection to its channel once it listens.
     qint64 pid() {
-        if (pid_ == 0 && QFileInfo::exists(run() + QStringLiteral("/zorvel.socket"))) {
-            const int fd = idleConnection(socketPath());
-            ucred peer{};
-            socklen_t size = sizeof peer;
-            if (fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
-                pid_ = peer.pid;
-            if (fd >= 0)
-                ::close(fd);
-        }
+        if (pid_ == 0 && QFileInfo::exists(run() + QStringLiteral("/zorvel.socket")))
+            pid_ = IdleConnection(socketPath()).peer();
         return pid_;
     }
 
@@ -306,16 +339,12 @@ private slots:
         QTest::qWait(500);
         const int idle = socketsOf(pid);
 
-        std::vector<int> flood;
-        const auto closeFlood = [&flood] {
-            for (const int fd : flood)
-                ::close(fd);
-            flood.clear();
-        };
+        std::vector<std::unique_ptr<IdleConnection>> flood;
         const auto openFlood = [&flood, &program] {
             for (int connection = 0; connection < 40; ++connection)
-                flood.push_back(idleConnection(program.socketPath()));
-            return std::find(flood.begin(), flood.end(), -1) == flood.end();
+                flood.push_back(std::make_unique<IdleConnection>(program.socketPath()));
+            return std::all_of(flood.begin(), flood.end(),
+                               [](const auto& connection) { return connection->made(); });
         };
         QVERIFY(openFlood());
         // Held at most so many at once.
@@ -323,8 +352,8 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(socketsOf(pid), idle + InstanceChannel::MaxHeldConnections);
         // Each dropped after a while, unanswered.
-        QTRY_VERIFY_WITH_TIMEOUT(closedByPeer(flood.front()), 10000);
-        closeFlood();
+        QTRY_VERIFY_WITH_TIMEOUT(flood.front()->closedByPeer(), 10000);
+        flood.clear();
         QTRY_COMPARE_WITH_TIMEOUT(socketsOf(pid), idle, 10000);
 
         // Room for a few connections more, then none.
@@ -338,7 +367,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(socketsOf(pid) > idle, 5000);
         QTest::qWait(2000);
         const double to = now();
-        closeFlood();
+        flood.clear();
         // A start after the flood hands its file over.
         QVERIFY(secondStart(QFile::encodeName(program.run()).toStdString(),
                             ZORVEL_EXAMPLES "/Ember Vanguard.txt"));
@@ -397,6 +426,17 @@ private slots:
         QCOMPARE(arrived.size(), 1);
         QCOMPARE(arrived.first().first().toByteArray(), QByteArray());
         QTRY_VERIFY(!form.isCollapsed());
+    }
+
+    // A connection that sends nothing is dropped after a while, and later starts are taken.
+    void anIdleConnectionIsDropped() {
+        FormFixture fixture;
+        platform::SingleInstance running(privateFolder(fixture));
+        QVERIFY(!running.handToRunning({}));
+        const IdleConnection idle(channelOf(fixture));
+        QVERIFY(idle.made());
+        QTRY_VERIFY_WITH_TIMEOUT(idle.closedByPeer(), 3 * InstanceChannel::HoldMilliseconds);
+        QVERIFY(secondStart(privateFolder(fixture), {}));
     }
 
     // A name in no character set arrives byte for byte.
