@@ -51,7 +51,8 @@ struct GroupGlance {
     GroupPlan plan;
     // The drawn cards meet the need for good (for all groups, each of them; for any, one).
     bool met = false;
-    // The chance as the game stands, before another draw.
+    // The chance with no turn more: as the game stands, or, where every group joined has a
+    // deadline, by those (which no turn counted changes).
     std::int64_t standing = 0;
     // At turn t, index t - 1; as many turns as there are cards left, ChartTurns at most.
     std::vector<std::int64_t> chances;
@@ -74,7 +75,8 @@ struct DeckGlance {
     std::optional<GroupGlance> anyGroup;
 };
 
-// A group of the deck as its odds take it: its cards left and drawn, and its need.
+// A group of the deck as its odds take it: its cards left and drawn, its need, condition and
+// deadline.
 GroupPlan groupPlan(const DeckTracker& deck, int number);
 
 // The groups part of the glance alone.
