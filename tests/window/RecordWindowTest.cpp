@@ -746,7 +746,9 @@ private slots:
         for (int opening = 1; opening <= 5; ++opening) {
             if (framed)
                 QTRY_VERIFY(window->geometry().top() > window->pos().y());
-            QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+            // Closed as its Close button closes it: the keys reach a window under a window
+            // manager only once it is active, which the place has nothing to do with.
+            window->close();
             QTRY_VERIFY(!window);
             window = openWithKey(fixture);
             QVERIFY(window);
