@@ -90,6 +90,7 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path) {
                     files::exists(path + "-wal") ? Database::Reading::WithJournal
                                                  : Database::Reading::Immutable,
                     GameRecord::BusyWaitMilliseconds);
+        const OutsideReading bounded(db, MaxRecordValueBytes, files::versionOf(path).size);
         const std::int64_t schema = db.number("PRAGMA user_version");
         if (schema > GameRecord::SchemaVersion)
             throw RecordError(path + " was made by a newer Zorvel");
@@ -97,6 +98,12 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path) {
             throw RecordError(path + " is a database of another program, not a record of games");
         // Every table as at one moment, whatever a Zorvel still using the record writes.
         db.exec("BEGIN");
+        try {
+            GameRecord::checkOutsideSchema(db, "main", schema);
+            GameRecord::checkOutsideTexts(db, "main", schema);
+        } catch (const RecordError& error) {
+            throw RecordError(path + " is no record of games: " + error.what());
+        }
         std::vector<PlayedGame> games;
         std::map<std::int64_t, std::size_t> byRow;
         Statement gamesQuery(db, std::string("SELECT g.id, d.id IS NULL, d.name, v.digest, v.list,"
@@ -177,6 +184,8 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path) {
         db.exec("COMMIT");
         return games;
     } catch (const SqliteError& error) {
+        if (OutsideReading::stopped(error))
+            throw RecordError(path + " is no record of games: " + OutsideReading::StoppedWhy);
         throw RecordError(path + " cannot be read as a record of games: " + error.what());
     }
 }

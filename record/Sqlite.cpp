@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace zorvel::record {
 namespace {
 
@@ -154,6 +156,70 @@ std::string Statement::text(int column) const {
                ? std::string(reinterpret_cast<const char*>(bytes),
                              static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
                : std::string();
+}
+
+namespace {
+
+// How often SQLite asks whether to go on, in steps of its virtual machine.
+constexpr int StepsPerCheck = 1000;
+// What reading a file from outside may cost: a fixed part for what any file costs (its schema,
+// the statements' setting up), and a part by its size. Reading a copy of Zorvel's of any size
+// takes a few steps per byte of it; a file that asks ten times more was made to.
+constexpr std::int64_t FixedSteps = 20'000'000;
+constexpr std::int64_t StepsPerByte = 200;
+
+// Bounds of everything a statement may ask, far beyond what the program's own statements ask,
+// and far below SQLite's own.
+constexpr std::pair<int, int> OutsideLimits[] = {
+    {SQLITE_LIMIT_SQL_LENGTH, 100'000},       {SQLITE_LIMIT_COLUMN, 100},
+    {SQLITE_LIMIT_EXPR_DEPTH, 100},           {SQLITE_LIMIT_COMPOUND_SELECT, 8},
+    {SQLITE_LIMIT_VDBE_OP, 100'000},          {SQLITE_LIMIT_FUNCTION_ARG, 16},
+    {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000}, {SQLITE_LIMIT_VARIABLE_NUMBER, 100},
+    {SQLITE_LIMIT_TRIGGER_DEPTH, 1},          {SQLITE_LIMIT_WORKER_THREADS, 0},
+};
+
+int configuration(sqlite3* database, int option, int value) {
+    int now = 0;
+    sqlite3_db_config(database, option, value, &now);
+    return now;
+}
+
+} // namespace
+
+OutsideReading::OutsideReading(Database& database, std::int64_t longestValue,
+                               std::int64_t fileBytes)
+    : database_(database.handle()),
+      stepsLeft_((FixedSteps + StepsPerByte * std::max<std::int64_t>(fileBytes, 0)) /
+                 StepsPerCheck) {
+    limitsBefore_.emplace_back(
+        SQLITE_LIMIT_LENGTH,
+        sqlite3_limit(database_, SQLITE_LIMIT_LENGTH,
+                      static_cast<int>(std::min<std::int64_t>(longestValue, 1'000'000'000))));
+    for (const auto& [limit, value] : OutsideLimits)
+        limitsBefore_.emplace_back(limit, sqlite3_limit(database_, limit, value));
+    defensiveBefore_ = configuration(database_, SQLITE_DBCONFIG_DEFENSIVE, -1);
+    trustedSchemaBefore_ = configuration(database_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, -1);
+    configuration(database_, SQLITE_DBCONFIG_DEFENSIVE, 1);
+    configuration(database_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+    sqlite3_progress_handler(database_, StepsPerCheck, &OutsideReading::progress, this);
+}
+
+OutsideReading::~OutsideReading() {
+    sqlite3_progress_handler(database_, 0, nullptr, nullptr);
+    configuration(database_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, trustedSchemaBefore_);
+    configuration(database_, SQLITE_DBCONFIG_DEFENSIVE, defensiveBefore_);
+    for (const auto& [limit, value] : limitsBefore_)
+        sqlite3_limit(database_, limit, value);
+}
+
+int OutsideReading::progress(void* reading) {
+    auto& self = *static_cast<OutsideReading*>(reading);
+    return --self.stepsLeft_ < 0 ? 1 : 0;
+}
+
+bool OutsideReading::stopped(const SqliteError& error) {
+    // Nothing else in the program interrupts a statement.
+    return error.code() == SQLITE_INTERRUPT;
 }
 
 Transaction::Transaction(Database& database) : database_(database) {

@@ -8,6 +8,7 @@
 #include "record/GamesCsv.h"
 #include "record/Sqlite.h"
 
+#include "CraftedRecords.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     "UPDATE games SET result = 'draw'"),
                     {"table games", "result"}}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// Made to harm: refused at once, from its schema or texts, never read into the record.
+std::vector<RefusedCase> craftedFiles() {
+    std::vector<RefusedCase> cases;
+    for (const testing::CraftedRecord& crafted : testing::craftedRecords())
+        cases.push_back({crafted.name, recordChangedBy(crafted.sql), {crafted.words}});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Crafted, RefusedFileTest, ::testing::ValuesIn(craftedFiles()),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A record of the first schema, whose games had no identities: its games are added once, and
 // not at all to the record it became, which gave them identities of their own.
