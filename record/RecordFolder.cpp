@@ -158,9 +158,10 @@ constexpr const char* ReadTheCopy =
 // Every change the copy kept, none dated before 1970 nor later than `latest`, the latest time a
 // change may carry here: a time made up, or a clock set wrong, gains no more.
 std::string readTheCopysChanges(std::int64_t latest) {
-    return "CREATE TEMP TABLE incoming_changes AS SELECT game, kind, value, min(max(at, 0), " +
+    return "CREATE TEMP TABLE incoming_changes AS SELECT game, kind, value,"
+           " CAST(min(max(at, 0), " +
            std::to_string(latest) +
-           ") AS at, computer FROM copy.changes WHERE kind IN ('note', 'presence')";
+           ") AS INTEGER) AS at, computer FROM copy.changes WHERE kind IN ('note', 'presence')";
 }
 
 // A computer named in the copy: its own games carry no name there, and this computer's are this
@@ -351,7 +352,9 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
         } catch (const RecordError& error) {
             throw Refused{error.what()};
         }
-        if (db.number("SELECT EXISTS (SELECT 1 FROM copy.changes WHERE typeof(at) <> 'integer')"))
+        // A time past what an integer holds was stored as a real number by an earlier Zorvel.
+        if (db.number("SELECT EXISTS (SELECT 1 FROM copy.changes"
+                      " WHERE typeof(at) NOT IN ('integer', 'real'))"))
             throw Refused{"a change in it is not dated as Zorvel dates one"};
         db.exec(ReadTheCopy);
         db.exec(readTheCopysChanges(latestChangeTime(record.clock_())));

@@ -68,6 +68,10 @@ PlayedGame gameOf(GameText fields, const std::string& at, bool identityOptional)
         refuse("the end is no time in UTC as Zorvel writes it");
     if (fields.result != "won" && fields.result != "lost")
         refuse("the result is neither won nor lost");
+    if (static_cast<std::int64_t>(fields.deck.size()) > MaxNameBytes)
+        refuse("the deck's name is longer than Zorvel writes");
+    if (static_cast<std::int64_t>(fields.note.size()) > MaxNoteBytes)
+        refuse("the note is longer than Zorvel writes");
     game.deckName = std::move(fields.deck);
     game.version = std::move(fields.version);
     game.started = *started;
@@ -86,11 +90,14 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path) {
         // A journal beside the file may hold games the file has not taken in yet, and SQLite
         // reads it only when not told that the file never changes; without one, telling it so
         // keeps it from making journal files beside another's record.
-        Database db(path,
-                    files::exists(path + "-wal") ? Database::Reading::WithJournal
-                                                 : Database::Reading::Immutable,
+        const bool journal = files::exists(path + "-wal");
+        Database db(path, journal ? Database::Reading::WithJournal : Database::Reading::Immutable,
                     GameRecord::BusyWaitMilliseconds);
-        const OutsideReading bounded(db, MaxRecordValueBytes, files::versionOf(path).size);
+        // Its games may lie in the journal too.
+        const OutsideReading bounded(
+            db, MaxRecordValueBytes,
+            files::versionOf(path).size +
+                (journal ? std::max<std::int64_t>(files::versionOf(path + "-wal").size, 0) : 0));
         const std::int64_t schema = db.number("PRAGMA user_version");
         if (schema > GameRecord::SchemaVersion)
             throw RecordError(path + " was made by a newer Zorvel");

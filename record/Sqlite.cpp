@@ -163,10 +163,11 @@ namespace {
 // How often SQLite asks whether to go on, in steps of its virtual machine.
 constexpr int StepsPerCheck = 1000;
 // What reading a file from outside may cost: a fixed part for what any file costs (its schema,
-// the statements' setting up), and a part by its size. Reading a copy of Zorvel's of any size
-// takes a few steps per byte of it; a file that asks ten times more was made to.
-constexpr std::int64_t FixedSteps = 20'000'000;
-constexpr std::int64_t StepsPerByte = 200;
+// the statements' setting up), and a part by its size. Reading a copy of Zorvel's, an import or
+// a backup takes under two steps per byte of it (1.4 for a copy of 10,000 games); a file that
+// asks some twenty times more was made to.
+constexpr std::int64_t FixedSteps = 10'000'000;
+constexpr std::int64_t StepsPerByte = 32;
 
 // Bounds of everything a statement may ask, far beyond what the program's own statements ask,
 // and far below SQLite's own.

@@ -396,14 +396,18 @@ TEST_F(RecordFolderTest, ThreeComputersHourApartEndAlikeWhateverTheOrder) {
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
-// A copy whose change is dated at the largest integer: it counts as a day ahead at most, the
-// record's times stay integers, and the computers agree on the note.
-TEST_F(RecordFolderTest, AChangeDatedAtTheLargestIntegerStaysBounded) {
+// A copy whose change is dated at the largest integer, or past it as a real number (what an
+// earlier Zorvel stored after one): it counts as a day ahead at most, the record's times stay
+// integers, and the computers agree on the note.
+class FarChangeTimeTest : public RecordFolderTest,
+                          public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FarChangeTimeTest, StaysBoundedAndTheComputersAgree) {
     const std::string id = beta.record.add(played("Ember Vanguard", true, 1765000000));
     beta.record.setNote(id, "beta's");
     beta.publish();
     Database(beta.folder.copyOf(beta.self.id), 0)
-        .exec("UPDATE changes SET at = 9223372036854775807");
+        .exec(std::string("UPDATE changes SET at = ") + GetParam());
     EXPECT_TRUE(alpha.read().empty());
     EXPECT_EQ(alpha.noteOf(id), "beta's");
     {
@@ -420,6 +424,13 @@ TEST_F(RecordFolderTest, AChangeDatedAtTheLargestIntegerStaysBounded) {
         EXPECT_TRUE(everyChangeDatedByAnInteger(*computer)) << computer->self.name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Times, FarChangeTimeTest,
+                         ::testing::Values("9223372036854775807", "9.3e18"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("TheLargestInteger")
+                                                    : std::string("ARealPastIt");
+                         });
 
 TEST_F(RecordFolderTest, ThePublishedCopyHoldsItsOwnGamesAloneAndIsReplacedWhole) {
     const std::string own = alpha.record.add(played("Ember Vanguard", true, 1765000000));

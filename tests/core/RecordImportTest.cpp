@@ -291,6 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ACsvWithABadResultOnLine3",
                     withText(GoodCsv + row(Game2, "draw")),
                     {"line 3", "result"}},
+        RefusedCase{"ACsvWithANoteLongerThanZorvelWritesOnLine3",
+                    withText(GoodCsv + row(Game2, "won", "2025-12-06T05:36:40Z",
+                                           std::string(MaxNoteBytes + 1, 'x'))),
+                    {"line 3", "longer than Zorvel writes"}},
         RefusedCase{"ACsvWithALocalTimeOnLine3",
                     withText(GoodCsv + row(Game2, "won", "2025-12-06 05:36:40")),
                     {"line 3", "start"}},
@@ -316,9 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
                     withText(std::string("SQLite format 3\0", 16) + std::string(4096, 'x')),
                     {"cannot be read as a record of games"}},
         RefusedCase{"AnotherProgramsDatabase",
-                    [](const std::string& path) {
-                        Database(path, 0).exec("CREATE TABLE contacts (name TEXT)");
-                    },
+                    [](const std::string&
+                           path) { Database(path, 0).exec("CREATE TABLE contacts (name TEXT)"); },
                     {"another program"}},
         RefusedCase{"ANewerRecord",
                     recordChangedBy("PRAGMA user_version = " +
