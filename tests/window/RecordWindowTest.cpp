@@ -7,6 +7,9 @@
 #include "record/DeckVersion.h"
 #include "record/GameRecord.h"
 #include "record/RecordFolder.h"
+#include "record/Sqlite.h"
+
+#include "../core/CraftedRecords.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -254,6 +257,59 @@ private slots:
         QTest::mouseClick(importButton, Qt::LeftButton);
         QCOMPARE(status->text(), QString("0 games added, 1 already in the record."));
         QVERIFY(fixture.services.errors.empty());
+    }
+
+    // A record made to harm whoever reads it, imported or found in the record folder, is refused
+    // with its reason while the window stands, and adds nothing.
+    void refusesAFileMadeToHarm_data() {
+        QTest::addColumn<int>("crafted");
+        QTest::addColumn<bool>("inTheFolder");
+        for (std::size_t at = 0; at < craftedRecords().size(); ++at)
+            for (const bool inTheFolder : {false, true})
+                QTest::newRow((std::string(craftedRecords()[at].name) +
+                               (inTheFolder ? " in the record folder" : " imported"))
+                                  .c_str())
+                    << static_cast<int>(at) << inTheFolder;
+    }
+    void refusesAFileMadeToHarm() {
+        QFETCH(int, crafted);
+        QFETCH(bool, inTheFolder);
+        const CraftedRecord& made = craftedRecords()[static_cast<std::size_t>(crafted)];
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const QString shared = fixture.path("Sync");
+        QVERIFY(QDir().mkpath(shared));
+        QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+        std::string file = QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
+        recordOneWonGame(file, "Quartz Deck", "3 Quartz Sentinel\n");
+        if (inTheFolder) {
+            const std::string id = record::newComputerId();
+            const record::RecordFolder folder(QFile::encodeName(shared).toStdString(),
+                                              {id, "quartz-tower"});
+            folder.publish(file);
+            file = folder.copyOf(id);
+        }
+        record::Database(file, 0).exec(made.sql);
+
+        if (inTheFolder) {
+            QTest::mouseClick(window->findChild<QPushButton*>("RecordFolder"), Qt::LeftButton);
+            auto* dialog = window->findChild<QDialog*>("RecordFolderDialog");
+            QVERIFY(dialog);
+            fixture.services.folderAnswers.push_back(QFile::encodeName(shared).toStdString());
+            QTest::mouseClick(dialog->findChild<QPushButton*>("RecordFolderChoose"),
+                              Qt::LeftButton);
+        } else {
+            fixture.services.importAnswers = {file};
+            QTest::mouseClick(window->findChild<QPushButton*>("RecordImport"), Qt::LeftButton);
+        }
+        const std::vector<std::string>& told = fixture.services.errors;
+        QTRY_COMPARE(told.size(), std::size_t{1});
+        QVERIFY2(told.front().find(file) != std::string::npos, told.front().c_str());
+        QVERIFY2(told.front().find(made.words) != std::string::npos, told.front().c_str());
+        QVERIFY(window->isVisible());
+        QCOMPARE(table(fixture, "RecordDecks")->rowCount(), 1);
     }
 
     // A click on a heading sorts by its column, again turns the order round; the table's menu
