@@ -754,10 +754,9 @@ void GameRecord::checkOutsideSchema(Database& database, const std::string& schem
             const std::string type = objects.text(0);
             const std::string name = objects.text(1);
             if (type == "view" || type == "trigger")
-                throw RecordError(expectedTables.count(name)
-                                      ? "its " + name + " is a " + type +
-                                            " where Zorvel keeps a table"
-                                      : "it holds a " + type + ", which Zorvel never makes");
+                throw RecordError("it holds a " + type +
+                                  (expectedTables.count(name) ? " in the place of the table " + name
+                                                              : ", which Zorvel never makes"));
             const auto there = made.find(name);
             if (there == made.end())
                 throw RecordError("it holds the " + type + " " + name +

@@ -186,7 +186,8 @@ public:
     void replaceContentWith(const std::string& copy);
     // Raises RecordError, naming the file, where a copy is no record this Zorvel can take: no
     // database, a damaged one, one of a newer Zorvel or of another program (a table or column of
-    // its schema missing).
+    // its schema missing), one not as Zorvel makes it (checkOutsideSchema, checkOutsideTexts) or
+    // that asks more work to read than its size can need.
     static void checkCopy(const std::string& copy);
     // Raise RecordError, giving the reason alone, where the database `schema` of `database`
     // (read within an OutsideReading) is not a record of `version` as Zorvel makes it; only such

@@ -179,6 +179,10 @@ constexpr std::pair<int, int> OutsideLimits[] = {
     {SQLITE_LIMIT_TRIGGER_DEPTH, 1},          {SQLITE_LIMIT_WORKER_THREADS, 0},
 };
 
+// Whether the last reading from outside on this thread was stopped for its work: a statement
+// interrupted otherwise (a reading the player cancelled) was not.
+thread_local bool lastReadingStopped = false;
+
 int configuration(sqlite3* database, int option, int value) {
     int now = 0;
     sqlite3_db_config(database, option, value, &now);
@@ -202,6 +206,7 @@ OutsideReading::OutsideReading(Database& database, std::int64_t longestValue,
     trustedSchemaBefore_ = configuration(database_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, -1);
     configuration(database_, SQLITE_DBCONFIG_DEFENSIVE, 1);
     configuration(database_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+    lastReadingStopped = false;
     sqlite3_progress_handler(database_, StepsPerCheck, &OutsideReading::progress, this);
 }
 
@@ -215,12 +220,14 @@ OutsideReading::~OutsideReading() {
 
 int OutsideReading::progress(void* reading) {
     auto& self = *static_cast<OutsideReading*>(reading);
-    return --self.stepsLeft_ < 0 ? 1 : 0;
+    if (--self.stepsLeft_ >= 0)
+        return 0;
+    lastReadingStopped = true;
+    return 1;
 }
 
 bool OutsideReading::stopped(const SqliteError& error) {
-    // Nothing else in the program interrupts a statement.
-    return error.code() == SQLITE_INTERRUPT;
+    return error.code() == SQLITE_INTERRUPT && lastReadingStopped;
 }
 
 Transaction::Transaction(Database& database) : database_(database) {

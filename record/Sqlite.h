@@ -109,8 +109,8 @@ public:
     OutsideReading& operator=(const OutsideReading&) = delete;
     ~OutsideReading();
 
-    // True where the error is a statement stopped for the work it asked: the file asked more
-    // than its size could need, for the reason StoppedWhy gives.
+    // True where the error is a statement of the last reading on this thread, stopped for the
+    // work it asked: the file asked more than its size could need, as StoppedWhy says.
     static bool stopped(const SqliteError& error);
     static constexpr const char* StoppedWhy =
         "it asks more work than a record of its size can need";
