@@ -71,6 +71,16 @@ void recordOneWonGame(const std::string& file, const std::string& deck, const st
                                   ""});
 }
 
+// A folder the player's computers share, the user's alone; empty where it cannot be made.
+QString sharedFolder(FormFixture& fixture) {
+    const QString shared = fixture.path("Sync");
+    if (!QDir().mkpath(shared) ||
+        !QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner))
+        return {};
+    return shared;
+}
+
 QWidget* openWithKey(FormFixture& fixture) {
     fixture.key(Qt::Key_H, Qt::ControlModifier);
     QWidget* window = recordWindow(fixture);
@@ -278,10 +288,8 @@ private slots:
         FormFixture fixture;
         QWidget* window = openAfterTwoGames(fixture);
         QVERIFY(window);
-        const QString shared = fixture.path("Sync");
-        QVERIFY(QDir().mkpath(shared));
-        QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+        const QString shared = sharedFolder(fixture);
+        QVERIFY(!shared.isEmpty());
         std::string file = QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
         recordOneWonGame(file, "Quartz Deck", "3 Quartz Sentinel\n");
         if (inTheFolder) {
@@ -389,10 +397,8 @@ private slots:
         FormFixture fixture;
         QWidget* window = openAfterTwoGames(fixture);
         QVERIFY(window);
-        const QString shared = fixture.path("Sync");
-        QVERIFY(QDir().mkpath(shared));
-        QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+        const QString shared = sharedFolder(fixture);
+        QVERIFY(!shared.isEmpty());
         const std::string otherRecord =
             QFile::encodeName(fixture.path("other/g.sqlite3")).toStdString();
         recordOneWonGame(otherRecord, "Round Deck", "4 Ember Drake\n");
