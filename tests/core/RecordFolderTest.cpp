@@ -311,6 +311,10 @@ TEST_P(CraftedCopyTest, IsRefusedToldOfOnceAndNotReadAgainUntilItChanges) {
     const std::string copy = beta.folder.copyOf(beta.self.id);
     const std::string whole = testing::readFile(copy);
     Database(copy, 0).exec(GetParam().sql);
+    // Dated at a whole second, which every system's file times hold exactly.
+    const auto time = std::chrono::floor<std::chrono::seconds>(fs::last_write_time(pathOf(copy))) -
+                      std::chrono::seconds(10);
+    fs::last_write_time(pathOf(copy), time);
 
     const auto told = alpha.read();
     ASSERT_EQ(told.size(), 1u);
@@ -321,7 +325,6 @@ TEST_P(CraftedCopyTest, IsRefusedToldOfOnceAndNotReadAgainUntilItChanges) {
     // The copy as it was before, in the refused one's size and time: it did not change, so it is
     // not read (SQLite reads the pages its header counts, not the padding after them).
     const auto size = fs::file_size(pathOf(copy));
-    const auto time = fs::last_write_time(pathOf(copy));
     ASSERT_LE(whole.size(), size);
     {
         std::ofstream(pathOf(copy), std::ios::binary | std::ios::trunc)
