@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -59,11 +60,23 @@ public:
     // readers see the old content or the new, never a mix.
     void copyContentFrom(Database& source);
     sqlite3* handle() const { return handle_; }
+    // From now on a statement stops with SQLITE_INTERRUPT, its transaction rolled back, once
+    // `*flag` is true (set from any thread), and no transaction begins or commits; nullptr:
+    // never.
+    void stopWhen(const std::atomic<bool>* flag);
 
 private:
+    friend class OutsideReading;
+
     void open(const std::string& name, int flags, int busyMilliseconds);
+    // SQLite's one progress handler, asked for by a stop flag or by a reading's bound of work.
+    void watchProgress();
+    static int progress(void* database);
 
     sqlite3* handle_ = nullptr;
+    const std::atomic<bool>* stop_ = nullptr;
+    // While a file from outside is read: the progress handler's calls it may still cost.
+    std::optional<std::int64_t> checksLeft_;
 };
 
 class Statement {
@@ -116,10 +129,7 @@ public:
         "it asks more work than a record of its size can need";
 
 private:
-    static int progress(void* reading);
-
-    sqlite3* database_;
-    std::int64_t stepsLeft_;
+    Database& database_;
     std::vector<std::pair<int, int>> limitsBefore_;
     int defensiveBefore_ = 0;
     int trustedSchemaBefore_ = 1;

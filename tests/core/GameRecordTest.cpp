@@ -9,8 +9,10 @@
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -345,6 +347,22 @@ TEST_F(GameRecordTest, AReadingFromOutsideStopsAtWorkBeyondTheFilesSize) {
         EXPECT_THROW(outside.number(Counted), record::SqliteError) << "beyond the file's size";
     }
     EXPECT_EQ(outside.number(Counted), 3000000);
+
+    // A Cancel asked meanwhile stops it too, before and after a reading, and is told as one.
+    std::atomic<bool> cancelled{true};
+    outside.stopWhen(&cancelled);
+    for (const bool reading : {true, false}) {
+        std::optional<record::OutsideReading> bounded;
+        if (reading)
+            bounded.emplace(outside, record::MaxRecordValueBytes, 1 << 20);
+        try {
+            outside.number(Counted);
+            ADD_FAILURE() << "not cancelled";
+        } catch (const record::SqliteError& error) {
+            EXPECT_EQ(error.code(), SQLITE_INTERRUPT) << error.what();
+            EXPECT_FALSE(record::OutsideReading::stopped(error)) << "a Cancel, not the file's";
+        }
+    }
 }
 
 TEST_F(GameRecordTest, AGameTakenOutComesBackWhole) {
