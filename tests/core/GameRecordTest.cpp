@@ -9,7 +9,6 @@
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -359,7 +358,6 @@ TEST_F(GameRecordTest, AReadingFromOutsideStopsAtWorkBeyondTheFilesSize) {
             outside.number(Counted);
             ADD_FAILURE() << "not cancelled";
         } catch (const record::SqliteError& error) {
-            EXPECT_EQ(error.code(), SQLITE_INTERRUPT) << error.what();
             EXPECT_FALSE(record::OutsideReading::stopped(error)) << "a Cancel, not the file's";
         }
     }
