@@ -99,8 +99,8 @@ std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view by
     try {
         DrawTopDeck(*loaded, isStartCard);
     } catch (const std::exception& error) {
-        throw DeckListError(std::string("The start-of-game cards could not be drawn: ") +
-                            error.what());
+        throw DeckListError(std::string("The start-of-game cards could not be drawn. ") +
+                            error.what() + ".");
     }
     deck.swapDeckWith(*loaded);
     return loaded;

@@ -151,13 +151,11 @@ void Game::setOption(GameOption option, bool on) {
 }
 
 std::optional<std::string> Game::informationLine(int deckRow) {
+    if (const auto line = groupLine(deckRow))
+        return line->name + line->figures;
     const TDeck* card = deckRow >= 0 && deckRow < deck_->DeckList.count()
                             ? &deck_->DeckList.entry(deckRow)
                             : nullptr;
-    // Over no row, the current group speaks for itself.
-    if (!card && deck_->ShowingDeck)
-        if (auto line = groupLine())
-            return line;
     try {
         return cardInformationLine(card, *deck_, options_.enhanced, statistics_);
     } catch (const InOutError&) {
@@ -201,20 +199,18 @@ void Game::setGroupNeed(int number, std::int32_t need) {
     groupsChanged();
 }
 
-std::optional<std::string> Game::groupLine() const {
-    if (!deck_->Groups.hasCards(currentGroup_))
+std::optional<Game::NamedLine> Game::groupLine(int deckRow) const {
+    // Over a row, the row's card speaks; over no row, the current group for itself.
+    if ((deckRow >= 0 && deckRow < deck_->DeckList.count()) || !deck_->ShowingDeck ||
+        !deck_->Groups.hasCards(currentGroup_))
         return std::nullopt;
     const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
     const std::int32_t left = deck_->groupLeft(currentGroup_);
     const std::int64_t chance = chanceToMeetWithinTurns({{left, group.need}}, deck_->CardsLeft, 1);
-    // A long name is cut, so that the figures stay in the narrow line.
-    constexpr std::size_t ShownName = 16;
-    const std::string name =
-        group.name.size() <= ShownName ? group.name : group.name.substr(0, ShownName - 1) + "\x85";
-    std::string line = name + ": " + std::to_string(left) + " left";
+    std::string figures = ": " + std::to_string(left) + " left";
     if (group.need > 1)
-        line += ", needs " + std::to_string(group.need);
-    return line + ". Next turn: " + tenthsText(chance) + "%";
+        figures += ", needs " + std::to_string(group.need);
+    return NamedLine{group.name, figures + ". Next turn: " + tenthsText(chance) + "%"};
 }
 
 std::string Game::groupOddsText() const {
@@ -408,7 +404,7 @@ void Game::resetFor(std::uint64_t result) {
     results_.keep();
 }
 
-void Game::undo() {
+std::optional<ResultLine> Game::undo() {
     keepOwedGroupsQuietly();
     const bool wholeDeck = history_.atGameStart();
     const std::uint64_t result = history_.undo(*deck_);
@@ -416,11 +412,10 @@ void Game::undo() {
         followRecordedGroups();
     afterChange();
     results_.keep();
-    if (result != 0)
-        results_.stand(result, false);
+    return resultStands(result, false);
 }
 
-void Game::redo() {
+std::optional<ResultLine> Game::redo() {
     keepOwedGroupsQuietly();
     const bool wholeDeck = history_.redoesWholeDeck();
     const std::uint64_t result = history_.redo(*deck_);
@@ -428,8 +423,33 @@ void Game::redo() {
         followRecordedGroups();
     afterChange();
     results_.keep();
-    if (result != 0)
-        results_.stand(result, true);
+    return resultStands(result, true);
+}
+
+std::optional<ResultLine> Game::resultStands(std::uint64_t result, bool standing) {
+    if (result == 0)
+        return std::nullopt;
+    results_.stand(result, standing);
+    const record::PlayedGame* game = results_.game(result);
+    if (!game)
+        return std::nullopt;
+    if (standing)
+        return resultLine(game->deckName, game->won, "Result brought back", "Brought back", false);
+    return resultLine(game->deckName, game->won, "Result taken back", "Taken back", false);
+}
+
+ResultLine Game::resultLine(const std::string& deckName, bool won, const std::string& change,
+                            const std::string& shortChange, bool countInShortest) {
+    const record::Tally tally = results_.record().deckTally(deckName);
+    const std::string result = won ? "won" : "lost";
+    // Each number says what it counts: the games won, of the games played.
+    const std::string count =
+        std::to_string(tally.won) + " won of " + std::to_string(tally.games);
+    return {{change + ": " + result + " (this deck: " + count + ")",
+             shortChange + ": " + result + " (this deck: " + count + ")",
+             shortChange + ": " + result + ", " + count,
+             countInShortest ? std::string(won ? "Won: " : "Lost: ") + count
+                             : shortChange + ": " + result}};
 }
 
 ResultLine Game::recordResult(bool won) {
@@ -438,12 +458,7 @@ ResultLine Game::recordResult(bool won) {
     const std::string deckName = game.deckName;
     resetFor(number);
     results_.add(number, std::move(game));
-    const record::Tally tally = results_.record().deckTally(deckName);
-    const std::string result = won ? "won" : "lost";
-    const std::string count = std::to_string(tally.won) + " of " + std::to_string(tally.games);
-    return {{"Game recorded: " + result + " (" + count + " with this deck)",
-             "Recorded: " + result + " (" + count + " with this deck)",
-             "Recorded: " + result + ", " + count, (won ? "Won: " : "Lost: ") + count}};
+    return resultLine(deckName, won, "Game recorded", "Recorded", true);
 }
 
 // The record's text is UTF-8, for every program that reads it.
@@ -451,10 +466,16 @@ std::string Game::deckListUtf8() const {
     return utf8From1252(record::deckListText(deck_->FullDeck));
 }
 
+std::string Game::deckName() const {
+    if (deck_->FullDeck.count() == 0)
+        return {};
+    return deck_->DeckName.empty() ? "Restored deck" : deck_->DeckName;
+}
+
 record::PlayedGame Game::playedGame(bool won) const {
     record::PlayedGame game;
     game.id = record::newGameId();
-    game.deckName = deck_->DeckName.empty() ? "Restored deck" : deck_->DeckName;
+    game.deckName = deckName();
     game.listText = deckListUtf8();
     game.version = record::deckVersion(game.listText);
     game.started = deck_->GameStarted;

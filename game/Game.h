@@ -69,6 +69,8 @@ public:
     void finish(std::int32_t top, std::int32_t left);
 
     const DeckTracker& deck() const { return *deck_; }
+    // The name the deck in play is recorded under (UTF-8); empty without a deck.
+    std::string deckName() const;
     // A list of the deck, co-owned by whoever shows it, so it lives as long as they do.
     std::shared_ptr<RowList> sharedList(GameList list);
 
@@ -85,6 +87,13 @@ public:
     // for each version of the file, a failure of one card's record once for each card and
     // version. After that it gives nothing.
     std::optional<std::string> informationLine(int deckRow);
+    // Over no deck row, the current group's cards left and chance next turn, where it has
+    // cards: its name, then the figures, which a narrow line shows whole before the name.
+    struct NamedLine {
+        std::string name;
+        std::string figures;
+    };
+    std::optional<NamedLine> groupLine(int deckRow) const;
     // The odds over the next turns for a deck list row, while that option is on.
     std::string oddsText(int deckRow) const;
     // The player's groups of the deck's cards. A deck row's card goes into the current group, or
@@ -139,11 +148,11 @@ public:
     std::optional<settings::WindowPlace> gamesWindowPlace() const;
     void storeGamesWindowPlace(const settings::WindowPlace& place);
     // Undo and redo take a result back from the record and bring it back with its change, as
-    // it was when taken back (its identity, times and note); they raise RecordError when the
-    // record cannot follow, which it then does at the next chance (a result, the exit, the
-    // record looked at, the next start).
-    void undo();
-    void redo();
+    // it was when taken back (its identity, times and note), and then return the line that says
+    // so; they raise RecordError when the record cannot follow, which it then does at the next
+    // chance (a result, the exit, the record looked at, the next start).
+    std::optional<ResultLine> undo();
+    std::optional<ResultLine> redo();
     void switchView() { deck_->switchView(); }
     void showDeckList() { deck_->ShowingDeck = true; }
     // A row chosen in a list by the pointer or the keyboard (below 0: none).
@@ -162,6 +171,11 @@ private:
     // The deck as loaded, as the record keeps its list.
     std::string deckListUtf8() const;
     record::PlayedGame playedGame(bool won) const;
+    // The line for a result recorded, taken back or brought back: the result, and the deck's
+    // games in the record as they stand now; the shortest wording keeps the count or the change.
+    ResultLine resultLine(const std::string& deckName, bool won, const std::string& change,
+                          const std::string& shortChange, bool countInShortest);
+    std::optional<ResultLine> resultStands(std::uint64_t result, bool standing);
     // Whether the deck in play came from a deck list file, whose groups the record keeps.
     bool groupsBelongToRecord() const;
     // A deck list file's groups as the record kept them, for the cards it still holds.
@@ -171,8 +185,6 @@ private:
     void keepOwedGroups();
     void keepOwedGroupsQuietly();
     void followRecordedGroups();
-    // The line over no row: the current group's cards left and chance next turn.
-    std::optional<std::string> groupLine() const;
 
     GameFolders folders_;
     BusyPointer& pointer_;

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -104,14 +105,19 @@ std::optional<std::string> QtOpenDialog::chooseGamesToImport() {
 }
 
 std::optional<std::string> QtTextInput::askLine(const std::string& question,
-                                                const std::string& current) {
-    bool accepted = false;
-    const QString answer = QInputDialog::getText(
-        QApplication::activeWindow(), services::ApplicationTitle, QString::fromStdString(question),
-        QLineEdit::Normal, QString::fromStdString(current), &accepted);
-    if (!accepted)
+                                                const std::string& current,
+                                                std::size_t maxLength) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(services::ApplicationTitle);
+    dialog.setLabelText(QString::fromStdString(question));
+    dialog.setTextValue(QString::fromStdString(current));
+    if (auto* line = dialog.findChild<QLineEdit*>()) {
+        line->setValidator(new AnsiValidator(line));
+        line->setMaxLength(int(maxLength));
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return answer.toStdString();
+    return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> QtSaveDialog::chooseCsvFile(const std::string& suggestedPath) {

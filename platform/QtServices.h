@@ -47,8 +47,8 @@ public:
 // Over whichever window of the program is active.
 class QtTextInput : public services::TextInput {
 public:
-    std::optional<std::string> askLine(const std::string& question,
-                                       const std::string& current) override;
+    std::optional<std::string> askLine(const std::string& question, const std::string& current,
+                                       std::size_t maxLength) override;
 };
 
 class QtClipboard : public services::Clipboard {

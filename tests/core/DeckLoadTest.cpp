@@ -149,7 +149,7 @@ TEST_F(DeckLoadTest, FailingAutoDrawChangesNothing) {
         [](const std::string&) -> bool { throw InOutError(2, "File not found"); });
     ASSERT_TRUE(failure);
     expectEarlierDeckUntouched();
-    EXPECT_EQ(*failure, "The start-of-game cards could not be drawn: File not found");
+    EXPECT_EQ(*failure, "The start-of-game cards could not be drawn. File not found.");
     EXPECT_EQ(pointer.pointerShapes, "HN");
 }
 

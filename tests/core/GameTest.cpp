@@ -325,7 +325,7 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
     evening.game->draw();
     const Shown played = shownBy(*evening.game);
     EXPECT_EQ(evening.game->recordResult(true).sentence(),
-              "Game recorded: won (1 of 1 with this deck)");
+              "Game recorded: won (this deck: 1 won of 1)");
     EXPECT_EQ(texts(evening.game->deck().DeckList), AsLoadedDeck) << "the next game started";
     record::GameRecord record(evening.path("data/games.sqlite3"));
     auto games = record.games("Evening");
@@ -334,12 +334,22 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
     EXPECT_EQ(games[0].drawn,
               (std::vector<std::string>{"Ash Relay", "Vanta Prime HQ", "Ember Drake"}));
 
-    evening.game->undo();
+    const auto takenBack = evening.game->undo();
     EXPECT_EQ(shownBy(*evening.game),
               (Shown{played.deckRows, played.drawnRows, played.left, true, true}));
     EXPECT_TRUE(record.games("Evening").empty()) << "undo took the result back";
-    evening.game->redo();
+    ASSERT_TRUE(takenBack);
+    EXPECT_EQ(takenBack->wordings, (std::vector<std::string>{
+                                       "Result taken back: won (this deck: 0 won of 0)",
+                                       "Taken back: won (this deck: 0 won of 0)",
+                                       "Taken back: won, 0 won of 0", "Taken back: won"}));
+    const auto broughtBack = evening.game->redo();
     EXPECT_EQ(record.games("Evening").size(), 1u) << "redo brought it back";
+    ASSERT_TRUE(broughtBack);
+    EXPECT_EQ(broughtBack->sentence(), "Result brought back: won (this deck: 1 won of 1)");
+    evening.game->select(GameList::Deck, 0);
+    evening.game->draw();
+    EXPECT_FALSE(evening.game->undo()) << "a draw taken back says nothing of results";
 
     {
         record::Database other(evening.path("data/games.sqlite3"), 0);
@@ -349,10 +359,22 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
         other.exec("ROLLBACK");
     }
     EXPECT_EQ(evening.game->recordResult(true).sentence(),
-              "Game recorded: won (2 of 3 with this deck)");
+              "Game recorded: won (this deck: 2 won of 3)");
     games = record.games("Evening");
     ASSERT_EQ(games.size(), 3u) << "the result kept back went in with the next";
     EXPECT_FALSE(games[1].won);
+}
+
+// After won, won, lost every wording of the line says which count is the games won.
+TEST(GameTest, TheResultLineNamesWhatItCounts) {
+    Evening evening;
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    evening.game->recordResult(true);
+    evening.game->recordResult(true);
+    EXPECT_EQ(evening.game->recordResult(false).wordings,
+              (std::vector<std::string>{"Game recorded: lost (this deck: 2 won of 3)",
+                                        "Recorded: lost (this deck: 2 won of 3)",
+                                        "Recorded: lost, 2 won of 3", "Lost: 2 won of 3"}));
 }
 
 // The player's groups: Ember Drake (3) and Quartz Sentinel (2) of 5 cards left. A card is in one
@@ -516,7 +538,7 @@ TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
     }
     evening.startGame();
     EXPECT_EQ(evening.game->recordResult(true).sentence(),
-              "Game recorded: won (1 of 2 with this deck)")
+              "Game recorded: won (this deck: 1 won of 2)")
         << "recorded under the deck list's name, not as a restored deck";
     record::GameRecord record(evening.path("data/games.sqlite3"));
     const auto games = record.games("Evening");
@@ -530,7 +552,7 @@ TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
     evening.game->finish(122, 265);
     evening.startGame();
     EXPECT_EQ(evening.game->recordResult(true).sentence(),
-              "Game recorded: won (2 of 3 with this deck)");
+              "Game recorded: won (this deck: 2 won of 3)");
 }
 
 // Three results, W, X and A; X and A deleted in the record window and brought back there; the

@@ -4,6 +4,7 @@
 
 #include "app/WindowLayout.h"
 #include "cardstat/CardStatRecord.h"
+#include "platform/InformationLine.h"
 #include "record/GameRecord.h"
 #include "record/Sqlite.h"
 
@@ -175,12 +176,15 @@ private slots:
                  std::vector<std::string>{"The selected file is not a valid deck file."});
         QCOMPARE(
             fixture.services.messageDetails,
-            std::vector<std::string>{"The start-of-game cards could not be drawn: File not found"});
+            std::vector<std::string>{"The start-of-game cards could not be drawn. The statistics "
+                                     "file CardStat.Dat cannot be read: File not found."});
         QCOMPARE(rows(fixture, "DeckList"), loadedRows);
         QCOMPARE(rows(fixture, "AuditList"), (QStringList{"Ghost Protocol", "Vanta Prime HQ"}));
         fixture.services.pointerShapes.clear();
         fixture.click("ResetButton");
-        QCOMPARE(fixture.services.errors, std::vector<std::string>{"File not found."});
+        QCOMPARE(fixture.services.errors,
+                 std::vector<std::string>{
+                     "The statistics file CardStat.Dat cannot be read: File not found."});
         QCOMPARE(fixture.services.pointerShapes, std::string("HN"));
         QCOMPARE(rows(fixture, "DeckList").size(), 5);
         QCOMPARE(fixture.form().game().deck().CardsLeft, 11);
@@ -325,10 +329,10 @@ private slots:
         QCOMPARE(form.game().deck().CardsLeft, 9);
 
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(fixture.cardDescript(), QString("Game recorded: won (1 of 1 with this deck)"));
+        QCOMPARE(fixture.cardDescript(), QString("Recorded: won (this deck: 1 won of 1)"));
         QCOMPARE(form.game().deck().CardsLeft, 10);
         fixture.key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(fixture.cardDescript(), QString("Game recorded: lost (1 of 2 with this deck)"));
+        QCOMPARE(fixture.cardDescript(), QString("Game recorded: lost (this deck: 1 won of 2)"));
         QVERIFY(fixture.services.messages.empty());
 
         record::GameRecord record(record::GameRecord::userDatabase());
@@ -336,6 +340,12 @@ private slots:
         fixture.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(int(record.games("Round Deck").size()), 1);
         QCOMPARE(record.games("Round Deck").front().drawn.size(), size_t(2));
+        // Taking a result back, or bringing it back, says so.
+        QCOMPARE(fixture.cardDescript(), QString("Taken back: lost (this deck: 1 won of 1)"));
+        fixture.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(fixture.cardDescript(), QString("Brought back: lost (this deck: 1 won of 2)"));
+        QCOMPARE(fixture.control<platform::InformationLine>("CardDescript")->spokenLine(),
+                 QString("Result brought back: lost (this deck: 1 won of 2)"));
     }
 
     // The result's line fits the skin's narrow line at every count up to 99,999 games, in a
@@ -357,9 +367,9 @@ private slots:
         auto* line = fixture.control<QLabel>("CardDescript");
         QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <=
                 line->contentsRect().width());
-        QVERIFY(line->text().contains("99999 of 99999"));
+        QVERIFY(line->text().contains("99999 won of 99999"));
         QCOMPARE(QAccessible::queryAccessibleInterface(line)->textInterface()->text(0, 100),
-                 QString("Game recorded: won (99999 of 99999 with this deck)"));
+                 QString("Game recorded: won (this deck: 99999 won of 99999)"));
     }
 
     // With the glance shown, the line speaks of the glance's row under the pointer, or gives
