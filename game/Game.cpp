@@ -179,8 +179,13 @@ std::string Game::oddsText(int deckRow) const {
 void Game::toggleMark(int deckRow) {
     if (deckRow < 0 || deckRow >= deck_->DeckList.count())
         return;
-    deck_->Groups.toggle(deck_->DeckList.entry(deckRow).CardName, currentGroup_);
-    groupsChanged();
+    changeGroups([this, deckRow] {
+        deck_->Groups.toggle(deck_->DeckList.entry(deckRow).CardName, deck_->CurrentGroup);
+    });
+}
+
+void Game::chooseGroup(int number) {
+    changeGroups([this, number] { deck_->CurrentGroup = CardGroups::numberWithin(number); });
 }
 
 int Game::groupOfRow(int deckRow) const {
@@ -190,22 +195,20 @@ int Game::groupOfRow(int deckRow) const {
 }
 
 void Game::renameGroup(int number, const std::string& name) {
-    deck_->Groups.rename(number, name);
-    groupsChanged();
+    changeGroups([this, number, &name] { deck_->Groups.rename(number, name); });
 }
 
 void Game::setGroupNeed(int number, std::int32_t need) {
-    deck_->Groups.setNeed(number, need);
-    groupsChanged();
+    changeGroups([this, number, need] { deck_->Groups.setNeed(number, need); });
 }
 
 std::optional<Game::NamedLine> Game::groupLine(int deckRow) const {
     // Over a row, the row's card speaks; over no row, the current group for itself.
     if ((deckRow >= 0 && deckRow < deck_->DeckList.count()) || !deck_->ShowingDeck ||
-        !deck_->Groups.hasCards(currentGroup_))
+        !deck_->Groups.hasCards(deck_->CurrentGroup))
         return std::nullopt;
-    const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
-    const std::int32_t left = deck_->groupLeft(currentGroup_);
+    const CardGroups::Group& group = deck_->Groups.group(deck_->CurrentGroup);
+    const std::int32_t left = deck_->groupLeft(deck_->CurrentGroup);
     const std::int64_t chance = chanceToMeetWithinTurns({{left, group.need}}, deck_->CardsLeft, 1);
     std::string figures = ": " + std::to_string(left) + " left";
     if (group.need > 1)
@@ -214,11 +217,11 @@ std::optional<Game::NamedLine> Game::groupLine(int deckRow) const {
 }
 
 std::string Game::groupOddsText() const {
-    if (!options_.oddsTurns || !deck_->Groups.hasCards(currentGroup_))
+    if (!options_.oddsTurns || !deck_->Groups.hasCards(deck_->CurrentGroup))
         return {};
-    const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
+    const CardGroups::Group& group = deck_->Groups.group(deck_->CurrentGroup);
     return group.name + ": " +
-           oddsOverTheNextTurns(deck_->groupLeft(currentGroup_), deck_->CardsLeft, group.need);
+           oddsOverTheNextTurns(deck_->groupLeft(deck_->CurrentGroup), deck_->CardsLeft, group.need);
 }
 
 bool Game::groupsBelongToRecord() const {
@@ -247,10 +250,24 @@ void Game::takeGroupsFromRecord() {
     deck_->Groups = std::move(groups);
 }
 
+void Game::changeGroups(const std::function<void()>& change) {
+    const CardGroups before = deck_->Groups;
+    history_.changeGroups(*deck_, [this, &change] {
+        change();
+        // Groups made before the first card of a game is drawn are the game's plan from its
+        // start.
+        if (history_.atGameStart())
+            deck_->GroupsAtStart = deck_->Groups;
+    });
+    // The current group alone is the player's, not the deck's: the record has nothing new.
+    if (deck_->Groups == before) {
+        afterChange();
+        return;
+    }
+    groupsChanged();
+}
+
 void Game::groupsChanged() {
-    // Groups made before the first card of a game is drawn are the game's plan from its start.
-    if (history_.atGameStart())
-        deck_->GroupsAtStart = deck_->Groups;
     afterChange();
     groupsOwed_ = groupsBelongToRecord();
     try {
@@ -406,24 +423,33 @@ void Game::resetFor(std::uint64_t result) {
 
 std::optional<ResultLine> Game::undo() {
     keepOwedGroupsQuietly();
-    const bool wholeDeck = history_.atGameStart();
+    const bool wholeDeck = history_.undoesWholeDeck();
+    const CardGroups before = deck_->Groups;
     const std::uint64_t result = history_.undo(*deck_);
-    if (wholeDeck)
-        followRecordedGroups();
-    afterChange();
-    results_.keep();
+    afterStep(wholeDeck, before);
     return resultStands(result, false);
 }
 
 std::optional<ResultLine> Game::redo() {
     keepOwedGroupsQuietly();
     const bool wholeDeck = history_.redoesWholeDeck();
+    const CardGroups before = deck_->Groups;
     const std::uint64_t result = history_.redo(*deck_);
+    afterStep(wholeDeck, before);
+    return resultStands(result, true);
+}
+
+// A whole deck brought back has the groups the record keeps for it; groups taken back or
+// brought back on the same deck go into the record as any change of them.
+void Game::afterStep(bool wholeDeck, const CardGroups& groupsBefore) {
+    results_.keep();
     if (wholeDeck)
         followRecordedGroups();
+    else if (deck_->Groups != groupsBefore) {
+        groupsChanged();
+        return;
+    }
     afterChange();
-    results_.keep();
-    return resultStands(result, true);
 }
 
 std::optional<ResultLine> Game::resultStands(std::uint64_t result, bool standing) {

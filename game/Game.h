@@ -18,6 +18,7 @@
 #include "settings/ZorvelSettings.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,8 +102,10 @@ public:
     // groups of a deck list from a file are kept with it in the record and come back with it; a
     // pasted deck's last for the game. Keeping them may raise RecordError, once.
     const CardGroups& groups() const { return deck_->Groups; }
-    int currentGroup() const { return currentGroup_; }
-    void chooseGroup(int number) { currentGroup_ = CardGroups::numberWithin(number); }
+    // The group marks go into. Choosing it, a mark, a name and a need are each a step that undo
+    // takes back and redo brings back, as a draw is.
+    int currentGroup() const { return deck_->CurrentGroup; }
+    void chooseGroup(int number);
     void toggleMark(int deckRow);
     // 0 for a row in no group.
     int groupOfRow(int deckRow) const;
@@ -168,6 +171,7 @@ private:
     std::optional<std::string> afterLoad(std::optional<std::string> failure,
                                          std::unique_ptr<DeckTracker> replaced);
     void resetFor(std::uint64_t result);
+    void afterStep(bool wholeDeck, const CardGroups& groupsBefore);
     // The deck as loaded, as the record keeps its list.
     std::string deckListUtf8() const;
     record::PlayedGame playedGame(bool won) const;
@@ -180,6 +184,8 @@ private:
     bool groupsBelongToRecord() const;
     // A deck list file's groups as the record kept them, for the cards it still holds.
     void takeGroupsFromRecord();
+    // A change of the groups, kept in the history, the record and the kept game.
+    void changeGroups(const std::function<void()>& change);
     void groupsChanged();
     // The groups of the deck in play into the record, where a change of them is not there yet.
     void keepOwedGroups();
@@ -205,8 +211,6 @@ private:
     SharedRecord shared_;
     StatisticsFailureReports failureReports_;
 
-    // The group that marks go into: 1 to 4.
-    int currentGroup_ = 1;
     // The groups of the deck in play changed and the record does not have them yet.
     bool groupsOwed_ = false;
     // The record refused the groups: said once while it keeps refusing, not at every mark.

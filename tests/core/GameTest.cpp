@@ -488,6 +488,73 @@ TEST(GameTest, AGameIsRecordedWithTheGroupsItStartedWith) {
 // The same deck list loaded twice: what is marked in the second load is the deck's, and undoing
 // that load shows the deck's groups as the record keeps them, never an older copy that the next
 // mark would write over the newer.
+// Each change of the groups is a step: undo takes back the last (a mark, the need, the name,
+// the current group) before the draw or load under it, redo brings each back, and the record's
+// groups, the plan the game is recorded under and the kept game follow.
+TEST(GameTest, GroupChangesAreStepsOfTheHistory) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.toggleMark(0);
+    game.chooseGroup(2);
+    game.renameGroup(2, "Walls");
+    game.setGroupNeed(2, 2);
+    game.toggleMark(1);
+    const auto recordedCards = [&game](int number) {
+        for (const record::CardGroup& group : game.record().deckGroups("Evening"))
+            if (group.number == number)
+                return group.cards;
+        return std::vector<std::string>{};
+    };
+    EXPECT_EQ(recordedCards(2), (std::vector<std::string>{"Quartz Sentinel"}));
+
+    game.undo();
+    EXPECT_FALSE(game.groups().hasCards(2)) << "the last mark";
+    EXPECT_TRUE(recordedCards(2).empty()) << "the record follows";
+    game.undo();
+    EXPECT_EQ(game.groups().group(2).need, 1);
+    game.undo();
+    EXPECT_EQ(game.groups().group(2).name, "Group 2");
+    game.undo();
+    EXPECT_EQ(game.currentGroup(), 1);
+    game.undo();
+    EXPECT_FALSE(game.groups().anyCards()) << "the first mark, not the load before it";
+    EXPECT_EQ(game.deck().FullDeck.count(), 4);
+    EXPECT_TRUE(game.canUndo()) << "the load is still there to take back";
+
+    for (int step = 0; step < 5; ++step)
+        game.redo();
+    EXPECT_FALSE(game.canRedo());
+    EXPECT_EQ(game.currentGroup(), 2);
+    EXPECT_EQ(game.groups().group(2).name, "Walls");
+    EXPECT_EQ(game.groups().group(2).need, 2);
+    EXPECT_EQ(recordedCards(2), (std::vector<std::string>{"Quartz Sentinel"}));
+    EXPECT_EQ(game.deck().GroupsAtStart, game.groups()) << "made before the first draw";
+
+    // A choice that changes nothing is no step.
+    game.chooseGroup(2);
+    game.setGroupNeed(2, 2);
+    game.undo();
+    EXPECT_FALSE(game.groups().hasCards(2));
+    game.redo();
+
+    // Taken back during play, a mark leaves the game's plan as it was at its start.
+    game.select(GameList::Deck, 0);
+    game.draw();
+    game.toggleMark(0);
+    EXPECT_EQ(game.groupOfRow(0), 2);
+    EXPECT_NE(game.deck().GroupsAtStart, game.groups()) << "a change during play";
+    game.undo();
+    EXPECT_EQ(game.groupOfRow(0), 1);
+    EXPECT_EQ(game.deck().GroupsAtStart, game.groups());
+
+    game.undo();
+    game.settleWrites();
+    evening.startGame();
+    EXPECT_EQ(evening.game->groups().cardsOf(2), (std::vector<std::string>{"Quartz Sentinel"}))
+        << "the kept game follows";
+}
+
 TEST(GameTest, UndoingALoadShowsTheDecksGroupsAsTheyAreNow) {
     Evening evening;
     Game& game = *evening.game;
@@ -496,8 +563,11 @@ TEST(GameTest, UndoingALoadShowsTheDecksGroupsAsTheyAreNow) {
     ASSERT_FALSE(game.openDeckList(evening.deckList));
     game.toggleMark(1);
     game.undo();
-    EXPECT_EQ(game.groups().cardsOf(1),
-              (std::vector<std::string>{"Ember Drake", "Quartz Sentinel"}));
+    EXPECT_EQ(game.groups().cardsOf(1), (std::vector<std::string>{"Ember Drake"}))
+        << "the mark goes first";
+    game.undo();
+    EXPECT_EQ(game.groups().cardsOf(1), (std::vector<std::string>{"Ember Drake"}));
+    game.redo();
     game.redo();
     EXPECT_EQ(game.groups().cardsOf(1).size(), 2u);
 }
