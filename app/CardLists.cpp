@@ -54,6 +54,7 @@ void CardLists::createControls(QWidget* form) {
     DeckNameLabel->setObjectName("DeckNameLabel");
     DeckNameLabel->setTextFormat(Qt::PlainText);
     DeckNameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    DeckNameLabel->setWordWrap(true);
     QPalette nameColours = DeckNameLabel->palette();
     nameColours.setColor(QPalette::WindowText, layout::OptionLabelColour);
     DeckNameLabel->setPalette(nameColours);
@@ -278,8 +279,13 @@ void CardLists::showChange() {
 // A long name is cut to the label; its tooltip and assistive technology have it whole.
 void CardLists::showDeckName() {
     const QString name = QString::fromStdString(game_.deckName());
-    DeckNameLabel->setText(DeckNameLabel->fontMetrics().elidedText(name, Qt::ElideRight,
-                                                                   DeckNameLabel->width()));
+    const QFontMetrics metrics = DeckNameLabel->fontMetrics();
+    const QRect room = DeckNameLabel->contentsRect();
+    // On two lines where it fits them, else on one, cut.
+    DeckNameLabel->setText(metrics.boundingRect(room, Qt::TextWordWrap, name).height() <=
+                                   room.height()
+                               ? name
+                               : metrics.elidedText(name, Qt::ElideRight, room.width()));
     DeckNameLabel->setToolTip(name.isEmpty() ? QString() : platform::plainToolTip(name));
     DeckNameLabel->setAccessibleName(name.isEmpty() ? tr("No deck loaded") : tr("Deck: ") + name);
     // Heard too as the list takes the focus.
@@ -418,9 +424,8 @@ void CardLists::renameGroup() {
     // A deck handed over while the question is open is not the deck the name was asked for.
     const std::string deckName = game_.deck().DeckName;
     const int deckRows = game_.deck().FullDeck.count();
-    const auto name =
-        services_.textInput.askLine("Name of " + CardGroups::defaultName(number) + ":", current,
-                                    CardGroups::MaxNameLength);
+    const auto name = services_.textInput.askLine(
+        "Name of " + CardGroups::defaultName(number) + ":", current, CardGroups::MaxNameLength);
     if (!name || game_.deck().DeckName != deckName || game_.deck().FullDeck.count() != deckRows)
         return;
     changeAndShow([this, number, &name] {

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 namespace zorvel::testing {
 namespace {
@@ -478,6 +479,88 @@ private slots:
         QCOMPARE(form.game().deck().CardsLeft, 9);
     }
 
+    // The windows the tracker opens are its own, so that the system opens them above it.
+    void chartAndGamesOpenAboveTheTracker() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        fixture.key(Qt::Key_J, Qt::ControlModifier);
+        fixture.key(Qt::Key_H, Qt::ControlModifier);
+        for (const char* name : {"GroupChartWindow", "RecordWindow"}) {
+            QWidget* window = fixture.widget(name);
+            QVERIFY2(window && window->isVisible(), name);
+            QCOMPARE(window->windowType(), Qt::Dialog);
+            QCOMPARE(window->windowHandle()->transientParent(), form.windowHandle());
+            window->close();
+        }
+    }
+
+    // Ctrl+Z takes back the last change of the groups, not the step before the marks; Ctrl+Shift+Z
+    // brings each back.
+    void ctrlZTakesBackMarksAndTheCurrentGroup() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        fixture.openDeckList("round.txt", RoundDeck);
+        fixture.widget("DeckList")->setFocus(Qt::TabFocusReason);
+        fixture.key(Qt::Key_Down);
+        fixture.key(Qt::Key_Space, Qt::ControlModifier); // Courier Drone into Group 1
+        fixture.key(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(form.game().currentGroup(), 2);
+        auto* groupOne = fixture.control<QAction>("PopUpGroup1");
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.game().currentGroup(), 1);
+        QVERIFY(groupOne->isChecked());
+        QCOMPARE(form.game().groupOfRow(0), 1);
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.game().groupOfRow(0), 0);
+        QCOMPARE(form.game().deck().FullDeck.count(), 5); // the deck stays loaded
+        fixture.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        fixture.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form.game().groupOfRow(0), 1);
+        QCOMPARE(form.game().currentGroup(), 2);
+        QVERIFY(!fixture.control<QAction>("PopUpRedo")->isEnabled());
+    }
+
+    // A group's long name gives way to its figures on the narrow line; a screen reader hears it
+    // whole. A name that looks like markup is shown as typed, in the glance's tooltip too.
+    void groupNamesGiveWayAndStayPlainText() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        fixture.openDeckList("round.txt", RoundDeck);
+        auto* list = fixture.control<platform::RowListBox>("DeckList");
+        list->setFocus(Qt::TabFocusReason);
+        fixture.key(Qt::Key_Down);
+        fixture.key(Qt::Key_Space, Qt::ControlModifier);
+        fixture.key(Qt::Key_2, Qt::AltModifier);
+        fixture.services.lineAnswers.push_back("Early Pressure Aggro Package");
+        fixture.key(Qt::Key_F2);
+        fixture.move("DeckList", QPoint(20, list->rowRect(5).bottom() + 20));
+        auto* line = fixture.control<platform::InformationLine>("CardDescript");
+        QVERIFY2(line->text().endsWith(": 3 left, needs 2. Next turn: 0.0%"),
+                 qPrintable(line->text()));
+        QVERIFY(line->text().startsWith("Early"));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <=
+                line->contentsRect().width());
+        QCOMPARE(line->spokenLine(),
+                 QString("Early Pressure Aggro Package: 3 left, needs 2. Next turn: 0.0%"));
+
+        fixture.services.lineAnswers.push_back("<b>Bold</b>");
+        fixture.key(Qt::Key_F2);
+        QCOMPARE(QString::fromStdString(form.game().groups().group(1).name),
+                 QString("<b>Bold</b>"));
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
+        auto* glance = form.findChild<QTableWidget*>("DeckGlance");
+        QCOMPARE(glance->item(2, 0)->text(), QString("<b>Bold</b> (at least 2)"));
+        const QPoint group = glance->visualItemRect(glance->item(2, 0)).center();
+        QHelpEvent rest(QEvent::ToolTip, group, glance->viewport()->mapToGlobal(group));
+        QApplication::sendEvent(glance->viewport(), &rest);
+        QVERIFY2(QToolTip::text().contains("&lt;b&gt;Bold&lt;/b&gt;"),
+                 qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+    }
+
     // Ctrl+G shows the deck at a glance in the lists' place, a table to the keyboard and to
     // screen readers that follows every change; the view key goes back to the deck list.
     void deckAtAGlanceFromTheKeyboard() {
@@ -516,7 +599,7 @@ private slots:
         QCOMPARE(table->tableInterface()->columnCount(), 6);
         QCOMPARE(table->tableInterface()->columnDescription(2), QString("Next turn"));
 
-        fixture.key(Qt::Key_Z, Qt::ControlModifier); // the load is undone: no deck, no group
+        fixture.key(Qt::Key_Z, Qt::ControlModifier); // the mark is taken back: no group
         QCOMPARE(glance->rowCount(), 1);
         fixture.key(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(glance->item(2, 1)->text(), before);
