@@ -428,10 +428,10 @@ void TMasterForm::switchWindowState(WindowState state) {
 void TMasterForm::showPanelForState() {
     if (!lists_)
         return;
-    QWidget* const panel[] = {Autocollapse,  AutoCollapseLabel, MVEnhanced, EnhancedLabel,
-                              TopDeck,       TopdeckLabel,      PopupHelp,  PopupLabel,
-                              Oddsturns,     OddsLabel,         Restoregame, RestoreLabel,
-                              Label1,        CreditsLabel,      NoticeLabel};
+    QWidget* const panel[] = {Autocollapse, AutoCollapseLabel, MVEnhanced,  EnhancedLabel,
+                              TopDeck,      TopdeckLabel,      PopupHelp,   PopupLabel,
+                              Oddsturns,    OddsLabel,         Restoregame, RestoreLabel,
+                              Label1,       CreditsLabel,      NoticeLabel};
     const bool shown = optionsShown();
     QWidget* const focused = focusWidget();
     if (!shown && std::find(std::begin(panel), std::end(panel), focused) != std::end(panel))

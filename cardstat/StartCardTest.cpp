@@ -21,8 +21,8 @@ StartCardTest chooseStartCardTest(bool useStatistics, CardStatFile& statistics) 
         } catch (const InOutError& error) {
             // Said of the file at fault: the deck being loaded or reset is not.
             throw InOutError(error.code(), std::string("The statistics file ") +
-                                               CardStatFile::FileName + " cannot be read: " +
-                                               error.what());
+                                               CardStatFile::FileName +
+                                               " cannot be read: " + error.what());
         }
     };
 }

@@ -221,7 +221,8 @@ std::string Game::groupOddsText() const {
         return {};
     const CardGroups::Group& group = deck_->Groups.group(deck_->CurrentGroup);
     return group.name + ": " +
-           oddsOverTheNextTurns(deck_->groupLeft(deck_->CurrentGroup), deck_->CardsLeft, group.need);
+           oddsOverTheNextTurns(deck_->groupLeft(deck_->CurrentGroup), deck_->CardsLeft,
+                                group.need);
 }
 
 bool Game::groupsBelongToRecord() const {
@@ -469,8 +470,7 @@ ResultLine Game::resultLine(const std::string& deckName, bool won, const std::st
     const record::Tally tally = results_.record().deckTally(deckName);
     const std::string result = won ? "won" : "lost";
     // Each number says what it counts: the games won, of the games played.
-    const std::string count =
-        std::to_string(tally.won) + " won of " + std::to_string(tally.games);
+    const std::string count = std::to_string(tally.won) + " won of " + std::to_string(tally.games);
     return {{change + ": " + result + " (this deck: " + count + ")",
              shortChange + ": " + result + " (this deck: " + count + ")",
              shortChange + ": " + result + ", " + count,

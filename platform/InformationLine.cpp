@@ -26,8 +26,7 @@ void InformationLine::setLine(const QStringList& wordings) {
 
 void InformationLine::setLine(const QString& name, const QString& rest) {
     const int room = contentsRect().width() - 2 * margin() - fontMetrics().horizontalAdvance(rest);
-    showLine(fontMetrics().elidedText(name, Qt::ElideRight, std::max(room, 0)) + rest,
-             name + rest);
+    showLine(fontMetrics().elidedText(name, Qt::ElideRight, std::max(room, 0)) + rest, name + rest);
 }
 
 void InformationLine::showLine(const QString& text, const QString& spoken) {

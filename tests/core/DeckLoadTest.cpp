@@ -219,8 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListSize{"largest", differentCards(MaxDeckCards, 98), std::nullopt},
         ListSize{"one card more", differentCards(MaxDeckCards + 1, 20),
                  "The list names more than 10,000 different cards, far more than any deck."},
-        ListSize{"one byte more",
-                 differentCards(1, 20) + std::string(MaxDeckListBytes, '\n'),
+        ListSize{"one byte more", differentCards(1, 20) + std::string(MaxDeckListBytes, '\n'),
                  "The list is larger than 1 MB, far more than any deck."}),
     [](const auto& info) {
         std::string name = info.param.what;

@@ -339,10 +339,10 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
               (Shown{played.deckRows, played.drawnRows, played.left, true, true}));
     EXPECT_TRUE(record.games("Evening").empty()) << "undo took the result back";
     ASSERT_TRUE(takenBack);
-    EXPECT_EQ(takenBack->wordings, (std::vector<std::string>{
-                                       "Result taken back: won (this deck: 0 won of 0)",
-                                       "Taken back: won (this deck: 0 won of 0)",
-                                       "Taken back: won, 0 won of 0", "Taken back: won"}));
+    EXPECT_EQ(takenBack->wordings,
+              (std::vector<std::string>{"Result taken back: won (this deck: 0 won of 0)",
+                                        "Taken back: won (this deck: 0 won of 0)",
+                                        "Taken back: won, 0 won of 0", "Taken back: won"}));
     const auto broughtBack = evening.game->redo();
     EXPECT_EQ(record.games("Evening").size(), 1u) << "redo brought it back";
     ASSERT_TRUE(broughtBack);
