@@ -107,6 +107,10 @@ void Game::finish(std::int32_t top, std::int32_t left) {
     // player's other computers follows the record; the settings are written whatever it comes
     // to.
     std::optional<record::RecordError> unrecorded;
+    // Work on the record still under way in the background (an import the player left) ends
+    // first: what it changed is published, and the results it held back go in.
+    results_.recordWork().settle();
+    results_.recordWorkEnded();
     keepOwedGroupsQuietly();
     try {
         results_.bringRecordUpToDate();
@@ -284,6 +288,10 @@ void Game::groupsChanged() {
 
 void Game::keepOwedGroups() {
     if (!groupsOwed_)
+        return;
+    // The background's work holds the record: the groups follow once it ends.
+    const std::unique_lock writing = results_.recordWork().tryWriting();
+    if (!writing)
         return;
     results_.record().keepDeckGroups(deck_->DeckName, recordGroupsOf(deck_->Groups, true));
     groupsOwed_ = false;
@@ -467,7 +475,7 @@ std::optional<ResultLine> Game::resultStands(std::uint64_t result, bool standing
 
 ResultLine Game::resultLine(const std::string& deckName, bool won, const std::string& change,
                             const std::string& shortChange, bool countInShortest) {
-    const record::Tally tally = results_.record().deckTally(deckName);
+    const record::Tally tally = results_.deckTally(deckName);
     const std::string result = won ? "won" : "lost";
     // Each number says what it counts: the games won, of the games played.
     const std::string count = std::to_string(tally.won) + " won of " + std::to_string(tally.games);
@@ -519,6 +527,11 @@ record::PlayedGame Game::playedGame(bool won) const {
 
 record::GameRecord& Game::record() {
     return results_.record();
+}
+
+void Game::recordWorkEnded() {
+    results_.recordWorkEnded();
+    keepOwedGroupsQuietly();
 }
 
 std::optional<std::string> Game::takeRecordNotice() {
