@@ -49,6 +49,18 @@ void copyRow(FormFixture& fixture, const char* list, int row) {
 const QByteArray RoundDeck = "4 Ember Drake\r\n2 Quartz Sentinel\r\n1 Vanta Prime HQ\r\n"
                              "1 Ghost Protocol\r\n3 Courier Drone\r\n";
 
+// The round deck open in the expanded window, its first row (Courier Drone, 3) marked into
+// Group 1 from the keyboard.
+platform::RowListBox* markFirstRow(FormFixture& fixture) {
+    fixture.click("ExpandButton");
+    fixture.openDeckList("round.txt", RoundDeck);
+    auto* list = fixture.control<platform::RowListBox>("DeckList");
+    list->setFocus(Qt::TabFocusReason);
+    fixture.key(Qt::Key_Down);
+    fixture.key(Qt::Key_Space, Qt::ControlModifier);
+    return list;
+}
+
 } // namespace
 
 class DeckWindowTest : public QObject {
@@ -500,11 +512,7 @@ private slots:
     void ctrlZTakesBackMarksAndTheCurrentGroup() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
-        fixture.click("ExpandButton");
-        fixture.openDeckList("round.txt", RoundDeck);
-        fixture.widget("DeckList")->setFocus(Qt::TabFocusReason);
-        fixture.key(Qt::Key_Down);
-        fixture.key(Qt::Key_Space, Qt::ControlModifier); // Courier Drone into Group 1
+        markFirstRow(fixture);
         fixture.key(Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(form.game().currentGroup(), 2);
         auto* groupOne = fixture.control<QAction>("PopUpGroup1");
@@ -527,12 +535,7 @@ private slots:
     void groupNamesGiveWayAndStayPlainText() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
-        fixture.click("ExpandButton");
-        fixture.openDeckList("round.txt", RoundDeck);
-        auto* list = fixture.control<platform::RowListBox>("DeckList");
-        list->setFocus(Qt::TabFocusReason);
-        fixture.key(Qt::Key_Down);
-        fixture.key(Qt::Key_Space, Qt::ControlModifier);
+        auto* list = markFirstRow(fixture);
         fixture.key(Qt::Key_2, Qt::AltModifier);
         fixture.services.lineAnswers.push_back("Early Pressure Aggro Package");
         fixture.key(Qt::Key_F2);
@@ -616,12 +619,7 @@ private slots:
     void theGroupsPartAndItsChartGiveTheSameFigures() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
-        fixture.click("ExpandButton");
-        fixture.openDeckList("round.txt", RoundDeck);
-        auto* list = fixture.control<platform::RowListBox>("DeckList");
-        list->setFocus(Qt::TabFocusReason);
-        fixture.key(Qt::Key_Down);
-        fixture.key(Qt::Key_Space, Qt::ControlModifier); // Courier Drone (3) into Group 1
+        markFirstRow(fixture); // Courier Drone (3) into Group 1
         fixture.key(Qt::Key_2, Qt::ControlModifier);
         fixture.key(Qt::Key_2, Qt::AltModifier);
         fixture.key(Qt::Key_Down);
