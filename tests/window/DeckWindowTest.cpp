@@ -342,10 +342,14 @@ private slots:
         QCOMPARE(form.game().deck().CardsLeft, 9);
 
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(fixture.cardDescript(), QString("Recorded: won (this deck: 1 won of 1)"));
+        // The line shows the longest wording that fits this system's font; each says its counts.
+        auto* line = fixture.control<platform::InformationLine>("CardDescript");
+        QCOMPARE(line->spokenLine(), QString("Game recorded: won (this deck: 1 won of 1)"));
+        QVERIFY(fixture.cardDescript().contains("1 won of 1"));
         QCOMPARE(form.game().deck().CardsLeft, 10);
         fixture.key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(fixture.cardDescript(), QString("Game recorded: lost (this deck: 1 won of 2)"));
+        QCOMPARE(line->spokenLine(), QString("Game recorded: lost (this deck: 1 won of 2)"));
+        QVERIFY(fixture.cardDescript().contains("1 won of 2"));
         QVERIFY(fixture.services.messages.empty());
 
         record::GameRecord record(record::GameRecord::userDatabase());
@@ -354,11 +358,11 @@ private slots:
         QCOMPARE(int(record.games("Round Deck").size()), 1);
         QCOMPARE(record.games("Round Deck").front().drawn.size(), size_t(2));
         // Taking a result back, or bringing it back, says so.
-        QCOMPARE(fixture.cardDescript(), QString("Taken back: lost (this deck: 1 won of 1)"));
+        QCOMPARE(line->spokenLine(), QString("Result taken back: lost (this deck: 1 won of 1)"));
+        QVERIFY(fixture.cardDescript().startsWith("Taken back: lost"));
         fixture.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(fixture.cardDescript(), QString("Brought back: lost (this deck: 1 won of 2)"));
-        QCOMPARE(fixture.control<platform::InformationLine>("CardDescript")->spokenLine(),
-                 QString("Result brought back: lost (this deck: 1 won of 2)"));
+        QCOMPARE(line->spokenLine(), QString("Result brought back: lost (this deck: 1 won of 2)"));
+        QVERIFY(fixture.cardDescript().startsWith("Brought back: lost"));
     }
 
     // The result's line fits the skin's narrow line at every count up to 99,999 games, in a
