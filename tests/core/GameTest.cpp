@@ -591,6 +591,18 @@ TEST(GameTest, GroupChangesAreStepsOfTheHistory) {
     EXPECT_FALSE(game.groups().hasCards(2));
     game.redo();
 
+    // A group's condition and deadline are steps too.
+    game.setGroupCondition(2, Condition::AtMost);
+    game.setGroupDeadline(2, 3);
+    game.undo();
+    EXPECT_EQ(game.groups().group(2).deadline, 0);
+    EXPECT_EQ(game.groups().group(2).condition, Condition::AtMost);
+    game.undo();
+    EXPECT_EQ(game.groups().group(2).condition, Condition::AtLeast);
+    game.redo();
+    game.redo();
+    EXPECT_EQ(game.groups().planText(2), "at most 2 by turn 3");
+
     // Taken back during play, a mark leaves the game's plan as it was at its start.
     game.select(GameList::Deck, 0);
     game.draw();
