@@ -7,6 +7,7 @@
 #include "base/Files.h"
 #include "deck/AutoDraw.h"
 #include "platform/FilePaths.h"
+#include "platform/OwnedWindow.h"
 #include "platform/SortedTable.h"
 #include "platform/Windows1252.h"
 #include "record/GamesCsv.h"
@@ -150,7 +151,8 @@ constexpr int LongColumnCharacters = 32;
 } // namespace
 
 RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
-    : QWidget(parent, Qt::Window), game_(game), services_(services), errors_(services.messages) {
+    : QWidget(parent, platform::OwnedWindowFlags), game_(game), services_(services),
+      errors_(services.messages) {
     setObjectName("RecordWindow");
     setWindowTitle(tr("Games - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);
