@@ -16,12 +16,6 @@ inline constexpr const char* ZorvelSection = "ZORVEL";
 inline constexpr const char* TopKey = "YPos";
 inline constexpr const char* LeftKeyRead = "xPos";
 inline constexpr const char* LeftKeyWritten = "XPos";
-inline constexpr const char* AutocollapseKey = "Autocollapse";
-inline constexpr const char* EnhancedKey = "MVEnhanced";
-inline constexpr const char* TopdeckKey = "Topdeck";
-inline constexpr const char* PopuphelpKey = "Popuphelp";
-inline constexpr const char* OddsturnsKey = "Oddsturns";
-inline constexpr const char* RestoregameKey = "Restoregame";
 
 inline constexpr const char* DirectoriesSection = "DIRECTORIES";
 inline constexpr const char* DeckDirectoryKey = "Deck Directory";
@@ -48,12 +42,12 @@ struct OptionKey {
     bool onByDefault;
 };
 inline constexpr OptionKey OptionKeys[] = {
-    {GameOption::Autocollapse, AutocollapseKey, false},
-    {GameOption::Enhanced, EnhancedKey, true},
-    {GameOption::TopDeck, TopdeckKey, true},
-    {GameOption::PopupHelp, PopuphelpKey, true},
-    {GameOption::OddsTurns, OddsturnsKey, false},
-    {GameOption::RestoreGame, RestoregameKey, true},
+    {GameOption::Autocollapse, "Autocollapse", false},
+    {GameOption::Enhanced, "MVEnhanced", true},
+    {GameOption::TopDeck, "Topdeck", true},
+    {GameOption::PopupHelp, "Popuphelp", true},
+    {GameOption::OddsTurns, "Oddsturns", false},
+    {GameOption::RestoreGame, "Restoregame", true},
 };
 
 // The stored text of an option.
