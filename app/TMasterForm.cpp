@@ -17,7 +17,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include <algorithm>
 
 namespace zorvel {
 namespace {} // namespace

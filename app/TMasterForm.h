@@ -6,7 +6,6 @@
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "platform/HintSwitch.h"
-#include "platform/Label.h"
 #include "platform/PictureButton.h"
 #include "platform/PictureStore.h"
 #include "platform/RowListBox.h"
@@ -16,7 +15,6 @@
 #include "skin/WindowStates.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QWidget>
 
 #include <functional>

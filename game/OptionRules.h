@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/GameOptions.h"
+#include "settings/ZorvelSettings.h"
 
 namespace zorvel {
 
@@ -21,12 +22,12 @@ inline bool optionAvailable(const GameOptions& options, GameOption option,
     }
 }
 
-// The options with every one that its rule does not allow switched off, each rule after the
-// ones it depends on.
+// The options with every one that its rule does not allow switched off, in the order of
+// `settings::OptionKeys`: an option's rule depends only on options before it.
 inline GameOptions withOptionRules(GameOptions options, bool statisticsAvailable) {
-    for (GameOption option : {GameOption::Enhanced, GameOption::TopDeck})
-        if (!optionAvailable(options, option, statisticsAvailable))
-            optionIn(options, option) = false;
+    for (const settings::OptionKey& key : settings::OptionKeys)
+        if (!optionAvailable(options, key.option, statisticsAvailable))
+            optionIn(options, key.option) = false;
     return options;
 }
 
