@@ -17,9 +17,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-
 namespace zorvel {
-namespace {} // namespace
 
 QFont TMasterForm::windowFont() {
     QFont font(QStringLiteral("Liberation Sans"));
