@@ -127,7 +127,8 @@ bool isPrivateFolder(const std::string& folder);
 std::vector<std::string> regularFilesIn(const std::string& folder);
 // Makes the file the user's alone: created empty where it is not there, its rights for others
 // taken away where it is (on Windows, the rights of the folder it is in, the user's own profile
-// folders). False where it is a link, another user's or no regular file.
+// folders). False where it is a link, another user's or no regular file. A file that is there is
+// never opened: a database this process holds open keeps its locks.
 bool makePrivateFile(const std::string& path);
 // Gives a file another name in the same folder, never replacing a file of that name.
 bool renameFile(const std::string& from, const std::string& to);

@@ -359,14 +359,27 @@ std::vector<std::string> regularFilesIn(const std::string& folder) {
     return names;
 }
 
+// By its path alone, never through a descriptor: the file may be a database that a connection
+// of this process holds open, and closing any descriptor of a file drops every lock the process
+// holds on it (they belong to the process and the file), so that the next program to open the
+// database would find no one using it and take its journal away. Between the look and the
+// change no one else can swap the file: it lies in the user's own folder.
 bool makePrivateFile(const std::string& path) {
-    const PosixDescriptor file(
-        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     struct stat status {};
-    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_uid != ::geteuid())
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT)
+            return false;
+        // A file just made is open nowhere else.
+        const PosixDescriptor made(
+            ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (made)
+            return true;
+        if (errno != EEXIST || ::lstat(path.c_str(), &status) != 0)
+            return false;
+    }
+    if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
         return false;
-    return (status.st_mode & 077) == 0 || ::fchmod(file.get(), status.st_mode & 0700) == 0;
+    return (status.st_mode & 077) == 0 || ::chmod(path.c_str(), status.st_mode & 0700) == 0;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {

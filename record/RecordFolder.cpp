@@ -182,9 +182,8 @@ void RecordFolder::publish(const std::string& recordPath) const {
     files::removeStaleTemporaries(copy);
     const std::string temporary = files::temporaryName(copy);
     try {
-        // Both the user's alone: the temporary made so before SQLite fills it, the record as
-        // the record makes it.
-        if (!files::makePrivateFile(temporary) || !files::makePrivateFile(recordPath))
+        // The user's alone before SQLite fills it (the record is made so by the record).
+        if (!files::makePrivateFile(temporary))
             throw RecordError("The copy of this computer's games " + copy +
                               " could not be published: " + temporary + " cannot be made");
         {

@@ -22,7 +22,10 @@
 #include <thread>
 #include <tuple>
 #ifndef _WIN32
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace zorvel::record {
@@ -348,6 +351,118 @@ TEST_F(RecordFolderTest, AFolderOthersMayWriteIsRefused) {
     EXPECT_THROW(alpha.read(), RecordError);
     EXPECT_TRUE(fs::is_empty(pathOf(shared)));
 }
+#endif
+
+#ifndef _WIN32
+// What a second program on this computer does with the record while Zorvel runs with a folder
+// chosen: the README's sqlite3 reading it, or a second Zorvel recording its own games.
+struct SecondProgramCase {
+    const char* name;
+    // The second program's games, one between each two of the first program's.
+    bool recordsGames;
+    // How the first program ends: killed, or closing normally.
+    bool killed;
+};
+
+class SecondProgramTest : public RecordFolderTest,
+                          public ::testing::WithParamInterface<SecondProgramCase> {
+protected:
+    // Runs `step` in a process of its own for each byte it is sent, answering each with a byte;
+    // a byte of 'k' runs `end` and ends the process normally.
+    struct Program {
+        Program(std::function<void()> step, std::function<void()> atEnd) {
+            if (::pipe(go) != 0 || ::pipe(done) != 0)
+                ADD_FAILURE() << "no pipe";
+            pid = ::fork();
+            // Each end with one process alone, so that a process that ends is heard of.
+            ::close(pid != 0 ? go[0] : go[1]);
+            ::close(pid != 0 ? done[1] : done[0]);
+            if (pid != 0)
+                return;
+            char byte = 0;
+            try {
+                while (::read(go[0], &byte, 1) == 1 && byte != 'k') {
+                    step();
+                    [[maybe_unused]] const ssize_t told = ::write(done[1], "d", 1);
+                }
+                atEnd();
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "second program: %s\n", error.what());
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ~Program() {
+            ::close(go[1]);
+            ::close(done[0]);
+        }
+        bool run() {
+            char byte = 0;
+            return ::write(go[1], "g", 1) == 1 && ::read(done[0], &byte, 1) == 1;
+        }
+        // True when it ended by itself with success.
+        bool end(bool kill) {
+            if (kill)
+                ::kill(pid, SIGKILL);
+            else if (::write(go[1], "k", 1) != 1)
+                return false;
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            return kill || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        int go[2] = {-1, -1};
+        int done[2] = {-1, -1};
+        pid_t pid = -1;
+    };
+};
+
+// Each publish of the copy used to open and close the record beside SQLite's connection, which
+// drops every lock the process holds on it: the next program to open the record then found no
+// one using it and took its journal away under the running Zorvel.
+TEST_P(SecondProgramTest, LosesNoGame) {
+    const std::string recordPath = alpha.record.path();
+    int games = 0;
+    // Each process opens the record at its first need, as the program does.
+    std::unique_ptr<GameRecord> record;
+    const auto add = [&](const char* deck) {
+        if (!record)
+            record = std::make_unique<GameRecord>(recordPath);
+        record->add(played(deck, true, 1765000000 + 100 * games++));
+        alpha.folder.publish(recordPath);
+    };
+    Program first([&] { add("Ember Vanguard"); }, [&] { record.reset(); });
+    Program second(
+        [&] {
+            if (GetParam().recordsGames) {
+                add("Quartz Syndicate");
+            } else {
+                // As the sqlite3 program opens it.
+                Database reader(recordPath, 2000);
+                reader.number("SELECT COUNT(*) FROM games");
+            }
+        },
+        [&] { record.reset(); });
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(first.run());
+        ASSERT_TRUE(second.run());
+    }
+    // The second program closes while the first goes on.
+    EXPECT_TRUE(second.end(false));
+    ASSERT_TRUE(first.run());
+    EXPECT_TRUE(first.end(GetParam().killed));
+    GameRecord after(recordPath);
+    EXPECT_EQ(after.deckTally("Ember Vanguard").games, 4);
+    EXPECT_EQ(after.deckTally("Quartz Syndicate").games, GetParam().recordsGames ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SecondProgramTest,
+                         ::testing::Values(SecondProgramCase{"AReaderThenAKill", false, true},
+                                           SecondProgramCase{"ASecondZorvelBothClosing", true,
+                                                             false},
+                                           SecondProgramCase{"ASecondZorvelThenAKill", true, true}),
+                         [](const ::testing::TestParamInfo<SecondProgramCase>& info) {
+                             return std::string(info.param.name);
+                         });
 #endif
 
 // Two computers as the program runs them: each with its program folder and settings, its own
