@@ -126,6 +126,16 @@ const char* const Migrations[] = {
     "  at INTEGER NOT NULL,"
     "  computer TEXT NOT NULL DEFAULT '',"
     "  PRIMARY KEY (game, kind)) WITHOUT ROWID;",
+    // 5: the record's own mark, drawn with it, and this computer's identity in the record folder,
+    // kept with the record, not beside the program: a program folder copied to another computer
+    // carries none, and each copy in the folder names the record that wrote it. A word for the
+    // player about the folder waits here until it is said.
+    "CREATE TABLE this_record ("
+    "  only INTEGER PRIMARY KEY CHECK (only = 1),"
+    "  mark TEXT NOT NULL,"
+    "  computer TEXT NOT NULL DEFAULT '',"
+    "  notice TEXT NOT NULL DEFAULT '');"
+    "INSERT INTO this_record (only, mark) VALUES (1, lower(hex(randomblob(16))));",
 };
 static_assert(std::size(Migrations) == GameRecord::SchemaVersion);
 static_assert(MaxCardGroups == 4, "the tables of groups hold numbers 1 to 4");

@@ -105,7 +105,7 @@ struct GameSummary {
 class GameRecord {
 public:
     // The database's schema version (PRAGMA user_version) that this program writes.
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
     // How long a change waits for another connection that holds the database.
     static constexpr int BusyWaitMilliseconds = 2000;
 

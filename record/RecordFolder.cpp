@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,6 +22,16 @@ constexpr std::string_view CopySuffix = ".sqlite3";
 // other computer is still at hand.
 constexpr std::int64_t UnreadableForLongSeconds = 24 * 60 * 60;
 
+// The first schema of the record whose copies travel through a folder.
+constexpr std::int64_t FirstSharedSchema = 4;
+
+// 32 hexadecimal digits, as newComputerId draws them.
+bool isComputerId(std::string_view id) {
+    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 // The computer whose copy a file of the folder is, by its name; nothing for any other file
 // (a temporary of a copy under way, the tool's own files, the player's).
 std::optional<std::string> computerOfCopy(std::string_view name) {
@@ -29,11 +40,36 @@ std::optional<std::string> computerOfCopy(std::string_view name) {
         name.substr(name.size() - CopySuffix.size()) != CopySuffix)
         return std::nullopt;
     const std::string_view id = name.substr(CopyPrefix.size(), 32);
-    for (const char c : id)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return std::nullopt;
+    if (!isComputerId(id))
+        return std::nullopt;
     return std::string(id);
 }
+
+// Keeps a word for the player, said the next time the folder is read.
+void keepNotice(Database& db, const std::string& notice) {
+    Statement keep(db, "UPDATE this_record SET notice = ?1");
+    keep.bind(1, notice);
+    keep.run();
+}
+
+// This computer's copy of its games, as it last stood, attached to the record's connection for
+// a look before it is written again.
+class OwnCopyLook {
+public:
+    OwnCopyLook(Database& db, const std::string& uri) : db_(db) {
+        Statement attach(db_, "ATTACH DATABASE ?1 AS own_copy");
+        attach.bind(1, uri);
+        attach.run();
+    }
+    OwnCopyLook(const OwnCopyLook&) = delete;
+    OwnCopyLook& operator=(const OwnCopyLook&) = delete;
+    ~OwnCopyLook() {
+        sqlite3_exec(db_.handle(), "DETACH DATABASE own_copy", nullptr, nullptr, nullptr);
+    }
+
+private:
+    Database& db_;
+};
 
 // A database file as SQLite's URI names it with `parameters`. Every byte of the path but the
 // plain ones is escaped, so that no "?", "#" or "%" of a folder's name reads as part of the URI.
@@ -176,9 +212,105 @@ void RecordFolder::check() const {
                           "alone (other users may write to it)");
 }
 
+std::string RecordFolder::claimedId(Database& db) const {
+    std::string id = db.text("SELECT computer FROM this_record");
+    if (isComputerId(id))
+        return id;
+    Transaction claim(db);
+    id = db.text("SELECT computer FROM this_record");
+    if (isComputerId(id))
+        return id;
+    // Taken over once: from now on the record decides, whatever the settings hold.
+    const bool takenOver = isComputerId(self_.id);
+    id = takenOver ? self_.id : newComputerId();
+    Statement keep(db, "UPDATE this_record SET computer = ?1");
+    keep.bind(1, id);
+    keep.run();
+    if (!takenOver && !self_.id.empty())
+        keepNotice(db, "This computer's identity in QUILLOX.INI (ComputerId=" + self_.id +
+                           ") is not one Zorvel made, so its games were not shared. It now "
+                           "shares them as " +
+                           copyOf(id) + "; the key is no longer read.");
+    claim.commit();
+    return id;
+}
+
+std::string RecordFolder::computerId(GameRecord& record) const {
+    try {
+        return claimedId(record.database());
+    } catch (const SqliteError& error) {
+        throw RecordError(record.path() + ": " + error.what());
+    }
+}
+
+bool RecordFolder::writtenElsewhere(Database& db, const std::string& copy) const {
+    try {
+        const OwnCopyLook look(db, uriOf(copy, "mode=ro&immutable=1"));
+        const std::int64_t schema = db.number("PRAGMA own_copy.user_version");
+        // One that cannot be read is one still arriving, or none: this computer's next copy
+        // replaces it as before.
+        if (schema < FirstSharedSchema || schema > GameRecord::SchemaVersion)
+            return false;
+        // An earlier Zorvel's copy names no record.
+        if (schema >= 5) {
+            const std::string mark = db.text("SELECT mark FROM own_copy.this_record");
+            if (!mark.empty() && mark != db.text("SELECT mark FROM main.this_record"))
+                return true;
+        }
+        // This computer's games that the record never had, not even to remove them: another
+        // computer with this record's copy played them.
+        return db.number("SELECT EXISTS (SELECT 1 FROM own_copy.games g WHERE g.computer = ''"
+                         " AND g.game NOT IN (SELECT game FROM main.games)"
+                         " AND g.game NOT IN (SELECT game FROM main.changes))") != 0;
+    } catch (const SqliteError&) {
+        return false;
+    }
+}
+
+std::string RecordFolder::ownIdentityKept(Database& db, const std::string& id) const {
+    const std::string copy = copyOf(id);
+    if (!files::exists(copy))
+        return id;
+    // Read before the copy is opened, as every other computer's copy.
+    const std::string version = versionText(files::versionOf(copy));
+    if (!writtenElsewhere(db, copy))
+        return id;
+    // The copy stays the other record's, under the identity it shares; this computer takes its
+    // games in as that computer's and goes on under a new one.
+    const std::string fresh = newComputerId();
+    try {
+        takeIn(db, copy, id, fresh, version);
+    } catch (const Unreadable&) {
+        return id;
+    }
+    Transaction move(db);
+    Statement keep(db, "UPDATE this_record SET computer = ?1 WHERE computer = ?2");
+    keep.bind(1, fresh);
+    keep.bind(2, id);
+    keep.run();
+    keepNotice(db, "This computer's copy in the record folder, " + copy +
+                       ", was also written by another record of games: a program folder or a "
+                       "record copied from this computer to another, or a record made anew "
+                       "here. Its games were taken into this record, and this computer now "
+                       "shares its own as " +
+                       copyOf(fresh) + ". No game was lost; nothing needs to be done.");
+    move.commit();
+    return fresh;
+}
+
 void RecordFolder::publish(const std::string& recordPath) const {
     check();
-    const std::string copy = copyOf(self_.id);
+    std::string id;
+    try {
+        // A connection of its own that may write the record, never make it.
+        Database record(uriOf(recordPath, "mode=rw"), GameRecord::BusyWaitMilliseconds);
+        record.exec("PRAGMA foreign_keys = ON");
+        id = ownIdentityKept(record, claimedId(record));
+    } catch (const SqliteError& error) {
+        throw RecordError("The copy of this computer's games in " + folder_ +
+                          " could not be published: " + error.what());
+    }
+    const std::string copy = copyOf(id);
     files::removeStaleTemporaries(copy);
     const std::string temporary = files::temporaryName(copy);
     try {
@@ -203,7 +335,7 @@ void RecordFolder::publish(const std::string& recordPath) const {
             const bool othersHeld =
                 made.number("SELECT EXISTS (SELECT 1 FROM record.games WHERE computer <> '')") != 0;
             for (const std::string& table : schema.tables()) {
-                if (table == "computers")
+                if (table == "computers" || table == "this_record")
                     continue;
                 // Under the same row numbers, so that every reference stays as it was.
                 std::string rows =
@@ -215,8 +347,13 @@ void RecordFolder::publish(const std::string& recordPath) const {
                     rows += " WHERE game IN (SELECT id FROM main.games)";
                 made.exec(rows);
             }
+            // The copy names its record and its computer: nothing the player is yet to hear.
+            Statement named(made, "INSERT INTO main.this_record (only, mark, computer)"
+                                  " SELECT 1, mark, ?1 FROM record.this_record");
+            named.bind(1, id);
+            named.run();
             Statement name(made, "INSERT INTO main.computers (id, name) VALUES (?1, ?2)");
-            name.bind(1, self_.id);
+            name.bind(1, id);
             name.bind(2, self_.name);
             name.run();
             transaction.commit();
@@ -239,6 +376,14 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
     std::vector<std::string> notices;
     try {
         Database& db = record.database();
+        // This computer's copy first: where another record wrote it, its games come in too.
+        const std::string claimed = claimedId(db);
+        const std::string self = ownIdentityKept(db, claimed);
+        bool changed = self != claimed;
+        if (const std::string notice = db.text("SELECT notice FROM this_record"); !notice.empty()) {
+            db.exec("UPDATE this_record SET notice = ''");
+            notices.push_back(notice);
+        }
         struct Known {
             std::string copyRead;
             std::int64_t unreadableSince = 0;
@@ -251,10 +396,9 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
             known[knownQuery.text(0)] = {knownQuery.text(1), knownQuery.number(2),
                                          knownQuery.number(3) != 0};
         knownQuery.reset();
-        bool changed = false;
         for (const std::string& name : files::regularFilesIn(folder_)) {
             const auto computer = computerOfCopy(name);
-            if (!computer || *computer == self_.id)
+            if (!computer || *computer == self)
                 continue;
             const std::string copy = copyOf(*computer);
             // Read before the copy is opened: a copy replaced meanwhile is read again next time.
@@ -263,7 +407,7 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
             if (was.copyRead == version)
                 continue;
             try {
-                changed = takeIn(record, copy, *computer, version) || changed;
+                changed = takeIn(db, copy, *computer, self, version) || changed;
             } catch (const Unreadable& unreadable) {
                 const std::int64_t since = was.unreadableSince != 0 ? was.unreadableSince : now;
                 const bool say = !was.said && now - since >= UnreadableForLongSeconds;
@@ -291,13 +435,12 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
     return notices;
 }
 
-bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std::string& computer,
-                          const std::string& version) const {
+bool RecordFolder::takeIn(Database& db, const std::string& copy, const std::string& computer,
+                          const std::string& self, const std::string& version) const {
     // On Windows a synchronisation client may hold the copy for a moment: it is waited for as
     // every file read is.
     if (const files::ReadFile opened(copy); opened.error() != 0)
         throw Unreadable{"it cannot be opened: " + files::systemMessage(opened.error())};
-    Database& db = record.database();
     std::string name;
     const CopyReading reading(db);
     try {
@@ -309,7 +452,8 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
         const std::int64_t schema = db.number("PRAGMA copy.user_version");
         if (schema > GameRecord::SchemaVersion)
             throw Unreadable{"it was made by a newer Zorvel"};
-        if (schema < GameRecord::SchemaVersion)
+        // An earlier Zorvel's copy holds every table read here.
+        if (schema < FirstSharedSchema)
             throw Unreadable{"it is no copy of a record of games"};
         db.exec(ReadTheCopy);
         Statement named(db, "SELECT name FROM copy.computers WHERE id = ?1");
@@ -325,7 +469,7 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
     const auto runNaming = [&](const std::string& sql) {
         Statement statement(db, sql);
         statement.bind(1, computer);
-        statement.bind(2, self_.id);
+        statement.bind(2, self);
         statement.run();
     };
     // The latest change of each game's note and presence wins; two made at one moment are told

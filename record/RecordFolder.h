@@ -8,9 +8,12 @@
 
 namespace zorvel::record {
 
+class Database;
+
 // One of the player's computers, as its copy in the record folder names it.
 struct Computer {
-    // 32 hexadecimal digits, made once on each computer and kept in its settings.
+    // The identity an earlier Zorvel kept in the settings: taken over by a record that keeps
+    // none yet, then no longer read. The record keeps its own (computerId).
     std::string id;
     // Its host name, for the player to tell the computers apart.
     std::string name;
@@ -42,13 +45,23 @@ public:
     // another user could put games into the record, or swap a copy for something else.
     void check() const;
 
+    // This computer's identity in the folder, as the record keeps it: where it keeps none yet,
+    // the settings' one taken over, or one drawn (said, where the settings' one is not one
+    // Zorvel made). RecordError where the record cannot be used.
+    std::string computerId(GameRecord& record) const;
+
     // Publishes a whole copy of the games played on this computer, with every change the record
     // kept and this computer's name, made from a connection of its own to the record at
     // `recordPath`: a temporary beside the copy, made whole, then renamed over it. RecordError
-    // naming the copy when it cannot be published; the one before stays as it was.
+    // naming the copy when it cannot be published; the one before stays as it was. First the
+    // copy under this computer's identity is looked at: where another record wrote it (its mark
+    // is another's) or it holds games of this computer the record never had (the record copied
+    // to another computer), its games are taken into the record as that other computer's, and
+    // this computer publishes under a new identity from then on, said once by readInto.
     void publish(const std::string& recordPath) const;
 
-    // Takes every other computer's copy that changed since it was last read into the record:
+    // Takes every other computer's copy that changed since it was last read into the record
+    // (and this computer's, where another record wrote it, as publish does):
     // the games the record does not hold yet, as that computer's, and the changes it kept,
     // whichever is later winning. A copy that cannot be read (still arriving, no database, a
     // newer Zorvel's) is passed over and tried again at the next reading; one that stays so for
@@ -60,9 +73,15 @@ public:
     static std::vector<OtherComputer> otherComputers(GameRecord& record);
 
 private:
-    // True when the record changed. Raises what the copy's unreadable state is, if it is.
-    bool takeIn(GameRecord& record, const std::string& copy, const std::string& computer,
-                const std::string& version) const;
+    std::string claimedId(Database& db) const;
+    // Whether this computer's copy was written by another record.
+    bool writtenElsewhere(Database& db, const std::string& copy) const;
+    // The identity to publish under: `id`, or a new one where its copy is another record's.
+    std::string ownIdentityKept(Database& db, const std::string& id) const;
+    // True when the record changed. Raises what the copy's unreadable state is, if it is. The
+    // copy's own games become `computer`'s, those it names as `self`'s this computer's.
+    bool takeIn(Database& db, const std::string& copy, const std::string& computer,
+                const std::string& self, const std::string& version) const;
 
     std::string folder_;
     Computer self_;

@@ -58,6 +58,11 @@ struct PlayersComputer {
                     const std::string& shared)
         : self{newComputerId(), name}, record(temp.path(name + "/games.sqlite3")),
           folder(shared, self) {}
+    // One that goes by `self`, with its record in a folder of its own.
+    PlayersComputer(const testing::TempFolder& temp, const std::string& folderName,
+                    const std::string& shared, Computer as)
+        : self(std::move(as)), record(temp.path(folderName + "/games.sqlite3")),
+          folder(shared, self) {}
 
     void publish() { folder.publish(record.path()); }
     std::vector<std::string> read(std::int64_t now = secondsNow()) {
@@ -292,6 +297,71 @@ TEST_F(RecordFolderTest, ACopyUnreadableForADayIsToldOfOnce) {
     EXPECT_EQ(alpha.read(found + 5 * day).size(), 1u);
 }
 
+// How two computers came to share one identity.
+struct SharedIdCase {
+    const char* name;
+    // The second computer's record is a copy of the first's file, not a record of its own.
+    bool recordCopied;
+};
+
+class SharedIdTest : public RecordFolderTest, public ::testing::WithParamInterface<SharedIdCase> {};
+
+// A program folder copied with an earlier Zorvel's settings gives two records one identity; a
+// record file copied to a second computer gives it two computers. Each finds out before it
+// writes over the other's copy, takes its games in and goes on under an identity of its own,
+// saying so once; a third computer ends with every game too.
+TEST_P(SharedIdTest, EveryComputerEndsWithEveryGame) {
+    const std::string first = alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    alpha.publish();
+    PlayersComputer twin{temp, "twin", shared, {alpha.self.id, "beta-desk"}};
+    if (GetParam().recordCopied) {
+        fs::create_directories(pathOf(temp.path("twin")));
+        Database(alpha.record.path(), 0).exec("VACUUM INTO '" + twin.record.path() + "'");
+    }
+    std::set<std::string> every{first};
+    every.insert(twin.record.add(played("Ember Vanguard", false, 1765001000)));
+    twin.publish();
+    alpha.publish();
+    every.insert(alpha.record.add(played("Ember Vanguard", true, 1765002000)));
+    alpha.publish();
+    twin.publish();
+    EXPECT_NE(alpha.folder.computerId(alpha.record), twin.folder.computerId(twin.record));
+
+    PlayersComputer gamma{temp, "gamma-tablet", shared};
+    every.insert(gamma.record.add(played("Ember Vanguard", true, 1765003000)));
+    gamma.publish();
+    std::vector<std::string> told;
+    for (PlayersComputer* computer : {&alpha, &twin, &gamma}) {
+        for (const std::string& notice : computer->read())
+            told.push_back(notice);
+        EXPECT_EQ(computer->games(), every) << computer->self.name;
+        EXPECT_TRUE(computer->read().empty()) << "said once";
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("was also written by another record of games"), std::string::npos)
+        << told[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, SharedIdTest,
+                         ::testing::Values(SharedIdCase{"ACopiedProgramFolder", false},
+                                           SharedIdCase{"ACopiedRecord", true}),
+                         [](const ::testing::TestParamInfo<SharedIdCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A hand-edited identity that is not one Zorvel made is not used: a new one is drawn and said.
+TEST_F(RecordFolderTest, AMalformedIdentityIsReplacedAndSaid) {
+    PlayersComputer edited{temp, "edited", shared, {"0123-not-an-identity", "alpha-laptop"}};
+    const std::string id = edited.record.add(played("Ember Vanguard", true, 1765000000));
+    edited.publish();
+    const auto told = edited.read();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("ComputerId=0123-not-an-identity"), std::string::npos) << told[0];
+    EXPECT_TRUE(edited.read().empty());
+    beta.read();
+    EXPECT_EQ(beta.games(), std::set<std::string>{id});
+}
+
 TEST_F(RecordFolderTest, ThePublishedCopyHoldsItsOwnGamesAloneAndIsReplacedWhole) {
     const std::string own = alpha.record.add(played("Ember Vanguard", true, 1765000000));
     beta.record.add(played("Ember Vanguard", false, 1765001000));
@@ -470,8 +540,12 @@ INSTANTIATE_TEST_SUITE_P(Programs, SecondProgramTest,
 class SharedRecordTest : public ::testing::Test {
 protected:
     struct Machine {
-        Machine(const testing::TempFolder& temp, const std::string& name) : root(name + "/") {
+        Machine(const testing::TempFolder& temp, const std::string& name,
+                const std::string& settings = "")
+            : root(name + "/") {
             fs::create_directories(pathOf(temp.path(root + "program")));
+            if (!settings.empty())
+                temp.write(root + "program/QUILLOX.INI", settings);
             deckList = temp.write(root + "Ember Vanguard.txt", EmberList);
             game = std::make_unique<Game>(
                 GameFolders{temp.path(root + "program/"), temp.path(root + "user/"),
@@ -486,6 +560,17 @@ protected:
         std::unique_ptr<Game> game;
     };
 
+    // The machine's program run again, with its folders as they are now.
+    void restart(Machine& machine) {
+        machine.game->finish(0, 0);
+        machine.game = std::make_unique<Game>(
+            GameFolders{temp.path(machine.root + "program/"), temp.path(machine.root + "user/"),
+                        temp.path(machine.root + "state/game"),
+                        temp.path(machine.root + "data/games.sqlite3")},
+            machine.pointer);
+        machine.game->start();
+    }
+
     SharedRecordTest() {
         fs::create_directories(pathOf(shared));
         fs::permissions(pathOf(shared), fs::perms::owner_all);
@@ -495,9 +580,8 @@ protected:
         return machine.game->record().deckTally("Ember Vanguard").games;
     }
     std::string copyOf(Machine& machine) {
-        const auto read = settings::readRecordFolderSettings(
-            IniFile(temp.path(machine.root + "program/QUILLOX.INI")).snapshot());
-        return RecordFolder(shared, {read.computerId, ""}).copyOf(read.computerId);
+        const RecordFolder folder(shared, {});
+        return folder.copyOf(folder.computerId(machine.game->record()));
     }
 
     testing::TempFolder temp;
@@ -549,6 +633,48 @@ TEST_F(SharedRecordTest, LeavingTheFolderKeepsEveryGame) {
     EXPECT_FALSE(alpha.game->sharedRecord().folder()) << "left for good";
     EXPECT_EQ(gamesSeenBy(alpha), 5u) << "every game stays, its own and the others'";
 }
+
+// A new user profile or a reinstall beside a kept program folder: the record is gone, the
+// settings stayed, with or without an earlier Zorvel's identity in them. Opening the Games window
+// used to empty this computer's copy in the folder.
+class RecordGoneTest : public SharedRecordTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordGoneTest, ItsCopyKeepsItsGames) {
+    Machine kept{temp, "kept", GetParam() ? "[ZORVEL]\nComputerId=" + newComputerId() + "\n" : ""};
+    EXPECT_FALSE(kept.game->openDeckList(kept.deckList));
+    EXPECT_TRUE(kept.game->sharedRecord().choose(shared).empty());
+    for (const bool won : {true, false, true})
+        kept.game->recordResult(won);
+    kept.game->finish(0, 0);
+    const std::string copy = copyOf(kept);
+    ASSERT_EQ(gamesInCopy(copy).size(), 3u);
+
+    kept.game.reset();
+    for (const char* part : {"", "-wal", "-shm"})
+        fs::remove(pathOf(temp.path("kept/data/games.sqlite3" + std::string(part))));
+    kept.game = std::make_unique<Game>(
+        GameFolders{temp.path("kept/program/"), temp.path("kept/user/"),
+                    temp.path("kept/state/game"), temp.path("kept/data/games.sqlite3")},
+        kept.pointer);
+    kept.game->start();
+    ASSERT_TRUE(kept.game->sharedRecord().folder());
+    // Under the earlier identity, the copy is another record's: taken in and said once.
+    EXPECT_EQ(kept.game->sharedRecord().takeInOtherComputers().size(), GetParam() ? 1u : 0u);
+    EXPECT_EQ(gamesSeenBy(kept), 3u);
+    EXPECT_FALSE(kept.game->openDeckList(kept.deckList));
+    kept.game->recordResult(true);
+    restart(kept);
+    EXPECT_GE(gamesInCopy(copy).size(), 3u) << "the copy never loses its computer's games";
+
+    alpha.game->recordResult(true);
+    EXPECT_TRUE(alpha.game->sharedRecord().choose(shared).empty());
+    EXPECT_EQ(gamesSeenBy(alpha), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, RecordGoneTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OfAnEarlierZorvel" : "AsTheyAreNow");
+                         });
 
 } // namespace
 } // namespace zorvel::record
