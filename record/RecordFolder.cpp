@@ -206,10 +206,14 @@ std::string RecordFolder::copyOf(const std::string& computerId) const {
 }
 
 void RecordFolder::check() const {
+    if (!files::exists(folder_))
+        throw RecordError("The record folder " + folder_ +
+                          " cannot be used: it is not there (a drive taken away, or the folder "
+                          "moved or removed)");
     if (!files::isPrivateFolder(folder_))
         throw RecordError("The record folder " + folder_ +
-                          " cannot be used: it is not there, or it is not the user's own folder "
-                          "alone (other users may write to it)");
+                          " cannot be used: it is not the user's own folder alone (other users "
+                          "may write to it)");
 }
 
 std::string RecordFolder::claimedId(Database& db) const {

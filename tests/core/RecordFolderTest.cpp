@@ -412,6 +412,24 @@ TEST_F(RecordFolderTest, ThePublishedCopyHoldsItsOwnGamesAloneAndIsReplacedWhole
 #endif
 }
 
+// A folder gone (a drive taken away) says so, whatever is asked of it.
+TEST_F(RecordFolderTest, AFolderGoneSaysSo) {
+    alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    fs::remove_all(pathOf(shared));
+    for (const auto& use :
+         std::vector<std::function<void()>>{[&] { alpha.publish(); }, [&] { alpha.read(); }}) {
+        try {
+            use();
+            ADD_FAILURE() << "no error";
+        } catch (const RecordError& error) {
+            EXPECT_NE(std::string(error.what()).find(shared + " cannot be used: it is not there"),
+                      std::string::npos)
+                << error.what();
+            EXPECT_EQ(std::string(error.what()).find("other users"), std::string::npos);
+        }
+    }
+}
+
 #ifndef _WIN32
 // Another user who may write the folder could put games into the record, or swap a copy.
 TEST_F(RecordFolderTest, AFolderOthersMayWriteIsRefused) {
