@@ -155,6 +155,29 @@ bool isTemporaryOf(std::string_view name, std::string_view targetName);
 inline constexpr int StaleTemporarySeconds = 60;
 // Removes the temporaries of `target` that a killed run of this user left behind.
 void removeStaleTemporaries(const std::string& target);
+// The same for a `target` whose every writer makes its temporary as a HeldTemporary: one that
+// no writer holds is a killed run's at any age (on Windows, which cannot tell, once stale).
+void removeUnheldTemporaries(const std::string& target);
+
+// A new file of the user's alone at a temporary's name beside `target`, for a writer that fills
+// it through a program of its own (SQLite): held from its making until this goes, so that another
+// process's removeStaleTemporaries leaves it alone. On Windows the filling program's own handle
+// holds it. Goes before the file is closed by its filler no earlier: on POSIX closing the hold
+// drops the process's locks on the file.
+class HeldTemporary {
+public:
+    explicit HeldTemporary(const std::string& target);
+    HeldTemporary(const HeldTemporary&) = delete;
+    HeldTemporary& operator=(const HeldTemporary&) = delete;
+    ~HeldTemporary();
+
+    // Empty where none could be made.
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::intptr_t handle_ = -1;
+};
 
 // The name this computer goes by on its network (its host name), as UTF-8; empty where the
 // system gives none.

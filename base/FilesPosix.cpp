@@ -105,12 +105,14 @@ std::optional<std::string> writeTarget(const std::string& path, Links links) {
 
 // A write under way holds a lock on its temporary until the rename, and a temporary younger than
 // the lock's first moment could be one not yet locked: neither is touched.
-void removeStaleTemporaries(const std::string& target) {
+namespace {
+
+void removeTemporaries(const std::string& target, int aliveSeconds) {
     DIR* folder = ::opendir(folderOf(target).c_str());
     if (folder == nullptr)
         return;
     const std::string name = nameOf(target);
-    const time_t staleBefore = ::time(nullptr) - StaleTemporarySeconds;
+    const time_t staleBefore = ::time(nullptr) - aliveSeconds;
     while (const dirent* entry = ::readdir(folder)) {
         if (!isTemporaryOf(entry->d_name, name))
             continue;
@@ -125,6 +127,37 @@ void removeStaleTemporaries(const std::string& target) {
             ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
     ::closedir(folder);
+}
+
+} // namespace
+
+void removeStaleTemporaries(const std::string& target) {
+    removeTemporaries(target, StaleTemporarySeconds);
+}
+
+void removeUnheldTemporaries(const std::string& target) {
+    removeTemporaries(target, 0);
+}
+
+HeldTemporary::HeldTemporary(const std::string& target) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string path = temporaryName(target);
+        const int fd =
+            ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            handle_ = fd;
+            path_ = std::move(path);
+            return;
+        }
+        if (errno != EEXIST)
+            return;
+    }
+}
+
+HeldTemporary::~HeldTemporary() {
+    if (handle_ >= 0)
+        ::close(static_cast<int>(handle_));
 }
 
 namespace {

@@ -578,6 +578,30 @@ void removeStaleTemporaries(const std::string& target) {
     removeStaleTemporaries(apiPath(target));
 }
 
+// A temporary's filler holds it without sharing its deletion, but lets go before its rename: an
+// unheld one is told from one between the two by its age alone.
+void removeUnheldTemporaries(const std::string& target) {
+    removeStaleTemporaries(apiPath(target));
+}
+
+HeldTemporary::HeldTemporary(const std::string& target) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string path = temporaryName(target);
+        const WindowsHandle made(
+            ::CreateFileW(apiPath(path).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (made) {
+            path_ = std::move(path);
+            return;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS)
+            return;
+    }
+}
+
+HeldTemporary::~HeldTemporary() = default;
+
 std::string hostName() {
     wchar_t name[256];
     DWORD length = static_cast<DWORD>(std::size(name));

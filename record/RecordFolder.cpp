@@ -315,13 +315,17 @@ void RecordFolder::publish(const std::string& recordPath) const {
                           " could not be published: " + error.what());
     }
     const std::string copy = copyOf(id);
-    files::removeStaleTemporaries(copy);
-    const std::string temporary = files::temporaryName(copy);
+    // What a publish killed halfway left, in the folder that every computer receives, goes at
+    // the next one, however lately it was left.
+    files::removeUnheldTemporaries(copy);
+    // The user's alone before SQLite fills it (the record is made so by the record), and held
+    // until the copy stands.
+    const files::HeldTemporary held(copy);
+    const std::string& temporary = held.path();
+    if (temporary.empty())
+        throw RecordError("The copy of this computer's games " + copy +
+                          " could not be published: no temporary can be made beside it");
     try {
-        // The user's alone before SQLite fills it (the record is made so by the record).
-        if (!files::makePrivateFile(temporary))
-            throw RecordError("The copy of this computer's games " + copy +
-                              " could not be published: " + temporary + " cannot be made");
         {
             Database made(temporary, GameRecord::BusyWaitMilliseconds);
             // No journal beside it: the folder is the synchronisation tool's to carry.

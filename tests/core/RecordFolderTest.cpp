@@ -3,6 +3,7 @@
 // still arriving wait; leaving keeps every game.
 #include "record/RecordFolder.h"
 
+#include "base/Files.h"
 #include "game/Game.h"
 #include "record/DeckVersion.h"
 #include "record/GamesCsv.h"
@@ -431,6 +432,22 @@ TEST_F(RecordFolderTest, AFolderGoneSaysSo) {
 }
 
 #ifndef _WIN32
+// A publish killed halfway leaves its temporary in the folder every computer receives: the next
+// publish removes it, however lately it was left, and never one that a publish under way (a
+// second Zorvel on this record) holds. Windows tells the two apart by age alone.
+TEST_F(RecordFolderTest, AKilledPublishsTemporaryGoesAtTheNextOne) {
+    alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    alpha.publish();
+    const std::string copy = alpha.folder.copyOf(alpha.self.id);
+    const std::string left = files::temporaryName(copy);
+    fs::copy_file(pathOf(copy), pathOf(left));
+    const files::HeldTemporary underWay(copy);
+    ASSERT_FALSE(underWay.path().empty());
+    alpha.publish();
+    EXPECT_FALSE(fs::exists(pathOf(left)));
+    EXPECT_TRUE(fs::exists(pathOf(underWay.path())));
+}
+
 // Another user who may write the folder could put games into the record, or swap a copy.
 TEST_F(RecordFolderTest, AFolderOthersMayWriteIsRefused) {
     alpha.record.add(played("Ember Vanguard", true, 1765000000));
