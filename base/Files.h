@@ -192,4 +192,8 @@ struct FileVersion {
 };
 FileVersion versionOf(const std::string& path);
 
+// Whether both paths name one file, by whatever names (links, case, another folder's path);
+// false where either is not there. Opens neither on POSIX.
+bool sameFile(const std::string& one, const std::string& other);
+
 } // namespace zorvel::files

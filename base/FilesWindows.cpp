@@ -678,4 +678,23 @@ FileVersion versionOf(const std::string& path) {
                                   data.ftLastWriteTime.dwLowDateTime)};
 }
 
+// A handle of its own asks nothing of the file: Windows' locks belong to the handle that took
+// them, which this one leaves alone.
+bool sameFile(const std::string& one, const std::string& other) {
+    const auto identity =
+        [](const std::string& path) -> std::optional<std::pair<DWORD, std::uint64_t>> {
+        const WindowsHandle file(::CreateFileW(
+            apiPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!file || !::GetFileInformationByHandle(file.get(), &information))
+            return std::nullopt;
+        return std::pair(information.dwVolumeSerialNumber,
+                         (std::uint64_t(information.nFileIndexHigh) << 32) |
+                             information.nFileIndexLow);
+    };
+    const auto first = identity(one);
+    return first && first == identity(other);
+}
+
 } // namespace zorvel::files

@@ -436,6 +436,13 @@ std::string GameRecord::userDatabase() {
 
 GameRecord::GameRecord(std::string path) : path_(std::move(path)) {}
 
+bool GameRecord::isOneOfItsFiles(const std::string& path) const {
+    for (const char* beside : {"", "-wal", "-shm", "-journal"})
+        if (files::sameFile(path, path_ + beside))
+            return true;
+    return false;
+}
+
 GameRecord::~GameRecord() = default;
 
 bool GameRecord::removeWithin(Database& db, const std::string& game) {

@@ -357,6 +357,8 @@ bool isDatabase(const std::string& path) {
 } // namespace
 
 ImportSummary importGames(GameRecord& into, const std::string& path) {
+    if (into.isOneOfItsFiles(path))
+        throw RecordError(path + " is the record of games itself: every game in it is there");
     std::vector<PlayedGame> games = isDatabase(path) ? gamesOfRecord(path) : gamesOfCsv(path);
     identifyFirstSchemasGames(into, games);
     const std::size_t added = into.addGames(games);

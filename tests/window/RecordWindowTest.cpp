@@ -236,6 +236,22 @@ private slots:
                  "2 games exported to " + QDir::toNativeSeparators(csv) + ".");
     }
 
+    // A CSV renamed over the record would lose it, and reading the record outside SQLite would
+    // take the program's locks on it away.
+    void exportOverTheRecordIsRefused() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const QString record = fixture.path("data/zorvel/games.sqlite3");
+        QVERIFY(QFile::exists(record));
+        fixture.services.saveAnswers.push_back(QFile::encodeName(record).toStdString());
+        QTest::mouseClick(window->findChild<QPushButton*>("RecordExport"), Qt::LeftButton);
+        QCOMPARE(fixture.services.errors.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(fixture.services.errors[0])
+                    .contains("is the record of games itself"));
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("2"));
+    }
+
     // Games of another record come in beside the deck's, once: a second import finds them there.
     void importsAnotherRecordsGames() {
         FormFixture fixture;
