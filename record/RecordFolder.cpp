@@ -227,7 +227,10 @@ std::string RecordFolder::claimedId(Database& db) const {
     // Taken over once: from now on the record decides, whatever the settings hold.
     const bool takenOver = isComputerId(self_.id);
     id = takenOver ? self_.id : newComputerId();
-    Statement keep(db, "UPDATE this_record SET computer = ?1");
+    // A row taken away by hand comes back with a mark of its own.
+    Statement keep(db, "INSERT INTO this_record (only, mark, computer)"
+                       " VALUES (1, lower(hex(randomblob(16))), ?1)"
+                       " ON CONFLICT (only) DO UPDATE SET computer = excluded.computer");
     keep.bind(1, id);
     keep.run();
     if (!takenOver && !self_.id.empty())

@@ -3,6 +3,7 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 
+#include "platform/FilePaths.h"
 #include "platform/WinRateChart.h"
 #include "record/DeckVersion.h"
 #include "record/GameRecord.h"
@@ -242,9 +243,9 @@ private slots:
         FormFixture fixture;
         QWidget* window = openAfterTwoGames(fixture);
         QVERIFY(window);
-        const QString record = fixture.path("data/zorvel/games.sqlite3");
-        QVERIFY(QFile::exists(record));
-        fixture.services.saveAnswers.push_back(QFile::encodeName(record).toStdString());
+        const std::string record = record::GameRecord::userDatabase();
+        QVERIFY(QFile::exists(platform::fromSystemPath(record)));
+        fixture.services.saveAnswers.push_back(record);
         QTest::mouseClick(window->findChild<QPushButton*>("RecordExport"), Qt::LeftButton);
         QCOMPARE(fixture.services.errors.size(), std::size_t{1});
         QVERIFY(QString::fromStdString(fixture.services.errors[0])
