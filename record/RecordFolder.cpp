@@ -295,6 +295,9 @@ std::string RecordFolder::ownIdentityKept(Database& db, const std::string& id) c
     keep.bind(1, fresh);
     keep.bind(2, id);
     keep.run();
+    // Another connection to the record (the window's, a publish) found it first.
+    if (db.changes() == 0)
+        return db.text("SELECT computer FROM this_record");
     keepNotice(db, "This computer's copy in the record folder, " + copy +
                        ", was also written by another record of games: a program folder or a "
                        "record copied from this computer to another, or a record made anew "
