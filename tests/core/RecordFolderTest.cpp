@@ -188,6 +188,8 @@ TEST_F(RecordFolderTest, ANoteAndADeletionTravelAndTheLatestWins) {
     gamma.read();
     EXPECT_EQ(beta.noteOf(kept), "rematch tomorrow");
     EXPECT_EQ(gamma.noteOf(kept), "rematch tomorrow");
+    for (PlayersComputer* computer : {&alpha, &beta})
+        EXPECT_EQ(computer->folder.computerId(computer->record), computer->self.id);
 }
 
 // Undo takes a result back right after it was given and redo puts it back, within moments: it
@@ -210,6 +212,8 @@ TEST_F(RecordFolderTest, AGameTakenBackAndPutBackEndsPresentEverywhere) {
     beta.publish();
     gamma.read();
     EXPECT_EQ(gamma.games(), std::set<std::string>{id});
+    // A copy holding a game the record took back is still this record's own.
+    EXPECT_EQ(alpha.folder.computerId(alpha.record), alpha.self.id);
 }
 
 // A copy that another computer's deletion reached is published without the game, but one that
