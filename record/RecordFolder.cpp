@@ -385,6 +385,23 @@ void RecordFolder::publish(const std::string& recordPath) const {
     }
 }
 
+std::size_t RecordFolder::otherCopies(GameRecord& record) const {
+    // Read, not claimed: where the record keeps no identity yet, the settings' one is taken over.
+    std::string self;
+    try {
+        self = record.database().text("SELECT computer FROM this_record");
+    } catch (const SqliteError& error) {
+        throw RecordError(record.path() + ": " + error.what());
+    }
+    if (!isComputerId(self))
+        self = self_.id;
+    std::size_t copies = 0;
+    for (const std::string& name : files::regularFilesIn(folder_))
+        if (const auto computer = computerOfCopy(name); computer && *computer != self)
+            ++copies;
+    return copies;
+}
+
 std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t now) const {
     check();
     std::vector<std::string> notices;

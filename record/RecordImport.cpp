@@ -78,7 +78,7 @@ PlayedGame gameOf(GameText fields, const std::string& at, bool identityOptional)
     return game;
 }
 
-std::vector<PlayedGame> gamesOfRecord(const std::string& path) {
+std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* progress) {
     const auto tableRow = [&path](const char* table, std::int64_t row) {
         return path + ", table " + table + ", row " + std::to_string(row);
     };
@@ -105,6 +105,7 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path) {
                                      " FROM games g LEFT JOIN versions v ON v.id = g.version"
                                      " LEFT JOIN decks d ON d.id = v.deck ORDER BY g.id");
         while (gamesQuery.step()) {
+            stepOf(progress);
             const std::int64_t row = gamesQuery.number(0);
             if (gamesQuery.number(1) != 0)
                 throw RecordError(tableRow("games", row) +
@@ -264,7 +265,7 @@ private:
     std::size_t rowLine_ = 0;
 };
 
-std::vector<PlayedGame> gamesOfCsv(const std::string& path) {
+std::vector<PlayedGame> gamesOfCsv(const std::string& path, WorkProgress* progress) {
     const files::WholeFile file = files::readWholeFile(path, MaxCsvBytes, files::Links::Refuse);
     if (!file.content)
         throw RecordError(path + " " + file.problem);
@@ -286,6 +287,7 @@ std::vector<PlayedGame> gamesOfCsv(const std::string& path) {
                  path, 2);
     std::vector<PlayedGame> games;
     while (auto fields = rows.next()) {
+        stepOf(progress);
         const std::string at = path + ", line " + std::to_string(rows.line());
         if (fields->size() != columns)
             throw RecordError(at + ": the row has " + std::to_string(fields->size()) +
@@ -356,10 +358,13 @@ bool isDatabase(const std::string& path) {
 
 } // namespace
 
-ImportSummary importGames(GameRecord& into, const std::string& path) {
+ImportSummary importGames(GameRecord& into, const std::string& path, WorkProgress* progress) {
     if (into.isOneOfItsFiles(path))
         throw RecordError(path + " is the record of games itself: every game in it is there");
-    std::vector<PlayedGame> games = isDatabase(path) ? gamesOfRecord(path) : gamesOfCsv(path);
+    std::vector<PlayedGame> games =
+        isDatabase(path) ? gamesOfRecord(path, progress) : gamesOfCsv(path, progress);
+    // A Cancel while the games were read: nothing written.
+    stopIfCancelled(progress);
     identifyFirstSchemasGames(into, games);
     const std::size_t added = into.addGames(games);
     return {added, games.size() - added};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "record/GameRecord.h"
+#include "record/WorkProgress.h"
 
 #include <cstddef>
 #include <string>
@@ -38,6 +39,10 @@ struct ImportSummary {
 // at fault, for anything else: no record or export of Zorvel's, a record of a newer Zorvel, a
 // field not as Zorvel writes it (times as utcText gives them, a result "won" or "lost", an
 // identity of 32 hexadecimal digits, a version of 16). Then nothing is added.
-ImportSummary importGames(GameRecord& into, const std::string& path);
+//
+// `progress`, where given, counts the games read and stops the import at its Cancel
+// (WorkCancelled, nothing added); `into` is then best made to stop with it (stopWhen).
+ImportSummary importGames(GameRecord& into, const std::string& path,
+                          WorkProgress* progress = nullptr);
 
 } // namespace zorvel::record

@@ -159,6 +159,8 @@ TEST_F(RecordFolderTest, EveryComputersGamesShowTogether) {
     EXPECT_EQ(alpha.record.decks()[1].tally.games, 3);
     EXPECT_EQ(gamesInCopy(alpha.folder.copyOf(alpha.self.id)),
               (std::set<std::string>{first, second}));
+    // Its own copy is no other computer's, whatever the settings give.
+    EXPECT_EQ(RecordFolder(shared, {}).otherCopies(alpha.record), 1u);
 }
 
 TEST_F(RecordFolderTest, ANoteAndADeletionTravelAndTheLatestWins) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -333,6 +334,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A record of the first schema, whose games had no identities: its games are added once, and
 // not at all to the record it became, which gave them identities of their own.
+// The player's Cancel stops an import while its file is read, and the record's statements once
+// it writes: either way nothing is added, and the record is heard of no change.
+TEST_F(RecordImportTest, ACancelAddsNothing) {
+    openOther();
+    WorkProgress progress;
+    progress.cancel();
+    EXPECT_THROW(importGames(record, otherPath(), &progress), WorkCancelled);
+
+    std::atomic<bool> stop{true};
+    record.stopWhen(&stop);
+    EXPECT_THROW(record.addGames(othersGames()), RecordError);
+    record.stopWhen(nullptr);
+    EXPECT_EQ(gamesInRecord(), 1u);
+    EXPECT_EQ(heard, 0);
+
+    WorkProgress followed;
+    EXPECT_EQ(counts(importGames(record, otherPath(), &followed)).first, 3u);
+    EXPECT_EQ(followed.done(), 3u) << "each game read counted";
+}
+
 TEST_F(RecordImportTest, TheFirstSchemasGamesAreAddedOnce) {
     const std::string first = path("first.sqlite3");
     const std::string version = deckVersion(ListA);
