@@ -1,6 +1,7 @@
 #include "app/DeckGlanceView.h"
 
 #include "cardstat/Odds.h"
+#include "platform/PlainToolTip.h"
 #include "platform/Windows1252.h"
 
 #include <QHeaderView>
@@ -174,7 +175,7 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
             setItem(row, CardsColumn + 1 + int(turn),
                     cell(line.row ? percentText(line.row->chances[turn]) : QString(), true));
         for (int column = 0; column < columnCount(); ++column)
-            item(row, column)->setToolTip(tip);
+            item(row, column)->setToolTip(platform::plainToolTip(tip));
         if (line.groupNumber > 0)
             item(row, 0)->setForeground(groupColours_[std::size_t(line.groupNumber - 1)]);
     }

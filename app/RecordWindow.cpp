@@ -6,6 +6,7 @@
 
 #include "base/Files.h"
 #include "platform/FilePaths.h"
+#include "platform/OwnedWindow.h"
 #include "platform/SortedTable.h"
 #include "platform/WidgetKeys.h"
 #include "platform/Windows1252.h"
@@ -140,7 +141,8 @@ constexpr int DifferenceColumn = 4;
 } // namespace
 
 RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
-    : QWidget(parent, Qt::Window), game_(game), services_(services), errors_(services.messages) {
+    : QWidget(parent, platform::OwnedWindowFlags), game_(game), services_(services),
+      errors_(services.messages) {
     setObjectName("RecordWindow");
     setWindowTitle(tr("Games - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -60,6 +60,11 @@ void GameResults::stand(std::uint64_t number, bool standing) {
     }
 }
 
+const record::PlayedGame* GameResults::game(std::uint64_t number) const {
+    const auto found = results_.find(number);
+    return found == results_.end() ? nullptr : &found->second.game;
+}
+
 bool GameResults::recordBehind() const {
     return std::any_of(results_.begin(), results_.end(), [](const auto& entry) {
         return entry.second.standing != entry.second.inRecord;

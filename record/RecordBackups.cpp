@@ -253,10 +253,18 @@ std::vector<RecordCopy> RecordBackups::copies() const {
         } else {
             continue;
         }
+        // Counted only in a copy as Zorvel makes one: a file put there by hand may be anything.
         try {
             Database database(copy.path, Database::Reading::Immutable, 0);
-            copy.games = database.number("SELECT COUNT(*) FROM games");
+            const OutsideReading bounded(database, MaxRecordValueBytes,
+                                         files::versionOf(copy.path).size);
+            const std::int64_t version = database.number("PRAGMA user_version");
+            if (version >= 1 && version <= GameRecord::SchemaVersion) {
+                GameRecord::checkOutsideSchema(database, "main", version);
+                copy.games = database.number("SELECT COUNT(*) FROM games");
+            }
         } catch (const SqliteError&) {
+        } catch (const RecordError&) {
         }
         copies.push_back(std::move(copy));
     }

@@ -65,7 +65,10 @@ public:
     // the games the record does not hold yet, as that computer's, and the changes it kept,
     // whichever is later winning. A copy that cannot be read (still arriving, no database, a
     // newer Zorvel's) is passed over and tried again at the next reading; one that stays so for
-    // a day from when it was first found so is told of once, in the notices returned.
+    // a day from when it was first found so is told of once, in the notices returned. A copy
+    // that is not as Zorvel writes one (a view or a trigger where a table should be, a table or
+    // column of another kind, a text longer than Zorvel writes, more work to read than its size
+    // can need) is told of at once, once, and not read again until it changes.
     // RecordError where the record cannot be written. Not within a ReadMoment.
     std::vector<std::string> readInto(GameRecord& record, std::int64_t now = secondsNow()) const;
 
@@ -77,14 +80,18 @@ public:
 
 private:
     std::string claimedId(Database& db) const;
-    // Whether this computer's copy was written by another record.
-    bool writtenElsewhere(Database& db, const std::string& copy) const;
-    // The identity to publish under: `id`, or a new one where its copy is another record's.
-    std::string ownIdentityKept(Database& db, const std::string& id) const;
-    // True when the record changed. Raises what the copy's unreadable state is, if it is. The
-    // copy's own games become `computer`'s, those it names as `self`'s this computer's.
-    bool takeIn(Database& db, const std::string& copy, const std::string& computer,
-                const std::string& self, const std::string& version) const;
+    // Whether this computer's copy, of `bytes` bytes, was written by another record.
+    bool writtenElsewhere(Database& db, const std::string& copy, std::int64_t bytes) const;
+    // The identity to publish under: `id`, or a new one where its copy is another record's,
+    // whose changes are taken in as of `now` (the record's clock).
+    std::string ownIdentityKept(Database& db, const std::string& id, std::int64_t now) const;
+    // True when the record changed. Raises what the copy's unreadable state is, if it is: a copy
+    // of `bytes` bytes costs a reading no more than a fixed multiple of them. The copy's own
+    // games become `computer`'s, those it names as `self`'s this computer's; its changes are
+    // bounded as of `now`.
+    bool takeIn(Database& db, std::int64_t now, const std::string& copy,
+                const std::string& computer, const std::string& self, const std::string& version,
+                std::int64_t bytes) const;
 
     std::string folder_;
     Computer self_;

@@ -64,8 +64,8 @@ public:
         return answer;
     }
 
-    std::optional<std::string> askLine(const std::string& question,
-                                       const std::string& current) override {
+    std::optional<std::string> askLine(const std::string& question, const std::string& current,
+                                       std::size_t) override {
         questions.push_back(question + " [" + current + "]");
         if (lineAnswers.empty())
             return std::nullopt;

@@ -51,9 +51,11 @@ public:
 class TextInput {
 public:
     virtual ~TextInput() = default;
-    // A line of text the user types (UTF-8), starting from `current`; nothing when cancelled.
-    virtual std::optional<std::string> askLine(const std::string& question,
-                                               const std::string& current) = 0;
+    // A line of text the user types (UTF-8), starting from `current`, of at most `maxLength`
+    // characters, each of which the program's 8-bit text holds: the others are refused as they
+    // are typed. Nothing when cancelled.
+    virtual std::optional<std::string>
+    askLine(const std::string& question, const std::string& current, std::size_t maxLength) = 0;
 };
 
 class Clipboard {

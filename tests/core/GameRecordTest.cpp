@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -308,6 +309,60 @@ TEST_F(GameRecordTest, AGameComesBackAsRecorded) {
 }
 
 // A game taken out comes back whole when added again: deleting in the record window undoes so.
+// A change after one dated at the largest integer (a copy made up, a clock set wrong) is dated
+// an integer too, a moment after the latest time a change may carry.
+TEST_F(GameRecordTest, AChangeAfterOneAtTheLargestIntegerStaysAnInteger) {
+    GameRecord record(databasePath());
+    const std::string id = record.add(game("Ember Vanguard", true, {}, 1765000000));
+    record.setNote(id, "first");
+    record::Database(databasePath(), 0).exec("UPDATE changes SET at = 9223372036854775807");
+    record.setNote(id, "second");
+    EXPECT_TRUE(record.remove(id));
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM changes WHERE typeof(at) <> 'integer'"), 0);
+    EXPECT_LE(raw.number("SELECT max(at) FROM changes"),
+              record::latestChangeTime(record::millisecondsNow()) + 1);
+}
+
+// A statement over a file from outside that asks more work than the file's size can need is
+// stopped, however endless; once the reading is over, the connection is bounded as before.
+TEST_F(GameRecordTest, AReadingFromOutsideStopsAtWorkBeyondTheFilesSize) {
+    const std::string path = folder.path("endless.sqlite3");
+    record::Database(path, 0).exec(
+        "CREATE VIEW endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+        " SELECT i FROM n");
+    record::Database outside(path, record::Database::Reading::Immutable, 0);
+    constexpr const char* Counted = "SELECT COUNT(*) FROM (SELECT i FROM endless LIMIT 3000000)";
+    {
+        const record::OutsideReading bounded(
+            outside, record::MaxRecordValueBytes,
+            static_cast<std::int64_t>(fs::file_size(testing::pathOf(path))));
+        try {
+            outside.number("SELECT COUNT(*) FROM endless");
+            ADD_FAILURE() << "read to its end";
+        } catch (const record::SqliteError& error) {
+            EXPECT_TRUE(record::OutsideReading::stopped(error)) << error.what();
+        }
+        EXPECT_THROW(outside.number(Counted), record::SqliteError) << "beyond the file's size";
+    }
+    EXPECT_EQ(outside.number(Counted), 3000000);
+
+    // A Cancel asked meanwhile stops it too, before and after a reading, and is told as one.
+    std::atomic<bool> cancelled{true};
+    outside.stopWhen(&cancelled);
+    for (const bool reading : {true, false}) {
+        std::optional<record::OutsideReading> bounded;
+        if (reading)
+            bounded.emplace(outside, record::MaxRecordValueBytes, 1 << 20);
+        try {
+            outside.number(Counted);
+            ADD_FAILURE() << "not cancelled";
+        } catch (const record::SqliteError& error) {
+            EXPECT_FALSE(record::OutsideReading::stopped(error)) << "a Cancel, not the file's";
+        }
+    }
+}
+
 TEST_F(GameRecordTest, AGameTakenOutComesBackWhole) {
     GameRecord record(databasePath());
     PlayedGame played = game("Ember Vanguard", true, {"Null Field", "Ember Drake"}, 1765000000);

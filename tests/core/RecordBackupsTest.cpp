@@ -3,6 +3,7 @@
 // none said once a day.
 #include "record/RecordBackups.h"
 
+#include "CraftedRecords.h"
 #include "TempFolder.h"
 #include "game/GameResults.h"
 #include "record/DeckVersion.h"
@@ -324,6 +325,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedCopyCase>& info) {
         return std::string(info.param.name);
     });
+
+// Made to harm: refused before the record is kept aside, and not listed with a count of games.
+std::vector<RefusedCopyCase> craftedCopies() {
+    std::vector<RefusedCopyCase> cases;
+    for (const testing::CraftedRecord& crafted : testing::craftedRecords())
+        cases.push_back({crafted.name, [sql = crafted.sql](const std::string& path) {
+                             GameRecord(path).add(playedGame(1765000000, true));
+                             Database(path, 0).exec(sql);
+                         }});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Crafted, RefusedCopyTest, ::testing::ValuesIn(craftedCopies()),
+                         [](const ::testing::TestParamInfo<RefusedCopyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A file named "backups" where the folder would be: the results go on being recorded, the
 // player hears of it once that day, exit included, and again the next day.

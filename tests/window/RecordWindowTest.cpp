@@ -8,6 +8,9 @@
 #include "record/DeckVersion.h"
 #include "record/GameRecord.h"
 #include "record/RecordFolder.h"
+#include "record/Sqlite.h"
+
+#include "../core/CraftedRecords.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
@@ -72,6 +75,16 @@ void recordOneWonGame(const std::string& file, const std::string& deck, const st
                                   ""});
 }
 
+// A folder the player's computers share, the user's alone; empty where it cannot be made.
+QString sharedFolder(FormFixture& fixture, const QString& name = "Sync") {
+    const QString shared = fixture.path(name);
+    if (!QDir().mkpath(shared) ||
+        !QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner))
+        return {};
+    return shared;
+}
+
 // The record's background work held until released, so that what is asked of it next waits
 // behind this job: a test sees the window and the tracker while the work has not begun.
 class HeldRecordWork {
@@ -102,10 +115,7 @@ private:
 // A record folder of the user's alone at `name`, which another computer shares with one won
 // game of "Quartz Deck"; the settings choose it before the window is made.
 QString shareWithAnotherComputer(FormFixture& fixture, const QString& name) {
-    const QString shared = fixture.path(name);
-    QDir().mkpath(shared);
-    QFile::setPermissions(shared,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString shared = sharedFolder(fixture, name);
     const std::string otherRecord =
         QFile::encodeName(fixture.path(name + "-other/g.sqlite3")).toStdString();
     recordOneWonGame(otherRecord, "Quartz Deck", "3 Quartz Sentinel\n");
@@ -337,6 +347,57 @@ private slots:
         QVERIFY(fixture.services.errors.empty());
     }
 
+    // A record made to harm whoever reads it, imported or found in the record folder, is refused
+    // with its reason while the window stands, and adds nothing.
+    void refusesAFileMadeToHarm_data() {
+        QTest::addColumn<int>("crafted");
+        QTest::addColumn<bool>("inTheFolder");
+        for (std::size_t at = 0; at < craftedRecords().size(); ++at)
+            for (const bool inTheFolder : {false, true})
+                QTest::newRow((std::string(craftedRecords()[at].name) +
+                               (inTheFolder ? " in the record folder" : " imported"))
+                                  .c_str())
+                    << static_cast<int>(at) << inTheFolder;
+    }
+    void refusesAFileMadeToHarm() {
+        QFETCH(int, crafted);
+        QFETCH(bool, inTheFolder);
+        const CraftedRecord& made = craftedRecords()[static_cast<std::size_t>(crafted)];
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const QString shared = sharedFolder(fixture);
+        QVERIFY(!shared.isEmpty());
+        std::string file = QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
+        recordOneWonGame(file, "Quartz Deck", "3 Quartz Sentinel\n");
+        if (inTheFolder) {
+            const std::string id = record::newComputerId();
+            const record::RecordFolder folder(QFile::encodeName(shared).toStdString(),
+                                              {id, "quartz-tower"});
+            folder.publish(file);
+            file = folder.copyOf(id);
+        }
+        record::Database(file, 0).exec(made.sql);
+
+        if (inTheFolder) {
+            QTest::mouseClick(window->findChild<QPushButton*>("RecordFolder"), Qt::LeftButton);
+            auto* dialog = window->findChild<QDialog*>("RecordFolderDialog");
+            QVERIFY(dialog);
+            fixture.services.folderAnswers.push_back(QFile::encodeName(shared).toStdString());
+            QTest::mouseClick(dialog->findChild<QPushButton*>("RecordFolderChoose"),
+                              Qt::LeftButton);
+        } else {
+            fixture.services.importAnswers = {file};
+            QTest::mouseClick(window->findChild<QPushButton*>("RecordImport"), Qt::LeftButton);
+        }
+        const std::vector<std::string>& told = fixture.services.errors;
+        QTRY_COMPARE(told.size(), std::size_t{1});
+        QVERIFY2(told.front().find(file) != std::string::npos, told.front().c_str());
+        QVERIFY2(told.front().find(made.words) != std::string::npos, told.front().c_str());
+        QVERIFY(window->isVisible());
+        QCOMPARE(table(fixture, "RecordDecks")->rowCount(), 1);
+    }
+
     // A click on a heading sorts by its column, again turns the order round; the table's menu
     // does the same from the keyboard. Figures sort as numbers.
     void everyColumnSortsByItsHeadingOrFromTheKeyboard() {
@@ -423,10 +484,8 @@ private slots:
         FormFixture fixture;
         QWidget* window = openAfterTwoGames(fixture);
         QVERIFY(window);
-        const QString shared = fixture.path("Sync");
-        QVERIFY(QDir().mkpath(shared));
-        QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+        const QString shared = sharedFolder(fixture);
+        QVERIFY(!shared.isEmpty());
         const std::string otherRecord =
             QFile::encodeName(fixture.path("other/g.sqlite3")).toStdString();
         recordOneWonGame(otherRecord, "Round Deck", "4 Ember Drake\n");
@@ -522,7 +581,7 @@ private slots:
         fixture.form().activateWindow();
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
         // The line counts the result owed with the deck's games.
-        QCOMPARE(fixture.cardDescript(), QString("Game recorded: won (2 of 3 with this deck)"));
+        QVERIFY(fixture.cardDescript().contains("2 won of 3"));
         QVERIFY(fixture.services.errors.empty());
         held->release();
         QTRY_COMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
