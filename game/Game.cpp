@@ -376,6 +376,16 @@ std::string Game::deckDirectory() const {
                : settings_.readText(settings::DirectoriesSection, settings::DeckDirectoryKey, "");
 }
 
+StartCardTest Game::recordedStartCardTest() {
+    return [test = startCardTest()](const std::string& utf8) {
+        try {
+            return test(utf8To1252(utf8).value_or(utf8));
+        } catch (const ZorvelError&) {
+            return false;
+        }
+    };
+}
+
 StartCardTest Game::startCardTest() {
     return chooseStartCardTest(options_.topDeck, statistics_);
 }
@@ -566,10 +576,13 @@ std::optional<std::string> Game::takeRecordNotice() {
 }
 
 std::optional<settings::WindowPlace> Game::gamesWindowPlace() const {
+    if (gamesWindowPlace_)
+        return gamesWindowPlace_;
     return settings::readGamesWindowPlace(settings_.snapshot());
 }
 
 void Game::storeGamesWindowPlace(const settings::WindowPlace& place) {
+    gamesWindowPlace_ = place;
     store_.store(settings::ZorvelSection, settings::gamesWindowPlaceValues(place));
 }
 

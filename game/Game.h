@@ -144,6 +144,10 @@ public:
     std::optional<std::string> takeRecordNotice();
     // The record's daily copies, to restore one from.
     record::RecordBackups& recordBackups() { return results_.backups(); }
+    // Whether a recorded card (its name in UTF-8) is a start-of-game card by the test a load
+    // uses now; made once for many questions. A statistics file that cannot be read tells of
+    // no card.
+    StartCardTest recordedStartCardTest();
     // The record of games, for the player to look at; opened at the first question asked of
     // it, and brought up to date with the results this game still owes it where it can be.
     // RecordError where the user has no folder for it.
@@ -214,6 +218,9 @@ private:
     // its jobs write.
     BackgroundWork work_;
     OptionsStore store_;
+    // The Games window's place as this run last stored it: an opening right after a close
+    // finds it before the background has written it.
+    std::optional<settings::WindowPlace> gamesWindowPlace_;
     KeptGame kept_;
     GameResults results_;
     SharedRecord shared_;

@@ -87,6 +87,7 @@ void GameResults::bringRecordUpToDate() {
             if (result.standing && !result.inRecord) {
                 result.game.id = gameRecord.add(result.game);
                 result.inRecord = true;
+                backups_.gameRecorded();
             } else if (!result.standing && result.inRecord) {
                 // As it stands in the record now, its note with it, for a redo to bring back.
                 if (auto taken = gameRecord.take(result.game.id))

@@ -74,6 +74,16 @@ void QtMessageBoxes::showMessage(const std::string& text, const std::string& det
     showBox(owner_, QMessageBox::NoIcon, text, detail);
 }
 
+bool QtMessageBoxes::askYesNo(const std::string& question) {
+    QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : owner_.data();
+    QMessageBox box(QMessageBox::Question, services::ApplicationTitle, fromAnsi(question),
+                    QMessageBox::Yes | QMessageBox::No, over);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initialFolder) {
     // Qt's own dialog keeps the activation inside the program, so opening it is no
     // deactivation; its name filters ignore letter case.

@@ -16,6 +16,7 @@ public:
     void setOwner(QWidget* owner) { owner_ = owner; }
     void showError(const std::string& text) override;
     void showMessage(const std::string& text, const std::string& detail = {}) override;
+    bool askYesNo(const std::string& question) override;
 
 private:
     QPointer<QWidget> owner_;

@@ -224,15 +224,25 @@ changesBetween(const std::string& before, const std::string& after) {
     return {added, removed};
 }
 
-// The games of a deck, or of one of its versions.
-constexpr const char* GamesOfDeck =
-    " FROM games g JOIN versions v ON v.id = g.version JOIN decks d ON d.id = v.deck"
-    " WHERE d.name = ?1 AND (?2 IS NULL OR v.digest = ?2)";
+// Whether a game `g` ended within the period the parameter ?3 begins: its end and the period's
+// beginning are both times in UTC text, which sort as the times do.
+constexpr const char* EndedSince = "(?3 IS NULL OR g.ended >= ?3)";
+
+// The games of a deck, or of one of its versions, within a period.
+const std::string GamesOfDeck =
+    std::string(" FROM games g JOIN versions v ON v.id = g.version JOIN decks d ON d.id = v.deck"
+                " WHERE d.name = ?1 AND (?2 IS NULL OR v.digest = ?2) AND ") +
+    EndedSince;
+
+std::optional<std::string> sinceText(Since since) {
+    return since ? std::optional(utcText(*since)) : std::nullopt;
+}
 
 void bindDeck(Statement& query, const std::string& deckName,
-              const std::optional<std::string>& version) {
+              const std::optional<std::string>& version, Since since = std::nullopt) {
     query.bind(1, deckName);
     query.bind(2, version);
+    query.bind(3, sinceText(since));
 }
 
 // Where a deck's groups or a game's are kept: the groups, their cards, and the column that says
@@ -937,19 +947,29 @@ void GameRecord::keepDeckGroups(const std::string& deckName, const std::vector<C
     }
 }
 
-std::vector<DeckSummary> GameRecord::decks() {
+std::vector<DeckSummary> GameRecord::decks(Since since) {
     try {
-        Statement query(database(),
-                        "SELECT d.name, COUNT(g.id), SUM(g.result = 'won'), MAX(g.ended)"
+        Statement query(
+            database(),
+            std::string("SELECT d.name, COUNT(g.id), SUM(g.result = 'won'), MAX(g.ended)"
                         " FROM decks d JOIN versions v ON v.deck = d.id"
-                        " JOIN games g ON g.version = v.id"
-                        " GROUP BY d.id ORDER BY MAX(g.ended) DESC, d.name");
+                        " JOIN games g ON g.version = v.id WHERE ") +
+                EndedSince + " GROUP BY d.id ORDER BY MAX(g.ended) DESC, d.name");
+        query.bind(3, sinceText(since));
         std::vector<DeckSummary> decks;
         while (query.step())
             decks.push_back({query.text(0),
                              {static_cast<int>(query.number(1)), static_cast<int>(query.number(2))},
                              secondsOfUtcText(query.text(3))});
         return decks;
+    } catch (const SqliteError& error) {
+        throw RecordError(path_ + ": " + error.what());
+    }
+}
+
+std::int64_t GameRecord::gameCount() {
+    try {
+        return database().number("SELECT COUNT(*) FROM games");
     } catch (const SqliteError& error) {
         throw RecordError(path_ + ": " + error.what());
     }
@@ -967,13 +987,17 @@ Tally GameRecord::deckTally(const std::string& deckName) {
     }
 }
 
-std::vector<VersionSummary> GameRecord::versions(const std::string& deckName) {
+std::vector<VersionSummary> GameRecord::versions(const std::string& deckName, Since since) {
     try {
-        Statement query(database(),
-                        std::string("SELECT v.digest, v.list, COUNT(g.id), SUM(g.result = 'won'),"
-                                    " MIN(g.ended), MAX(g.ended)") +
-                            GamesOfDeck + " GROUP BY v.id ORDER BY MIN(g.ended), v.id");
-        bindDeck(query, deckName, std::nullopt);
+        // Every version, numbered and compared as first played; its games counted in the period.
+        Statement query(
+            database(),
+            std::string("SELECT v.digest, v.list, COUNT(CASE WHEN ") + EndedSince +
+                " THEN g.id END), COUNT(CASE WHEN " + EndedSince +
+                " AND g.result = 'won' THEN g.id END), MIN(g.ended), MAX(g.ended)"
+                " FROM games g JOIN versions v ON v.id = g.version JOIN decks d ON d.id = v.deck"
+                " WHERE d.name = ?1 AND ?2 IS NULL GROUP BY v.id ORDER BY MIN(g.ended), v.id");
+        bindDeck(query, deckName, std::nullopt, since);
         std::vector<VersionSummary> versions;
         while (query.step()) {
             VersionSummary version{
@@ -996,7 +1020,7 @@ std::vector<VersionSummary> GameRecord::versions(const std::string& deckName) {
 }
 
 std::vector<GameSummary> GameRecord::games(const std::string& deckName,
-                                           const std::optional<std::string>& version) {
+                                           const std::optional<std::string>& version, Since since) {
     try {
         const ReadMoment moment(*this);
         Database& db = database();
@@ -1007,7 +1031,7 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                                         " computers WHERE id = g.computer), ''), g.computer)"
                                         " END") +
                                 GamesOfDeck + " ORDER BY g.ended DESC, g.id DESC");
-        bindDeck(query, deckName, version);
+        bindDeck(query, deckName, version, since);
         std::vector<GameSummary> games;
         std::map<std::int64_t, std::size_t> byRow;
         while (query.step()) {
@@ -1022,17 +1046,16 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                              {},
                              query.text(7)});
         }
-        Statement cards(db, "SELECT dr.game, c.name FROM drawn dr JOIN cards c ON c.id = dr.card"
-                            " JOIN games g ON g.id = dr.game JOIN versions v ON v.id = g.version"
-                            " JOIN decks d ON d.id = v.deck"
-                            " WHERE d.name = ?1 AND (?2 IS NULL OR v.digest = ?2)"
-                            " ORDER BY dr.game, dr.position");
-        bindDeck(cards, deckName, version);
+        Statement cards(db, std::string("SELECT dr.game, c.name FROM drawn dr JOIN cards c ON"
+                                        " c.id = dr.card JOIN games g ON g.id = dr.game") +
+                                GamesOfDeck.substr(GamesOfDeck.find(" JOIN versions")) +
+                                " ORDER BY dr.game, dr.position");
+        bindDeck(cards, deckName, version, since);
         while (cards.step())
             games[byRow.at(cards.number(0))].drawn.push_back(cards.text(1));
         for (auto& [row, groups] :
              readGroups(db, GameGroups, std::string("SELECT g.id") + GamesOfDeck,
-                        [&](Statement& q) { bindDeck(q, deckName, version); }))
+                        [&](Statement& q) { bindDeck(q, deckName, version, since); }))
             games[byRow.at(row)].groups = std::move(groups);
         return games;
     } catch (const SqliteError& error) {

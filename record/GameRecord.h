@@ -85,6 +85,10 @@ struct PlayedGame {
     std::string computer;
 };
 
+// The period whose games a question of the record asks about: those that ended at this time or
+// later (seconds since 1970, UTC); nothing: every game.
+using Since = std::optional<std::int64_t>;
+
 // Why the record could not do what it was asked, in words for the user.
 class RecordError : public ZorvelError {
 public:
@@ -220,14 +224,19 @@ public:
     std::vector<CardGroup> deckGroups(const std::string& deckName);
     void keepDeckGroups(const std::string& deckName, const std::vector<CardGroup>& groups);
 
-    std::vector<DeckSummary> decks();
+    // Every game the record holds.
+    std::int64_t gameCount();
+    // The decks with games in the period, each with the games in it.
+    std::vector<DeckSummary> decks(Since since = std::nullopt);
     // The games and wins of one deck.
     Tally deckTally(const std::string& deckName);
-    // The versions of a deck in the order first played.
-    std::vector<VersionSummary> versions(const std::string& deckName);
-    // The games of a deck (or of one version), newest first.
+    // The versions of a deck in the order first played, each compared with the one before it
+    // and its games in the period counted (none: its tally is empty).
+    std::vector<VersionSummary> versions(const std::string& deckName, Since since = std::nullopt);
+    // The games of a deck (or of one version) in the period, newest first.
     std::vector<GameSummary> games(const std::string& deckName,
-                                   const std::optional<std::string>& version = std::nullopt);
+                                   const std::optional<std::string>& version = std::nullopt,
+                                   Since since = std::nullopt);
     // What each card of the deck (or version) does for it.
     std::vector<CardEffect> cards(const std::string& deckName,
                                   const std::optional<std::string>& version = std::nullopt);

@@ -214,6 +214,18 @@ void RecordBackups::recordChanged() {
         backUp(today);
 }
 
+void RecordBackups::gameRecorded() {
+    if (folder_.empty())
+        return;
+    const Day today = dayOf(clock_());
+    if (gameCopiedOn_ == today)
+        return;
+    gameCopiedOn_ = today;
+    // The game's own change made the day's copy where it was the day's first.
+    if (copiedOn_ != today || changedSinceCopy_)
+        backUp(today);
+}
+
 void RecordBackups::backUpAtExit() {
     if (changedSinceCopy_)
         backUp(dayOf(clock_()));

@@ -19,6 +19,9 @@ public:
     // A modal box with one OK button, captioned with the application's title; a detail, when
     // given, stands under the text.
     virtual void showMessage(const std::string& text, const std::string& detail = {}) = 0;
+    // A modal question with Yes and No, over the window the player is in; No is the answer
+    // of a box closed, and the button the Return key takes.
+    virtual bool askYesNo(const std::string& question) = 0;
 };
 
 class OpenDialog {
