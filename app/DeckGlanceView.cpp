@@ -371,7 +371,10 @@ void DeckGlanceView::fitColumns() {
                                         : textWidth(font(), cell->text()));
     names += 2 * textMargin(this);
     countWidth_ = widest(CardsColumn, Qt::DisplayRole, false);
-    const int smallestBar = metrics.height();
+    // A bar half as long where the names need the room.
+    const auto smallestBar = [&] {
+        return figures_ == Figures::Bare ? metrics.height() / 2 : metrics.height();
+    };
     const int room = viewport()->width();
     const auto chanceWidth = [&](int column, Figures form) {
         return std::max(header_->widthOf(column, form != Figures::Full),
@@ -387,12 +390,12 @@ void DeckGlanceView::fitColumns() {
             if (!isColumnHidden(column))
                 chances += chanceWidth(column, form);
         const int cards = std::max(header_->widthOf(CardsColumn, false),
-                                   margins + countWidth_ + gap + smallestBar);
+                                   margins + countWidth_ + gap + smallestBar());
         if (room - chances - cards >= names)
             break;
     }
     header_->shortened = figures_ != Figures::Full;
-    const int bar = std::clamp(room - chances - names - margins - countWidth_ - gap, smallestBar,
+    const int bar = std::clamp(room - chances - names - margins - countWidth_ - gap, smallestBar(),
                                3 * metrics.height());
     const int cards =
         std::max(header_->widthOf(CardsColumn, false), margins + countWidth_ + gap + bar);

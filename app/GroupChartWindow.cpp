@@ -3,6 +3,7 @@
 #include "app/WindowLayout.h"
 #include "cardstat/Odds.h"
 #include "platform/Windows1252.h"
+#include "skin/ScreenPlacement.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -12,6 +13,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <array>
+#include <utility>
 
 namespace zorvel {
 namespace {
@@ -80,10 +84,19 @@ void GroupChartWindow::showGroups(const DeckGlance& groups) {
 
     std::vector<platform::ChanceChart::Series> series;
     for (const GroupGlance* group : shown) {
+        // Each group its own dash and marker besides its colour, all of them together one more.
+        using Marker = platform::ChanceChart::Marker;
+        constexpr std::array<std::pair<Qt::PenStyle, Marker>, 5> Looks = {
+            std::pair{Qt::DashDotDotLine, Marker::Cross}, std::pair{Qt::SolidLine, Marker::Circle},
+            std::pair{Qt::DashLine, Marker::Square}, std::pair{Qt::DotLine, Marker::Triangle},
+            std::pair{Qt::DashDotLine, Marker::Diamond}};
+        const auto& [dash, marker] = Looks[std::size_t(group->number)];
         platform::ChanceChart::Series line{
             seriesName(*group),
             group->number == 0 ? palette().color(QPalette::Text)
                                : layout::GroupColours[std::size_t(group->number - 1)],
+            dash,
+            marker,
             {},
             group->number == 0};
         for (const std::int64_t tenths : group->chances)
@@ -127,18 +140,21 @@ void GroupChartWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-// Beside the tracker, which stays above every window, on the side of its screen with more room.
+// Beside the tracker, which stays above every window, clear of it on its screen: at the side
+// with room, else above or below it, smaller where the screen is small or the scale large.
 void GroupChartWindow::placeBesideTracker() {
     const QRect tracker = parentWidget()->frameGeometry();
     const QScreen* screen = parentWidget()->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int gap = 8;
-    const int rightRoom = room.right() - tracker.right() - gap;
-    const int leftRoom = tracker.left() - room.left() - gap;
-    const int left = rightRoom >= leftRoom ? tracker.right() + gap
-                                           : tracker.left() - gap - frameGeometry().width();
-    move(std::clamp(left, room.left(), std::max(room.left(), room.right() - width())),
-         std::clamp(tracker.top(), room.top(), std::max(room.top(), room.bottom() - height())));
+    // The system's frame, not known before the window is first shown: a title and borders.
+    const QSize frame(8, 32);
+    const ScreenArea placed =
+        besideWindow({tracker.left(), tracker.top(), tracker.width(), tracker.height()},
+                     {width() + frame.width(), height() + frame.height()},
+                     {240 + frame.width(), 240 + frame.height()},
+                     {room.left(), room.top(), room.width(), room.height()}, 8);
+    resize(placed.width - frame.width(), placed.height - frame.height());
+    move(placed.left, placed.top);
 }
 
 } // namespace zorvel

@@ -1,14 +1,16 @@
-// The deck at a glance fits the lists' place at every scale: CTest runs this class at 100, 150
-// and 200 % (QT_SCALE_FACTOR), on Linux and under Wine, with the sample deck, its statistics
-// and four groups of long names.
+// The deck at a glance fits the lists' place, and the chance chart its screen, at every scale:
+// CTest runs this class at 100, 150 and 200 % (QT_SCALE_FACTOR), on Linux and under Wine, with the
+// sample deck, its statistics and four groups of long names.
 #include "FormFixture.h"
 #include "WindowTests.h"
 
 #include "app/DeckGlanceView.h"
+#include "app/WindowLayout.h"
 
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -120,6 +122,48 @@ private slots:
         QVERIFY(digits > cell.left() + 5);
         for (int x = int(digits * scale); x < int(cell.right() * scale); ++x)
             QVERIFY2(painted.pixelColor(x, y) != bar, qPrintable(QString("at %1").arg(x)));
+    }
+
+    // The chance chart opens on the tracker's screen, whole and clear of the tracker, at any
+    // scale; two groups of the same figures both show in the plot.
+    void theChartOpensBesideTheTrackerAndShowsEveryLine() {
+        FormFixture fixture;
+        fixture.writeSettings("[ZORVEL]\r\nYPos=0\r\nXPos=0\r\n");
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        // One copy each in 40 cards: 2.5 % a turn, low in the plot, far below the legend.
+        // One copy each in 40 cards: 2.5 % a turn, low in the plot, far below the legend.
+        fixture.openDeckList("two.txt",
+                             "1 Ember Drake\r\n1 Courier Drone\r\n38 Quartz Sentinel\r\n");
+        fixture.widget("DeckList")->setFocus(Qt::TabFocusReason);
+        fixture.key(Qt::Key_Down);
+        fixture.key(Qt::Key_Space, Qt::ControlModifier); // the first row into Group 1
+        fixture.key(Qt::Key_2, Qt::ControlModifier);
+        fixture.key(Qt::Key_Down);
+        fixture.key(Qt::Key_Space, Qt::ControlModifier); // as many cards into Group 2
+        fixture.key(Qt::Key_Escape);
+        QVERIFY(form.isCollapsed());
+        fixture.key(Qt::Key_J, Qt::ControlModifier);
+        auto* chart = form.findChild<QWidget*>("GroupChartWindow");
+        QVERIFY(chart && chart->isVisible());
+        const QRect room = form.screen()->availableGeometry();
+        QVERIFY2(room.contains(chart->frameGeometry()), qPrintable(QString("%1, %2 %3 x %4")
+                                                                       .arg(chart->x())
+                                                                       .arg(chart->y())
+                                                                       .arg(chart->width())
+                                                                       .arg(chart->height())));
+        QVERIFY(!chart->frameGeometry().intersects(form.frameGeometry()));
+
+        QWidget* plot = chart->findChild<QWidget*>("GroupChart");
+        const QImage painted = plot->grab().toImage();
+        for (const QColor& colour : {layout::GroupColours[0], layout::GroupColours[1]}) {
+            int pixels = 0;
+            for (int y = painted.height() / 2; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x)
+                    pixels += painted.pixelColor(x, y) == colour;
+            QVERIFY2(pixels > 20, qPrintable(colour.name()));
+        }
+        chart->close();
     }
 };
 
