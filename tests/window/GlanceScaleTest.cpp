@@ -132,7 +132,6 @@ private slots:
         TMasterForm& form = fixture.create();
         fixture.click("ExpandButton");
         // One copy each in 40 cards: 2.5 % a turn, low in the plot, far below the legend.
-        // One copy each in 40 cards: 2.5 % a turn, low in the plot, far below the legend.
         fixture.openDeckList("two.txt",
                              "1 Ember Drake\r\n1 Courier Drone\r\n38 Quartz Sentinel\r\n");
         fixture.widget("DeckList")->setFocus(Qt::TabFocusReason);
