@@ -63,11 +63,6 @@ int barGap(const QFontMetrics& metrics) {
     return metrics.height() / 3;
 }
 
-// The space on each side of a name, as the style leaves it.
-int textMargin(const QWidget* view) {
-    return view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-}
-
 QTableWidgetItem* cell(const QString& text, bool number) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -332,8 +327,20 @@ QString DeckGlanceView::shownText(int row, int column) const {
            mark;
 }
 
+// What the style leaves of a name's cell for its text, and a pixel more on each side for the
+// system's rounding of the glyphs.
+int DeckGlanceView::nameMargins() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("x");
+    option.rect = QRect(0, 0, 1000, verticalHeader()->defaultSectionSize());
+    return option.rect.width() -
+           style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width() + 2;
+}
+
 int DeckGlanceView::textRoom(int column) const {
-    return columnWidth(column) - 2 * (column == NameColumn ? textMargin(this) : FigureMargin);
+    return columnWidth(column) - (column == NameColumn ? nameMargins() : 2 * FigureMargin);
 }
 
 QString DeckGlanceView::lineAt(int row) const {
@@ -369,7 +376,7 @@ void DeckGlanceView::fitColumns() {
             names = std::max(names, cell->data(NeedRole).isValid()
                                         ? textWidth(font(), "Group 1 \u22653")
                                         : textWidth(font(), cell->text()));
-    names += 2 * textMargin(this);
+    names += nameMargins();
     countWidth_ = widest(CardsColumn, Qt::DisplayRole, false);
     // A bar half as long where the names need the room.
     const auto smallestBar = [&] {

@@ -48,6 +48,7 @@ protected:
 private:
     // Sizes the columns to the view's width: the figures to their text, the names the rest.
     void fitColumns();
+    int nameMargins() const;
 
     std::array<QColor, 4> groupColours_;
     GlanceHeader* header_;
