@@ -28,8 +28,7 @@ constexpr int NeedRole = Qt::UserRole + 3;
 
 constexpr std::array<const char*, Columns> Headings = {"Group",   "Cards",   "Next turn",
                                                        "2 turns", "3 turns", "5 turns"};
-constexpr std::array<const char*, Columns> ShortHeadings = {"Group", "Cards", "Next",
-                                                            "2",     "3",     "5"};
+constexpr std::array<const char*, Columns> ShortHeadings = {"Group", "#", "Next", "2", "3", "5"};
 constexpr std::array<const char*, Columns> HeadingTips = {
     "The cards left of each type and cost, and your groups",
     "Cards left in the deck",
@@ -327,16 +326,18 @@ QString DeckGlanceView::shownText(int row, int column) const {
            mark;
 }
 
-// What the style leaves of a name's cell for its text, and a pixel more on each side for the
-// system's rounding of the glyphs.
+// What the style leaves of a name's cell for its text (its text's rectangle, within which it
+// keeps a margin on each side), and a pixel more on each side for the system's rounding.
 int DeckGlanceView::nameMargins() const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.features |= QStyleOptionViewItem::HasDisplay;
     option.text = QStringLiteral("x");
     option.rect = QRect(0, 0, 1000, verticalHeader()->defaultSectionSize());
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     return option.rect.width() -
-           style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width() + 2;
+           style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width() +
+           2 * textMargin + 2;
 }
 
 int DeckGlanceView::textRoom(int column) const {
@@ -369,14 +370,16 @@ void DeckGlanceView::fitColumns() {
             }
         return width;
     };
-    // Every type's and cost's name whole; a group's need whole beside a name of a few letters.
-    int names = 0;
+    // Every type's and cost's name whole, as wide as the style would make its cell; a group's
+    // need whole beside a name of a few letters.
+    int names = textWidth(font(), "Group 1 \u22653") + nameMargins();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
     for (int row = 0; row < rowCount(); ++row)
-        if (const QTableWidgetItem* cell = item(row, NameColumn); cell && columnSpan(row, 0) == 1)
-            names = std::max(names, cell->data(NeedRole).isValid()
-                                        ? textWidth(font(), "Group 1 \u22653")
-                                        : textWidth(font(), cell->text()));
-    names += nameMargins();
+        if (const QTableWidgetItem* cell = item(row, NameColumn);
+            cell && columnSpan(row, 0) == 1 && !cell->data(NeedRole).isValid())
+            names =
+                std::max(names, itemDelegate()->sizeHint(option, indexFromItem(cell)).width() + 2);
     countWidth_ = widest(CardsColumn, Qt::DisplayRole, false);
     // A bar half as long where the names need the room.
     const auto smallestBar = [&] {
@@ -396,7 +399,7 @@ void DeckGlanceView::fitColumns() {
         for (int column = FirstChanceColumn; column < Columns; ++column)
             if (!isColumnHidden(column))
                 chances += chanceWidth(column, form);
-        const int cards = std::max(header_->widthOf(CardsColumn, false),
+        const int cards = std::max(header_->widthOf(CardsColumn, form != Figures::Full),
                                    margins + countWidth_ + gap + smallestBar());
         if (room - chances - cards >= names)
             break;
@@ -404,8 +407,8 @@ void DeckGlanceView::fitColumns() {
     header_->shortened = figures_ != Figures::Full;
     const int bar = std::clamp(room - chances - names - margins - countWidth_ - gap, smallestBar(),
                                3 * metrics.height());
-    const int cards =
-        std::max(header_->widthOf(CardsColumn, false), margins + countWidth_ + gap + bar);
+    const int cards = std::max(header_->widthOf(CardsColumn, header_->shortened),
+                               margins + countWidth_ + gap + bar);
     header_->resizeSection(CardsColumn, cards);
     for (int column = FirstChanceColumn; column < Columns; ++column)
         header_->resizeSection(column, chanceWidth(column, figures_));
