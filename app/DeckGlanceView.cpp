@@ -121,7 +121,13 @@ public:
         const QWidget* view = view_;
         view->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
         const bool selected = cell.state & QStyle::State_Selected;
-        painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        // In the colours the style gave the cell: an inactive window's selection has its own.
+        const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled)
+                                               ? QPalette::Disabled
+                                           : cell.state & QStyle::State_Active ? QPalette::Active
+                                                                               : QPalette::Inactive;
+        painter->setPen(
+            cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(QRectF(cell.rect).adjusted(FigureMargin, 0, -FigureMargin, 0),
                           Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
         const QVariant share = index.data(BarRole);
@@ -132,7 +138,7 @@ public:
             -3);
         bar.setWidth(std::max(0.0, bar.width()) * share.toDouble());
         QColor colour =
-            cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight);
+            cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Highlight);
         colour.setAlpha(selected ? 160 : 110);
         painter->fillRect(bar, colour);
     }
