@@ -1,6 +1,7 @@
 #include "app/RecordWindow.h"
 
 #include "app/RecordFolderDialog.h"
+#include "app/RecordWorkDialog.h"
 #include "app/RestoreBackupDialog.h"
 
 #include "base/Files.h"
@@ -16,10 +17,12 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -179,6 +182,7 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     restoreButton->setObjectName("RecordRestore");
     auto* folderButton = new QPushButton(tr("Record &folder..."), this);
     folderButton->setObjectName("RecordFolder");
+    recordButtons_ = {importButton, restoreButton, folderButton};
     auto* closeButton = new QPushButton(tr("Close"), this);
     closeButton->setObjectName("RecordClose");
     status_ = new QLabel(this);
@@ -294,12 +298,65 @@ void RecordWindow::placeAsLastClosed() {
 }
 
 void RecordWindow::openRecord() {
-    errors_.run([this] {
-        // A folder's paths are the system's bytes, as the player named them.
-        for (const std::string& notice : game_.sharedRecord().takeInOtherComputers())
-            errors_.report(ZorvelError(platform::toAnsi(platform::fromSystemPath(notice))));
-    });
     refresh();
+    errors_.run([this] {
+        SharedRecord& shared = game_.sharedRecord();
+        if (!shared.folder())
+            return;
+        // Asked here, so that the background finds them read.
+        shared.computerName();
+        const std::size_t copies = shared.otherCopies();
+        if (copies > 0)
+            showStatus((copies == 1 ? tr("Reading another computer's games")
+                                    : tr("Reading %1 other computers' games").arg(copies)) +
+                       QChar(0x2026));
+        auto notices = std::make_shared<std::vector<std::string>>();
+        beginRecordWork();
+        // Answered to the program's window: what the take-in has to say is said once even where
+        // this window was closed meanwhile.
+        workOnRecord(
+            game_, parentWidget(), nullptr,
+            [&shared, notices](record::GameRecord& record) {
+                *notices = shared.takeInOtherComputers(record);
+            },
+            [window = QPointer<RecordWindow>(this), &messages = services_.messages,
+             notices](std::exception_ptr failure) {
+                platform::ErrorReport errors(messages);
+                if (window)
+                    window->endRecordWork(failure);
+                else if (failure)
+                    errors.run([failure] { std::rethrow_exception(failure); });
+                // A folder's paths are the system's bytes, as the player named them.
+                for (const std::string& notice : *notices)
+                    errors.report(ZorvelError(platform::toAnsi(platform::fromSystemPath(notice))));
+                if (window) {
+                    window->refresh();
+                    window->showStatus(QString());
+                }
+            });
+    });
+}
+
+void RecordWindow::beginRecordWork() {
+    ++recordWork_;
+    for (QPushButton* button : recordButtons_)
+        button->setEnabled(false);
+    deleteButton_->setEnabled(false);
+    undoButton_->setEnabled(false);
+    games_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void RecordWindow::endRecordWork(std::exception_ptr failure) {
+    if (--recordWork_ == 0) {
+        for (QPushButton* button : recordButtons_)
+            button->setEnabled(true);
+        deleteButton_->setEnabled(games_->rowCount() > 0);
+        undoButton_->setEnabled(!deleted_.empty());
+        games_->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                QAbstractItemView::EditKeyPressed);
+    }
+    if (failure)
+        errors_.run([failure] { std::rethrow_exception(failure); });
 }
 
 void RecordWindow::refresh() {
@@ -441,7 +498,7 @@ void RecordWindow::showVersion() {
     fillingGames.reset();
     if (!games.empty())
         games_->setCurrentCell(0, NoteColumn);
-    deleteButton_->setEnabled(!games.empty());
+    deleteButton_->setEnabled(!games.empty() && recordWork_ == 0);
     filling_ = false;
 }
 
@@ -479,7 +536,7 @@ void RecordWindow::showChart(const std::vector<record::GameSummary>& newestFirst
 }
 
 void RecordWindow::keepNote(QTableWidgetItem* item) {
-    if (item->column() != NoteColumn)
+    if (item->column() != NoteColumn || recordWork_ > 0)
         return;
     const QString id = games_->item(item->row(), 0)->data(IdentityRole).toString();
     game_.record().setNote(id.toStdString(), item->text().toStdString());
@@ -488,7 +545,7 @@ void RecordWindow::keepNote(QTableWidgetItem* item) {
 
 void RecordWindow::deleteGame() {
     const int row = games_->currentRow();
-    if (row < 0)
+    if (row < 0 || recordWork_ > 0)
         return;
     const QString id = games_->item(row, 0)->data(IdentityRole).toString();
     // Another program may have deleted it first: then there is nothing to bring back.
@@ -502,7 +559,7 @@ void RecordWindow::deleteGame() {
 }
 
 void RecordWindow::undoDelete() {
-    if (deleted_.empty())
+    if (deleted_.empty() || recordWork_ > 0)
         return;
     game_.record().add(deleted_.back());
     deleted_.pop_back();
@@ -529,6 +586,9 @@ void RecordWindow::exportCsv() {
 void RecordWindow::chooseBackup() {
     auto* dialog = new RestoreBackupDialog(game_, services_.messages, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // While it is open, a restore may run: the window changes nothing in the record meanwhile.
+    beginRecordWork();
+    connect(dialog, &QDialog::finished, this, [this] { endRecordWork(nullptr); });
     connect(dialog, &RestoreBackupDialog::restored, this,
             [this](const QString& from, const QString& kept) {
                 refresh();
@@ -543,14 +603,31 @@ void RecordWindow::importGames() {
     const auto path = services_.openDialog.chooseGamesToImport();
     if (!path)
         return;
-    const record::ImportSummary summary = [&] {
-        const BusyPointerScope busy(services_.pointer);
-        return record::importGames(game_.record(), *path);
-    }();
-    showDecks();
-    const QString added =
-        summary.added == 1 ? tr("1 game added") : tr("%1 games added").arg(summary.added);
-    showStatus(tr("%1, %2 already in the record.").arg(added).arg(summary.alreadyThere));
+    // Opened here: a record that cannot be opened says so before any work begins.
+    game_.record();
+    auto summary = std::make_shared<record::ImportSummary>();
+    beginRecordWork();
+    RecordWorkDialog::run(
+        game_, this, tr("Import games - Zorvel"),
+        tr("Importing the games of %1 into the record. Cancel leaves the record as it was.")
+            .arg(QFileInfo(platform::fromSystemPath(*path)).fileName()),
+        [summary, path = *path](record::GameRecord& record, record::WorkProgress& progress) {
+            *summary = record::importGames(record, path, &progress);
+        },
+        [this, summary](std::exception_ptr failure) {
+            const bool cancelled = record::WorkCancelled::in(failure);
+            endRecordWork(cancelled ? nullptr : failure);
+            refresh();
+            if (cancelled) {
+                showStatus(tr("Import cancelled: the record is as it was."));
+            } else if (!failure) {
+                const QString added = summary->added == 1
+                                          ? tr("1 game added")
+                                          : tr("%1 games added").arg(summary->added);
+                showStatus(
+                    tr("%1, %2 already in the record.").arg(added).arg(summary->alreadyThere));
+            }
+        });
 }
 
 void RecordWindow::openFolderDialog() {
@@ -597,6 +674,9 @@ void RecordWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void RecordWindow::closeEvent(QCloseEvent* event) {
+    // Work the player leaves stops: the program's end waits for it.
+    for (RecordWorkDialog* work : findChildren<RecordWorkDialog*>())
+        work->reject();
     const QRect place = normalGeometry();
     game_.storeGamesWindowPlace({place.x(), place.y(), place.width(), place.height()});
     QWidget::closeEvent(event);

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,8 @@ public:
 
     RecordWindow(Game& game, FormServices services, QWidget* parent);
 
-    // At the window's opening: the games of the player's other computers taken into the record
-    // first, then the record read as refresh() reads it.
+    // At the window's opening: the record read as refresh() reads it, then the games of the
+    // player's other computers taken into it in the background, the window following.
     void openRecord();
     // Reads the record, again after a change, keeping the deck and version chosen; a record that
     // cannot be read is reported and leaves the tables as they were.
@@ -55,6 +56,10 @@ private:
     void importGames();
     void openFolderDialog();
     void showStatus(const QString& text);
+    // While work on the record runs in the background, the window changes nothing in it: its
+    // buttons and notes that would are off until the work ends.
+    void beginRecordWork();
+    void endRecordWork(std::exception_ptr failure);
     std::optional<std::string> chosenDeck() const;
     std::optional<std::string> chosenVersion() const;
     // "Version 2": versions are numbered in the order first played.
@@ -71,6 +76,10 @@ private:
     QTableWidget* games_;
     QPushButton* deleteButton_;
     QPushButton* undoButton_;
+    // The buttons that change the record as a whole.
+    QList<QPushButton*> recordButtons_;
+    // The jobs on the record this window started that have not ended yet.
+    int recordWork_ = 0;
     QLabel* status_;
     // The chosen deck's versions, in the order first played.
     std::vector<record::VersionSummary> deckVersions_;

@@ -1,5 +1,6 @@
 #include "app/RestoreBackupDialog.h"
 
+#include "app/RecordWorkDialog.h"
 #include "platform/FilePaths.h"
 #include "platform/SortedTable.h"
 #include "record/RecordBackups.h"
@@ -104,10 +105,33 @@ void RestoreBackupDialog::restoreChosen() {
     if (row < 0)
         return;
     const std::string copy = copies_->item(row, 0)->data(PathRole).toByteArray().toStdString();
-    const std::string kept = game_.recordBackups().restore(game_.record(), copy);
-    emit restored(QDir::toNativeSeparators(platform::fromSystemPath(copy)),
-                  QDir::toNativeSeparators(platform::fromSystemPath(kept)));
-    accept();
+    // Opened here: a record that cannot be opened says so before any work begins.
+    game_.record();
+    auto kept = std::make_shared<std::string>();
+    // Out of the way while the work runs, so that its modality holds up no result given
+    // meanwhile; back where the copy is not restored.
+    hide();
+    RecordWorkDialog::run(
+        game_, parentWidget(), tr("Restore a backup - Zorvel"),
+        tr("Restoring the record from %1. Cancel leaves the record as it was.")
+            .arg(QFileInfo(platform::fromSystemPath(copy)).fileName()),
+        [&backups = game_.recordBackups(), copy, kept](record::GameRecord& record,
+                                                       record::WorkProgress& progress) {
+            *kept = backups.restore(record, copy, &progress);
+        },
+        [this, copy, kept](std::exception_ptr failure) {
+            // Cancelled, the player chooses again or closes the dialog; a copy refused is
+            // reported and the dialog stays.
+            if (failure) {
+                open();
+                if (!record::WorkCancelled::in(failure))
+                    errors_.run([failure] { std::rethrow_exception(failure); });
+                return;
+            }
+            emit restored(QDir::toNativeSeparators(platform::fromSystemPath(copy)),
+                          QDir::toNativeSeparators(platform::fromSystemPath(*kept)));
+            accept();
+        });
 }
 
 } // namespace zorvel

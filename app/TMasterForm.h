@@ -44,6 +44,7 @@ public:
     bool isCollapsed() const { return state_ == WindowState::Collapsed; }
     bool optionsShown() const { return state_ == WindowState::Options; }
     const Game& game() const { return game_; }
+    Game& game() { return game_; }
     bool hintsEnabled() const { return hints_->isEnabled(); }
 
     // A deck list file handed to the window from outside (dropped on it, named on the command

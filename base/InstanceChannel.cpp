@@ -3,7 +3,8 @@
 
 namespace zorvel {
 
-std::optional<std::optional<std::string>> InstanceChannel::Incoming::lineSoFar() const {
+std::optional<std::optional<std::string>> InstanceChannel::LineReader::add(std::string_view bytes) {
+    received_.append(bytes);
     const auto end = received_.find('\n');
     if (end != std::string::npos)
         return end + 1 == received_.size() && received_.size() <= MaxMessageBytes

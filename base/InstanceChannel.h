@@ -27,6 +27,14 @@ public:
     static constexpr int AnswerWaitMilliseconds = 2000;
     // What the running program sends back once it has taken a message.
     static constexpr std::string_view Answer = "taken\n";
+    // The most connections the running program holds at once; more wait until one goes.
+    static constexpr int MaxHeldConnections = 16;
+    // How long the running program holds a connection: a start sends its message at once and
+    // goes when answered, and has given up after the answer's wait.
+    static constexpr int HoldMilliseconds = AnswerWaitMilliseconds + 1000;
+    // How soon to look again for a waiting connection that the system had no room for (no
+    // descriptor or pipe left) while the program holds none.
+    static constexpr int RetryMilliseconds = 1000;
     // How long a start waits for its turn among simultaneous starts.
     static constexpr int TurnWaitMilliseconds = 5000;
 
@@ -57,7 +65,19 @@ public:
     InstanceChannel& operator=(const InstanceChannel&) = delete;
     ~InstanceChannel();
 
-    // One message read from a taken connection as it arrives, a line of at most MaxMessageBytes.
+    // A message as it arrives in pieces: a line of at most MaxMessageBytes, and nothing after it.
+    class LineReader {
+    public:
+        // Takes the next bytes. Nothing while the line is not complete; the line without its
+        // end once it is; an empty optional inside once it cannot be a message (too long, or
+        // more after its end).
+        std::optional<std::optional<std::string>> add(std::string_view bytes);
+
+    private:
+        std::string received_;
+    };
+
+    // One message read from a taken connection as it arrives.
     class Incoming {
     public:
         struct Connection;
@@ -75,22 +95,24 @@ public:
         void answer();
 
     private:
-        // A line complete, too long or still coming, after `received_` grew.
-        std::optional<std::optional<std::string>> lineSoFar() const;
-
         std::unique_ptr<Connection> connection_;
-        std::string received_;
+        LineReader line_;
     };
 
     // Turns ready when a connection is waiting; NoWaitHandle when not listening.
     WaitHandle waitHandle() const;
     // A connection waiting to be taken, from this user only: a stranger's is closed unread.
-    // Null when there is none.
+    // Null when there is none, or when the system has no room for one (see outOfRoom).
     std::unique_ptr<Incoming> acceptFromUser();
+    // Whether the last acceptFromUser found no room for a connection (no descriptor or pipe
+    // instance left): the wait handle may then stay ready, or never turn so, until a connection
+    // held goes or a while has passed; the event loop looks again then instead of watching it.
+    bool outOfRoom() const { return outOfRoom_; }
 
 private:
     struct Listener;
     std::unique_ptr<Listener> listener_;
+    bool outOfRoom_ = false;
 };
 
 } // namespace zorvel

@@ -219,11 +219,17 @@ InstanceChannel::WaitHandle InstanceChannel::waitHandle() const {
 }
 
 std::unique_ptr<InstanceChannel::Incoming> InstanceChannel::acceptFromUser() {
+    outOfRoom_ = false;
     if (!listener_)
         return nullptr;
     PosixDescriptor connection(
         ::accept4(listener_->socket.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-    if (connection.get() < 0 || !peerIsUser(connection.get()))
+    if (connection.get() < 0) {
+        // The connection stays in the queue, and the socket stays readable.
+        outOfRoom_ = errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;
+        return nullptr;
+    }
+    if (!peerIsUser(connection.get()))
         return nullptr;
     return std::make_unique<Incoming>(
         std::make_unique<Incoming::Connection>(Incoming::Connection{std::move(connection)}));
@@ -254,8 +260,7 @@ std::optional<std::optional<std::string>> InstanceChannel::Incoming::readMore() 
             return std::nullopt;
         if (got <= 0)
             return std::optional<std::string>();
-        received_.append(buffer, static_cast<std::size_t>(got));
-        if (auto line = lineSoFar())
+        if (auto line = line_.add(std::string_view(buffer, static_cast<std::size_t>(got))))
             return line;
     }
 }

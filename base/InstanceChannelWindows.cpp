@@ -222,8 +222,11 @@ struct InstanceChannel::Listener {
                 connecting.running = nullptr;
                 connectedAtOnce = true;
                 ::SetEvent(connecting.event.get());
-            } else if (error != ERROR_IO_PENDING)
+            } else if (error != ERROR_IO_PENDING) {
+                connecting.running = nullptr;
+                pipe = WindowsHandle();
                 return false;
+            }
         }
         return true;
     }
@@ -317,18 +320,32 @@ InstanceChannel::WaitHandle InstanceChannel::waitHandle() const {
 }
 
 std::unique_ptr<InstanceChannel::Incoming> InstanceChannel::acceptFromUser() {
-    if (!listener_ || ::WaitForSingleObject(listener_->connecting.event.get(), 0) != WAIT_OBJECT_0)
+    outOfRoom_ = false;
+    if (!listener_)
+        return nullptr;
+    // The next instance a start connects to, made again where the system had no room for it:
+    // until then the event stays unsignalled, so that nothing waits on it in vain.
+    const auto listenAgain = [this] {
+        if (listener_->listen(false))
+            return true;
+        ::ResetEvent(listener_->connecting.event.get());
+        outOfRoom_ = true;
+        return false;
+    };
+    if (!listener_->pipe && !listenAgain())
+        return nullptr;
+    if (::WaitForSingleObject(listener_->connecting.event.get(), 0) != WAIT_OBJECT_0)
         return nullptr;
     DWORD bytes = 0;
     if (!listener_->connectedAtOnce && !listener_->connecting.finished(bytes)) {
         // The start went before it was taken.
         listener_->connecting.cancel();
-        listener_->listen(false);
+        listenAgain();
         return nullptr;
     }
     WindowsHandle connected = std::move(listener_->pipe);
     // Only this user can open the pipe: whoever connected is the user.
-    listener_->listen(false);
+    listenAgain();
     return std::make_unique<Incoming>(std::make_unique<Incoming::Connection>(std::move(connected)));
 }
 
@@ -364,8 +381,7 @@ std::optional<std::optional<std::string>> InstanceChannel::Incoming::readMore() 
                 return ::GetLastError() == ERROR_IO_INCOMPLETE ? Read()
                                                                : Read(std::optional<std::string>());
             connection.pending = false;
-            received_.append(connection.buffer, got);
-            if (auto line = lineSoFar())
+            if (auto line = line_.add(std::string_view(connection.buffer, got)))
                 return line;
         }
         DWORD got = 0;

@@ -8,7 +8,9 @@ status=0
 echo "== Deck loading and statistics look-up"
 "$build/bench/zorvel_bench_core" --benchmark_repetitions=1 || status=1
 echo
-echo "== A 60-card deck through the window's handlers (target: under 20 ms)"
+echo "== A 60-card deck through the window's handlers (target: under 20 ms); the Games window"
+echo "   (first paint under 300 ms with 30,000 games of other computers still to read); the record's"
+echo "   work in the background (longest_gap_ms under 50, result_ms under 20)"
 "$build/bench/zorvel_bench_window" || status=1
 echo
 

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 passed=0
 failed=0
-for target in deck_list cardstat ini_file kept_game_file kept_game_record; do
+for target in deck_list cardstat ini_file kept_game_file kept_game_record games_csv instance_message; do
     program="$build/fuzz/fuzz_$target"
     clean=1
     regressions=("$here/regressions/$target"/*)

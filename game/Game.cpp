@@ -107,6 +107,10 @@ void Game::finish(std::int32_t top, std::int32_t left) {
     // player's other computers follows the record; the settings are written whatever it comes
     // to.
     std::optional<record::RecordError> unrecorded;
+    // Work on the record still under way in the background (an import the player left) ends
+    // first: what it changed is published, and the results it held back go in.
+    results_.recordWork().settle();
+    results_.recordWorkEnded();
     keepOwedGroupsQuietly();
     try {
         results_.bringRecordUpToDate();
@@ -270,6 +274,10 @@ void Game::groupsChanged() {
 
 void Game::keepOwedGroups() {
     if (!groupsOwed_)
+        return;
+    // The background's work holds the record: the groups follow once it ends.
+    const std::unique_lock writing = results_.recordWork().tryWriting();
+    if (!writing)
         return;
     results_.record().keepDeckGroups(deck_->DeckName, recordGroupsOf(deck_->Groups, true));
     groupsOwed_ = false;
@@ -438,7 +446,7 @@ ResultLine Game::recordResult(bool won) {
     const std::string deckName = game.deckName;
     resetFor(number);
     results_.add(number, std::move(game));
-    const record::Tally tally = results_.record().deckTally(deckName);
+    const record::Tally tally = results_.deckTally(deckName);
     const std::string result = won ? "won" : "lost";
     const std::string count = std::to_string(tally.won) + " of " + std::to_string(tally.games);
     return {{"Game recorded: " + result + " (" + count + " with this deck)",
@@ -472,6 +480,11 @@ record::PlayedGame Game::playedGame(bool won) const {
 
 record::GameRecord& Game::record() {
     return results_.record();
+}
+
+void Game::recordWorkEnded() {
+    results_.recordWorkEnded();
+    keepOwedGroupsQuietly();
 }
 
 std::optional<std::string> Game::takeRecordNotice() {

@@ -133,6 +133,11 @@ public:
     // it, and brought up to date with the results this game still owes it where it can be.
     // RecordError where the user has no folder for it.
     record::GameRecord& record();
+    // The record's work in the background (a take-in, an import, a restore): while it runs,
+    // results and groups wait as owed; recordWorkEnded, on the window's thread after each job,
+    // lets them in and tells what follows the record.
+    RecordWork& recordWork() { return results_.recordWork(); }
+    void recordWorkEnded();
     // The record shared with the player's other computers through a folder.
     SharedRecord& sharedRecord() { return shared_; }
     // Where the record window stood when it was last closed, and where it stands now.

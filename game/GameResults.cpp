@@ -16,7 +16,8 @@ constexpr const char* ResultKept =
 GameResults::GameResults(std::string recordFile, std::string keptFile, BackgroundWork& work,
                          std::function<RecordPlace()> place, record::RecordBackups::Clock clock)
     : recordFile_(std::move(recordFile)), keptFile_(std::move(keptFile)), work_(work),
-      place_(std::move(place)), backups_(recordFile_, work_, std::move(clock)) {}
+      place_(std::move(place)), backups_(recordFile_, work_, std::move(clock)),
+      recordWork_(recordFile_) {}
 
 std::optional<RecordPlace> GameResults::restore() {
     if (keptFile_.empty())
@@ -68,6 +69,13 @@ bool GameResults::recordBehind() const {
 void GameResults::bringRecordUpToDate() {
     if (!recordBehind())
         return;
+    // The background's work holds the record (an import): the results wait for its end rather
+    // than for its lock.
+    const std::unique_lock writing = recordWork_.tryWriting();
+    if (!writing) {
+        keep();
+        return;
+    }
     try {
         record::GameRecord& gameRecord = openRecord();
         for (auto& [number, result] : results_) {
@@ -99,6 +107,27 @@ record::GameRecord& GameResults::record() {
     } catch (const record::RecordError&) {
     }
     return openRecord();
+}
+
+record::Tally GameResults::deckTally(const std::string& deckName) {
+    record::Tally tally = record().deckTally(deckName);
+    for (const auto& [number, result] : results_)
+        if (result.standing != result.inRecord && result.game.deckName == deckName) {
+            const int counted = result.standing ? 1 : -1;
+            tally.games += counted;
+            tally.won += result.game.won ? counted : 0;
+        }
+    return tally;
+}
+
+void GameResults::recordWorkEnded() {
+    if (recordWork_.takeChanged())
+        recordChanged();
+    try {
+        bringRecordUpToDate();
+    } catch (const record::RecordError&) {
+        // Owed still: said at the next result, or at exit.
+    }
 }
 
 record::GameRecord& GameResults::openRecord() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BackgroundWork.h"
+#include "game/RecordWork.h"
 #include "record/GameRecord.h"
 #include "record/RecordBackups.h"
 
@@ -28,8 +29,10 @@ struct RecordPlace {
 // need, never at start.
 class GameResults {
 public:
-    // `recordFile` empty: no record is kept; `keptFile` empty: nothing is kept for the next
-    // start. `place` tells where the game in play stands whenever that is kept.
+    // A result is added at once unless the record's work in the background holds the record:
+    // then it waits as owed, and goes in once that work ends. `recordFile` empty: no record is
+    // kept; `keptFile` empty: nothing is kept for the next start. `place` tells where the game in
+    // play stands whenever that is kept.
     GameResults(std::string recordFile, std::string keptFile, BackgroundWork& work,
                 std::function<RecordPlace()> place,
                 record::RecordBackups::Clock clock = record::secondsNow);
@@ -51,6 +54,13 @@ public:
     record::GameRecord& record();
     // The record's daily copies, to restore one from.
     record::RecordBackups& backups() { return backups_; }
+    // The games and wins of a deck, its results still owed counted.
+    record::Tally deckTally(const std::string& deckName);
+    // The record's work in the background; while a job runs, results wait as owed.
+    RecordWork& recordWork() { return recordWork_; }
+    // On the window's thread after the background's jobs: what follows the record hears of
+    // what they changed, and the results owed meanwhile go in.
+    void recordWorkEnded();
     // Called after each change the record commits, whoever makes it: what follows the record
     // (its copies) hears of it here, after the daily copy, each in the order it began to follow.
     void follow(std::function<void()> follower) { followers_.push_back(std::move(follower)); }
@@ -86,6 +96,7 @@ private:
     std::optional<std::string> notice_;
     // What the kept file holds, as last handed to the background.
     std::string keptText_;
+    RecordWork recordWork_;
 };
 
 } // namespace zorvel

@@ -57,11 +57,20 @@ void SharedRecord::publish(const record::RecordFolder& folder) {
     });
 }
 
+std::size_t SharedRecord::otherCopies() {
+    const auto shared = recordFolder();
+    return shared ? shared->otherCopies() : 0;
+}
+
 std::vector<std::string> SharedRecord::takeInOtherComputers() {
+    return recordFolder() ? takeInOtherComputers(results_.record()) : std::vector<std::string>{};
+}
+
+std::vector<std::string> SharedRecord::takeInOtherComputers(record::GameRecord& record) {
     const auto shared = recordFolder();
     if (!shared)
         return {};
-    std::vector<std::string> notices = shared->readInto(results_.record());
+    std::vector<std::string> notices = shared->readInto(record);
     // A copy lost since it was made (a crash before the first one, a player's clean-up) is
     // made again.
     if (!files::exists(shared->copyOf(settingsRead().computerId)))

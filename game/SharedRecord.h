@@ -40,6 +40,12 @@ public:
     // what the player should learn once: a copy unreadable for a day, this computer's copy that
     // could not be published. RecordError where the folder or the record cannot be used.
     std::vector<std::string> takeInOtherComputers();
+    // The same into `record`, a connection of the background's own (RecordWork): called from
+    // its thread once folder() and computerName() have been asked on the window's, while the
+    // folder is neither chosen nor left.
+    std::vector<std::string> takeInOtherComputers(record::GameRecord& record);
+    // How many other computers' copies the folder holds, for the window to say what it reads.
+    std::size_t otherCopies();
     // Shares the record through `folder` from now on, leaving the one before as leave() does;
     // its games are taken in and this computer's copy published. RecordError where the folder
     // cannot be used (it is kept only once it can); returns what takeInOtherComputers returns.

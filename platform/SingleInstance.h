@@ -4,6 +4,11 @@
 
 #include <QByteArray>
 #include <QObject>
+#ifdef Q_OS_WIN
+#include <QWinEventNotifier>
+#else
+#include <QSocketNotifier>
+#endif
 
 #include <functional>
 #include <memory>
@@ -39,14 +44,27 @@ signals:
     void handedOver(const QByteArray& deckList);
 
 private:
-    // A watch that runs `ready` (given the watch) from the event loop whenever the handle turns
-    // ready.
-    QObject* watch(InstanceChannel::WaitHandle handle, std::function<void(QObject*)> ready);
+#ifdef Q_OS_WIN
+    using Notifier = QWinEventNotifier;
+#else
+    using Notifier = QSocketNotifier;
+#endif
+    // A watch that runs `ready` from the event loop whenever the handle turns ready.
+    Notifier* watch(InstanceChannel::WaitHandle handle, std::function<void()> ready);
+    // Takes the connections waiting, as many as may be held; the channel is watched again only
+    // when more may be taken.
     void acceptConnections();
+    // Reads the connection's message until it has been answered and the start has gone, for
+    // HoldMilliseconds at most.
+    void hold(std::unique_ptr<InstanceChannel::Incoming> incoming);
 
     std::string folder_;
     InstanceChannel channel_;
-    std::unique_ptr<QObject> listening_;
+    std::unique_ptr<Notifier> listening_;
+    // The connections read now, each under a watch of its own.
+    int held_ = 0;
+    // A look for connections is due after RetryMilliseconds.
+    bool retrying_ = false;
 };
 
 } // namespace zorvel::platform

@@ -73,6 +73,26 @@ QTableWidget* sortedTable(QWidget* parent, const char* objectName, const QString
     return table;
 }
 
+TableFilling::TableFilling(QTableWidget* table) : table_(table) {
+    table_->setSortingEnabled(false);
+    QHeaderView* header = table_->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        modes_.push_back(header->sectionResizeMode(column));
+        if (modes_.back() == QHeaderView::ResizeToContents)
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+    }
+}
+
+TableFilling::~TableFilling() {
+    // A column given a mode of its own while the rows went in keeps it.
+    QHeaderView* header = table_->horizontalHeader();
+    for (int column = 0; column < modes_.size() && column < header->count(); ++column)
+        if (modes_[column] == QHeaderView::ResizeToContents &&
+            header->sectionResizeMode(column) == QHeaderView::Fixed)
+            header->setSectionResizeMode(column, modes_[column]);
+    table_->setSortingEnabled(true);
+}
+
 QTableWidgetItem* textCell(const QString& value) {
     auto* item = new SortedItem(value);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHeaderView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,17 +26,19 @@ void sortBy(QTableWidgetItem* cell, double value);
 QTableWidgetItem* figureCell(const QString& value, std::optional<double> sortValue);
 void setRow(QTableWidget* table, int row, const QList<QTableWidgetItem*>& items);
 
-// While rows are put in, they stay where they are put; then the table sorts them as the player
-// chose.
+// While rows are put in, they stay where they are put, and no column is sized to its contents
+// at each cell (a shown table would measure every row at every cell put in); then the columns
+// are sized once and the table sorts them as the player chose.
 class TableFilling {
 public:
-    explicit TableFilling(QTableWidget* table) : table_(table) { table_->setSortingEnabled(false); }
+    explicit TableFilling(QTableWidget* table);
     TableFilling(const TableFilling&) = delete;
     TableFilling& operator=(const TableFilling&) = delete;
-    ~TableFilling() { table_->setSortingEnabled(true); }
+    ~TableFilling();
 
 private:
     QTableWidget* table_;
+    QList<QHeaderView::ResizeMode> modes_;
 };
 
 } // namespace zorvel::platform

@@ -443,6 +443,12 @@ void GameRecord::changed() {
         changeListener_();
 }
 
+void GameRecord::stopWhen(const std::atomic<bool>* flag) {
+    stop_ = flag;
+    if (database_)
+        database_->stopWhen(flag);
+}
+
 std::optional<std::string> GameRecord::takeMovedAside() {
     return std::exchange(movedAside_, std::nullopt);
 }
@@ -525,6 +531,7 @@ void GameRecord::open() {
             migration.commit();
         }
         database->exec("PRAGMA foreign_keys = ON");
+        database->stopWhen(stop_);
         database_ = std::move(database);
     };
     try {
@@ -749,8 +756,10 @@ void GameRecord::replaceContentWith(const std::string& copy) {
         throw RecordError("The record of games " + path_ + " could not be restored from " + copy +
                           ": " + error.what());
     }
-    // A copy made by an earlier Zorvel is brought up to this one's schema at the next opening.
+    // A copy made by an earlier Zorvel is brought up to this one's schema by opening it again
+    // at once: every other connection to the record then reads this one's schema.
     database_.reset();
+    database();
     changed();
 }
 

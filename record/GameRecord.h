@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "record/RecordStatistics.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -123,6 +124,9 @@ public:
     void setChangeListener(std::function<void()> listener) {
         changeListener_ = std::move(listener);
     }
+    // From now on the record's statements stop, their change undone, once `*flag` is true: work
+    // in the background that the player cancels (record::WorkProgress). nullptr: never.
+    void stopWhen(const std::atomic<bool>* flag);
     // Where an earlier opening put a database it could not use, if it did: the one message
     // names it and the new one. Cleared by reading it.
     std::optional<std::string> takeMovedAside();
@@ -205,6 +209,7 @@ private:
     std::optional<std::string> movedAside_;
     int readMoments_ = 0;
     std::function<void()> changeListener_;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 // A new game's identity: 128 bits drawn at random, as 32 hexadecimal digits.

@@ -3,45 +3,203 @@
 #include "record/GameRecord.h"
 
 #include <algorithm>
-#include <string_view>
+#include <optional>
 
 namespace zorvel::record {
+namespace {
 
-std::string csvField(const std::string& text) {
-    const bool formula =
-        !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
-    const std::string field = formula ? "'" + text : text;
-    if (field.find_first_of(",\"\r\n") == std::string::npos)
-        return field;
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view Heading =
+    "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Computer,Game";
+// The first form, before the computer each game was played on was known.
+constexpr std::string_view FirstHeading =
+    "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Game";
+
+constexpr std::string_view FormulaStarts("=+-@\t\r");
+constexpr std::string_view CardSeparator = "; ";
+
+// Whether the field, after any apostrophes, begins as a spreadsheet's formula does.
+bool looksLikeFormula(std::string_view field) {
+    const std::size_t start = field.find_first_not_of('\'');
+    return start != std::string_view::npos && FormulaStarts.find(field[start]) != std::string::npos;
 }
 
-namespace {
+std::string quoted(std::string_view text) {
+    std::string result = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            result += '"';
+        result += c;
+    }
+    return result + '"';
+}
+
+std::string csvField(const std::string& text) {
+    const std::string field = looksLikeFormula(text) ? "'" + text : text;
+    return field.find_first_of(",\"\r\n") == std::string::npos ? field : quoted(field);
+}
+
+// The field as it was before it was made safe from spreadsheets' formulas.
+std::string withoutFormulaGuard(std::string field) {
+    if (!field.empty() && field[0] == '\'' && looksLikeFormula(field))
+        field.erase(0, 1);
+    return field;
+}
+
+std::string cardsText(const std::vector<std::string>& cards) {
+    std::string text;
+    for (const std::string& card : cards) {
+        if (&card != cards.data())
+            text += CardSeparator;
+        const bool bare =
+            !card.empty() && card[0] != '"' && card.find(CardSeparator) == std::string::npos;
+        text += bare ? card : quoted(card);
+    }
+    return text;
+}
+
+// The card in quotes at `from`, and where the text goes on after it; nothing where the quotes
+// do not close right before a separator or the end (an earlier version's bare name).
+std::optional<std::pair<std::string, std::size_t>> quotedCard(std::string_view text,
+                                                              std::size_t from) {
+    std::string card;
+    for (std::size_t at = from + 1; at < text.size(); ++at) {
+        if (text[at] != '"') {
+            card += text[at];
+            continue;
+        }
+        if (at + 1 < text.size() && text[at + 1] == '"') {
+            card += '"';
+            ++at;
+            continue;
+        }
+        const std::size_t after = at + 1;
+        if (after == text.size() || text.substr(after, CardSeparator.size()) == CardSeparator)
+            return std::pair(std::move(card), after);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> cardsOf(std::string_view text) {
+    std::vector<std::string> cards;
+    if (text.empty())
+        return cards;
+    for (std::size_t from = 0;;) {
+        std::size_t end = 0;
+        if (auto card = text[from] == '"' ? quotedCard(text, from) : std::nullopt) {
+            cards.push_back(std::move(card->first));
+            end = card->second;
+        } else {
+            end = std::min(text.find(CardSeparator, from), text.size());
+            cards.emplace_back(text.substr(from, end - from));
+        }
+        if (end == text.size())
+            return cards;
+        from = end + CardSeparator.size();
+        if (from == text.size()) {
+            // An earlier version's last card without a name.
+            cards.emplace_back();
+            return cards;
+        }
+    }
+}
 
 std::string row(const std::vector<std::string>& fields) {
     std::string line;
     for (const std::string& field : fields) {
-        if (!line.empty())
+        if (&field != fields.data())
             line += ',';
         line += csvField(field);
     }
     return line + "\r\n";
 }
 
-std::string joined(const std::vector<std::string>& cards) {
-    std::string text;
-    for (const std::string& card : cards)
-        text += (text.empty() ? "" : "; ") + card;
-    return text;
-}
+// Reads the rows of RFC 4180 text: fields between commas, in quotes where they hold a comma, a
+// quote (doubled) or a line break; rows end at CRLF, or at a line feed alone, which an editor
+// may have left.
+class CsvRows {
+public:
+    CsvRows(std::string_view text, const std::string& name, std::size_t firstLine)
+        : text_(text), name_(name), line_(firstLine) {}
+
+    // The line the row read last began on.
+    std::size_t line() const { return rowLine_; }
+
+    // The next row's fields; nothing at the end.
+    std::optional<std::vector<std::string>> next() {
+        if (at_ >= text_.size())
+            return std::nullopt;
+        rowLine_ = line_;
+        std::vector<std::string> fields(1);
+        for (;;) {
+            if (at_ < text_.size() && text_[at_] == '"') {
+                ++at_;
+                for (;;) {
+                    if (at_ >= text_.size())
+                        refuse(rowLine_, "a quoted field does not end");
+                    const char c = text_[at_++];
+                    if (c == '"') {
+                        if (at_ < text_.size() && text_[at_] == '"') {
+                            fields.back() += '"';
+                            ++at_;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (c == '\n')
+                        ++line_;
+                    fields.back() += c;
+                }
+                if (at_ < text_.size() && !endsField())
+                    refuse(line_, "a quoted field goes on after its closing quote");
+            } else {
+                while (at_ < text_.size() && !endsField()) {
+                    if (text_[at_] == '"')
+                        refuse(line_, "a quote stands inside a field that is not quoted");
+                    fields.back() += text_[at_++];
+                }
+            }
+            if (at_ >= text_.size())
+                return fields;
+            if (text_[at_] == ',') {
+                ++at_;
+                fields.emplace_back();
+                continue;
+            }
+            at_ += text_[at_] == '\r' ? 2 : 1;
+            ++line_;
+            return fields;
+        }
+    }
+
+private:
+    bool endsField() const {
+        const char c = text_[at_];
+        return c == ',' || c == '\n' ||
+               (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n');
+    }
+
+    [[noreturn]] void refuse(std::size_t line, const std::string& why) const {
+        throw RecordError(name_ + ", line " + std::to_string(line) + ": " + why);
+    }
+
+    std::string_view text_;
+    const std::string& name_;
+    std::size_t at_ = 0;
+    std::size_t line_;
+    std::size_t rowLine_ = 0;
+};
 
 } // namespace
+
+std::string csvText(const std::vector<CsvGame>& games) {
+    std::string text = std::string(ByteOrderMark) + std::string(Heading) + "\r\n";
+    for (const CsvGame& game : games)
+        text += row({game.deck, game.version, game.started, game.ended, game.result,
+                     cardsText(game.drawn), game.note, game.computer, game.id});
+    return text;
+}
 
 GamesCsv gamesCsv(GameRecord& record, const std::string& thisComputer) {
     struct Row {
@@ -49,24 +207,61 @@ GamesCsv gamesCsv(GameRecord& record, const std::string& thisComputer) {
         GameSummary game;
     };
     std::vector<Row> rows;
-    const GameRecord::ReadMoment moment(record);
-    for (const DeckSummary& deck : record.decks())
-        for (GameSummary& game : record.games(deck.name))
-            rows.push_back({deck.name, std::move(game)});
+    {
+        const GameRecord::ReadMoment moment(record);
+        for (const DeckSummary& deck : record.decks())
+            for (GameSummary& game : record.games(deck.name))
+                rows.push_back({deck.name, std::move(game)});
+    }
     // Newest first from the record: the oldest first here, in the order recorded where two
     // games ended in the same second.
     std::reverse(rows.begin(), rows.end());
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.game.ended < b.game.ended; });
-    GamesCsv csv{"\xEF\xBB\xBF" + row({"Deck", "Version", "Started (UTC)", "Ended (UTC)", "Result",
-                                       "Cards drawn", "Note", "Computer", "Game"}),
-                 rows.size()};
-    for (const Row& entry : rows)
-        csv.text += row(
-            {entry.deck, entry.game.version, utcText(entry.game.started), utcText(entry.game.ended),
-             entry.game.won ? "won" : "lost", joined(entry.game.drawn), entry.game.note,
-             entry.game.computer.empty() ? thisComputer : entry.game.computer, entry.game.id});
-    return csv;
+    std::vector<CsvGame> games;
+    games.reserve(rows.size());
+    for (Row& entry : rows)
+        games.push_back({std::move(entry.deck), std::move(entry.game.version),
+                         utcText(entry.game.started), utcText(entry.game.ended),
+                         entry.game.won ? "won" : "lost", std::move(entry.game.drawn),
+                         std::move(entry.game.note),
+                         entry.game.computer.empty() ? thisComputer : entry.game.computer,
+                         std::move(entry.game.id)});
+    return {csvText(games), games.size()};
+}
+
+std::vector<CsvRow> readCsvText(std::string_view text, const std::string& name) {
+    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        text.remove_prefix(ByteOrderMark.size());
+    const std::size_t headingEnd = text.find('\n');
+    std::string_view heading = text.substr(0, headingEnd);
+    if (!heading.empty() && heading.back() == '\r')
+        heading.remove_suffix(1);
+    if (heading != Heading && heading != FirstHeading)
+        throw RecordError(name +
+                          " is neither a record of games nor a CSV file of games exported by "
+                          "Zorvel: line 1 is not the heading Zorvel writes");
+    const bool withComputer = heading == Heading;
+    const std::size_t columns = withComputer ? 9 : 8;
+    CsvRows rows(headingEnd == std::string_view::npos ? std::string_view()
+                                                      : text.substr(headingEnd + 1),
+                 name, 2);
+    std::vector<CsvRow> games;
+    while (auto fields = rows.next()) {
+        if (fields->size() != columns)
+            throw RecordError(name + ", line " + std::to_string(rows.line()) + ": the row has " +
+                              std::to_string(fields->size()) + " fields where the heading has " +
+                              std::to_string(columns));
+        std::vector<std::string>& f = *fields;
+        for (std::string& field : f)
+            field = withoutFormulaGuard(std::move(field));
+        games.push_back(
+            {{std::move(f[0]), std::move(f[1]), std::move(f[2]), std::move(f[3]), std::move(f[4]),
+              cardsOf(f[5]), std::move(f[6]), withComputer ? std::move(f[7]) : std::string(),
+              std::move(f[columns - 1])},
+             rows.line()});
+    }
+    return games;
 }
 
 } // namespace zorvel::record

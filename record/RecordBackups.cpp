@@ -269,7 +269,8 @@ std::vector<RecordCopy> RecordBackups::copies() const {
     return copies;
 }
 
-std::string RecordBackups::restore(GameRecord& record, const std::string& copy) {
+std::string RecordBackups::restore(GameRecord& record, const std::string& copy,
+                                   WorkProgress* progress) {
     if (folder_.empty())
         throw RecordError("There is no folder for the record of games");
     if (!files::createPrivateFolder(folder_))
@@ -277,6 +278,7 @@ std::string RecordBackups::restore(GameRecord& record, const std::string& copy) 
                           ": it is not a folder of the user's alone. Nothing was restored");
     // A copy the record cannot take leaves nothing behind, not even the record kept aside.
     GameRecord::checkCopy(copy);
+    stopIfCancelled(progress);
     const std::string stamped =
         folder_ + stem_ + std::string(BeforeRestore) + utcFileStamp(clock_());
     std::string kept = stamped + std::string(CopyExtension);
@@ -287,6 +289,8 @@ std::string RecordBackups::restore(GameRecord& record, const std::string& copy) 
     } catch (const RecordError& error) {
         throw RecordError(std::string(error.what()) + ". Nothing was restored");
     }
+    // Cancelled meanwhile: the record stands, and its copy kept aside with it.
+    stopIfCancelled(progress);
     record.replaceContentWith(copy);
     return kept;
 }

@@ -2,6 +2,7 @@
 
 #include "base/BackgroundWork.h"
 #include "record/GameRecord.h"
+#include "record/WorkProgress.h"
 
 #include <chrono>
 #include <cstdint>
@@ -63,8 +64,10 @@ public:
     std::vector<RecordCopy> copies() const;
     // Keeps the record as it stands as a copy of its own, then gives it the content of the copy
     // at `copy`; returns where the record as it stood is kept. RecordError, and the record as it
-    // was, where either cannot be done.
-    std::string restore(GameRecord& record, const std::string& copy);
+    // was, where either cannot be done. `progress`, where given, stops it at its Cancel before
+    // the record takes the copy (WorkCancelled, the record as it was).
+    std::string restore(GameRecord& record, const std::string& copy,
+                        WorkProgress* progress = nullptr);
 
 private:
     void backUp(Day day);

@@ -235,6 +235,14 @@ void RecordFolder::publish(const std::string& recordPath) const {
     }
 }
 
+std::size_t RecordFolder::otherCopies() const {
+    std::size_t copies = 0;
+    for (const std::string& name : files::regularFilesIn(folder_))
+        if (const auto computer = computerOfCopy(name); computer && *computer != self_.id)
+            ++copies;
+    return copies;
+}
+
 std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t now) const {
     check();
     std::vector<std::string> notices;

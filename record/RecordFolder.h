@@ -56,6 +56,9 @@ public:
     // RecordError where the record cannot be written. Not within a ReadMoment.
     std::vector<std::string> readInto(GameRecord& record, std::int64_t now = secondsNow()) const;
 
+    // How many other computers' copies the folder holds now: what a reading has before it.
+    std::size_t otherCopies() const;
+
     // Every other computer whose copy was ever found, by name.
     static std::vector<OtherComputer> otherComputers(GameRecord& record);
 

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "record/DeckVersion.h"
+#include "record/GamesCsv.h"
 #include "record/Sqlite.h"
 
 #include <algorithm>
@@ -19,13 +20,6 @@ namespace {
 constexpr std::string_view DatabaseHeader("SQLite format 3\0", 16);
 // Far beyond the CSV of a player's years: 10,000 games take some 2 MB.
 constexpr std::uint64_t MaxCsvBytes = std::uint64_t{256} << 20;
-
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view Heading =
-    "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Game";
-// The same with the computer each game was played on, which the record does not keep.
-constexpr std::string_view HeadingWithComputer =
-    "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Computer,Game";
 
 // A game's fields as text, as another record or a CSV file holds them.
 struct GameText {
@@ -78,7 +72,7 @@ PlayedGame gameOf(GameText fields, const std::string& at, bool identityOptional)
     return game;
 }
 
-std::vector<PlayedGame> gamesOfRecord(const std::string& path) {
+std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* progress) {
     const auto tableRow = [&path](const char* table, std::int64_t row) {
         return path + ", table " + table + ", row " + std::to_string(row);
     };
@@ -105,6 +99,7 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path) {
                                      " FROM games g LEFT JOIN versions v ON v.id = g.version"
                                      " LEFT JOIN decks d ON d.id = v.deck ORDER BY g.id");
         while (gamesQuery.step()) {
+            stepOf(progress);
             const std::int64_t row = gamesQuery.number(0);
             if (gamesQuery.number(1) != 0)
                 throw RecordError(tableRow("games", row) +
@@ -181,128 +176,19 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path) {
     }
 }
 
-// The field as it was before the export made it safe from spreadsheets' formulas.
-std::string withoutFormulaGuard(std::string field) {
-    if (field.size() >= 2 && field[0] == '\'' &&
-        std::string_view("=+-@\t\r").find(field[1]) != std::string_view::npos)
-        field.erase(0, 1);
-    return field;
-}
-
-// Reads the rows of RFC 4180 text: fields between commas, in quotes where they hold a comma, a
-// quote (doubled) or a line break; rows end at CRLF, or at a line feed alone, which an editor
-// may have left.
-class CsvRows {
-public:
-    CsvRows(std::string_view text, std::string path, std::size_t firstLine)
-        : text_(text), path_(std::move(path)), line_(firstLine) {}
-
-    // The line the row read last began on.
-    std::size_t line() const { return rowLine_; }
-
-    // The next row's fields; nothing at the end.
-    std::optional<std::vector<std::string>> next() {
-        if (at_ >= text_.size())
-            return std::nullopt;
-        rowLine_ = line_;
-        std::vector<std::string> fields(1);
-        for (;;) {
-            if (at_ < text_.size() && text_[at_] == '"') {
-                ++at_;
-                for (;;) {
-                    if (at_ >= text_.size())
-                        throw RecordError(path_ + ", line " + std::to_string(rowLine_) +
-                                          ": a quoted field does not end");
-                    const char c = text_[at_++];
-                    if (c == '"') {
-                        if (at_ < text_.size() && text_[at_] == '"') {
-                            fields.back() += '"';
-                            ++at_;
-                            continue;
-                        }
-                        break;
-                    }
-                    if (c == '\n')
-                        ++line_;
-                    fields.back() += c;
-                }
-                if (at_ < text_.size() && !endsField())
-                    throw RecordError(path_ + ", line " + std::to_string(line_) +
-                                      ": a quoted field goes on after its closing quote");
-            } else {
-                while (at_ < text_.size() && !endsField()) {
-                    if (text_[at_] == '"')
-                        throw RecordError(path_ + ", line " + std::to_string(line_) +
-                                          ": a quote stands inside a field that is not quoted");
-                    fields.back() += text_[at_++];
-                }
-            }
-            if (at_ >= text_.size())
-                return fields;
-            if (text_[at_] == ',') {
-                ++at_;
-                fields.emplace_back();
-                continue;
-            }
-            at_ += text_[at_] == '\r' ? 2 : 1;
-            ++line_;
-            return fields;
-        }
-    }
-
-private:
-    bool endsField() const {
-        const char c = text_[at_];
-        return c == ',' || c == '\n' ||
-               (c == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n');
-    }
-
-    std::string_view text_;
-    std::string path_;
-    std::size_t at_ = 0;
-    std::size_t line_;
-    std::size_t rowLine_ = 0;
-};
-
-std::vector<PlayedGame> gamesOfCsv(const std::string& path) {
+std::vector<PlayedGame> gamesOfCsv(const std::string& path, WorkProgress* progress) {
     const files::WholeFile file = files::readWholeFile(path, MaxCsvBytes, files::Links::Refuse);
     if (!file.content)
         throw RecordError(path + " " + file.problem);
-    std::string_view text = *file.content;
-    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
-        text.remove_prefix(ByteOrderMark.size());
-    const std::size_t headingEnd = text.find('\n');
-    std::string_view heading = text.substr(0, headingEnd);
-    if (!heading.empty() && heading.back() == '\r')
-        heading.remove_suffix(1);
-    if (heading != Heading && heading != HeadingWithComputer)
-        throw RecordError(path +
-                          " is neither a record of games nor a CSV file of games exported by "
-                          "Zorvel: line 1 is not the heading Zorvel writes");
-    const bool withComputer = heading == HeadingWithComputer;
-    const std::size_t columns = withComputer ? 9 : 8;
-    CsvRows rows(headingEnd == std::string_view::npos ? std::string_view()
-                                                      : text.substr(headingEnd + 1),
-                 path, 2);
     std::vector<PlayedGame> games;
-    while (auto fields = rows.next()) {
-        const std::string at = path + ", line " + std::to_string(rows.line());
-        if (fields->size() != columns)
-            throw RecordError(at + ": the row has " + std::to_string(fields->size()) +
-                              " fields where the heading has " + std::to_string(columns));
-        for (std::string& field : *fields)
-            field = withoutFormulaGuard(std::move(field));
-        std::vector<std::string>& row = *fields;
-        PlayedGame game =
-            gameOf({row[0], row[1], row[2], row[3], row[4], row[6], row[columns - 1]}, at, false);
-        const std::string_view drawn = row[5];
-        for (std::size_t from = 0; !drawn.empty() && from <= drawn.size();) {
-            const std::size_t end = std::min(drawn.find("; ", from), drawn.size());
-            if (end == from)
-                throw RecordError(at + ": a card drawn has no name");
-            game.drawn.emplace_back(drawn.substr(from, end - from));
-            from = end + 2;
-        }
+    for (CsvRow& row : readCsvText(*file.content, path)) {
+        stepOf(progress);
+        CsvGame& csv = row.game;
+        PlayedGame game = gameOf({std::move(csv.deck), std::move(csv.version),
+                                  std::move(csv.started), std::move(csv.ended),
+                                  std::move(csv.result), std::move(csv.note), std::move(csv.id)},
+                                 path + ", line " + std::to_string(row.line), false);
+        game.drawn = std::move(csv.drawn);
         games.push_back(std::move(game));
     }
     return games;
@@ -343,7 +229,10 @@ void identifyFirstSchemasGames(GameRecord& into, std::vector<PlayedGame>& games)
 }
 
 bool isDatabase(const std::string& path) {
+    // Opened without waiting: a pipe or a device in the file's place is refused at once.
     const files::ReadFile file(path, files::Links::Refuse);
+    if (file.error() == files::notRegularFileCode() || file.error() == files::isFolderCode())
+        throw RecordError(path + " is not a regular file");
     if (file.error() != 0)
         throw RecordError(path + " cannot be opened (" + files::systemMessage(file.error()) + ")");
     std::string start(DatabaseHeader.size(), '\0');
@@ -356,8 +245,11 @@ bool isDatabase(const std::string& path) {
 
 } // namespace
 
-ImportSummary importGames(GameRecord& into, const std::string& path) {
-    std::vector<PlayedGame> games = isDatabase(path) ? gamesOfRecord(path) : gamesOfCsv(path);
+ImportSummary importGames(GameRecord& into, const std::string& path, WorkProgress* progress) {
+    std::vector<PlayedGame> games =
+        isDatabase(path) ? gamesOfRecord(path, progress) : gamesOfCsv(path, progress);
+    // A Cancel while the games were read: nothing written.
+    stopIfCancelled(progress);
     identifyFirstSchemasGames(into, games);
     const std::size_t added = into.addGames(games);
     return {added, games.size() - added};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "record/GameRecord.h"
+#include "record/WorkProgress.h"
 
 #include <cstddef>
 #include <string>
@@ -29,15 +30,17 @@ struct ImportSummary {
 //
 // A CSV file holds less: its game takes the version its Version column names (the digest of the
 // list, which the CSV lacks: the version's list is the one `into` knows for it, else not known
-// until a record brings it), the cards drawn split at "; ", the note, and no cards left or
-// groups. The apostrophe the export puts before a field that a spreadsheet would take for a
-// formula is taken off again (so a field that itself began with an apostrophe and such a
-// character loses that apostrophe). A Computer column before the last one, Game, is read past.
+// until a record brings it), the cards drawn and the note as readCsvText reads them, and no cards
+// left or groups. A Computer column before the last one, Game, is read past.
 //
 // Raises RecordError, naming the file and the line of the CSV file or the table of the record
-// at fault, for anything else: no record or export of Zorvel's, a record of a newer Zorvel, a
-// field not as Zorvel writes it (times as utcText gives them, a result "won" or "lost", an
-// identity of 32 hexadecimal digits, a version of 16). Then nothing is added.
-ImportSummary importGames(GameRecord& into, const std::string& path);
+// at fault, for anything else: no regular file, no record or export of Zorvel's, a record of a
+// newer Zorvel, a field not as Zorvel writes it (times as utcText gives them, a result "won" or
+// "lost", an identity of 32 hexadecimal digits, a version of 16). Then nothing is added.
+//
+// `progress`, where given, counts the games read and stops the import at its Cancel
+// (WorkCancelled, nothing added); `into` is then best made to stop with it (stopWhen).
+ImportSummary importGames(GameRecord& into, const std::string& path,
+                          WorkProgress* progress = nullptr);
 
 } // namespace zorvel::record

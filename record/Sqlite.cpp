@@ -62,6 +62,10 @@ Database::~Database() {
 }
 
 void Database::exec(const std::string& sql) {
+    // A statement too short for the progress handler to look still finds its transaction
+    // refused here, at its beginning or its commit.
+    if (stop_ && stop_->load())
+        throw SqliteError(SQLITE_INTERRUPT, sqlite3_errstr(SQLITE_INTERRUPT));
     const int result = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, nullptr);
     if (result != SQLITE_OK)
         raise(handle_, result);
@@ -83,6 +87,18 @@ std::int64_t Database::lastInsertId() const {
 
 std::int64_t Database::changes() const {
     return sqlite3_changes64(handle_);
+}
+
+void Database::stopWhen(const std::atomic<bool>* flag) {
+    stop_ = flag;
+    // Looked at every thousand steps of SQLite's machine: often enough for a Cancel to be
+    // felt at once, seldom enough to cost nothing.
+    sqlite3_progress_handler(
+        handle_, flag ? 1000 : 0,
+        flag ? +[](void*
+                       stop) { return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0; }
+             : nullptr,
+        const_cast<std::atomic<bool>*>(flag));
 }
 
 void Database::copyContentFrom(Database& source) {

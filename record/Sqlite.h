@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -57,11 +58,16 @@ public:
     // readers see the old content or the new, never a mix.
     void copyContentFrom(Database& source);
     sqlite3* handle() const { return handle_; }
+    // From now on a statement stops with SQLITE_INTERRUPT, its transaction rolled back, once
+    // `*flag` is true (set from any thread), and no transaction begins or commits; nullptr:
+    // never.
+    void stopWhen(const std::atomic<bool>* flag);
 
 private:
     void open(const std::string& name, int flags, int busyMilliseconds);
 
     sqlite3* handle_ = nullptr;
+    const std::atomic<bool>* stop_ = nullptr;
 };
 
 class Statement {

@@ -13,7 +13,10 @@ PREFIX=$CACHE/$NAME
 # Versions and options of the build: a change here makes the cache build again.
 STAMP="qt6-base 6.4.2+dfsg-10; libjpeg-turbo 1:2.1.5-2; static; Core Gui Widgets Network Test; windows offscreen minimal"
 SEED_SHA256=967b5de5fff5c0b5e93bc792a8d1bf63b87ff475d11455152746c14a62645079
-SEED=$(dirname "$0")/../../shared/toolchains/$NAME.tar.xz
+# Taken before the build changes folder: the script may be called by a relative path.
+HERE=$(cd "$(dirname "$0")" && pwd)
+SEED=$HERE/../../shared/toolchains/$NAME.tar.xz
+TOOLCHAIN=$HERE/../cmake/mingw-w64-x86_64.cmake
 
 if [ -f "$PREFIX/zorvel-stamp" ] && [ "$(cat "$PREFIX/zorvel-stamp")" = "$STAMP" ]; then
   exit 0
@@ -43,7 +46,6 @@ cd "$WORK"
 apt-get source --download-only qt6-base=6.4.2+dfsg-10 libjpeg-turbo=1:2.1.5-2
 tar xf qt6-base_6.4.2+dfsg.orig.tar.xz
 tar xzf libjpeg-turbo_2.1.5.orig.tar.gz
-TOOLCHAIN=$(cd "$(dirname "$0")" && pwd)/../cmake/mingw-w64-x86_64.cmake
 
 cmake -S libjpeg-turbo-2.1.5 -B jpeg-build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
   -DCMAKE_INSTALL_PREFIX="$PREFIX.partial" -DCMAKE_BUILD_TYPE=Release \

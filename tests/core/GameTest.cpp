@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <tuple>
 #ifndef _WIN32
@@ -498,6 +499,35 @@ TEST(GameTest, GroupsTheRecordRefusedReachItLater) {
     ASSERT_FALSE(game.openDeckList(evening.deckList));
     EXPECT_EQ(game.groups().cardsOf(1),
               (std::vector<std::string>{"Ember Drake", "Quartz Sentinel"}));
+}
+
+// While the record's work in the background holds it (an import), a result and a change of
+// the groups wait as owed rather than for its lock, the result counted in its line, and both
+// reach the record once the work has ended.
+TEST(GameTest, TheRecordsWorkInTheBackgroundHoldsResultsAndGroupsBackUntilItEnds) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.record();
+    std::promise<void> started;
+    std::promise<void> release;
+    game.recordWork().post(nullptr,
+                           [&started, held = release.get_future().share()](record::GameRecord&) {
+                               started.set_value();
+                               held.wait();
+                           });
+    started.get_future().wait();
+    EXPECT_EQ(game.recordResult(true).sentence(), "Game recorded: won (1 of 1 with this deck)");
+    EXPECT_NO_THROW(game.toggleMark(0));
+    const std::string path = evening.path("data/games.sqlite3");
+    EXPECT_TRUE(record::GameRecord(path).games("Evening").empty());
+    release.set_value();
+    game.recordWork().settle();
+    game.recordWorkEnded();
+    record::GameRecord record(path);
+    EXPECT_EQ(record.games("Evening").size(), 1u);
+    ASSERT_EQ(record.deckGroups("Evening").size(), 1u);
+    EXPECT_EQ(record.deckGroups("Evening")[0].cards.size(), 1u);
 }
 
 // A record held by another program through the last result and the exit: the next start

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -286,6 +287,44 @@ TEST(InstanceChannelTest, AStartMeetingAProgramOnItsWayOutListensItself) {
     }
     EXPECT_EQ(serve(next, 1), 1);
     EXPECT_EQ(exitCodeOf(later), 0);
+}
+
+// A connection the program has no descriptor left for stays waiting, and the channel says so,
+// so that the event loop stops watching it instead of finding it ready again at once; with a
+// descriptor free again it is taken. In a process of its own, whose limit is lowered.
+TEST(InstanceChannelTest, AConnectionWithoutADescriptorLeftWaitsAndIsSaidSo) {
+    testing::TempFolder folder;
+    const std::string run = privateFolder(folder);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        InstanceChannel channel;
+        if (channel.start(run, "\n") != InstanceChannel::Role::Listening)
+            ::_exit(1);
+        const int start = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s/zorvel.socket", run.c_str());
+        if (::connect(start, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(2);
+        // The limit at the lowest number free: no descriptor can be had.
+        const int lowestFree = ::dup(0);
+        ::close(lowestFree);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        const rlimit none{static_cast<rlim_t>(lowestFree), limit.rlim_max};
+        if (::setrlimit(RLIMIT_NOFILE, &none) != 0)
+            ::_exit(3);
+        if (channel.acceptFromUser() != nullptr || !channel.outOfRoom())
+            ::_exit(4);
+        if (!waitForConnection(channel.waitHandle()))
+            ::_exit(5);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        const auto taken = channel.acceptFromUser();
+        ::_exit(taken != nullptr && !channel.outOfRoom() ? 0 : 6);
+    }
+    EXPECT_EQ(exitCodeOf(program), 0)
+        << "1: not listening, 2: no connection, 3: no lower limit, 4: taken or not said, 5: no "
+           "longer waiting, 6: not taken with room again";
 }
 
 // Without a runtime folder: a folder of the user's own under the temporary folder, made private,

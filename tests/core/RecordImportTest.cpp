@@ -13,13 +13,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <tuple>
 #include <utility>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace zorvel::record {
 namespace {
@@ -333,6 +339,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A record of the first schema, whose games had no identities: its games are added once, and
 // not at all to the record it became, which gave them identities of their own.
+// The player's Cancel stops an import while its file is read, and the record's statements once
+// it writes: either way nothing is added, and the record is heard of no change.
+TEST_F(RecordImportTest, ACancelAddsNothing) {
+    openOther();
+    WorkProgress progress;
+    progress.cancel();
+    EXPECT_THROW(importGames(record, otherPath(), &progress), WorkCancelled);
+
+    std::atomic<bool> stop{true};
+    record.stopWhen(&stop);
+    EXPECT_THROW(record.addGames(othersGames()), RecordError);
+    record.stopWhen(nullptr);
+    EXPECT_EQ(gamesInRecord(), 1u);
+    EXPECT_EQ(heard, 0);
+
+    WorkProgress followed;
+    EXPECT_EQ(counts(importGames(record, otherPath(), &followed)).first, 3u);
+    EXPECT_EQ(followed.done(), 3u) << "each game read counted";
+}
+
 TEST_F(RecordImportTest, TheFirstSchemasGamesAreAddedOnce) {
     const std::string first = path("first.sqlite3");
     const std::string version = deckVersion(ListA);
@@ -406,6 +432,104 @@ TEST_F(RecordImportTest, ACsvGamesVersionLearnsItsListFromARecord) {
     ASSERT_NE(field, cards.end());
     EXPECT_EQ(field->drawn.games + field->notDrawn.games, 1) << "version 2 holds it no more";
 }
+
+// Awkward text for names and notes: CSV's own separators and quotes, the card list's
+// separator, line ends, what a spreadsheet takes for a formula, apostrophes, 8-bit bytes.
+std::string awkwardText(std::mt19937& random, int mostPieces) {
+    static const std::vector<std::string> pieces = {
+        ",",    "\"",   "\"\"",  "\r\n",        "\n",
+        "\r",   "; ",   ";",     " ",           "'",
+        "''",   "=",    "+",     "-",           "@",
+        "\t",   "Null", "Field", "Ember Drake", "\xC6",
+        "\xE9", "\xFF", "\x80",  "\xC3\x86",    std::string(1, '\0')};
+    std::string text;
+    const int count = std::uniform_int_distribution<int>(0, mostPieces)(random);
+    for (int piece = 0; piece < count; ++piece)
+        text += pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+    return text;
+}
+
+// Every exported game comes back equal from an import of the export, whatever its names hold:
+// a few hundred random games of awkward names, notes and cards, among them the names that once
+// did not come back (a card named "Null; Field", a deck without a name).
+TEST_F(RecordImportTest, EveryExportedGameImportsBackEqual) {
+    constexpr unsigned Seed = 4141;
+    std::mt19937 random(Seed);
+    GameRecord from(path("from.sqlite3"));
+    std::map<std::string, PlayedGame> games;
+    const auto keep = [&](PlayedGame game) {
+        from.add(game);
+        games[game.id] = std::move(game);
+    };
+    keep(played("Ember Vanguard", ListA, 1765000000, true, {"Null; Field", "Ember Drake"}));
+    keep(played("", ListB, 1765000100, false, {"\"Null\"", ""}));
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> drawn(std::uniform_int_distribution<std::size_t>(0, 5)(random));
+        for (std::string& card : drawn)
+            card = awkwardText(random, 4);
+        const std::string list = listOf({{awkwardText(random, 3), 1}});
+        const std::int64_t ended =
+            std::uniform_int_distribution<std::int64_t>(1000000000, 2000000000)(random);
+        PlayedGame game =
+            played(awkwardText(random, 5), list, ended, random() % 2 == 0, std::move(drawn));
+        game.note = awkwardText(random, 6);
+        keep(std::move(game));
+    }
+    const std::string csv = path("awkward.csv");
+    std::ofstream(testing::pathOf(csv), std::ios::binary)
+        << gamesCsv(from, "=Desk, \"upstairs\"\r\n").text;
+
+    GameRecord into(path("into.sqlite3"));
+    EXPECT_EQ(counts(importGames(into, csv)), std::make_pair(games.size(), std::size_t{0}))
+        << "seed " << Seed;
+    std::size_t compared = 0;
+    for (const DeckSummary& deck : into.decks())
+        for (const GameSummary& game : into.games(deck.name)) {
+            ASSERT_EQ(games.count(game.id), 1u) << game.id;
+            const PlayedGame& was = games.at(game.id);
+            EXPECT_EQ(std::tie(deck.name, game.version, game.started, game.ended, game.won,
+                               game.drawn, game.note),
+                      std::tie(was.deckName, was.version, was.started, was.ended, was.won,
+                               was.drawn, was.note))
+                << "seed " << Seed << ", game " << game.id;
+            ++compared;
+        }
+    EXPECT_EQ(compared, games.size());
+}
+
+// The rows an earlier version wrote read as they did: every card's name was bare, one that
+// began with a quote too; a card without a name, which stood between two separators and was
+// refused then, reads now.
+TEST_F(RecordImportTest, AnEarlierVersionsExportReadsAsBefore) {
+    const std::string file =
+        folder.write("files/earlier.csv",
+                     "\xEF\xBB\xBF" + HeadingWithComputer + "\r\n" + "Ember Vanguard," + Version +
+                         ",2025-12-06T05:36:40Z,2025-12-06T05:46:40Z,won,"
+                         "\"\"\"Big\"\" Ron; ; '=Ember Drake; Null Field;\",'-2 life,Quill-PC," +
+                         Game1 + "\r\n");
+    EXPECT_EQ(counts(importGames(record, file)), std::make_pair(std::size_t{1}, std::size_t{0}));
+    const std::vector<GameSummary> games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].drawn,
+              (std::vector<std::string>{"\"Big\" Ron", "", "'=Ember Drake", "Null Field;"}));
+    EXPECT_EQ(games[0].note, "-2 life");
+}
+
+#ifndef _WIN32
+// A pipe in the place of the file chosen is named for what it is, at once: opening it never
+// waits for a writer.
+TEST_F(RecordImportTest, APipeIsNoRegularFile) {
+    const std::string pipe = path("games.csv");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    try {
+        importGames(record, pipe);
+        ADD_FAILURE() << "imported";
+    } catch (const RecordError& error) {
+        EXPECT_EQ(std::string(error.what()), pipe + " is not a regular file");
+    }
+    EXPECT_EQ(heard, 0);
+}
+#endif
 
 } // namespace
 } // namespace zorvel::record

@@ -25,6 +25,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <future>
+#include <optional>
+
 namespace zorvel::testing {
 namespace {
 
@@ -68,6 +71,51 @@ void recordOneWonGame(const std::string& file, const std::string& deck, const st
                                   ""});
 }
 
+// The record's background work held until released, so that what is asked of it next waits
+// behind this job: a test sees the window and the tracker while the work has not begun.
+class HeldRecordWork {
+public:
+    // Returns once the job holds the work.
+    explicit HeldRecordWork(Game& game) : released_(release_.get_future().share()) {
+        std::promise<void> started;
+        game.recordWork().post(nullptr, [&started, released = released_](record::GameRecord&) {
+            started.set_value();
+            released.wait();
+        });
+        started.get_future().wait();
+    }
+    HeldRecordWork(const HeldRecordWork&) = delete;
+    HeldRecordWork& operator=(const HeldRecordWork&) = delete;
+    ~HeldRecordWork() { release(); }
+    void release() {
+        if (!std::exchange(releasedOnce_, true))
+            release_.set_value();
+    }
+
+private:
+    std::promise<void> release_;
+    std::shared_future<void> released_;
+    bool releasedOnce_ = false;
+};
+
+// A record folder of the user's alone at `name`, which another computer shares with one won
+// game of "Quartz Deck"; the settings choose it before the window is made.
+QString shareWithAnotherComputer(FormFixture& fixture, const QString& name) {
+    const QString shared = fixture.path(name);
+    QDir().mkpath(shared);
+    QFile::setPermissions(shared,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const std::string otherRecord =
+        QFile::encodeName(fixture.path(name + "-other/g.sqlite3")).toStdString();
+    recordOneWonGame(otherRecord, "Quartz Deck", "3 Quartz Sentinel\n");
+    record::RecordFolder(QFile::encodeName(shared).toStdString(),
+                         {record::newComputerId(), "quartz-tower"})
+        .publish(otherRecord);
+    fixture.writeSettings("[ZORVEL]\r\nRecordFolder=" + QFile::encodeName(shared).toStdString() +
+                          "\r\nComputerId=" + record::newComputerId() + "\r\n");
+    return shared;
+}
+
 QWidget* openWithKey(FormFixture& fixture) {
     fixture.key(Qt::Key_H, Qt::ControlModifier);
     QWidget* window = recordWindow(fixture);
@@ -80,6 +128,20 @@ QWidget* openWithKey(FormFixture& fixture) {
 QWidget* openAfterTwoGames(FormFixture& fixture) {
     playTwoGames(fixture);
     return openWithKey(fixture);
+}
+
+// The window after two games, with an import of another record's won game of "Quartz Deck"
+// asked for while the record's background work is `held`: it waits behind it until released.
+QWidget* importBehindHeldWork(FormFixture& fixture, std::optional<HeldRecordWork>& held) {
+    QWidget* window = openAfterTwoGames(fixture);
+    if (!window)
+        return nullptr;
+    const std::string other = QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
+    recordOneWonGame(other, "Quartz Deck", "3 Quartz Sentinel\n");
+    held.emplace(fixture.form().game());
+    fixture.services.importAnswers = {other};
+    QTest::mouseClick(window->findChild<QPushButton*>("RecordImport"), Qt::LeftButton);
+    return window;
 }
 
 } // namespace
@@ -248,11 +310,13 @@ private slots:
         auto* status = window->findChild<QLabel*>("RecordStatus");
         fixture.services.importAnswers = {other, other};
         QTest::mouseClick(importButton, Qt::LeftButton);
-        QCOMPARE(status->text(), QString("1 game added, 0 already in the record."));
-        QVERIFY(fixture.services.pointerShapes.ends_with("HN"));
+        // The work follows in the background, the window free meanwhile.
+        QVERIFY(window->findChild<QDialog*>("RecordWorkDialog"));
+        QTRY_COMPARE(status->text(), QString("1 game added, 0 already in the record."));
         QCOMPARE(table(fixture, "RecordDecks")->rowCount(), 2);
+        QTRY_VERIFY(importButton->isEnabled());
         QTest::mouseClick(importButton, Qt::LeftButton);
-        QCOMPARE(status->text(), QString("0 games added, 1 already in the record."));
+        QTRY_COMPARE(status->text(), QString("0 games added, 1 already in the record."));
         QVERIFY(fixture.services.errors.empty());
     }
 
@@ -325,6 +389,15 @@ private slots:
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), games);
         QVERIFY(window->findChild<QLabel*>("RecordStatus")->text().startsWith("Restored from "));
         QCOMPARE(backups.entryList({"games-before-restore-*.sqlite3"}).size(), 1);
+        // The window changes the record again once the dialog has gone, however it went.
+        auto* importButton = window->findChild<QPushButton*>("RecordImport");
+        QVERIFY(importButton->isEnabled());
+        QTest::mouseClick(window->findChild<QPushButton*>("RecordRestore"), Qt::LeftButton);
+        dialog = window->findChild<QDialog*>("RestoreBackupDialog");
+        QVERIFY(dialog && !importButton->isEnabled());
+        QTest::mouseClick(dialog->findChild<QPushButton*>("RestoreCancel"), Qt::LeftButton);
+        QTRY_VERIFY(!dialog);
+        QVERIFY(importButton->isEnabled());
     }
 
     // The folder chosen in the record folder's dialog brings another computer's games into the
@@ -369,6 +442,80 @@ private slots:
         QTest::mouseClick(dialog->findChild<QPushButton*>("RecordFolderLeave"), Qt::LeftButton);
         QCOMPARE(path->text(), QString("None"));
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // The window shows what the record holds at once and says what it reads; the other
+    // computer's games follow once read in the background.
+    void showsTheRecordBeforeTheOtherComputersGamesAndFollows() {
+        FormFixture fixture;
+        shareWithAnotherComputer(fixture, "Sync");
+        playTwoGames(fixture);
+        // Nothing of the background can come back before the events are next handled.
+        fixture.form().findChild<QAction*>("PopUpGames")->trigger();
+        QWidget* window = recordWindow(fixture);
+        QVERIFY(window && window->isVisible());
+        auto* status = window->findChild<QLabel*>("RecordStatus");
+        QCOMPARE(status->text(), QString::fromUtf8("Reading another computer's games\u2026"));
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        QCOMPARE(decks->rowCount(), 1);
+        QVERIFY(!window->findChild<QPushButton*>("RecordImport")->isEnabled());
+
+        QTRY_COMPARE(decks->rowCount(), 2);
+        QCOMPARE(status->text(), QString());
+        QStringList names{cellText(decks, 0, 0), cellText(decks, 1, 0)};
+        names.sort();
+        QCOMPARE(names, QStringList({"Quartz Deck", "Round Deck"}));
+        QVERIFY(window->findChild<QPushButton*>("RecordImport")->isEnabled());
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // Cancel while the import waits for its turn: it stops before it reads or writes anything
+    // (a Cancel while it writes: RecordImportTest.ACancelAddsNothing).
+    void aCancelledImportLeavesTheRecordAsItWas() {
+        FormFixture fixture;
+        std::optional<HeldRecordWork> held;
+        QWidget* window = importBehindHeldWork(fixture, held);
+        QVERIFY(window);
+        auto* importButton = window->findChild<QPushButton*>("RecordImport");
+        QPointer<QDialog> progress = window->findChild<QDialog*>("RecordWorkDialog");
+        QVERIFY(progress && progress->isVisible());
+        QVERIFY(!importButton->isEnabled());
+        QTest::mouseClick(progress->findChild<QPushButton*>("RecordWorkCancel"), Qt::LeftButton);
+        QCOMPARE(progress->findChild<QLabel*>("RecordWorkCount")->text(), QString("Cancelling..."));
+        // The dialog stays until the work has stopped.
+        QVERIFY(progress->isVisible());
+        held->release();
+        QTRY_VERIFY(!progress);
+        QCOMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
+                 QString("Import cancelled: the record is as it was."));
+        QCOMPARE(table(fixture, "RecordDecks")->rowCount(), 1);
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("2"));
+        QVERIFY(importButton->isEnabled());
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // A result given on the tracker while an import holds the record is owed, not refused nor
+    // waited for, and is in the record with the imported games once the import ends.
+    void aResultGivenDuringAnImportIsInTheRecordAfterwards() {
+        FormFixture fixture;
+        std::optional<HeldRecordWork> held;
+        QWidget* window = importBehindHeldWork(fixture, held);
+        QVERIFY(window);
+        fixture.form().activateWindow();
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        // The line counts the result owed with the deck's games.
+        QCOMPARE(fixture.cardDescript(), QString("Game recorded: won (2 of 3 with this deck)"));
+        QVERIFY(fixture.services.errors.empty());
+        held->release();
+        QTRY_COMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
+                     QString("1 game added, 0 already in the record."));
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        QCOMPARE(decks->rowCount(), 2);
+        int games = 0;
+        for (int row = 0; row < decks->rowCount(); ++row)
+            games += cellText(decks, row, 1).toInt();
+        QCOMPARE(games, 4);
         QVERIFY(fixture.services.errors.empty());
     }
 

@@ -13,12 +13,29 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #ifndef Q_OS_WIN
+#include <QDateTime>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string_view>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 #endif
 
 namespace zorvel::testing {
@@ -46,6 +63,29 @@ std::string channelOf(FormFixture& fixture) {
     return privateFolder(fixture);
 }
 
+// A connection to the channel that sends nothing, as any program of the user could make.
+class IdleConnection {
+public:
+    explicit IdleConnection(const std::string& pipeName)
+        : pipe_(::CreateFileW(QString::fromStdString(pipeName).toStdWString().c_str(),
+                              GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                              nullptr)) {}
+    IdleConnection(const IdleConnection&) = delete;
+    IdleConnection& operator=(const IdleConnection&) = delete;
+    ~IdleConnection() {
+        if (pipe_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(pipe_);
+    }
+    bool made() const { return pipe_ != INVALID_HANDLE_VALUE; }
+    bool closedByPeer() const {
+        DWORD available = 0;
+        return !::PeekNamedPipe(pipe_, nullptr, 0, nullptr, &available, nullptr);
+    }
+
+private:
+    HANDLE pipe_;
+};
+
 // A name beyond ASCII, as the file layer takes every name on Windows: UTF-8.
 const std::string NoCharacterSetName = "C:\\Decks\\Deck \xC3\x86r\xC3\xB8.txt";
 #else
@@ -72,6 +112,39 @@ std::string channelOf(FormFixture& fixture) {
     return QFile::encodeName(fixture.path("run/zorvel.socket")).toStdString();
 }
 
+// A connection to the channel that sends nothing, as any program of the user could make.
+class IdleConnection {
+public:
+    explicit IdleConnection(const std::string& socketPath)
+        : socket_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+        made_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    IdleConnection(const IdleConnection&) = delete;
+    IdleConnection& operator=(const IdleConnection&) = delete;
+    ~IdleConnection() { ::close(socket_); }
+    bool made() const { return made_; }
+    bool closedByPeer() const {
+        pollfd waiting{socket_, POLLIN, 0};
+        char byte = 0;
+        return ::poll(&waiting, 1, 0) == 1 && ::recv(socket_, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    // The process at the other end.
+    qint64 peer() const {
+        ucred credentials{};
+        socklen_t size = sizeof credentials;
+        return ::getsockopt(socket_, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0
+                   ? credentials.pid
+                   : 0;
+    }
+
+private:
+    int socket_;
+    bool made_ = false;
+};
+
 // A name in no character set: Latin-1 bytes in a system whose names are UTF-8.
 const std::string NoCharacterSetName = "/tmp/Deck \xC6r\xF8.txt";
 #endif
@@ -96,6 +169,108 @@ void takeHandedOverFiles(platform::SingleInstance& running, TMasterForm& form) {
         &running, &platform::SingleInstance::handedOver, &form,
         [&form](const QByteArray& file) { form.showForSecondStart(file.toStdString()); });
 }
+
+#ifndef Q_OS_WIN
+// The sockets a process holds open.
+int socketsOf(qint64 pid) {
+    const QString folder = QStringLiteral("/proc/%1/fd/").arg(pid);
+    int sockets = 0;
+    for (const QString& name : QDir(folder).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const std::string link = QFile::encodeName(folder + name).toStdString();
+        if (::readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+            std::string_view(target).substr(0, 7) == "socket:")
+            ++sockets;
+    }
+    return sockets;
+}
+
+int descriptorsOf(qint64 pid) {
+    return static_cast<int>(QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                                .entryList(QDir::System | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+// The program itself in a process of its own, its calls of accept4 written down by strace
+// with their times: the running Zorvel whose channel a test floods.
+class TracedProgram {
+public:
+    explicit TracedProgram(const QString& strace) {
+        QDir(folder_.path()).mkpath(QStringLiteral("run"));
+        QFile::setPermissions(run(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::copy(QStringLiteral(ZORVEL_PROGRAM), folder_.filePath(QStringLiteral("zorvel")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), run());
+        environment.insert(QStringLiteral("HOME"), folder_.filePath(QStringLiteral("home")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                           folder_.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"),
+                           folder_.filePath(QStringLiteral("state")));
+        process_.setProcessEnvironment(environment);
+        process_.start(strace,
+                       {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-ttt"),
+                        QStringLiteral("-e"), QStringLiteral("trace=accept4"), QStringLiteral("-o"),
+                        log(), folder_.filePath(QStringLiteral("zorvel"))});
+    }
+    ~TracedProgram() {
+        if (pid_ > 0)
+            ::kill(static_cast<pid_t>(pid_), SIGKILL);
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    QString run() const { return folder_.filePath(QStringLiteral("run")); }
+    std::string socketPath() const {
+        return QFile::encodeName(run() + QStringLiteral("/zorvel.socket")).toStdString();
+    }
+    QString log() const { return folder_.filePath(QStringLiteral("accepts.log")); }
+
+    // The program's process, known from a connection to its channel once it listens.
+    qint64 pid() {
+        if (pid_ == 0 && QFileInfo::exists(run() + QStringLiteral("/zorvel.socket")))
+            pid_ = IdleConnection(socketPath()).peer();
+        return pid_;
+    }
+
+    // Ends the program as the session's end does, and waits for strace to write it all down.
+    bool end() {
+        ::kill(static_cast<pid_t>(pid_), SIGTERM);
+        pid_ = 0;
+        return process_.waitForFinished(30000);
+    }
+
+    // The calls of accept4 between two moments (seconds since 1970), and how many failed for
+    // want of descriptors.
+    std::pair<int, int> acceptsBetween(double from, double to) const {
+        QFile file(log());
+        if (!file.open(QIODevice::ReadOnly))
+            return {-1, -1};
+        int calls = 0;
+        int outOfDescriptors = 0;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() < 3 || !line.contains("accept4("))
+                continue;
+            const double at = words[1].toDouble();
+            if (at < from || at > to)
+                continue;
+            ++calls;
+            outOfDescriptors += line.contains("EMFILE");
+        }
+        return {calls, outOfDescriptors};
+    }
+
+private:
+    QTemporaryDir folder_;
+    QProcess process_;
+    qint64 pid_ = 0;
+};
+
+double now() {
+    return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+#endif
 
 } // namespace
 
@@ -149,6 +324,63 @@ private slots:
     }
 #endif
 
+#ifndef Q_OS_WIN
+    // A flood of idle connections from the user's own processes, with the program's descriptors
+    // run out: the program holds a few connections at a time, drops each after a few seconds,
+    // never calls accept again and again for a connection it cannot take, and still takes a
+    // real start's file afterwards.
+    void aFloodOfIdleConnectionsNeverSpinsTheProgram() {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is not installed: the program's calls of accept cannot be counted");
+        TracedProgram program(strace);
+        QTRY_VERIFY_WITH_TIMEOUT(program.pid() > 0, 30000);
+        const qint64 pid = program.pid();
+        QTest::qWait(500);
+        const int idle = socketsOf(pid);
+
+        std::vector<std::unique_ptr<IdleConnection>> flood;
+        const auto openFlood = [&flood, &program] {
+            for (int connection = 0; connection < 40; ++connection)
+                flood.push_back(std::make_unique<IdleConnection>(program.socketPath()));
+            return std::all_of(flood.begin(), flood.end(),
+                               [](const auto& connection) { return connection->made(); });
+        };
+        QVERIFY(openFlood());
+        // Held at most so many at once.
+        QTRY_COMPARE_WITH_TIMEOUT(socketsOf(pid), idle + InstanceChannel::MaxHeldConnections, 5000);
+        QTest::qWait(500);
+        QCOMPARE(socketsOf(pid), idle + InstanceChannel::MaxHeldConnections);
+        // Each dropped after a while, unanswered.
+        QTRY_VERIFY_WITH_TIMEOUT(flood.front()->closedByPeer(), 10000);
+        flood.clear();
+        QTRY_COMPARE_WITH_TIMEOUT(socketsOf(pid), idle, 10000);
+
+        // Room for a few connections more, then none.
+        rlimit limit{};
+        QCOMPARE(::prlimit(static_cast<pid_t>(pid), RLIMIT_NOFILE, nullptr, &limit), 0);
+        limit.rlim_cur = static_cast<rlim_t>(descriptorsOf(pid) + 3);
+        QVERIFY2(::prlimit(static_cast<pid_t>(pid), RLIMIT_NOFILE, &limit, nullptr) == 0,
+                 std::strerror(errno));
+        const double from = now();
+        QVERIFY(openFlood());
+        QTRY_VERIFY_WITH_TIMEOUT(socketsOf(pid) > idle, 5000);
+        QTest::qWait(2000);
+        const double to = now();
+        flood.clear();
+        // A start after the flood hands its file over.
+        QVERIFY(secondStart(QFile::encodeName(program.run()).toStdString(),
+                            ZORVEL_EXAMPLES "/Ember Vanguard.txt"));
+
+        QVERIFY(program.end());
+        const auto [calls, outOfDescriptors] = program.acceptsBetween(from, to);
+        QVERIFY2(outOfDescriptors > 0, "the descriptors did not run out");
+        // A loop that finds the channel ready and cannot take the connection calls accept some
+        // ten thousand times a second.
+        QVERIFY2(calls < 50, QByteArray::number(calls).constData());
+    }
+#endif
+
     void whatArrivesIsOnlyEverOnePath_data() {
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("relative path") << QByteArray("decks/mine.txt\n");
@@ -194,6 +426,17 @@ private slots:
         QCOMPARE(arrived.size(), 1);
         QCOMPARE(arrived.first().first().toByteArray(), QByteArray());
         QTRY_VERIFY(!form.isCollapsed());
+    }
+
+    // A connection that sends nothing is dropped after a while, and later starts are taken.
+    void anIdleConnectionIsDropped() {
+        FormFixture fixture;
+        platform::SingleInstance running(privateFolder(fixture));
+        QVERIFY(!running.handToRunning({}));
+        const IdleConnection idle(channelOf(fixture));
+        QVERIFY(idle.made());
+        QTRY_VERIFY_WITH_TIMEOUT(idle.closedByPeer(), 3 * InstanceChannel::HoldMilliseconds);
+        QVERIFY(secondStart(privateFolder(fixture), {}));
     }
 
     // A name in no character set arrives byte for byte.
