@@ -377,15 +377,19 @@ void DeckGlanceView::fitColumns() {
         return width;
     };
     // Every type's and cost's name whole, as wide as the style would make its cell; a group's
-    // need whole beside a name of a few letters.
-    int names = textWidth(font(), "Group 1 \u22653") + nameMargins();
+    // name whole beside its need up to the length of the longest type's.
+    int names = 0;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     for (int row = 0; row < rowCount(); ++row)
-        if (const QTableWidgetItem* cell = item(row, NameColumn);
-            cell && columnSpan(row, 0) == 1 && !cell->data(NeedRole).isValid())
-            names =
-                std::max(names, itemDelegate()->sizeHint(option, indexFromItem(cell)).width() + 2);
+        if (const QTableWidgetItem* cell = item(row, NameColumn); cell && columnSpan(row, 0) == 1)
+            names = std::max(
+                names, cell->data(NeedRole).isValid()
+                           ? std::min(textWidth(font(), cell->data(NameRole).toString() + " " +
+                                                            cell->data(NeedRole).toString()),
+                                      textWidth(font(), "Enhancement \u22653")) +
+                                 nameMargins()
+                           : itemDelegate()->sizeHint(option, indexFromItem(cell)).width() + 2);
     countWidth_ = widest(CardsColumn, Qt::DisplayRole, false);
     // A bar half as long where the names need the room.
     const auto smallestBar = [&] {
