@@ -71,8 +71,10 @@ void CardLists::createControls(QWidget* form) {
     PopUpGames = addMenuAction("Games", "PopUpGames", {Qt::CTRL | Qt::Key_H});
 }
 
-// Ctrl+1 to Ctrl+4 choose the group that Ctrl with a click or Ctrl+Space marks into; Alt+1 to
-// Alt+3 set its need. The group items carry the groups' names, and follow them.
+// Ctrl+1 to Ctrl+4 choose the group that Ctrl with a click or Ctrl+Space marks into; Alt+0 to
+// Alt+3 set its need, Alt+L, Alt+E and Alt+M its condition (at least, exactly, at most), Alt+T
+// and Shift+Alt+T its deadline a turn later or earlier. The group items carry the groups' names,
+// and follow them; the need items say the condition.
 void CardLists::createGroupsMenu() {
     GroupsMenu = CardListMenu->addMenu("Groups");
     GroupsMenu->setObjectName("GroupsMenu");
@@ -90,16 +92,35 @@ void CardLists::createGroupsMenu() {
         PopUpGroups[std::size_t(number - 1)] = action;
     }
     GroupsMenu->addSeparator();
+    auto* conditions = new QActionGroup(GroupsMenu);
+    // In the order of Condition.
+    const std::array<std::pair<const char*, Qt::Key>, 3> conditionItems = {
+        std::pair{"At least", Qt::Key_L}, std::pair{"Exactly", Qt::Key_E},
+        std::pair{"At most", Qt::Key_M}};
+    for (std::size_t each = 0; each < conditionItems.size(); ++each) {
+        const auto [text, key] = conditionItems[each];
+        QAction* action =
+            addMenuAction(GroupsMenu, text, ("PopUpCondition" + std::to_string(each)).c_str(),
+                          {QKeyCombination(Qt::AltModifier, key)});
+        action->setCheckable(true);
+        conditions->addAction(action);
+        PopUpConditions[each] = action;
+    }
     auto* needs = new QActionGroup(GroupsMenu);
-    for (int need = 1; need <= CardGroups::MaxNeed; ++need) {
+    for (int need = 0; need <= CardGroups::MaxNeed; ++need) {
         QAction* action =
             addMenuAction(GroupsMenu, ("Needs at least " + std::to_string(need)).c_str(),
                           ("PopUpNeed" + std::to_string(need)).c_str(),
                           {QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_0 + need))});
         action->setCheckable(true);
         needs->addAction(action);
-        PopUpNeeds[std::size_t(need - 1)] = action;
+        PopUpNeeds[std::size_t(need)] = action;
     }
+    PopUpLaterDeadline = addMenuAction(GroupsMenu, "Deadline a turn later", "PopUpLaterDeadline",
+                                       {QKeyCombination(Qt::AltModifier, Qt::Key_T)});
+    PopUpEarlierDeadline =
+        addMenuAction(GroupsMenu, "Deadline a turn earlier", "PopUpEarlierDeadline",
+                      {QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_T)});
     GroupsMenu->addSeparator();
     PopUpRenameGroup =
         addMenuAction(GroupsMenu, "Rename group...", "PopUpRenameGroup", {Qt::Key_F2});
@@ -155,9 +176,14 @@ void CardLists::connectControls() {
     for (int number = 1; number <= CardGroups::Count; ++number)
         on(PopUpGroups[std::size_t(number - 1)], &QAction::triggered,
            [this, number](bool) { chooseGroup(number); });
-    for (int need = 1; need <= CardGroups::MaxNeed; ++need)
-        on(PopUpNeeds[std::size_t(need - 1)], &QAction::triggered,
+    for (int need = 0; need <= CardGroups::MaxNeed; ++need)
+        on(PopUpNeeds[std::size_t(need)], &QAction::triggered,
            [this, need](bool) { setGroupNeed(need); });
+    for (const auto condition : {Condition::AtLeast, Condition::Exactly, Condition::AtMost})
+        on(PopUpConditions[std::size_t(condition)], &QAction::triggered,
+           [this, condition](bool) { setGroupCondition(condition); });
+    on(PopUpLaterDeadline, &QAction::triggered, [this](bool) { stepGroupDeadline(1); });
+    on(PopUpEarlierDeadline, &QAction::triggered, [this](bool) { stepGroupDeadline(-1); });
     on(PopUpRenameGroup, &QAction::triggered, [this](bool) { renameGroup(); });
     on(PopUpMarkRow, &QAction::triggered, [this](bool) { markSelectedRow(); });
     connect(GroupsMenu, &QMenu::aboutToShow, this, [this] {
@@ -346,9 +372,23 @@ void CardLists::showGroupsChange() {
         action->setText(platform::fromAnsi(groups.group(number).name).replace("&", "&&"));
         action->setChecked(number == game_.currentGroup());
     }
-    const std::int32_t need = groups.group(game_.currentGroup()).need;
-    for (int each = 1; each <= CardGroups::MaxNeed; ++each)
-        PopUpNeeds[std::size_t(each - 1)]->setChecked(each == need);
+    const CardGroups::Group& group = groups.group(game_.currentGroup());
+    const std::string condition = conditionWords(group.condition);
+    for (int each = 0; each <= CardGroups::MaxNeed; ++each) {
+        PopUpNeeds[std::size_t(each)]->setText(
+            platform::fromAnsi("Needs " + condition + " " + std::to_string(each)));
+        PopUpNeeds[std::size_t(each)]->setChecked(each == group.need);
+    }
+    for (std::size_t each = 0; each < PopUpConditions.size(); ++each)
+        PopUpConditions[each]->setChecked(each == std::size_t(group.condition));
+    PopUpLaterDeadline->setText(group.deadline == 0 ? "Deadline: turn 1"
+                                : group.deadline == CardGroups::MaxDeadline
+                                    ? "No deadline"
+                                    : "Deadline: turn " + QString::number(group.deadline + 1));
+    PopUpEarlierDeadline->setText(group.deadline == 1 ? "No deadline"
+                                  : group.deadline == 0
+                                      ? "Deadline: turn " + QString::number(CardGroups::MaxDeadline)
+                                      : "Deadline: turn " + QString::number(group.deadline - 1));
     DeckList->viewport()->update();
     if (chartWindow_)
         chartWindow_->showGroups(game_.groupChart());
@@ -365,12 +405,26 @@ void CardLists::setGroupNeed(int need) {
     showCurrentGroup();
 }
 
-// A group chosen or its need set from the keyboard shows, and is heard, at once.
+void CardLists::setGroupCondition(Condition condition) {
+    changeAndShow([this, condition] { game_.setGroupCondition(game_.currentGroup(), condition); });
+    showCurrentGroup();
+}
+
+void CardLists::stepGroupDeadline(int step) {
+    const int turns = CardGroups::MaxDeadline + 1;
+    const int deadline =
+        (game_.groups().group(game_.currentGroup()).deadline + step + turns) % turns;
+    changeAndShow([this, deadline] { game_.setGroupDeadline(game_.currentGroup(), deadline); });
+    showCurrentGroup();
+}
+
+// A group chosen or its need, condition or deadline set from the keyboard shows, and is heard,
+// at once: "Current group: Expensive, at most 1 by turn 3".
 void CardLists::showCurrentGroup() {
-    const CardGroups::Group& group = game_.groups().group(game_.currentGroup());
+    const int number = game_.currentGroup();
     rowShown_ = NoRowShown;
-    CardDescript->setLine(platform::fromAnsi("Current group: " + group.name + ", at least " +
-                                             std::to_string(group.need)));
+    CardDescript->setLine(platform::fromAnsi("Current group: " + game_.groups().group(number).name +
+                                             ", " + game_.groups().planText(number)));
 }
 
 void CardLists::markSelectedRow() {

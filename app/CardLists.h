@@ -87,6 +87,9 @@ private:
     void showGroupsChange();
     void chooseGroup(int number);
     void setGroupNeed(int need);
+    void setGroupCondition(Condition condition);
+    // By `step` turns later (earlier where negative), from none through 1 to the last and round.
+    void stepGroupDeadline(int step);
     void renameGroup();
     void openGroupChart();
     void showCurrentGroup();
@@ -120,9 +123,13 @@ private:
     QAction* PopUpUndo = nullptr;
     QAction* PopUpRedo = nullptr;
     QMenu* GroupsMenu = nullptr;
-    // Each chooses the group marks go into; each sets the current group's need.
+    // Each chooses the group marks go into; each sets the current group's need (0 to MaxNeed),
+    // its condition, or its deadline.
     std::array<QAction*, CardGroups::Count> PopUpGroups{};
-    std::array<QAction*, CardGroups::MaxNeed> PopUpNeeds{};
+    std::array<QAction*, CardGroups::MaxNeed + 1> PopUpNeeds{};
+    std::array<QAction*, 3> PopUpConditions{};
+    QAction* PopUpLaterDeadline = nullptr;
+    QAction* PopUpEarlierDeadline = nullptr;
     QAction* PopUpRenameGroup = nullptr;
     QAction* PopUpMarkRow = nullptr;
     QAction* PopUpGroupChart = nullptr;

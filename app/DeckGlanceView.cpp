@@ -70,6 +70,15 @@ QTableWidgetItem* cell(const QString& text, bool number) {
     return item;
 }
 
+// A group's plan in a few characters: "\u22652", "=1", "\u22641 by 3".
+QString needMark(const GroupPlan& plan) {
+    const QString sign = plan.condition == Condition::AtLeast   ? QString("\u2265")
+                         : plan.condition == Condition::Exactly ? QString("=")
+                                                                : QString("\u2264");
+    return sign + QString::number(plan.count) +
+           (plan.deadline > 0 ? " by " + QString::number(plan.deadline) : QString());
+}
+
 QTableWidgetItem* figureCell(std::int64_t tenths) {
     QTableWidgetItem* item = cell(percentText(tenths), true);
     item->setData(WholeRole, wholePercentText(tenths));
@@ -203,55 +212,73 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
         // A group of the player's (1 to 4), all of them (0), or none.
         int groupNumber = -1;
         QString tip;
+        // A group's ", met" or cards drawn, for the information line.
+        QString state;
+        // A group's name, and its need as a mark.
         QString name;
         QString need;
     };
     std::vector<Line> lines;
     // The groups' rows as the glance's other rows, their label saying the need.
     std::vector<GlanceRow> groupRows;
-    groupRows.reserve(glance.groups.size() + 1);
+    groupRows.reserve(glance.groups.size() + 2);
     std::vector<const GroupGlance*> groups;
     for (const GroupGlance& group : glance.groups)
         groups.push_back(&group);
-    if (glance.allGroups)
-        groups.push_back(&*glance.allGroups);
+    for (const auto* together : {&glance.allGroups, &glance.anyGroup})
+        if (*together)
+            groups.push_back(&**together);
     // The groups first: the player's own plan stays in view above the deck's make-up.
     if (!groups.empty())
-        lines.push_back({"Groups", nullptr, {}, -1, {}, {}, {}});
+        lines.push_back({"Groups", nullptr, {}, -1, {}, {}, {}, {}});
     for (const GroupGlance* group : groups) {
         GlanceRow row{{}, group->cards, {}};
         for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
             row.chances[turn] = group->chanceWithin(GlanceRow::Turns[turn]);
         groupRows.push_back(row);
         const QString name = platform::fromAnsi(group->name);
+        const GroupPlan& plan = group->plan;
         const QString label =
-            group->number == 0 ? name : name + " (at least " + QString::number(group->need) + ")";
+            group->number == 0
+                ? name
+                : name + " (" +
+                      platform::fromAnsi(planText(plan.condition, plan.count, plan.deadline)) + ")";
+        const bool byDeadlines =
+            std::any_of(glance.groups.begin(), glance.groups.end(),
+                        [](const GroupGlance& each) { return each.plan.deadline > 0; });
         QStringList odds;
         for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
             odds << (turn == 0 ? "Next turn "
                                : QString::number(GlanceRow::Turns[turn]) + " turns ") +
                         percentText(row.chances[turn]);
-        const QString tip = group->number == 0
-                                ? label + "\n" + odds.join(" \u00B7 ")
-                                : label + ": " + QString::number(group->cards) + " left\n" +
-                                      platform::fromAnsi(oddsOverTheNextTurns(
-                                          group->cards, cardsLeft, group->need));
+        const QString state = group->met         ? ", met"
+                              : group->drawn > 0 ? ", " + QString::number(group->drawn) + " drawn"
+                                                 : QString();
+        const QString tip =
+            group->number == 0
+                ? label + (group->met ? ": met" : "") +
+                      (byDeadlines ? ", each group by its own deadline" : "") + "\n" +
+                      odds.join(" \u00B7 ")
+                : label + ": " + QString::number(group->cards) + " left" + state + "\n" +
+                      platform::fromAnsi(oddsOverTheNextTurns(group->plan, cardsLeft)) + "\n" +
+                      platform::fromAnsi(copiesNeededText(group->plan, cardsLeft));
         lines.push_back({label,
                          &groupRows.back(),
                          {},
                          group->number,
                          tip,
+                         state,
                          name,
-                         group->number == 0 ? QString() : "\u2265" + QString::number(group->need)});
+                         group->number == 0 ? QString() : needMark(plan)});
     }
     if (!glance.types.empty())
-        lines.push_back({"Types and costs", nullptr, {}, -1, {}, {}, {}});
+        lines.push_back({"Types and costs", nullptr, {}, -1, {}, {}, {}, {}});
     for (const auto* rows : {&glance.types, &glance.costs})
         for (const GlanceRow& row : *rows)
-            lines.push_back({QString::fromLatin1(row.group), &row, {}, -1, {}, {}, {}});
+            lines.push_back({QString::fromLatin1(row.group), &row, {}, -1, {}, {}, {}, {}});
     if (const auto average = glance.averageCostTenths)
         lines.push_back(
-            {"Average cost", nullptr, percentText(*average).chopped(1), -1, {}, {}, {}});
+            {"Average cost", nullptr, percentText(*average).chopped(1), -1, {}, {}, {}, {}});
     explanation_ = glance.types.empty() ? QString("Types and costs come from the statistics file.")
                                         : QString();
     setAccessibleDescription(explanation_);
@@ -263,8 +290,8 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
     const int current = currentRow();
     lines_.clear();
     for (const Line& line : lines)
-        lines_ << (line.row ? line.group + ": " + QString::number(line.row->cards) +
-                                  " left. Next turn: " + percentText(line.row->chances[0])
+        lines_ << (line.row ? line.group + ": " + QString::number(line.row->cards) + " left" +
+                                  line.state + ". Next turn: " + percentText(line.row->chances[0])
                    : line.figure.isEmpty() ? line.group
                                            : line.group + ": " + line.figure);
     clearSpans();

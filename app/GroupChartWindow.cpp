@@ -26,7 +26,11 @@ QString percentText(std::int64_t tenths) {
 
 QString seriesName(const GroupGlance& group) {
     const QString name = platform::fromAnsi(group.name);
-    return group.number == 0 ? name : name + " (at least " + QString::number(group.need) + ")";
+    const GroupPlan& plan = group.plan;
+    return group.number == 0
+               ? name
+               : name + " (" +
+                     platform::fromAnsi(planText(plan.condition, plan.count, plan.deadline)) + ")";
 }
 
 } // namespace
@@ -40,8 +44,11 @@ GroupChartWindow::GroupChartWindow(QWidget* tracker) : QWidget(tracker, Qt::Wind
     setFont(QGuiApplication::font());
 
     auto* explanation =
-        new QLabel(tr("The chance to have drawn at least each group's need by each turn, one "
-                      "card a turn, from the deck as it stands now."),
+        new QLabel(tr("The chance to meet each group's plan (at least, exactly or at most its "
+                      "need) by each turn, the cards this game has drawn counted, one card a turn "
+                      "from the deck as it stands now. \"All groups\" meets every group's plan, "
+                      "each by its own deadline where it has one, \"Any group\" one of them at "
+                      "least."),
                    this);
     explanation->setWordWrap(true);
     chart_ = new platform::ChanceChart(this);
@@ -76,29 +83,31 @@ void GroupChartWindow::showGroups(const DeckGlance& groups) {
     std::vector<const GroupGlance*> shown;
     for (const GroupGlance& group : groups.groups)
         shown.push_back(&group);
-    if (groups.allGroups)
-        shown.push_back(&*groups.allGroups);
+    for (const auto* together : {&groups.allGroups, &groups.anyGroup})
+        if (*together)
+            shown.push_back(&**together);
     int turns = 0;
     for (const GroupGlance* group : shown)
         turns = std::max(turns, int(group->chances.size()));
 
     std::vector<platform::ChanceChart::Series> series;
     for (const GroupGlance* group : shown) {
-        // Each group its own dash and marker besides its colour, all of them together one more.
+        // Each line its own dash and marker besides its colour: a group's by its number, "All
+        // groups" and "Any group" wider than a group's, each in a colour of its own.
         using Marker = platform::ChanceChart::Marker;
-        constexpr std::array<std::pair<Qt::PenStyle, Marker>, 5> Looks = {
-            std::pair{Qt::DashDotDotLine, Marker::Cross}, std::pair{Qt::SolidLine, Marker::Circle},
-            std::pair{Qt::DashLine, Marker::Square}, std::pair{Qt::DotLine, Marker::Triangle},
-            std::pair{Qt::DashDotLine, Marker::Diamond}};
-        const auto& [dash, marker] = Looks[std::size_t(group->number)];
-        platform::ChanceChart::Series line{
-            seriesName(*group),
-            group->number == 0 ? palette().color(QPalette::Text)
-                               : layout::GroupColours[std::size_t(group->number - 1)],
-            dash,
-            marker,
-            {},
-            group->number == 0};
+        constexpr std::array<std::pair<Qt::PenStyle, Marker>, 4> GroupLooks = {
+            std::pair{Qt::SolidLine, Marker::Circle}, std::pair{Qt::DashLine, Marker::Square},
+            std::pair{Qt::DotLine, Marker::Triangle}, std::pair{Qt::DashDotLine, Marker::Diamond}};
+        const bool any = group->number == 0 && group->join == PlanJoin::Any;
+        const auto [dash, marker] = group->number != 0 ? GroupLooks[std::size_t(group->number - 1)]
+                                    : any              ? std::pair{Qt::SolidLine, Marker::Plus}
+                                          : std::pair{Qt::DashDotDotLine, Marker::Cross};
+        const QColor colour = group->number != 0
+                                  ? layout::GroupColours[std::size_t(group->number - 1)]
+                              : any ? palette().color(QPalette::Mid)
+                                    : palette().color(QPalette::Text);
+        platform::ChanceChart::Series line{seriesName(*group), colour, dash, marker, {},
+                                           group->number == 0};
         for (const std::int64_t tenths : group->chances)
             line.percents.push_back(double(tenths) / 10);
         series.push_back(std::move(line));

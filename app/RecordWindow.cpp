@@ -38,6 +38,26 @@ QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// "Group: Openers (at least 2)", "Group: Expensive (at most 1 by turn 3)"; a need that changed
+// between games as "at least 1 to 2"; where the group had other plans in other games, its cards
+// tell this one apart: "Group: Finishers (at least 1): Moss Giant".
+QString groupLabel(const record::GroupEffect& group, bool ofSeveralPlans) {
+    QString plan = QString::fromStdString(conditionWords(group.condition)) + " " +
+                   QString::number(group.leastNeed);
+    if (group.leastNeed != group.mostNeed)
+        plan += " to " + QString::number(group.mostNeed);
+    if (group.deadline > 0)
+        plan += " by turn " + QString::number(group.deadline);
+    QString label = QObject::tr("Group: %1 (%2)").arg(text(group.card), plan);
+    if (ofSeveralPlans) {
+        QStringList cards;
+        for (const std::string& card : group.cards)
+            cards << text(card);
+        label += ": " + cards.join(", ");
+    }
+    return label;
+}
+
 QString percent(double rate) {
     return QString::number(std::lround(rate * 100)) + " %";
 }
@@ -468,12 +488,10 @@ void RecordWindow::showVersion() {
         platform::setRow(
             cards_, cardsRow++,
             effectRow(group,
-                      group.leastNeed == group.mostNeed
-                          ? tr("Group: %1 (at least %2)").arg(text(group.card)).arg(group.leastNeed)
-                          : tr("Group: %1 (at least %2 to %3)")
-                                .arg(text(group.card))
-                                .arg(group.leastNeed)
-                                .arg(group.mostNeed),
+                      groupLabel(group, std::count_if(groups.begin(), groups.end(),
+                                                      [&group](const record::GroupEffect& other) {
+                                                          return other.number == group.number;
+                                                      }) > 1),
                       greyed, groupTooFew, groupHoldsZero));
     for (const record::CardEffect& card : cards)
         platform::setRow(cards_, cardsRow++,

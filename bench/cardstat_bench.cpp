@@ -181,6 +181,43 @@ BENCHMARK(fourGroupNeedsOverTenTurns)
     ->Args({10000, 600, 2})
     ->Unit(benchmark::kMicrosecond);
 
+// Target: the groups' part of the glance after a draw with four groups, each with a condition
+// and a deadline of its own, a card of each drawn, alone at turns 1 to 10, "All groups" and
+// "Any group" too: under 1 ms in a 60-card deck and under 20 ms in a 10,000-row deck (20,000
+// cards, 2,500 in each group). One group without a deadline keeps "All" and "Any" turn by turn.
+void fourPlansWithDeadlinesAfterADraw(benchmark::State& state) {
+    const auto cardsLeft = static_cast<std::int32_t>(state.range(0));
+    const auto groupSize = static_cast<std::int32_t>(state.range(1));
+    const int lastDeadline = static_cast<int>(state.range(2));
+    const std::vector<GroupPlan> plans = {{groupSize, 1, Condition::AtLeast, 3, 2},
+                                          {groupSize, 1, Condition::AtMost, 2, 3},
+                                          {groupSize, 1, Condition::Exactly, 2, 5},
+                                          {groupSize, 1, Condition::AtLeast, 3, lastDeadline}};
+    for (auto _ : state)
+        for (int turns = 1; turns <= 10; ++turns) {
+            for (const GroupPlan& plan : plans)
+                benchmark::DoNotOptimize(chanceOfPlans({plan}, cardsLeft, turns));
+            benchmark::DoNotOptimize(chanceOfPlans(plans, cardsLeft, turns, PlanJoin::All));
+            benchmark::DoNotOptimize(chanceOfPlans(plans, cardsLeft, turns, PlanJoin::Any));
+        }
+}
+BENCHMARK(fourPlansWithDeadlinesAfterADraw)
+    ->ArgNames({"cards", "group", "lastDeadline"})
+    ->Args({60, 6, 8})
+    ->Args({60, 6, 0})
+    ->Args({20000, 2500, 8})
+    ->Args({20000, 2500, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+// Target: "copies needed" for every row of a 60-card deck (rows of 1 to 4 copies) under 5 ms.
+void copiesNeededForEveryRow(benchmark::State& state) {
+    for (auto _ : state)
+        for (int row = 0; row < 24; ++row)
+            benchmark::DoNotOptimize(
+                copiesNeededText({1 + row % 4, 0, Condition::AtLeast, 1, 0}, 60));
+}
+BENCHMARK(copiesNeededForEveryRow)->Unit(benchmark::kMicrosecond);
+
 // A deck of `rows` cards of the statistics file, two copies each, loaded without an auto-draw.
 std::unique_ptr<DeckTracker> deckOfStatisticsCards(int rows) {
     std::string list;
@@ -211,9 +248,10 @@ void glanceAfterADraw(benchmark::State& state) {
 }
 BENCHMARK(glanceAfterADraw)->Unit(benchmark::kMicrosecond);
 
-// Target: the glance's groups part after a draw (four groups each needing 3, their chances and
-// all of them together at turns 1 to 10) takes under 1 ms in a 60-card deck (30 rows of two, a
-// group of three rows each) and under 20 ms in a 10,000-row deck (5,000 rows in the groups).
+// Target: the glance's groups part after a draw (four groups each needing 3, or each with a
+// condition and a deadline of its own, their chances, all of them and any of them at turns 1 to
+// 10) takes under 1 ms in a 60-card deck (30 rows of two, a group of three rows each) and under
+// 20 ms in a 10,000-row deck (5,000 rows in the groups).
 void groupsPartAfterADraw(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const auto loaded = deckOfStatisticsCards(rows);
@@ -223,6 +261,15 @@ void groupsPartAfterADraw(benchmark::State& state) {
         deck.Groups.put(deck.DeckList.entry(row).CardName, 1 + row % CardGroups::Count);
     for (int number = 1; number <= CardGroups::Count; ++number)
         deck.Groups.setNeed(number, CardGroups::MaxNeed);
+    if (state.range(1) != 0) {
+        // Each with a condition and a deadline of its own.
+        deck.Groups.setCondition(2, Condition::AtMost);
+        deck.Groups.setNeed(2, 2);
+        deck.Groups.setCondition(3, Condition::Exactly);
+        deck.Groups.setNeed(3, 2);
+        for (int number = 1; number <= CardGroups::Count; ++number)
+            deck.Groups.setDeadline(number, 1 + 2 * number);
+    }
     for (auto _ : state) {
         state.PauseTiming();
         deck.DeckList.setSelected(rows - 1);
@@ -237,7 +284,13 @@ void groupsPartAfterADraw(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(groupsPartAfterADraw)->Arg(30)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(groupsPartAfterADraw)
+    ->ArgNames({"rows", "planned"})
+    ->Args({30, 0})
+    ->Args({10000, 0})
+    ->Args({30, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zorvel::bench

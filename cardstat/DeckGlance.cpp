@@ -117,34 +117,59 @@ DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
 
 std::int64_t GroupGlance::chanceWithin(int turns) const {
     if (chances.empty() || turns < 1)
-        return 0;
+        return standing;
     return chances[static_cast<std::size_t>(std::min<int>(turns, int(chances.size())) - 1)];
+}
+
+GroupPlan groupPlan(const DeckTracker& deck, int number) {
+    const CardGroups::Group& group = deck.Groups.group(number);
+    return {deck.groupLeft(number), deck.groupDrawn(number), group.condition, group.need,
+            group.deadline};
 }
 
 void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance) {
     const std::int32_t left = deck.CardsLeft;
     const int turns = std::clamp<std::int32_t>(left, 0, GroupGlance::ChartTurns);
-    std::vector<GroupNeed> all;
-    auto chancesOf = [&](const std::vector<GroupNeed>& needs) {
-        std::vector<std::int64_t> chances;
-        for (int turn = 1; turn <= turns; ++turn)
-            chances.push_back(chanceToMeetWithinTurns(needs, left, turn));
-        return chances;
+    std::vector<GroupPlan> plans;
+    const auto glanceOf = [&](int number, std::string name, const std::vector<GroupPlan>& of,
+                              PlanJoin join) {
+        GroupGlance group;
+        group.number = number;
+        group.join = join;
+        group.name = std::move(name);
+        group.need = 0;
+        group.met = join == PlanJoin::All;
+        for (const GroupPlan& plan : of) {
+            group.cards = wrappingAdd(group.cards, plan.left);
+            group.need += plan.count;
+            group.drawn = wrappingAdd(group.drawn, plan.drawn);
+            group.met =
+                join == PlanJoin::All ? group.met && planMet(plan) : group.met || planMet(plan);
+        }
+        group.standing = chanceOfPlans(of, left, 0, join);
+        // Groups each by its own deadline give one chance whatever the turn.
+        const bool byDeadlines = std::all_of(
+            of.begin(), of.end(), [](const GroupPlan& plan) { return plan.deadline > 0; });
+        if (byDeadlines)
+            group.chances.assign(std::size_t(turns), group.standing);
+        else
+            for (int turn = 1; turn <= turns; ++turn)
+                group.chances.push_back(chanceOfPlans(of, left, turn, join));
+        return group;
     };
     for (const int number : deck.Groups.usedNumbers()) {
-        const CardGroups::Group& group = deck.Groups.group(number);
-        const GroupNeed need{deck.groupLeft(number), group.need};
-        all.push_back(need);
-        glance.groups.push_back({number, group.name, need.left, need.need, chancesOf({need})});
+        plans.push_back(groupPlan(deck, number));
+        // Alone, a group's chance is told turn by turn; its deadline counts where it is joined.
+        GroupPlan alone = plans.back();
+        alone.deadline = 0;
+        glance.groups.push_back(
+            glanceOf(number, deck.Groups.group(number).name, {alone}, PlanJoin::All));
+        glance.groups.back().plan = plans.back();
     }
-    if (all.size() < 2)
+    if (plans.size() < 2)
         return;
-    GroupGlance together{0, "All groups", 0, 0, chancesOf(all)};
-    for (const GroupNeed& need : all) {
-        together.cards = wrappingAdd(together.cards, need.left);
-        together.need += need.need;
-    }
-    glance.allGroups = std::move(together);
+    glance.allGroups = glanceOf(0, "All groups", plans, PlanJoin::All);
+    glance.anyGroup = glanceOf(0, "Any group", plans, PlanJoin::Any);
 }
 
 } // namespace zorvel

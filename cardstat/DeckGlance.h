@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cardstat/CardStatFile.h"
+#include "cardstat/Odds.h"
 #include "deck/DeckTracker.h"
 
 #include <array>
@@ -34,15 +35,25 @@ struct GlanceRow {
     std::array<std::int64_t, 4> chances{};
 };
 
-// One of the player's groups, or all of them together: its cards left and need, and the chance
-// to meet the need within 1 to ChartTurns turns (tenths of a percent), as far as the deck goes.
+// One of the player's groups, or all or any of them together: its cards left and need, what this
+// game has drawn of it, and the chance to meet the need within 1 to ChartTurns turns (tenths of
+// a percent), as far as the deck goes, the cards drawn counted toward it.
 struct GroupGlance {
     static constexpr int ChartTurns = 10;
-    // 1 to 4; 0 for all groups together.
+    // 1 to 4; 0 for all or any of the groups together, as `join` says.
     int number = 0;
+    PlanJoin join = PlanJoin::All;
     std::string name;
     std::int32_t cards = 0;
     std::int32_t need = 1;
+    std::int32_t drawn = 0;
+    // A player's group as the odds take it (for all or any of them, nothing).
+    GroupPlan plan;
+    // The drawn cards meet the need for good (for all groups, each of them; for any, one).
+    bool met = false;
+    // The chance with no turn more: as the game stands, or, where every group joined has a
+    // deadline, by those (which no turn counted changes).
+    std::int64_t standing = 0;
     // At turn t, index t - 1; as many turns as there are cards left, ChartTurns at most.
     std::vector<std::int64_t> chances;
     // The chance within `turns` turns; the whole deck drawn beyond the cards left.
@@ -58,11 +69,16 @@ struct DeckGlance {
     std::vector<GlanceRow> costs;
     // The average cost of what is left, in tenths; nothing without a card of known cost.
     std::optional<std::int64_t> averageCostTenths;
-    // The player's groups with cards, in their order, and all of them together where there are
-    // two or more.
+    // The player's groups with cards, in their order, and all of them together and any of them
+    // where there are two or more.
     std::vector<GroupGlance> groups;
     std::optional<GroupGlance> allGroups;
+    std::optional<GroupGlance> anyGroup;
 };
+
+// A group of the deck as its odds take it: its cards left and drawn, its need, condition and
+// deadline.
+GroupPlan groupPlan(const DeckTracker& deck, int number);
 
 // The groups part of the glance alone.
 void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance);

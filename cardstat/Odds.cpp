@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace zorvel {
@@ -156,6 +160,9 @@ public:
         }
         trim();
     }
+    bool isZero() const { return limbs_.empty(); }
+    // Zero, keeping the room it had.
+    void clear() { limbs_.clear(); }
     friend int compare(const Natural& a, const Natural& b) {
         if (a.limbs_.size() != b.limbs_.size())
             return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
@@ -221,107 +228,381 @@ std::int64_t chanceWithinTurns(std::int32_t copies, std::int32_t cardsLeft, int 
 
 namespace {
 
-// Adds to `sum` the ways to draw `drawn` cards that take t of them from some groups, in ways[t]
-// ways, and the other drawn - t from the `rest` cards outside those groups: ways[t] * C(rest,
-// drawn - t) for each t.
-void addDrawsWithTheRest(Natural& sum, const std::vector<Natural>& ways, std::int64_t rest,
-                         std::int64_t drawn) {
-    Natural outside(1); // C(rest, k)
-    for (std::int64_t k = 0; k <= drawn && k <= rest; ++k) {
-        if (k > 0) {
-            outside *= static_cast<std::uint32_t>(rest - k + 1);
-            outside.divideExactly(static_cast<std::uint32_t>(k));
-        }
-        const std::int64_t fromGroups = drawn - k;
-        if (fromGroups < static_cast<std::int64_t>(ways.size()))
-            sum.addProduct(ways[static_cast<std::size_t>(fromGroups)], outside);
-    }
+Natural product(const Natural& a, const Natural& b) {
+    Natural result;
+    result.addProduct(a, b);
+    return result;
 }
 
-// The draws that meet every need, by inclusion-exclusion over the sets of groups left below their
-// needs: the draws of the sets of an even count (the empty set's being every draw) less those of
-// an odd count, the two sums kept apart as unsigned numbers until the end.
-class MissedNeeds {
+// C(n, k), 0 outside 0 <= k <= n; the work grows with the smaller of k and n - k.
+Natural binomial(std::int64_t n, std::int64_t k) {
+    if (k < 0 || k > n)
+        return Natural();
+    k = std::min(k, n - k);
+    Natural value(1); // C(n - k + i, i)
+    for (std::int64_t i = 1; i <= k; ++i) {
+        value *= static_cast<std::uint32_t>(n - k + i);
+        value.divideExactly(static_cast<std::uint32_t>(i));
+    }
+    return value;
+}
+
+// A group's count drawn from now to its deadline, X, judged by lo <= X <= hi.
+struct Bounded {
+    std::int64_t left = 0;
+    std::int64_t deadline = 0;
+    std::int64_t lo = 0;
+    std::int64_t hi = 0;
+};
+
+// One group's part of the product whose expectation the chance is: alone + sign * [X in bounds].
+struct Factor {
+    Bounded bounds;
+    bool alone = false; // whether the factor holds a 1 beside the bounded part
+    bool negative = false;
+};
+
+// The draws of the turns, as segments between the deadlines: the ways to draw them, each
+// segment's cards chosen from what the earlier ones left, counted by what they held of the
+// tracked groups, each group kept within its bounds up to its deadline.
+class NestedDraws {
 public:
-    MissedNeeds(const std::vector<GroupNeed>& groups, std::int64_t drawn) : drawn_(drawn) {
-        for (const GroupNeed& group : groups) {
-            left_.push_back(group.left);
-            std::vector<Natural>& row = belowNeed_.emplace_back();
-            Natural ways(1); // C(left, x)
-            for (std::int32_t x = 0; x < group.need; ++x) {
-                if (x > 0) {
-                    ways *= static_cast<std::uint32_t>(group.left - x + 1);
-                    ways.divideExactly(static_cast<std::uint32_t>(x));
-                }
-                row.push_back(ways);
-            }
+    NestedDraws(std::int64_t cardsLeft, std::vector<std::int64_t> ends)
+        : cardsLeft_(cardsLeft), ends_(std::move(ends)) {}
+
+    // Every way to draw the segments.
+    Natural everyDraw() {
+        Natural ways(1);
+        std::int64_t start = 0;
+        for (const std::int64_t end : ends_) {
+            ways = product(ways, choose(cardsLeft_ - start, end - start));
+            start = end;
         }
+        return ways;
     }
 
-    Natural meetingEveryNeed(const Natural& everyDraw, std::int64_t cardsLeft) {
-        evenSets_ = everyDraw;
-        oddSets_ = Natural();
-        addSetsFrom(0, {Natural(1)}, cardsLeft, false);
-        return evenSets_ - oddSets_;
+    // The ways in which every tracked group's count by its deadline lies within its bounds.
+    Natural withinBounds(const std::vector<Bounded>& tracked) {
+        std::vector<std::size_t> strides;
+        std::size_t states = 1;
+        for (const Bounded& group : tracked) {
+            strides.push_back(states);
+            states *= static_cast<std::size_t>(group.hi + 1);
+        }
+        std::vector<Natural> ways(states);
+        ways[0] = Natural(1);
+        std::vector<std::int64_t> counts(tracked.size());
+        const auto countsOf = [&](std::size_t state) {
+            for (std::size_t g = 0; g < tracked.size(); ++g)
+                counts[g] = static_cast<std::int64_t>(state / strides[g]) % (tracked[g].hi + 1);
+        };
+        const auto keepWithinBoundsAt = [&](std::int64_t end) {
+            for (std::size_t state = 0; state < states; ++state) {
+                countsOf(state);
+                for (std::size_t g = 0; g < tracked.size(); ++g)
+                    if (tracked[g].deadline == end && counts[g] < tracked[g].lo)
+                        ways[state] = Natural();
+            }
+        };
+        keepWithinBoundsAt(0);
+        std::int64_t start = 0;
+        for (const std::int64_t end : ends_) {
+            const std::int64_t length = end - start;
+            std::vector<std::size_t> active;
+            for (std::size_t g = 0; g < tracked.size(); ++g)
+                if (tracked[g].deadline >= end)
+                    active.push_back(g);
+            std::vector<Natural> next(states);
+            std::vector<std::int64_t> taken(active.size());
+            // Kept between the steps so that their room is made once.
+            Natural fromTheGroups;
+            Natural scratch;
+            std::vector<const Natural*> fromTheRest;
+            for (std::size_t state = 0; state < states; ++state) {
+                if (ways[state].isZero())
+                    continue;
+                countsOf(state);
+                std::int64_t others = cardsLeft_ - start;
+                for (const std::size_t g : active)
+                    others -= tracked[g].left - counts[g];
+                // C(others, length - t) for each t the groups take, looked up once a state.
+                fromTheRest.assign(static_cast<std::size_t>(std::min<std::int64_t>(length, 12)) + 1,
+                                   nullptr);
+                // Every count each active group may still take, as an odometer.
+                std::fill(taken.begin(), taken.end(), 0);
+                while (true) {
+                    std::int64_t fromGroups = 0;
+                    std::size_t target = state;
+                    bool anyTaken = false;
+                    for (std::size_t i = 0; i < active.size(); ++i) {
+                        const std::size_t g = active[i];
+                        fromGroups += taken[i];
+                        target += static_cast<std::size_t>(taken[i]) * strides[g];
+                        if (taken[i] == 0)
+                            continue;
+                        const Natural& fromGroup = choose(tracked[g].left - counts[g], taken[i]);
+                        if (anyTaken) {
+                            scratch.clear();
+                            scratch.addProduct(fromTheGroups, fromGroup);
+                            std::swap(scratch, fromTheGroups);
+                        } else {
+                            fromTheGroups = fromGroup;
+                        }
+                        anyTaken = true;
+                    }
+                    if (fromGroups <= length && !(anyTaken && fromTheGroups.isZero())) {
+                        const Natural* rest = nullptr;
+                        if (static_cast<std::size_t>(fromGroups) < fromTheRest.size()) {
+                            const Natural*& known =
+                                fromTheRest[static_cast<std::size_t>(fromGroups)];
+                            if (!known)
+                                known = &choose(others, length - fromGroups);
+                            rest = known;
+                        } else {
+                            rest = &choose(others, length - fromGroups);
+                        }
+                        if (anyTaken) {
+                            scratch.clear();
+                            scratch.addProduct(ways[state], fromTheGroups);
+                            next[target].addProduct(scratch, *rest);
+                        } else {
+                            next[target].addProduct(ways[state], *rest);
+                        }
+                    }
+                    std::size_t i = 0;
+                    for (; i < active.size(); ++i) {
+                        const std::size_t g = active[i];
+                        if (counts[g] + ++taken[i] <= tracked[g].hi)
+                            break;
+                        taken[i] = 0;
+                    }
+                    if (i == active.size())
+                        break;
+                }
+            }
+            ways = std::move(next);
+            keepWithinBoundsAt(end);
+            start = end;
+        }
+        Natural sum;
+        for (const Natural& way : ways)
+            sum.addProduct(way, Natural(1));
+        return sum;
     }
 
 private:
-    // Every set of the groups from `next` on joined to a set whose draws of t cards from its
-    // groups number ways[t], with `rest` cards outside it and `oddCount` telling its count.
-    void addSetsFrom(std::size_t next, const std::vector<Natural>& ways, std::int64_t rest,
-                     bool oddCount) {
-        for (std::size_t group = next; group < belowNeed_.size(); ++group) {
-            const std::vector<Natural>& row = belowNeed_[group];
-            // More than `drawn` cards from the groups is no draw at all.
-            std::vector<Natural> joined(
-                std::min(ways.size() + row.size() - 1, static_cast<std::size_t>(drawn_) + 1));
-            for (std::size_t t = 0; t < ways.size(); ++t)
-                for (std::size_t x = 0; x < row.size() && t + x < joined.size(); ++x)
-                    joined[t + x].addProduct(ways[t], row[x]);
-            const std::int64_t joinedRest = rest - left_[group];
-            addDrawsWithTheRest(oddCount ? evenSets_ : oddSets_, joined, joinedRest, drawn_);
-            addSetsFrom(group + 1, joined, joinedRest, !oddCount);
-        }
+    const Natural& choose(std::int64_t n, std::int64_t k) {
+        const auto found = binomials_.find({n, k});
+        if (found != binomials_.end())
+            return found->second;
+        return binomials_.emplace(std::pair{n, k}, binomial(n, k)).first->second;
     }
 
-    std::int64_t drawn_;
-    std::vector<std::int64_t> left_;
-    std::vector<std::vector<Natural>> belowNeed_; // C(left, x) for each x below the group's need
-    Natural evenSets_;
-    Natural oddSets_;
+    std::int64_t cardsLeft_;
+    std::vector<std::int64_t> ends_; // the segments' last turns, rising, none of them 0
+    std::map<std::pair<std::int64_t, std::int64_t>, Natural> binomials_;
 };
+
+constexpr std::int64_t NoBound = std::numeric_limits<std::int64_t>::max();
+
+// The count a group's condition asks of the draws to come, [lo, hi], hi the largest number for
+// no bound.
+std::pair<std::int64_t, std::int64_t> askedOfTheDraws(const GroupPlan& group) {
+    const std::int64_t rest = std::int64_t(group.count) - std::max<std::int32_t>(group.drawn, 0);
+    switch (group.condition) {
+    case Condition::AtLeast:
+        return {std::max<std::int64_t>(rest, 0), NoBound};
+    case Condition::Exactly:
+        return {rest, rest};
+    case Condition::AtMost:
+        return {0, rest};
+    }
+    return {0, NoBound};
+}
 
 } // namespace
 
+bool planMet(const GroupPlan& group) {
+    return group.condition == Condition::AtLeast && askedOfTheDraws(group).first == 0;
+}
+
+std::int64_t chanceOfPlans(const std::vector<GroupPlan>& groups, std::int32_t cardsLeft, int turns,
+                           PlanJoin join) {
+    const std::int64_t deck = std::max<std::int32_t>(cardsLeft, 0);
+    const std::int64_t drawn = std::clamp<std::int64_t>(turns, 0, deck);
+    const bool all = join == PlanJoin::All;
+    // Each group's bounds on the count it draws by its deadline, within what it can draw.
+    std::vector<Bounded> bounded;
+    std::int64_t inGroups = 0;
+    for (const GroupPlan& group : groups) {
+        Bounded bounds;
+        bounds.left = std::max<std::int32_t>(group.left, 0);
+        bounds.deadline =
+            group.deadline >= 1 ? std::min<std::int64_t>(group.deadline, deck) : drawn;
+        const auto [lo, hi] = askedOfTheDraws(group);
+        bounds.lo = lo;
+        const std::int64_t most = std::min(bounds.left, bounds.deadline);
+        bounds.hi = std::min(hi, most);
+        bounded.push_back(bounds);
+        inGroups += bounds.left;
+    }
+    if (inGroups > deck) {
+        // No count of the deck is to be believed: a condition holds where the draws allow it.
+        std::int64_t needs = 0;
+        std::int64_t latest = 0;
+        bool eachPossible = true;
+        bool onePossible = false;
+        for (const Bounded& bounds : bounded) {
+            const bool possible = bounds.hi >= 0 && bounds.lo <= bounds.hi;
+            eachPossible = eachPossible && possible;
+            onePossible = onePossible || possible;
+            needs += bounds.lo;
+            latest = std::max(latest, bounds.deadline);
+        }
+        return (all ? eachPossible && needs <= latest : onePossible) ? 1000 : 0;
+    }
+    // All is the expectation of the product of the conditions' indicators; Any is 1 less that of
+    // the product of their complements. An unbounded "at least lo" is 1 - [X <= lo - 1].
+    std::vector<Factor> factors;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const Bounded& bounds = bounded[g];
+        const bool atLeast = groups[g].condition == Condition::AtLeast;
+        Factor factor;
+        if (atLeast) {
+            factor.bounds = {bounds.left, bounds.deadline, 0, std::min(bounds.lo - 1, bounds.hi)};
+            factor.alone = all;
+            factor.negative = all;
+        } else {
+            factor.bounds = bounds;
+            factor.alone = !all;
+            factor.negative = !all;
+        }
+        const Bounded& b = factor.bounds;
+        const bool never = b.hi < 0 || b.lo > b.hi;
+        const bool always = b.lo <= 0 && b.hi >= std::min(b.left, b.deadline);
+        if (never || always) {
+            const int value = (factor.alone ? 1 : 0) + (always ? (factor.negative ? -1 : 1) : 0);
+            if (value == 0)
+                return all ? 0 : 1000;
+            continue; // a factor of 1
+        }
+        factors.push_back(factor);
+    }
+    std::vector<std::int64_t> ends;
+    for (const Factor& factor : factors)
+        if (factor.bounds.deadline > 0)
+            ends.push_back(factor.bounds.deadline);
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    NestedDraws draws(deck, ends);
+    const Natural everyDraw = draws.everyDraw();
+    // The sets of factors whose bounded parts are taken, the others giving their 1; a set's sign
+    // is that of its negative parts.
+    Natural positive;
+    Natural negative;
+    std::vector<Bounded> tracked;
+    const auto addSets = [&](const auto& self, std::size_t next, bool negativeSet) -> void {
+        if (next == factors.size()) {
+            (negativeSet ? negative : positive).addProduct(draws.withinBounds(tracked), Natural(1));
+            return;
+        }
+        const Factor& factor = factors[next];
+        if (factor.alone)
+            self(self, next + 1, negativeSet);
+        tracked.push_back(factor.bounds);
+        self(self, next + 1, negativeSet != factor.negative);
+        tracked.pop_back();
+    };
+    addSets(addSets, 0, false);
+    const Natural held = positive - negative;
+    return thousandths(all ? held : everyDraw - held, everyDraw);
+}
+
 std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::int32_t cardsLeft,
                                      int turns) {
-    std::vector<GroupNeed> needed;
+    std::vector<GroupPlan> plans;
     for (const GroupNeed& group : groups)
-        if (group.need >= 1)
-            needed.push_back(group);
-    if (needed.empty())
-        return 1000;
-    if (turns < 1 || cardsLeft < 1)
-        return 0;
-    const std::int64_t drawn = std::min<std::int64_t>(turns, cardsLeft);
-    std::int64_t inGroups = 0;
-    std::int64_t needs = 0;
-    for (const GroupNeed& group : needed) {
-        if (group.left < group.need)
-            return 0;
-        inGroups += group.left;
-        needs += group.need;
+        plans.push_back({group.left, 0, Condition::AtLeast, group.need, 0});
+    return chanceOfPlans(plans, cardsLeft, turns);
+}
+
+std::string copiesNeededText(const GroupPlan& group, std::int32_t cardsLeft) {
+    if (cardsLeft < 1)
+        return {};
+    const int turns = group.deadline > 0 ? group.deadline : 3;
+    const std::int32_t copies = std::clamp<std::int32_t>(group.left, 0, cardsLeft);
+    const auto chanceWith = [&](std::int32_t count) {
+        GroupPlan changed = group;
+        changed.left = count;
+        changed.deadline = turns;
+        return chanceOfPlans({changed}, cardsLeft, turns);
+    };
+    const auto percent = [](std::int64_t tenths) { return tenthsText(tenths) + " %"; };
+    const auto difference = [](std::int64_t tenths) {
+        return (tenths < 0 ? "-" : "+") + tenthsText(tenths < 0 ? -tenths : tenths);
+    };
+    const std::string dot = " \xB7 ";
+    const std::int64_t now = chanceWith(copies);
+    std::string text = "With " + std::to_string(copies) + (copies == 1 ? " copy" : " copies") +
+                       " by turn " + std::to_string(turns) + ": " + percent(now);
+    if (copies < cardsLeft) {
+        const std::int64_t more = chanceWith(copies + 1);
+        text += dot + "+1 copy: " + percent(more) + " (" + difference(more - now) + ")";
     }
-    if (needs > drawn)
-        return 0;
-    // Counts past the deck, as totals that wrapped around give, leave no card outside the groups;
-    // chanceWithinTurns has every draw a copy for copies past the deck likewise.
-    if (inGroups > cardsLeft)
-        return 1000;
-    Natural everyDraw; // C(N, n)
-    addDrawsWithTheRest(everyDraw, {Natural(1)}, cardsLeft, drawn);
-    return thousandths(MissedNeeds(needed, drawn).meetingEveryNeed(everyDraw, cardsLeft),
-                       everyDraw);
+    if (copies > 0) {
+        const std::int64_t fewer = chanceWith(copies - 1);
+        text += dot + "-1 copy: " + percent(fewer) + " (" + difference(fewer - now) + ")";
+    }
+    constexpr std::int64_t Aim = 900;
+    // The fewest copies in [low, high] that reach the aim, where the chance rises with them.
+    const auto fewestRising = [&](std::int32_t low,
+                                  std::int32_t high) -> std::optional<std::int32_t> {
+        if (low > high || chanceWith(high) < Aim)
+            return std::nullopt;
+        while (low < high) {
+            const std::int32_t middle = low + (high - low) / 2;
+            if (chanceWith(middle) >= Aim)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    };
+    std::optional<std::int32_t> fewest;
+    const std::int64_t rest = std::int64_t(group.count) - std::max(group.drawn, 0);
+    switch (group.condition) {
+    case Condition::AtLeast:
+        // More copies never lower the chance to draw at least the need.
+        fewest = fewestRising(0, cardsLeft);
+        break;
+    case Condition::AtMost:
+        // Fewer copies never lower the chance to draw at most the count: none is the best.
+        if (chanceWith(0) >= Aim)
+            fewest = 0;
+        break;
+    case Condition::Exactly: {
+        // The chance of exactly `rest` of the turns' draws is positive from `rest` copies to the
+        // deck less the other draws, and rises to its top and falls there (its logarithm is
+        // concave in the copies): the top by halving, then the fewest below it.
+        const std::int64_t drawn = std::min<std::int64_t>(turns, cardsLeft);
+        if (rest < 0 || rest > drawn)
+            break;
+        std::int32_t low = static_cast<std::int32_t>(rest);
+        std::int32_t high = static_cast<std::int32_t>(cardsLeft - (drawn - rest));
+        while (low < high) {
+            const std::int32_t middle = low + (high - low) / 2;
+            if (chanceWith(middle + 1) <= chanceWith(middle))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        fewest = fewestRising(static_cast<std::int32_t>(rest), low);
+        break;
+    }
+    }
+    return text + dot + "90 %" +
+           (fewest ? " with " + std::to_string(*fewest) + (*fewest == 1 ? " copy" : " copies")
+                   : ": not within the deck");
 }
 
 std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft, std::int32_t need) {
@@ -339,17 +620,28 @@ std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft, st
 }
 
 std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft, std::int32_t need) {
+    return oddsOverTheNextTurns(GroupPlan{copies, 0, Condition::AtLeast, need, 0}, cardsLeft);
+}
+
+std::string oddsOverTheNextTurns(const GroupPlan& group, std::int32_t cardsLeft) {
+    const bool met = planMet(group);
     if (cardsLeft < 1)
-        return {};
-    const std::vector<GroupNeed> card{{copies, need}};
+        return met ? "Met" : "";
+    // Turn by turn, whatever the deadline.
+    std::vector<GroupPlan> plan{group};
+    plan[0].deadline = 0;
     const std::string dot = " \xB7 ";
-    std::string text = "Next turn " + tenthsText(chanceToMeetWithinTurns(card, cardsLeft, 1)) + "%";
+    std::string text = met ? "Met" + dot : "";
+    text += "Next turn " + tenthsText(chanceOfPlans(plan, cardsLeft, 1)) + "%";
     for (int turns : {2, 3, 5})
         text += dot + std::to_string(turns) + " turns " +
-                tenthsText(chanceToMeetWithinTurns(card, cardsLeft, turns)) + "%";
-    const std::int64_t expected = expectedTurnsTenths(copies, cardsLeft, need);
-    if (expected >= 0)
-        text += dot + "expected in " + tenthsText(expected) + " turns";
+                tenthsText(chanceOfPlans(plan, cardsLeft, turns)) + "%";
+    if (group.condition == Condition::AtLeast && !met) {
+        const std::int64_t expected =
+            expectedTurnsTenths(group.left, cardsLeft, group.count - std::max(group.drawn, 0));
+        if (expected >= 0)
+            text += dot + "expected in " + tenthsText(expected) + " turns";
+    }
     return text;
 }
 

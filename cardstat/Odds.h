@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deck/CardGroups.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +37,42 @@ struct GroupNeed {
 std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::int32_t cardsLeft,
                                      int turns);
 
+// A group of the player's plan as the game stands: its cards left, its cards this game has drawn
+// (the start-of-game cards among them), its condition over the two together, and the turn from
+// now by which the condition is to hold (0: by the turns asked).
+struct GroupPlan {
+    std::int32_t left = 0;
+    std::int32_t drawn = 0;
+    Condition condition = Condition::AtLeast;
+    std::int32_t count = 1;
+    int deadline = 0;
+};
+
+// Whether the cards drawn already meet the condition for good: at least as many as it asks.
+bool planMet(const GroupPlan& group);
+
+// Every group's condition at once, or one of them at least.
+enum class PlanJoin { All, Any };
+
+// The chance, in tenths of a percent rounded half to even, that by `turns` turns (one card a
+// turn, without replacement; the whole deck once the turns pass the cards left) every group, or
+// any one of them, meets its condition, each by its own deadline where it has one. The groups
+// are disjoint. A condition the drawn cards meet for good holds whatever the draws; with no group
+// at all, All is 1000 and Any 0. Groups holding more cards than the deck (totals that wrapped
+// around) are taken to fill every draw, and meet what the draws allow. Exact for every count up
+// to 2^31 - 1: the draws up to each deadline nest, so the chance is a sum over what the earlier
+// draws held of each group, within its condition; the work grows with the groups, their
+// conditions and the turns, never with the cards left.
+std::int64_t chanceOfPlans(const std::vector<GroupPlan>& groups, std::int32_t cardsLeft, int turns,
+                           PlanJoin join = PlanJoin::All);
+
+// How many copies a plan needs, for the deck builder and the player alike: "With 4 copies by
+// turn 3: 27.9 % \xB7 +1 copy: 34.1 % (+6.2) \xB7 -1 copy: 20.0 % (-7.9) \xB7 90 % with 7
+// copies", each other copy in the place of a card outside the group, so that the deck keeps its
+// size; by the group's deadline where it has one, else by turn 3; "90 %: not within the deck"
+// where no count of copies reaches it. Empty when the deck is empty.
+std::string copiesNeededText(const GroupPlan& group, std::int32_t cardsLeft);
+
 // The expected turn of the need-th copy, need * (N + 1) / (c + 1), in tenths rounded half to
 // even; -1 with fewer copies than the need, a need below 1 or no card left.
 std::int64_t expectedTurnsTenths(std::int32_t copies, std::int32_t cardsLeft,
@@ -48,5 +86,9 @@ std::string tenthsText(std::int64_t tenths);
 // the expected turn of the need-th copy; empty when the deck is empty.
 std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft,
                                  std::int32_t need = 1);
+// The same for a group's plan, its drawn cards counted, turn by turn whatever its deadline: "Met"
+// first where they meet it for good, and the expected turn where its condition is "at least"
+// and not yet met.
+std::string oddsOverTheNextTurns(const GroupPlan& group, std::int32_t cardsLeft);
 
 } // namespace zorvel

@@ -5,6 +5,34 @@
 #include <algorithm>
 
 namespace zorvel {
+namespace {
+
+constexpr std::pair<Condition, const char*> ConditionNames[] = {{Condition::AtLeast, "at least"},
+                                                                {Condition::Exactly, "exactly"},
+                                                                {Condition::AtMost, "at most"}};
+
+} // namespace
+
+std::string conditionWords(Condition condition) {
+    for (const auto& [each, words] : ConditionNames)
+        if (each == condition)
+            return words;
+    return "at least";
+}
+
+std::optional<Condition> conditionOfWords(std::string_view words) {
+    for (const auto& [each, name] : ConditionNames)
+        if (words == name)
+            return each;
+    return std::nullopt;
+}
+
+std::string planText(Condition condition, std::int32_t need, int deadline) {
+    std::string text = conditionWords(condition) + " " + std::to_string(need);
+    if (deadline > 0)
+        text += " by turn " + std::to_string(deadline);
+    return text;
+}
 
 CardGroups::CardGroups() {
     for (int number = 1; number <= Count; ++number)
@@ -33,7 +61,22 @@ void CardGroups::rename(int number, std::string name) {
 }
 
 void CardGroups::setNeed(int number, std::int32_t need) {
-    groups_[index(number)].need = std::clamp<std::int32_t>(need, 1, MaxNeed);
+    groups_[index(number)].need = std::clamp<std::int32_t>(need, 0, MaxNeed);
+}
+
+void CardGroups::setCondition(int number, Condition condition) {
+    // A value outside the three, as a cast could give, is the first.
+    const bool known = condition == Condition::Exactly || condition == Condition::AtMost;
+    groups_[index(number)].condition = known ? condition : Condition::AtLeast;
+}
+
+void CardGroups::setDeadline(int number, int deadline) {
+    groups_[index(number)].deadline = std::clamp(deadline, 0, MaxDeadline);
+}
+
+std::string CardGroups::planText(int number) const {
+    const Group& group = groups_[index(number)];
+    return zorvel::planText(group.condition, group.need, group.deadline);
 }
 
 int CardGroups::groupOf(const std::string& card) const {
@@ -88,6 +131,16 @@ std::int32_t CardGroups::leftIn(const RowList& deck, int number) const {
             if (const int row = deck.findName(card); row >= 0)
                 left = wrappingAdd(left, std::max(0, deck.entry(row).Count));
     return left;
+}
+
+std::int32_t CardGroups::drawnIn(const RowList& drawn, int number) const {
+    number = numberWithin(number);
+    std::int32_t count = 0;
+    // The drawn list may hold a name on many rows: its rows are read, not its names looked up.
+    for (int row = 0; row < drawn.count(); ++row)
+        if (const TDeck& card = drawn.entry(row); groupOf(card.CardName) == number)
+            count = wrappingAdd(count, std::max(0, card.Count));
+    return count;
 }
 
 void CardGroups::keepOnlyCardsOf(const RowList& fullDeck) {

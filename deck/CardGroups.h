@@ -5,24 +5,42 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorvel {
 
-// The player's plan for a deck: up to four groups of its cards, each with a name and how many of
-// it the player needs ("at least 2 of these"). A card is in one group at most. Names are in
-// Windows-1252, as every text of the deck.
+// How a group's cards drawn in a game are judged: at least, exactly or at most a count of them.
+enum class Condition { AtLeast, Exactly, AtMost };
+
+// "at least", "exactly", "at most": as the player reads and hears them, and as stored.
+std::string conditionWords(Condition condition);
+// The condition these words say, if any.
+std::optional<Condition> conditionOfWords(std::string_view words);
+// "at least 2", "at most 1 by turn 3": a group's plan as the player reads and hears it.
+std::string planText(Condition condition, std::int32_t need, int deadline);
+
+// The player's plan for a deck: up to four groups of its cards, each with a name, how many of it
+// the player needs ("at least 2 of these", "at most 1"), and the turn by which, if any. A card is
+// in one group at most. Names are in Windows-1252, as every text of the deck.
 class CardGroups {
 public:
     static constexpr int Count = 4;
     static constexpr std::int32_t MaxNeed = 3;
+    // A deadline is turn 1 to this, or none.
+    static constexpr int MaxDeadline = 10;
     // A name longer than this is cut: it labels a row of a narrow window.
     static constexpr std::size_t MaxNameLength = 40;
 
     struct Group {
         std::string name;
+        // The count the condition asks for.
         std::int32_t need = 1;
+        Condition condition = Condition::AtLeast;
+        // The turn from now by which the condition is to hold; 0 for none (every turn).
+        int deadline = 0;
         friend bool operator==(const Group&, const Group&) = default;
     };
 
@@ -38,8 +56,13 @@ public:
     // Kept to one line of at most MaxNameLength characters; a blank name gives the group its
     // default name back.
     void rename(int number, std::string name);
-    // Kept within 1 and MaxNeed.
+    // Kept within 0 and MaxNeed.
     void setNeed(int number, std::int32_t need);
+    void setCondition(int number, Condition condition);
+    // Kept within 0 (none) and MaxDeadline.
+    void setDeadline(int number, int deadline);
+    // The group's plan as planText says it.
+    std::string planText(int number) const;
 
     // 0 for a card in no group.
     int groupOf(const std::string& card) const;
@@ -58,6 +81,8 @@ public:
 
     // The cards left of a group in `deck`.
     std::int32_t leftIn(const RowList& deck, int number) const;
+    // The cards of a group in the drawn list `drawn`: what this game has drawn of it.
+    std::int32_t drawnIn(const RowList& drawn, int number) const;
     // A card no longer in the deck list leaves its group.
     void keepOnlyCardsOf(const RowList& fullDeck);
 

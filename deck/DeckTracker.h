@@ -25,6 +25,8 @@ public:
     CardGroups GroupsAtStart;
     // A group's cards still in the deck.
     std::int32_t groupLeft(int number) const { return Groups.leftIn(DeckList, number); }
+    // A group's cards this game has drawn, the start-of-game cards among them.
+    std::int32_t groupDrawn(int number) const { return Groups.drawnIn(AuditList, number); }
 
     // The game's place in the record: the deck list's name (UTF-8, as the record keeps it),
     // which goes with the deck as loaded, and when the game in play started (seconds since

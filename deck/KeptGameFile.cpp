@@ -7,7 +7,9 @@
 #include "base/WrappingInt.h"
 #include "deck/DeckRows.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +23,12 @@ constexpr std::string_view HeaderWithMarks = "ZORVEL GAME 2";
 // A game with groups of the player's: the groups follow the lists. A game without is written as
 // the first form, so that an earlier program still reads it.
 constexpr std::string_view HeaderWithGroups = "ZORVEL GAME 3";
+// Groups with a condition other than "at least", a deadline or a need of 0: each group says
+// them too. Groups without are written as the third form, which earlier programs read.
+constexpr std::string_view HeaderWithPlans = "ZORVEL GAME 4";
+// A condition as the fourth form writes it.
+constexpr std::pair<Condition, char> ConditionCodes[] = {
+    {Condition::AtLeast, 'L'}, {Condition::Exactly, 'E'}, {Condition::AtMost, 'M'}};
 constexpr std::size_t MaxRows = 1000000;
 constexpr std::size_t MaxNameLength = 255;
 
@@ -63,20 +71,40 @@ void appendSized(std::string& text, std::string_view name) {
     text += '\n';
 }
 
-// "groups <label>", each group "group <number> <need> <length> <name>", then "members <cards>"
-// and each card "<number> <length> <name>".
-void encodeGroups(std::string& text, std::string_view label, const CardGroups& groups) {
+bool hasPlans(const CardGroups& groups) {
+    for (int number = 1; number <= CardGroups::Count; ++number) {
+        const CardGroups::Group& group = groups.group(number);
+        if (group.condition != Condition::AtLeast || group.deadline != 0 || group.need < 1)
+            return true;
+    }
+    return false;
+}
+
+// "groups <label>", each group "group <number> <need> <length> <name>" (in the fourth form
+// "group <number> <need> <condition> <deadline> <length> <name>", the condition L, E or M), then
+// "members <cards>" and each card "<number> <length> <name>".
+void encodeGroups(std::string& text, std::string_view label, const CardGroups& groups,
+                  bool withPlans) {
     text += "groups ";
     text += label;
     text += '\n';
     std::size_t members = 0;
     for (int number = 1; number <= CardGroups::Count; ++number) {
+        const CardGroups::Group& group = groups.group(number);
         text += "group ";
         appendNumber(text, number);
         text += ' ';
-        appendNumber(text, groups.group(number).need);
+        appendNumber(text, group.need);
         text += ' ';
-        appendSized(text, groups.group(number).name);
+        if (withPlans) {
+            for (const auto& [condition, code] : ConditionCodes)
+                if (condition == group.condition)
+                    text += code;
+            text += ' ';
+            appendNumber(text, group.deadline);
+            text += ' ';
+        }
+        appendSized(text, group.name);
         members += groups.cardsOf(number).size();
     }
     text += "members ";
@@ -180,7 +208,7 @@ public:
         return true;
     }
     // As encodeGroups writes them: every group in its order, each card once.
-    bool groups(std::string_view label, CardGroups& into) {
+    bool groups(std::string_view label, CardGroups& into, bool withPlans) {
         const auto head = line();
         if (!head || *head != "groups " + std::string(label))
             return false;
@@ -188,19 +216,36 @@ public:
             const auto text = line();
             if (!text || text->substr(0, 6) != "group ")
                 return false;
-            const std::string_view rest = text->substr(6);
-            const auto first = rest.find(' ');
-            const auto second = rest.find(' ', first == std::string_view::npos ? 0 : first + 1);
-            if (first == std::string_view::npos || second == std::string_view::npos)
-                return false;
-            const auto groupNumber = number(rest.substr(0, first));
-            const auto need = number(rest.substr(first + 1, second - first - 1));
-            const auto name = sized(rest.substr(second + 1));
-            if (groupNumber != expected || !need || *need < 1 || *need > CardGroups::MaxNeed ||
-                !name || name->empty())
+            // The fields before the name, each followed by a space.
+            std::string_view rest = text->substr(6);
+            std::vector<std::string_view> fields;
+            for (int field = 0; field < (withPlans ? 4 : 2); ++field) {
+                const auto space = rest.find(' ');
+                if (space == std::string_view::npos)
+                    return false;
+                fields.push_back(rest.substr(0, space));
+                rest = rest.substr(space + 1);
+            }
+            const auto groupNumber = number(fields[0]);
+            const auto need = number(fields[1]);
+            const auto name = sized(rest);
+            if (groupNumber != expected || !need || *need < (withPlans ? 0 : 1) ||
+                *need > CardGroups::MaxNeed || !name || name->empty())
                 return false;
             into.rename(expected, std::string(*name));
             into.setNeed(expected, *need);
+            if (withPlans) {
+                const auto deadline = number(fields[3]);
+                const auto* code = std::find_if(
+                    std::begin(ConditionCodes), std::end(ConditionCodes), [&](const auto& each) {
+                        return fields[2] == std::string_view(&each.second, 1);
+                    });
+                if (code == std::end(ConditionCodes) || !deadline || *deadline < 0 ||
+                    *deadline > CardGroups::MaxDeadline)
+                    return false;
+                into.setCondition(expected, code->first);
+                into.setDeadline(expected, *deadline);
+            }
         }
         const auto members = labelled("members");
         if (!members || *members < 0 || static_cast<std::size_t>(*members) > MaxRows)
@@ -281,7 +326,8 @@ std::string encodeGame(const GameSnapshot& game) {
     std::string text;
     text.reserve(size);
     const bool withGroups = game.groups.anyChoice() || game.groupsAtStart.anyChoice();
-    text += withGroups ? HeaderWithGroups : Header;
+    const bool withPlans = hasPlans(game.groups) || hasPlans(game.groupsAtStart);
+    text += withPlans ? HeaderWithPlans : withGroups ? HeaderWithGroups : Header;
     text += "\ntotal ";
     appendNumber(text, game.total);
     text += "\nleft ";
@@ -291,8 +337,8 @@ std::string encodeGame(const GameSnapshot& game) {
     encodeList(text, "deck", game.deck);
     encodeList(text, "drawn", game.drawn);
     if (withGroups) {
-        encodeGroups(text, "now", game.groups);
-        encodeGroups(text, "at start", game.groupsAtStart);
+        encodeGroups(text, "now", game.groups, withPlans);
+        encodeGroups(text, "at start", game.groupsAtStart, withPlans);
     }
     text += "end\n";
     return text;
@@ -305,16 +351,19 @@ std::string encodeGame(const DeckTracker& deck) {
 std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
     Reader reader(text);
     const auto header = reader.line();
-    if (!header || (*header != Header && *header != HeaderWithMarks && *header != HeaderWithGroups))
+    if (!header || (*header != Header && *header != HeaderWithMarks &&
+                    *header != HeaderWithGroups && *header != HeaderWithPlans))
         return nullptr;
+    const bool withGroups = *header == HeaderWithGroups || *header == HeaderWithPlans;
+    const bool withPlans = *header == HeaderWithPlans;
     auto deck = std::make_unique<DeckTracker>();
     const auto total = reader.labelled("total");
     const auto left = reader.labelled("left");
     if (!total || !left || !reader.list("full", deck->FullDeck) ||
         !reader.list("deck", deck->DeckList) || !reader.list("drawn", deck->AuditList) ||
         (*header == HeaderWithMarks && !reader.marks(deck->Groups)) ||
-        (*header == HeaderWithGroups &&
-         (!reader.groups("now", deck->Groups) || !reader.groups("at start", deck->GroupsAtStart))))
+        (withGroups && (!reader.groups("now", deck->Groups, withPlans) ||
+                        !reader.groups("at start", deck->GroupsAtStart, withPlans))))
         return nullptr;
     // The second form knew no start of its groups: the game started with them.
     if (*header == HeaderWithMarks)

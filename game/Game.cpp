@@ -48,7 +48,8 @@ std::vector<record::CardGroup> recordGroupsOf(const CardGroups& groups, bool wit
             cards.push_back(utf8From1252(card));
         if (cards.empty() && !withEmpty)
             continue;
-        kept.push_back({number, utf8From1252(group.name), group.need, std::move(cards)});
+        kept.push_back({number, utf8From1252(group.name), group.need, std::move(cards),
+                        group.condition, group.deadline});
     }
     return kept;
 }
@@ -179,7 +180,12 @@ std::optional<std::string> Game::informationLine(int deckRow) {
 std::string Game::oddsText(int deckRow) const {
     if (!options_.oddsTurns || deckRow < 0 || deckRow >= deck_->DeckList.count())
         return {};
-    return oddsOverTheNextTurns(deck_->DeckList.entry(deckRow).Count, deck_->CardsLeft);
+    const std::int32_t copies = deck_->DeckList.entry(deckRow).Count;
+    const std::string odds = oddsOverTheNextTurns(copies, deck_->CardsLeft);
+    return odds.empty()
+               ? odds
+               : odds + "\n" +
+                     copiesNeededText({copies, 0, Condition::AtLeast, 1, 0}, deck_->CardsLeft);
 }
 
 void Game::toggleMark(int deckRow) {
@@ -205,28 +211,48 @@ void Game::setGroupNeed(int number, std::int32_t need) {
     groupsChanged();
 }
 
+void Game::setGroupCondition(int number, Condition condition) {
+    deck_->Groups.setCondition(number, condition);
+    groupsChanged();
+}
+
+void Game::setGroupDeadline(int number, int deadline) {
+    deck_->Groups.setDeadline(number, deadline);
+    groupsChanged();
+}
+
 std::optional<std::string> Game::groupLine() const {
     if (!deck_->Groups.hasCards(currentGroup_))
         return std::nullopt;
     const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
-    const std::int32_t left = deck_->groupLeft(currentGroup_);
-    const std::int64_t chance = chanceToMeetWithinTurns({{left, group.need}}, deck_->CardsLeft, 1);
+    GroupPlan plan = groupPlan(*deck_, currentGroup_);
+    plan.deadline = 0; // next turn, whatever the deadline
+    const std::int64_t chance = chanceOfPlans({plan}, deck_->CardsLeft, 1);
     // A long name is cut, so that the figures stay in the narrow line.
     constexpr std::size_t ShownName = 16;
     const std::string name =
         group.name.size() <= ShownName ? group.name : group.name.substr(0, ShownName - 1) + "\x85";
-    std::string line = name + ": " + std::to_string(left) + " left";
-    if (group.need > 1)
+    const bool needOnly = group.condition == Condition::AtLeast && group.deadline == 0;
+    std::string line = name + ": " + std::to_string(plan.left) + " left";
+    // "at least 1" goes without saying.
+    if (needOnly && group.need != 1)
         line += ", needs " + std::to_string(group.need);
-    return line + ". Next turn: " + tenthsText(chance) + "%";
+    if (planMet(plan))
+        line += ", met";
+    else if (plan.drawn > 0)
+        line += ", " + std::to_string(plan.drawn) + " drawn";
+    line += ". Next turn: " + tenthsText(chance) + "%";
+    // Another plan follows the figure, which the narrow line keeps in sight.
+    return needOnly ? line : line + " (" + deck_->Groups.planText(currentGroup_) + ")";
 }
 
 std::string Game::groupOddsText() const {
     if (!options_.oddsTurns || !deck_->Groups.hasCards(currentGroup_))
         return {};
-    const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
-    return group.name + ": " +
-           oddsOverTheNextTurns(deck_->groupLeft(currentGroup_), deck_->CardsLeft, group.need);
+    const GroupPlan plan = groupPlan(*deck_, currentGroup_);
+    const std::string copies = copiesNeededText(plan, deck_->CardsLeft);
+    return deck_->Groups.group(currentGroup_).name + ": " +
+           oddsOverTheNextTurns(plan, deck_->CardsLeft) + (copies.empty() ? "" : "\n" + copies);
 }
 
 bool Game::groupsBelongToRecord() const {
@@ -248,6 +274,8 @@ void Game::takeGroupsFromRecord() {
     for (const record::CardGroup& group : kept) {
         groups.rename(group.number, utf8To1252(group.name).value_or(group.name));
         groups.setNeed(group.number, group.need);
+        groups.setCondition(group.number, group.condition);
+        groups.setDeadline(group.number, group.deadline);
         for (const std::string& card : group.cards)
             groups.put(utf8To1252(card).value_or(card), group.number);
     }

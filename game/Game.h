@@ -99,6 +99,9 @@ public:
     int groupOfRow(int deckRow) const;
     void renameGroup(int number, const std::string& name);
     void setGroupNeed(int number, std::int32_t need);
+    void setGroupCondition(int number, Condition condition);
+    // 0 for none, else the turn from now by which the group's condition is to hold.
+    void setGroupDeadline(int number, int deadline);
     // The current group's odds over the next turns, as oddsText gives one card's; empty without
     // cards in it or while the odds are off.
     std::string groupOddsText() const;

@@ -46,6 +46,10 @@ void drawMarker(QPainter& painter, ChanceChart::Marker marker, QPointF centre, d
         painter.drawLine(centre + QPointF(-r, -r), centre + QPointF(r, r));
         painter.drawLine(centre + QPointF(-r, r), centre + QPointF(r, -r));
         break;
+    case ChanceChart::Marker::Plus:
+        painter.drawLine(centre + QPointF(-r, 0), centre + QPointF(r, 0));
+        painter.drawLine(centre + QPointF(0, -r), centre + QPointF(0, r));
+        break;
     }
 }
 

@@ -18,7 +18,7 @@ namespace zorvel::platform {
 class ChanceChart : public QWidget {
     Q_OBJECT
 public:
-    enum class Marker { Circle, Square, Triangle, Diamond, Cross };
+    enum class Marker { Circle, Square, Triangle, Diamond, Cross, Plus };
     struct Series {
         QString name;
         QColor colour;

@@ -126,6 +126,35 @@ const char* const Migrations[] = {
     "  at INTEGER NOT NULL,"
     "  computer TEXT NOT NULL DEFAULT '',"
     "  PRIMARY KEY (game, kind)) WITHOUT ROWID;",
+    // 5: a group's condition ("at least", "exactly" or "at most" its need, which may now be 0)
+    // and the turn by which it is to hold (0 for none). The groups are copied into tables of the
+    // new shape, whose cards' tables follow them by name.
+    "CREATE TABLE deck_groups_5 ("
+    "  deck INTEGER NOT NULL REFERENCES decks(id),"
+    "  number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 4),"
+    "  name TEXT NOT NULL,"
+    "  need INTEGER NOT NULL CHECK (need >= 0),"
+    "  condition TEXT NOT NULL DEFAULT 'at least'"
+    "    CHECK (condition IN ('at least', 'exactly', 'at most')),"
+    "  deadline INTEGER NOT NULL DEFAULT 0 CHECK (deadline BETWEEN 0 AND 10),"
+    "  PRIMARY KEY (deck, number)) WITHOUT ROWID;"
+    "INSERT INTO deck_groups_5 (deck, number, name, need)"
+    "  SELECT deck, number, name, need FROM deck_groups;"
+    "DROP TABLE deck_groups;"
+    "ALTER TABLE deck_groups_5 RENAME TO deck_groups;"
+    "CREATE TABLE game_groups_5 ("
+    "  game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
+    "  number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 4),"
+    "  name TEXT NOT NULL,"
+    "  need INTEGER NOT NULL CHECK (need >= 0),"
+    "  condition TEXT NOT NULL DEFAULT 'at least'"
+    "    CHECK (condition IN ('at least', 'exactly', 'at most')),"
+    "  deadline INTEGER NOT NULL DEFAULT 0 CHECK (deadline BETWEEN 0 AND 10),"
+    "  PRIMARY KEY (game, number)) WITHOUT ROWID;"
+    "INSERT INTO game_groups_5 (game, number, name, need)"
+    "  SELECT game, number, name, need FROM game_groups;"
+    "DROP TABLE game_groups;"
+    "ALTER TABLE game_groups_5 RENAME TO game_groups;",
 };
 static_assert(std::size(Migrations) == GameRecord::SchemaVersion);
 static_assert(MaxCardGroups == 4, "the tables of groups hold numbers 1 to 4");
@@ -211,7 +240,7 @@ class GroupWriter {
 public:
     GroupWriter(Database& db, const GroupTables& tables)
         : addGroup_(db, std::string("INSERT INTO ") + tables.groups + " (" + tables.owner +
-                            ", number, name, need) VALUES (?, ?, ?, ?)"),
+                            ", number, name, need, condition, deadline) VALUES (?, ?, ?, ?, ?, ?)"),
           addCard_(db, "INSERT INTO cards (name) VALUES (?) ON CONFLICT DO NOTHING"),
           addMember_(db, std::string("INSERT INTO ") + tables.cards + " (" + tables.owner +
                              ", number, position, card)"
@@ -223,6 +252,8 @@ public:
             addGroup_.bind(2, std::int64_t{group.number});
             addGroup_.bind(3, group.name);
             addGroup_.bind(4, std::int64_t{group.need});
+            addGroup_.bind(5, conditionWords(group.condition));
+            addGroup_.bind(6, std::int64_t{group.deadline});
             addGroup_.run();
             for (std::size_t position = 0; position < group.cards.size(); ++position) {
                 addCard_.bind(1, group.cards[position]);
@@ -248,16 +279,19 @@ std::map<std::int64_t, std::vector<CardGroup>>
 readGroups(Database& db, const GroupTables& tables, const std::string& owners,
            const std::function<void(Statement&)>& bind) {
     const std::string owner = tables.owner;
-    Statement groupsQuery(db, "SELECT " + owner + ", number, name, need FROM " + tables.groups +
-                                  " WHERE " + owner + " IN (" + owners + ") ORDER BY " + owner +
-                                  ", number");
+    Statement groupsQuery(
+        db, "SELECT " + owner + ", number, name, need, condition, deadline FROM " + tables.groups +
+                " WHERE " + owner + " IN (" + owners + ") ORDER BY " + owner + ", number");
     bind(groupsQuery);
     std::map<std::int64_t, std::vector<CardGroup>> groups;
     while (groupsQuery.step())
-        groups[groupsQuery.number(0)].push_back({static_cast<int>(groupsQuery.number(1)),
-                                                 groupsQuery.text(2),
-                                                 static_cast<std::int32_t>(groupsQuery.number(3)),
-                                                 {}});
+        groups[groupsQuery.number(0)].push_back(
+            {static_cast<int>(groupsQuery.number(1)),
+             groupsQuery.text(2),
+             static_cast<std::int32_t>(groupsQuery.number(3)),
+             {},
+             conditionOfWords(groupsQuery.text(4)).value_or(Condition::AtLeast),
+             static_cast<int>(groupsQuery.number(5))});
     Statement cardsQuery(db, "SELECT m." + owner + ", m.number, c.name FROM " + tables.cards +
                                  " m JOIN cards c ON c.id = m.card WHERE m." + owner + " IN (" +
                                  owners + ") ORDER BY m." + owner + ", m.number, m.position");
@@ -297,8 +331,8 @@ void keepChange(Database& db, const std::string& game, const char* kind, const s
 
 // A group as every deck begins with it tells nothing of the deck.
 bool asEveryDeckBegins(const CardGroup& group) {
-    return group.cards.empty() && group.need == 1 &&
-           group.name == "Group " + std::to_string(group.number);
+    return group.cards.empty() && group.need == 1 && group.condition == Condition::AtLeast &&
+           group.deadline == 0 && group.name == "Group " + std::to_string(group.number);
 }
 
 // Adds games with everything they keep, its statements made once for every game of one
@@ -949,34 +983,65 @@ std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
 
 std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
                                       const std::vector<GameSummary>& games) {
-    std::map<int, GroupEffect> effects;
-    // When the game that named each group ended: the latest game's name stands.
-    std::map<int, std::int64_t> namedAt;
+    // A group's plan: its number, its cards, its condition and its deadline. A plan changed
+    // between games is a group of its own; a need changed is said as its range.
+    using Plan = std::tuple<int, std::set<std::string>, int, int>;
+    const auto planOf = [](const CardGroup& group) {
+        return Plan{group.number, std::set<std::string>(group.cards.begin(), group.cards.end()),
+                    int(group.condition), group.deadline};
+    };
+    std::map<Plan, GroupEffect> effects;
+    // When the game that named each plan ended, and the first game that had it.
+    std::map<Plan, std::int64_t> namedAt;
+    std::map<Plan, std::int64_t> firstAt;
     for (const GameSummary& game : games)
         for (const CardGroup& group : game.groups) {
+            const Plan plan = planOf(group);
+            const std::set<std::string>& members = std::get<1>(plan);
             // A copy drawn is one entry of the drawn list; a card put back left it.
-            const std::set<std::string> members(group.cards.begin(), group.cards.end());
             const auto drawn =
                 std::count_if(game.drawn.begin(), game.drawn.end(),
                               [&members](const std::string& card) { return members.count(card); });
-            const auto [at, first] = effects.try_emplace(group.number);
+            const auto [at, first] = effects.try_emplace(plan);
             GroupEffect& effect = at->second;
-            if (first || game.ended > namedAt[group.number]) {
+            if (first || game.ended > namedAt[plan]) {
                 effect.card = group.name;
                 effect.number = group.number;
-                namedAt[group.number] = game.ended;
+                effect.condition = group.condition;
+                effect.deadline = group.deadline;
+                effect.cards = group.cards;
+                namedAt[plan] = game.ended;
             }
+            firstAt[plan] = first ? game.ended : std::min(firstAt[plan], game.ended);
             effect.leastNeed = first ? group.need : std::min(effect.leastNeed, group.need);
             effect.mostNeed = first ? group.need : std::max(effect.mostNeed, group.need);
-            Tally& tally = drawn >= group.need ? effect.drawn : effect.notDrawn;
+            const bool met = group.condition == Condition::AtMost    ? drawn <= group.need
+                             : group.condition == Condition::Exactly ? drawn == group.need
+                                                                     : drawn >= group.need;
+            Tally& tally = met ? effect.drawn : effect.notDrawn;
             ++tally.games;
             tally.won += game.won ? 1 : 0;
         }
-    for (const CardGroup& group : kept)
-        if (const auto found = effects.find(group.number); found != effects.end())
-            found->second.card = group.name;
+    // The deck's own name for a group stands for the plan it has now, or where no game had that
+    // plan yet, for the latest plan of its number.
+    for (const CardGroup& group : kept) {
+        auto named = effects.find(planOf(group));
+        if (named == effects.end())
+            for (auto each = effects.begin(); each != effects.end(); ++each)
+                if (std::get<0>(each->first) == group.number &&
+                    (named == effects.end() || namedAt[each->first] > namedAt[named->first]))
+                    named = each;
+        if (named != effects.end())
+            named->second.card = group.name;
+    }
+    std::vector<std::pair<std::pair<int, std::int64_t>, GroupEffect>> ordered;
+    for (auto& [plan, effect] : effects)
+        ordered.push_back({{std::get<0>(plan), firstAt[plan]}, std::move(effect)});
+    // By number, each number's plans in the order the games first had them.
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<GroupEffect> byNumber;
-    for (auto& [number, effect] : effects)
+    for (auto& [order, effect] : ordered)
         byNumber.push_back(std::move(effect));
     return byNumber;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Errors.h"
+#include "deck/CardGroups.h"
 #include "record/RecordStatistics.h"
 
 #include <atomic>
@@ -21,7 +22,7 @@ class Database;
 constexpr int MaxCardGroups = 4;
 
 // One of a deck's groups of cards, as the record keeps it: the player's plan for the deck, "at
-// least `need` of these". Text is UTF-8.
+// least `need` of these" ("exactly", "at most"), by a turn or not. Text is UTF-8.
 struct CardGroup {
     // 1 to 4: which of the deck's groups it is, whatever its name.
     int number = 1;
@@ -29,6 +30,9 @@ struct CardGroup {
     std::int32_t need = 1;
     // The cards' names, each in one group of the deck at most.
     std::vector<std::string> cards;
+    Condition condition = Condition::AtLeast;
+    // 0 for none, else 1 to CardGroups::MaxDeadline.
+    int deadline = 0;
 
     bool operator==(const CardGroup&) const = default;
 };
@@ -106,7 +110,7 @@ struct GameSummary {
 class GameRecord {
 public:
     // The database's schema version (PRAGMA user_version) that this program writes.
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
     // How long a change waits for another connection that holds the database.
     static constexpr int BusyWaitMilliseconds = 2000;
 
@@ -173,7 +177,8 @@ public:
     // know. Keeping a deck's groups replaces the ones it had (none: it has no more). A group as
     // every deck begins with it ("Group 2", a need of 1, no cards) is not kept, so it is not
     // given back either: whoever shows the groups fills in the numbers missing. A number outside
-    // 1 to MaxCardGroups, a need below 1 or a number given twice is refused whole.
+    // 1 to MaxCardGroups, a need below 0, a deadline outside 0 to 10 or a number given twice is
+    // refused whole.
     std::vector<CardGroup> deckGroups(const std::string& deckName);
     void keepDeckGroups(const std::string& deckName, const std::vector<CardGroup>& groups);
 

@@ -6,11 +6,12 @@
 namespace zorvel::record {
 namespace {
 
-// The first form had no identities and nothing withdrawn, the second no groups; a start still
-// reads both.
+// The first form had no identities and nothing withdrawn, the second no groups, the third no
+// groups' conditions and deadlines; a start still reads them all.
 constexpr std::string_view FirstHeader = "ZORVEL RECORD 1\n";
 constexpr std::string_view SecondHeader = "ZORVEL RECORD 2\n";
-constexpr std::string_view Header = "ZORVEL RECORD 3\n";
+constexpr std::string_view ThirdHeader = "ZORVEL RECORD 3\n";
+constexpr std::string_view Header = "ZORVEL RECORD 4\n";
 // More entries than any real game holds: a damaged count is refused before anything is made.
 constexpr std::int64_t MaxEntries = 1000000;
 
@@ -41,6 +42,8 @@ public:
     // The form's number, or 0 for none this program reads.
     int header() {
         if (take(Header))
+            return 4;
+        if (take(ThirdHeader))
             return 3;
         if (take(SecondHeader))
             return 2;
@@ -135,13 +138,20 @@ std::optional<PlayedGame> readGame(Reader& reader, int form) {
         const auto number = reader.number("number");
         auto name = reader.bytes("name");
         const auto need = reader.number("need");
+        // The fourth form says each group's condition and deadline.
+        const auto condition =
+            form < 4 ? std::optional<std::string>("at least") : reader.bytes("condition");
+        const auto deadline = form < 4 ? std::optional<std::int64_t>(0) : reader.number("deadline");
         const auto cards = reader.count("cards");
         // What the record would refuse is damage here: a result that could never be recorded.
         if (!number || *number < 1 || *number > MaxCardGroups || !numbers.insert(*number).second ||
-            !name || !need || *need < 1 || *need > MaxEntries || !cards)
+            !name || !need || *need < (form < 4 ? 1 : 0) || *need > MaxEntries || !condition ||
+            !conditionOfWords(*condition) || !deadline || *deadline < 0 ||
+            *deadline > CardGroups::MaxDeadline || !cards)
             return std::nullopt;
-        CardGroup group{
-            static_cast<int>(*number), std::move(*name), static_cast<std::int32_t>(*need), {}};
+        CardGroup group{static_cast<int>(*number),        std::move(*name),
+                        static_cast<std::int32_t>(*need), {},
+                        *conditionOfWords(*condition),    static_cast<int>(*deadline)};
         for (std::int64_t member = 0; member < *cards; ++member) {
             auto card = reader.bytes("card");
             if (!card)
@@ -183,6 +193,8 @@ std::string encodeKeptGameRecord(const KeptGameRecord& game) {
             writer.number("number", group.number);
             writer.bytes("name", group.name);
             writer.number("need", group.need);
+            writer.bytes("condition", conditionWords(group.condition));
+            writer.number("deadline", group.deadline);
             writer.number("cards", static_cast<std::int64_t>(group.cards.size()));
             for (const std::string& card : group.cards)
                 writer.bytes("card", card);

@@ -129,6 +129,7 @@ private:
 // The copy's games that the record lacks, with what the record keeps of each, its cards by
 // name; and every change the copy kept. Read whole before the record is written, so that what
 // fails here is the copy's, and what fails after is the record's.
+// $plan: a group's condition and deadline, which a copy of the fourth schema lacks.
 constexpr const char* ReadTheCopy =
     "CREATE TEMP TABLE incoming AS"
     "  SELECT g.id AS row, g.game, d.name AS deck, v.digest, v.list, g.started, g.ended,"
@@ -143,7 +144,7 @@ constexpr const char* ReadTheCopy =
     "  SELECT i.row, c.name AS card, x.copies FROM temp.incoming i"
     "  JOIN copy.left_in_deck x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;"
     "CREATE TEMP TABLE incoming_groups AS"
-    "  SELECT i.row, x.number, x.name, x.need FROM temp.incoming i"
+    "  SELECT i.row, x.number, x.name, x.need, $plan FROM temp.incoming i"
     "  JOIN copy.game_groups x ON x.game = i.row;"
     "CREATE TEMP TABLE incoming_group_cards AS"
     "  SELECT i.row, x.number, x.position, c.name AS card FROM temp.incoming i"
@@ -318,9 +319,15 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
         const std::int64_t schema = db.number("PRAGMA copy.user_version");
         if (schema > GameRecord::SchemaVersion)
             throw Unreadable{"it was made by a newer Zorvel"};
-        if (schema < GameRecord::SchemaVersion)
+        // A copy of the schema before groups had conditions holds every group as "at least".
+        if (schema < GameRecord::SchemaVersion - 1)
             throw Unreadable{"it is no copy of a record of games"};
-        db.exec(ReadTheCopy);
+        std::string reading = ReadTheCopy;
+        reading.replace(reading.find("$plan"), 5,
+                        schema < GameRecord::SchemaVersion
+                            ? "'at least' AS condition, 0 AS deadline"
+                            : "x.condition, x.deadline");
+        db.exec(reading);
         Statement named(db, "SELECT name FROM copy.computers WHERE id = ?1");
         named.bind(1, computer);
         if (named.step())
@@ -374,8 +381,9 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
             " FROM temp.incoming_left x JOIN temp.incoming i ON i.row = x.row"
             " JOIN games g ON g.game = i.game JOIN cards c ON c.name = x.card"
             " WHERE true ON CONFLICT DO NOTHING;"
-            "INSERT INTO game_groups (game, number, name, need)"
-            " SELECT g.id, x.number, x.name, x.need FROM temp.incoming_groups x"
+            "INSERT INTO game_groups (game, number, name, need, condition, deadline)"
+            " SELECT g.id, x.number, x.name, x.need, x.condition, x.deadline"
+            " FROM temp.incoming_groups x"
             " JOIN temp.incoming i ON i.row = x.row JOIN games g ON g.game = i.game"
             " WHERE true ON CONFLICT DO NOTHING;"
             "INSERT INTO game_group_cards (game, number, position, card)"

@@ -138,20 +138,28 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
                 game->left.emplace_back(left.text(1), static_cast<std::int32_t>(left.number(3)));
         }
         if (schema >= 3) {
-            Statement groups(db, "SELECT game, number, name, need FROM game_groups"
-                                 " ORDER BY game, number");
+            // Before the fifth schema every group was "at least" its need, by no turn.
+            Statement groups(db, schema >= 5 ? "SELECT game, number, name, need, condition,"
+                                               " deadline FROM game_groups ORDER BY game, number"
+                                             : "SELECT game, number, name, need, 'at least', 0"
+                                               " FROM game_groups ORDER BY game, number");
             while (groups.step()) {
                 const std::int64_t number = groups.number(1);
                 const std::int64_t need = groups.number(3);
-                if (number < 1 || number > MaxCardGroups || need < 1 ||
-                    need > std::numeric_limits<std::int32_t>::max())
-                    throw RecordError(path + ", table game_groups: a group's number or need is not "
-                                             "one Zorvel gives");
+                const auto condition = conditionOfWords(groups.text(4));
+                const std::int64_t deadline = groups.number(5);
+                if (number < 1 || number > MaxCardGroups || need < (schema >= 5 ? 0 : 1) ||
+                    need > std::numeric_limits<std::int32_t>::max() || !condition || deadline < 0 ||
+                    deadline > CardGroups::MaxDeadline)
+                    throw RecordError(path + ", table game_groups: a group's number, need, "
+                                             "condition or deadline is not one Zorvel gives");
                 if (PlayedGame* game = gameAt(groups.number(0)))
                     game->groups.push_back({static_cast<int>(number),
                                             groups.text(2),
                                             static_cast<std::int32_t>(need),
-                                            {}});
+                                            {},
+                                            *condition,
+                                            static_cast<int>(deadline)});
             }
             Statement members(db, "SELECT m.game, c.name, c.id IS NULL, m.number"
                                   " FROM game_group_cards m LEFT JOIN cards c ON c.id = m.card"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "deck/CardGroups.h"
+
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -60,10 +62,18 @@ struct CardEffect {
 };
 
 // What one of a deck's groups of cards does for it, read as a card's effect is: `drawn` holds
-// the games in which its need was met (that many copies of its cards drawn), `notDrawn` those in
+// the games in which its need was met (that many copies of its cards drawn, or at most or exactly
+// that many, as its condition says), `notDrawn` those in
 // which it was not, over the games that had the group at their start; `card` is its name.
 struct GroupEffect : CardEffect {
     int number = 1;
+    // A group of one number with other cards, another condition or another deadline is a plan of
+    // its own: its own effect, its own name. The record knows no turns: a deadline's need is judged
+    // over the whole game.
+    Condition condition = Condition::AtLeast;
+    int deadline = 0;
+    // Its cards, as its latest game had them.
+    std::vector<std::string> cards;
     // The fewest and the most its games needed: a need changed between games is said as such.
     std::int32_t leastNeed = 1;
     std::int32_t mostNeed = 1;

@@ -80,5 +80,37 @@ TEST(DeckGlanceTest, CountsByTypeAndCost) {
     EXPECT_EQ(plain.groups.at(0).cards, 5);
 }
 
+// The start-of-game cards count toward their group's need as any drawn card does; a need met
+// shows 100 %, and "All groups" waits for the others while "Any group" is met.
+TEST(DeckGlanceTest, DrawnCardsCountTowardTheirGroupsNeed) {
+    DeckTracker deck;
+    loadDeckList(deck, "2 Ash Relay\n3 Ember Drake\n5 Quartz Sentinel\n",
+                 StartCardTest([](const std::string& name) { return name == "Ash Relay"; }));
+    ASSERT_EQ(deck.CardsLeft, 8);
+    deck.Groups.put("Ash Relay", 1);
+    deck.Groups.put("Ember Drake", 1);
+    deck.Groups.setNeed(1, 3);
+    deck.Groups.put("Quartz Sentinel", 2);
+    deck.Groups.setNeed(2, 2);
+    DeckGlance glance;
+    glanceAtGroups(deck, glance);
+    ASSERT_EQ(glance.groups.size(), 2u);
+    EXPECT_EQ(glance.groups[0].drawn, 2) << "both start cards";
+    EXPECT_EQ(glance.groups[0].cards, 3);
+    EXPECT_FALSE(glance.groups[0].met);
+    EXPECT_EQ(glance.groups[0].chanceWithin(1), 375) << "one more of the three Ember Drakes in 8";
+    deck.DeckList.setSelected(deck.DeckList.findName("Ember Drake"));
+    deck.drawSelected();
+    glance = {};
+    glanceAtGroups(deck, glance);
+    EXPECT_TRUE(glance.groups[0].met);
+    for (int turns : {0, 1, 5, 10})
+        EXPECT_EQ(glance.groups[0].chanceWithin(turns), 1000);
+    EXPECT_EQ(glance.allGroups->chanceWithin(2), glance.groups[1].chanceWithin(2));
+    EXPECT_FALSE(glance.allGroups->met);
+    EXPECT_TRUE(glance.anyGroup->met);
+    EXPECT_EQ(glance.anyGroup->chanceWithin(1), 1000);
+}
+
 } // namespace
 } // namespace zorvel

@@ -348,8 +348,12 @@ TEST_F(GameRecordTest, ADecksGroupsComeBackAsKept) {
         EXPECT_TRUE(record.deckGroups("Ember Vanguard").empty()) << "a deck the record lacks";
         record.keepDeckGroups("Ember Vanguard", groups);
         record.keepDeckGroups("Quartz Syndicate", {{1, "Walls", 3, {"Quartz Sentinel"}}});
+        record.keepDeckGroups("Null Syndicate", {{2, "Expensive", 0, {}, Condition::AtMost, 3}});
     }
     GameRecord record(databasePath());
+    EXPECT_EQ(record.deckGroups("Null Syndicate"),
+              (std::vector<CardGroup>{{2, "Expensive", 0, {}, Condition::AtMost, 3}}))
+        << "a condition and a deadline come back with the group";
     EXPECT_EQ(record.deckGroups("Ember Vanguard"),
               (std::vector<CardGroup>{groups[0], groups[2], groups[3]}));
     EXPECT_TRUE(record.decks().empty()) << "a deck without games is no deck played";
@@ -359,7 +363,8 @@ TEST_F(GameRecordTest, ADecksGroupsComeBackAsKept) {
     // Refused whole: what was kept stays.
     for (const std::vector<CardGroup>& refused :
          {std::vector<CardGroup>{groups[0], {5, "Fifth", 1, {}}},
-          std::vector<CardGroup>{groups[0], {2, "No need", 0, {"Null Field"}}},
+          std::vector<CardGroup>{groups[0], {2, "Below no need", -1, {"Null Field"}}},
+          std::vector<CardGroup>{groups[0], {2, "Late", 1, {}, Condition::AtMost, 11}},
           std::vector<CardGroup>{groups[0], {1, "Twice", 1, {"Null Field"}}}}) {
         EXPECT_THROW(record.keepDeckGroups("Ember Vanguard", refused), RecordError);
         EXPECT_EQ(record.deckGroups("Ember Vanguard"), (std::vector<CardGroup>{groups[2]}));
@@ -433,8 +438,9 @@ TEST_F(GameRecordTest, VersionsShowWhatChanged) {
 
 // Eight games worked by hand, two groups: "at least 1 of Ember Drake, Null Field" (group 1) and
 // "at least 2 of Orbital Lance, Quartz Sentinel" (group 2, which game 6 had as "at least 1 of
-// Orbital Lance"). A game speaks of a group only when it had the group at its start; a copy
-// drawn counts once for each copy; a need that changed between games is given as its range.
+// Orbital Lance": a plan of its own). A game speaks of a group only when it had the group at its
+// start; a copy drawn counts once for each copy; a group whose cards changed between games is a
+// row of its own.
 struct GroupRow {
     int number;
     std::string name;
@@ -516,15 +522,17 @@ TEST_P(GroupsTest, CountTheGamesThatHadTheGroupByWhetherItsNeedWasMet) {
 INSTANTIATE_TEST_SUITE_P(
     Records, GroupsTest,
     ::testing::Values(
-        // Group 1 is named as the deck keeps it, group 2 as its latest game had it.
-        GroupsCase{
-            "EveryVersion",
-            std::nullopt,
-            {{1, "Early plays", 1, 1, {4, 3}, {2, 1}}, {2, "Late game", 1, 2, {3, 2}, {3, 1}}}},
-        GroupsCase{
-            "TheFirstVersion",
-            0,
-            {{1, "Early plays", 1, 1, {3, 2}, {2, 1}}, {2, "Finishers", 1, 2, {2, 1}, {2, 1}}}},
+        // Group 1 is named as the deck keeps it, each plan of group 2 as its latest game had it.
+        GroupsCase{"EveryVersion",
+                   std::nullopt,
+                   {{1, "Early plays", 1, 1, {4, 3}, {2, 1}},
+                    {2, "Late game", 2, 2, {2, 2}, {3, 1}},
+                    {2, "Finishers", 1, 1, {1, 0}, {0, 0}}}},
+        GroupsCase{"TheFirstVersion",
+                   0,
+                   {{1, "Early plays", 1, 1, {3, 2}, {2, 1}},
+                    {2, "Late game", 2, 2, {1, 1}, {2, 1}},
+                    {2, "Finishers", 1, 1, {1, 0}, {0, 0}}}},
         GroupsCase{
             "TheSecondVersion",
             1,
@@ -944,6 +952,52 @@ TEST_F(GameRecordTest, TheSecondSchemasRecordTakesGroups) {
     record.add(next);
     EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{openers});
     EXPECT_EQ(record.groups("Ember Vanguard").size(), 1u);
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
+}
+
+// A record of the fourth schema, its groups without conditions or deadlines: each comes back
+// as "at least" its need, by no turn, with its cards, and takes conditions from then on.
+TEST_F(GameRecordTest, TheFourthSchemasGroupsAreAtLeastTheirNeed) {
+    const CardGroup walls{2, "Walls", 2, {"Quartz Sentinel", "Ember Drake"}};
+    {
+        GameRecord record(databasePath());
+        PlayedGame played = game("Ember Vanguard", true, {"Ember Drake"}, 1765000000);
+        played.groups = {walls};
+        record.add(played);
+        record.keepDeckGroups("Ember Vanguard", {walls});
+    }
+    {
+        // The tables of groups as the fourth schema made them.
+        record::Database raw(databasePath(), 0);
+        for (const auto& [table, owner] :
+             {std::pair{"deck_groups", "deck INTEGER NOT NULL REFERENCES decks(id)"},
+              std::pair{"game_groups",
+                        "game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE"}}) {
+            const std::string name = table;
+            const std::string key = name == "deck_groups" ? "deck" : "game";
+            raw.exec("CREATE TABLE old (" + std::string(owner) +
+                     ", number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 4), name TEXT NOT"
+                     " NULL, need INTEGER NOT NULL CHECK (need >= 1), PRIMARY KEY (" +
+                     key +
+                     ", number)) WITHOUT ROWID;"
+                     "INSERT INTO old SELECT " +
+                     key + ", number, name, need FROM " + name +
+                     ";"
+                     "DROP TABLE " +
+                     name + "; ALTER TABLE old RENAME TO " + name + ";");
+        }
+        raw.exec("PRAGMA user_version = 4");
+    }
+    GameRecord record(databasePath());
+    EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{walls});
+    const auto games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].groups, std::vector<CardGroup>{walls});
+    const CardGroup expensive{2, "Expensive", 0, {"Ember Drake"}, Condition::AtMost, 3};
+    record.keepDeckGroups("Ember Vanguard", {expensive});
+    EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{expensive});
     record::Database raw(databasePath(), 0);
     EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");

@@ -356,6 +356,58 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
     EXPECT_FALSE(games[1].won);
 }
 
+// A group's need counts what the game has drawn of it: Ember Drake (3 of 5 cards) needing 2,
+// through draws, undo, redo and a reset.
+TEST(GameTest, DrawnCardsCountTowardTheirGroupsNeed) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.setOption(GameOption::OddsTurns, true);
+    game.setGroupNeed(1, 2);
+    game.toggleMark(0);
+    EXPECT_EQ(game.informationLine(-1), "Group 1: 3 left, needs 2. Next turn: 0.0%");
+    game.select(GameList::Deck, 0);
+    game.draw();
+    EXPECT_EQ(game.informationLine(-1), "Group 1: 2 left, needs 2, 1 drawn. Next turn: 50.0%")
+        << "one more of the two left in four";
+    game.select(GameList::Deck, 0);
+    game.draw();
+    const std::string met = "Group 1: 1 left, needs 2, met. Next turn: 100.0%";
+    EXPECT_EQ(game.informationLine(-1), met);
+    EXPECT_EQ(game.groupOddsText().substr(0, game.groupOddsText().find('\n')),
+              "Group 1: Met \xB7 Next turn 100.0% \xB7 2 turns 100.0% \xB7 3 turns 100.0% \xB7 "
+              "5 turns 100.0%");
+    EXPECT_EQ(game.groupChart().groups.at(0).chanceWithin(1), 1000);
+    EXPECT_TRUE(game.groupChart().groups.at(0).met);
+    game.undo();
+    EXPECT_EQ(game.informationLine(-1), "Group 1: 2 left, needs 2, 1 drawn. Next turn: 50.0%");
+    game.redo();
+    EXPECT_EQ(game.informationLine(-1), met);
+    game.reset();
+    EXPECT_EQ(game.informationLine(-1), "Group 1: 3 left, needs 2. Next turn: 0.0%")
+        << "a new game has drawn nothing";
+}
+
+// A group's condition and deadline stay with the game through a restart, and with the deck in
+// the record for its next load.
+TEST(GameTest, ConditionsAndDeadlinesComeBackWithTheGameAndTheDeck) {
+    Evening evening;
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    evening.game->toggleMark(0);
+    evening.game->setGroupCondition(1, Condition::AtMost);
+    evening.game->setGroupNeed(1, 1);
+    evening.game->setGroupDeadline(1, 3);
+    EXPECT_EQ(evening.game->informationLine(-1),
+              "Group 1: 3 left. Next turn: 100.0% (at most 1 by turn 3)");
+    const CardGroups planned = evening.game->groups();
+    evening.game->settleWrites();
+    evening.startGame();
+    EXPECT_TRUE(evening.game->groups() == planned) << "the kept game";
+    evening.game->reset();
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    EXPECT_EQ(evening.game->groups().planText(1), "at most 1 by turn 3") << "the record's";
+}
+
 // The player's groups: Ember Drake (3) and Quartz Sentinel (2) of 5 cards left. A card is in one
 // group at most; groups follow their cards through draws, returns, undo and redo, stay through a
 // reset and a restart, and belong to their deck: kept in the record under its name, they come

@@ -65,6 +65,30 @@ TEST(KeptGameFileTest, RoundTripKeepsEverything) {
     EXPECT_EQ(grouped->Groups.group(3).name, "Two betas");
     EXPECT_EQ(grouped->Groups.group(3).need, 2);
     EXPECT_EQ(grouped->GroupsAtStart.groupOf("Beta"), 2);
+    EXPECT_EQ(encodeGame(*game).substr(0, 14), "ZORVEL GAME 3\n")
+        << "groups of \"at least\" by no turn read as before";
+
+    // A condition, a need of 0 and a deadline come back too, in a form of their own.
+    game->Groups.setCondition(3, Condition::AtMost);
+    game->Groups.setNeed(3, 0);
+    game->Groups.setDeadline(3, 4);
+    game->GroupsAtStart.setCondition(2, Condition::Exactly);
+    ASSERT_TRUE(saveGame(path, *game));
+    EXPECT_EQ(encodeGame(*game).substr(0, 14), "ZORVEL GAME 4\n");
+    const auto planned = loadGame(path);
+    ASSERT_TRUE(planned);
+    expectSameGame(*planned, *game);
+    EXPECT_EQ(planned->Groups.planText(3), "at most 0 by turn 4");
+    EXPECT_EQ(planned->GroupsAtStart.planText(2), "exactly 1");
+    // What no program writes is no game.
+    std::string text = encodeGame(*game);
+    for (const auto& [from, to] :
+         {std::pair{" 0 M 4 9 ", " 0 M 11 9 "}, std::pair{" 0 M 4 9 ", " 0 Q 4 9 "}}) {
+        std::string damaged = text;
+        ASSERT_NE(damaged.find(from), std::string::npos) << text;
+        damaged.replace(damaged.find(from), std::string(from).size(), to);
+        EXPECT_FALSE(decodeGame(damaged)) << to;
+    }
 }
 
 // A game kept with the one group of marks an earlier program knew comes back with them in the

@@ -17,7 +17,7 @@ KeptGameRecord sample() {
                     {{"Null Field", 1}, {"Ember Drake", 1}},
                     "two lines\nof note",
                     {{1, "Openers \xc3\x86", 1, {"Ember Drake", "Null Field"}},
-                     {3, "Finish\nline", 2, {"Orbital Lance"}}},
+                     {3, "Finish\nline", 2, {"Orbital Lance"}, Condition::AtMost, 3}},
                     "0f1e2d3c4b5a69788796a5b4c3d2e1f0",
                     ""};
     return {"Ember Vanguard", "9f2c", 1765000700, {lost, lost}, {}};
@@ -88,14 +88,33 @@ TEST(KeptGameRecordTest, ADamagedFileIsBelievedNotAtAll) {
     for (const auto& [from, to] :
          {std::pair{"unrecorded 2", "unrecorded 3"}, std::pair{"won 0", "won 7"},
           std::pair{"drawn 3", "drawn -1"}, std::pair{"deck 14", "deck 99999"},
-          std::pair{"ZORVEL RECORD 3", "ZORVEL RECORD 4"}, std::pair{"withdrawn 0", "withdrawn 2"},
+          std::pair{"ZORVEL RECORD 4", "ZORVEL RECORD 5"}, std::pair{"withdrawn 0", "withdrawn 2"},
           std::pair{"groups 2", "groups 3"}, std::pair{"number 3", "number 5"},
-          std::pair{"number 3", "number 1"}, std::pair{"need 1", "need 0"}}) {
+          std::pair{"number 3", "number 1"}, std::pair{"need 1", "need -1"},
+          std::pair{"condition 7\nat most", "condition 7\nat mist"},
+          std::pair{"deadline 3", "deadline 11"}}) {
         std::string damaged = text;
         damaged.replace(damaged.find(from), std::string(from).size(), to);
         EXPECT_FALSE(decodeKeptGameRecord(damaged)) << to;
     }
     EXPECT_FALSE(decodeKeptGameRecord(text + "more"));
+}
+
+// The third form, before groups had conditions and deadlines: each group is "at least" its
+// need, by no turn.
+TEST(KeptGameRecordTest, TheThirdFormsGroupsAreAtLeastTheirNeed) {
+    const std::string third = "ZORVEL RECORD 3\ndeck 14\nEmber Vanguard\nversion 4\n9f2c\n"
+                              "started 1765000700\nunrecorded 1\nid 32\n"
+                              "0f1e2d3c4b5a69788796a5b4c3d2e1f0\ndeck 5\nQuill\nlist 14\n"
+                              "3 Ember Drake\n\nversion 4\n9f2c\nstarted 1765000000\n"
+                              "ended 1765000600\nwon 0\nnote 0\n\ndrawn 0\nleft 0\ngroups 1\n"
+                              "number 2\nname 5\nWalls\nneed 2\ncards 1\ncard 11\nEmber Drake\n"
+                              "withdrawn 0\nend 0\n";
+    const auto back = decodeKeptGameRecord(third);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->unrecorded.size(), 1u);
+    EXPECT_EQ(back->unrecorded[0].groups,
+              (std::vector<CardGroup>{{2, "Walls", 2, {"Ember Drake"}, Condition::AtLeast, 0}}));
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace zorvel {
@@ -367,6 +369,198 @@ TEST(OddsOfGroupsTest, TooltipTextForANeedOfTwo) {
               "expected in 7.6 turns");
     EXPECT_EQ(oddsOverTheNextTurns(1, 18, 2),
               "Next turn 0.0% \xB7 2 turns 0.0% \xB7 3 turns 0.0% \xB7 5 turns 0.0%");
+}
+
+// A plan's chance counted over every ordering of a small deck: the cards of each group and the
+// rest stand as labels, every distinct ordering of them as likely as another. Each group's count
+// by its own deadline (or by the turns) is tallied once per deck, deadlines and turns, then each
+// plan is judged over the tally, its drawn cards added to the count.
+struct PlanDeck {
+    int cardsLeft;
+    std::vector<std::int32_t> sizes;
+    // For each setting, a deadline per group; 0 for none.
+    std::vector<std::vector<int>> deadlines;
+};
+
+using CountTally = std::map<std::vector<int>, std::uint64_t>;
+
+CountTally tallyOrderings(const PlanDeck& deck, const std::vector<int>& deadlines, int turns) {
+    std::vector<int> labels;
+    for (std::size_t g = 0; g < deck.sizes.size(); ++g)
+        labels.insert(labels.end(), deck.sizes[g], int(g) + 1);
+    labels.resize(std::size_t(deck.cardsLeft), 0);
+    std::sort(labels.begin(), labels.end());
+    CountTally tally;
+    do {
+        std::vector<int> counts(deck.sizes.size());
+        for (std::size_t g = 0; g < deck.sizes.size(); ++g) {
+            const int by = std::min(deadlines[g] > 0 ? deadlines[g] : turns, deck.cardsLeft);
+            for (int place = 0; place < by; ++place)
+                counts[g] += labels[std::size_t(place)] == int(g) + 1 ? 1 : 0;
+        }
+        ++tally[counts];
+    } while (std::next_permutation(labels.begin(), labels.end()));
+    return tally;
+}
+
+bool holds(const GroupPlan& group, int count) {
+    const int held = group.drawn + count;
+    switch (group.condition) {
+    case Condition::AtLeast:
+        return held >= group.count;
+    case Condition::Exactly:
+        return held == group.count;
+    case Condition::AtMost:
+        return held <= group.count;
+    }
+    return false;
+}
+
+std::int64_t talliedChance(const CountTally& tally, const std::vector<GroupPlan>& groups,
+                           PlanJoin join) {
+    std::uint64_t orderings = 0;
+    std::uint64_t meeting = 0;
+    for (const auto& [counts, times] : tally) {
+        orderings += times;
+        bool every = true;
+        bool some = false;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            every = every && holds(groups[g], counts[g]);
+            some = some || holds(groups[g], counts[g]);
+        }
+        if (join == PlanJoin::All ? every : some)
+            meeting += times;
+    }
+    return roundedHalfToEven(meeting * 1000, orderings);
+}
+
+std::string describe(const std::vector<GroupPlan>& groups, int cardsLeft, int turns,
+                     PlanJoin join) {
+    static const char* const kinds[] = {"at least ", "exactly ", "at most "};
+    std::string text = join == PlanJoin::All ? "all of " : "any of ";
+    for (const GroupPlan& group : groups)
+        text += std::string(kinds[int(group.condition)]) + std::to_string(group.count) + " of " +
+                std::to_string(group.left) + " with " + std::to_string(group.drawn) + " drawn by " +
+                std::to_string(group.deadline) + ", ";
+    return text + "in " + std::to_string(cardsLeft) + " within " + std::to_string(turns);
+}
+
+class PlanOddsTest : public ::testing::TestWithParam<PlanDeck> {};
+
+// Every condition kind with counts 0 to 3 and 0 to 2 cards drawn for each group: all of them for
+// one or two groups, a spread of them (a stride prime to their number) for more.
+TEST_P(PlanOddsTest, EveryConditionDeadlineAndJoinMatchesCountedOrderings) {
+    const PlanDeck& deck = GetParam();
+    const std::size_t perGroup = 3 * 4 * 3;
+    std::size_t combinations = 1;
+    for (std::size_t g = 0; g < deck.sizes.size(); ++g)
+        combinations *= perGroup;
+    const std::size_t stride = deck.sizes.size() <= 2 ? 1 : 97;
+    const std::size_t tried = std::min<std::size_t>(combinations, 400);
+    for (const std::vector<int>& deadlines : deck.deadlines)
+        for (int turns = 0; turns <= deck.cardsLeft + 1; ++turns) {
+            const CountTally tally = tallyOrderings(deck, deadlines, turns);
+            for (std::size_t i = 0; i < tried; ++i) {
+                std::size_t code = (i * stride) % combinations;
+                std::vector<GroupPlan> groups;
+                for (std::size_t g = 0; g < deck.sizes.size(); ++g, code /= perGroup) {
+                    const std::size_t option = code % perGroup;
+                    groups.push_back({deck.sizes[g], std::int32_t(option / 12),
+                                      Condition(option % 3), std::int32_t(option / 3 % 4),
+                                      deadlines[g]});
+                }
+                for (const PlanJoin join : {PlanJoin::All, PlanJoin::Any})
+                    ASSERT_EQ(chanceOfPlans(groups, deck.cardsLeft, turns, join),
+                              talliedChance(tally, groups, join))
+                        << describe(groups, deck.cardsLeft, turns, join);
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OddsOfSmallDecks, PlanOddsTest,
+    ::testing::Values(PlanDeck{6, {3}, {{0}, {2}, {5}}},
+                      PlanDeck{7, {2, 3}, {{0, 0}, {1, 4}, {3, 0}}},
+                      PlanDeck{8, {2, 2}, {{2, 2}, {0, 5}, {6, 1}}},
+                      PlanDeck{6, {3, 3}, {{0, 0}, {2, 4}}},
+                      PlanDeck{8, {1, 2, 3}, {{0, 0, 0}, {1, 3, 5}, {4, 0, 2}}},
+                      PlanDeck{9, {2, 2, 2, 1}, {{0, 0, 0, 0}, {2, 0, 4, 6}, {1, 3, 3, 8}}}));
+
+TEST(PlanOddsTest, DrawnCardsCountTowardTheNeed) {
+    // Seven of the group in 35 cards, two needed: 3.5 % to draw two more within two turns, but
+    // with one drawn already, 36.5 % to hold the pair by then.
+    EXPECT_EQ(chanceOfPlans({{7, 0, Condition::AtLeast, 2, 0}}, 35, 2), 35);
+    EXPECT_EQ(chanceOfPlans({{7, 1, Condition::AtLeast, 2, 0}}, 35, 2), 365);
+    EXPECT_EQ(chanceOfPlans({{7, 1, Condition::AtLeast, 2, 0}}, 35, 2),
+              chanceWithinTurns(7, 35, 2));
+    // A need met stays met, whatever the deck; "All groups" waits for the other.
+    const GroupPlan met{7, 2, Condition::AtLeast, 2, 0};
+    EXPECT_TRUE(planMet(met));
+    EXPECT_FALSE(planMet({7, 1, Condition::AtLeast, 2, 0}));
+    EXPECT_FALSE(planMet({7, 0, Condition::AtMost, 1, 0})) << "a draw may still break it";
+    for (int turns : {0, 1, 5})
+        EXPECT_EQ(chanceOfPlans({met}, 35, turns), 1000);
+    EXPECT_EQ(chanceOfPlans({met}, 0, 1), 1000);
+    EXPECT_EQ(chanceOfPlans({met, {4, 0, Condition::AtLeast, 1, 0}}, 35, 2),
+              chanceWithinTurns(4, 35, 2));
+    EXPECT_EQ(chanceOfPlans({met, {4, 0, Condition::AtLeast, 1, 0}}, 35, 2, PlanJoin::Any), 1000);
+    // Too many drawn already: "at most" and "exactly" can no longer hold.
+    EXPECT_EQ(chanceOfPlans({{7, 2, Condition::AtMost, 1, 0}}, 35, 3), 0);
+    EXPECT_EQ(chanceOfPlans({{7, 2, Condition::Exactly, 1, 0}}, 35, 3), 0);
+    EXPECT_EQ(chanceOfPlans({}, 35, 3, PlanJoin::Any), 0);
+}
+
+TEST(PlanOddsTest, HugeDecksStayExactUnderEveryCondition) {
+    // Nothing drawn from 2^31 - 1 cards in three turns: at most 0 of a quarter of them is
+    // (3/4)^3, near enough, 42.2 %; exactly one is 3 * (1/4) * (3/4)^2, 42.2 % too.
+    const std::int32_t quarter = INT_MAX / 4;
+    EXPECT_EQ(chanceOfPlans({{quarter, 0, Condition::AtMost, 0, 0}}, INT_MAX, 3), 422);
+    EXPECT_EQ(chanceOfPlans({{quarter, 0, Condition::Exactly, 1, 0}}, INT_MAX, 3), 422);
+    EXPECT_EQ(chanceOfPlans({{quarter, 0, Condition::AtLeast, 1, 0}}, INT_MAX, 3),
+              chanceWithinTurns(quarter, INT_MAX, 3));
+    // A deadline beyond the deck is the whole deck.
+    EXPECT_EQ(chanceOfPlans({{3, 0, Condition::Exactly, 3, 10}}, 5, 1), 1000);
+}
+
+TEST(CopiesNeededTest, SaysTheChanceWithACopyMoreAndLessAndTheFewestForNinetyPercent) {
+    const std::string dot = " \xB7 ";
+    EXPECT_EQ(copiesNeededText({4, 0, Condition::AtLeast, 1, 0}, 60),
+              "With 4 copies by turn 3: 19.0 %" + dot + "+1 copy: 23.3 % (+4.3)" + dot +
+                  "-1 copy: 14.5 % (-4.5)" + dot + "90 % with 32 copies");
+    EXPECT_EQ(copiesNeededText({4, 0, Condition::AtMost, 1, 0}, 60),
+              "With 4 copies by turn 3: 99.0 %" + dot + "+1 copy: 98.4 % (-0.6)" + dot +
+                  "-1 copy: 99.5 % (+0.5)" + dot + "90 % with 0 copies");
+    const std::string never = copiesNeededText({4, 0, Condition::Exactly, 1, 0}, 60);
+    EXPECT_EQ(never.substr(never.size() - 25), "90 %: not within the deck") << never;
+    EXPECT_NE(copiesNeededText({2, 0, Condition::AtLeast, 3, 2}, 60).find("by turn 2"),
+              std::string::npos)
+        << "by the deadline";
+    EXPECT_EQ(copiesNeededText({4, 0, Condition::AtLeast, 1, 0}, 0), "");
+}
+
+// The fewest copies found by halving are the fewest a count from none up finds, for every
+// condition, count, cards drawn and deadline of small decks.
+TEST(CopiesNeededTest, TheFewestCopiesAreThoseCountedOneByOne) {
+    for (int cardsLeft = 1; cardsLeft <= 14; ++cardsLeft)
+        for (const Condition condition :
+             {Condition::AtLeast, Condition::Exactly, Condition::AtMost})
+            for (std::int32_t count = 0; count <= 3; ++count)
+                for (std::int32_t drawn = 0; drawn <= 1; ++drawn)
+                    for (int deadline : {0, 1, 2, 5, 10}) {
+                        const int turns = deadline > 0 ? deadline : 3;
+                        std::string expected = ": not within the deck";
+                        for (std::int32_t copies = 0; copies <= cardsLeft; ++copies)
+                            if (chanceOfPlans({{copies, drawn, condition, count, turns}}, cardsLeft,
+                                              turns) >= 900) {
+                                expected = " with " + std::to_string(copies) +
+                                           (copies == 1 ? " copy" : " copies");
+                                break;
+                            }
+                        const std::string text = copiesNeededText(
+                            {cardsLeft / 2, drawn, condition, count, deadline}, cardsLeft);
+                        ASSERT_EQ(text.substr(text.find("90 %") + 4), expected)
+                            << text << " in " << cardsLeft;
+                    }
 }
 
 } // namespace

@@ -108,7 +108,8 @@ TEST_F(RecordFolderTest, EveryComputersGamesShowTogether) {
     PlayedGame withGroups =
         played("Ember Vanguard", true, 1765000000, {"Null Field", "Ember Drake"});
     withGroups.note = "close one";
-    withGroups.groups = {{1, "Openers", 2, {"Ember Drake", "Orbital Lance"}}};
+    withGroups.groups = {{1, "Openers", 2, {"Ember Drake", "Orbital Lance"}},
+                         {2, "Expensive", 0, {"Null Field"}, Condition::AtMost, 3}};
     const std::string first = alpha.record.add(withGroups);
     const std::string second = alpha.record.add(played("Ember Vanguard", false, 1765001000));
     const std::string theirs = beta.record.add(played("Ember Vanguard", false, 1765002000));
@@ -150,6 +151,30 @@ TEST_F(RecordFolderTest, EveryComputersGamesShowTogether) {
     EXPECT_EQ(alpha.record.decks()[1].tally.games, 3);
     EXPECT_EQ(gamesInCopy(alpha.folder.copyOf(alpha.self.id)),
               (std::set<std::string>{first, second}));
+}
+
+// A copy made by a program of the schema before groups had conditions is still read: its groups
+// are "at least" their needs, by no turn.
+TEST_F(RecordFolderTest, ACopyOfTheFourthSchemaIsReadWithItsGroupsAtLeastTheirNeed) {
+    PlayedGame withGroups = played("Ember Vanguard", true, 1765000000, {"Ember Drake"});
+    withGroups.groups = {{1, "Openers", 2, {"Ember Drake", "Orbital Lance"}}};
+    const std::string id = beta.record.add(withGroups);
+    beta.publish();
+    {
+        Database copy(beta.folder.copyOf(beta.self.id), 0);
+        copy.exec("CREATE TABLE old (game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
+                  " number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 4), name TEXT NOT NULL,"
+                  " need INTEGER NOT NULL CHECK (need >= 1), PRIMARY KEY (game, number))"
+                  " WITHOUT ROWID;"
+                  "INSERT INTO old SELECT game, number, name, need FROM game_groups;"
+                  "DROP TABLE game_groups; ALTER TABLE old RENAME TO game_groups;"
+                  "PRAGMA user_version = 4;");
+    }
+    EXPECT_TRUE(alpha.read().empty());
+    const auto games = alpha.record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].id, id);
+    EXPECT_EQ(games[0].groups, withGroups.groups);
 }
 
 TEST_F(RecordFolderTest, ANoteAndADeletionTravelAndTheLatestWins) {

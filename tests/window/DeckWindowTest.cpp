@@ -449,6 +449,18 @@ private slots:
         fixture.key(Qt::Key_F2);
         QCOMPARE(QString::fromStdString(form.game().groups().group(1).name), QString("Drones"));
         QCOMPARE(rows->child(0)->text(QAccessible::Name), QString("Courier Drone  (3) (Drones)"));
+        // The condition and the deadline from the keyboard, shown and heard with the group.
+        fixture.key(Qt::Key_M, Qt::AltModifier);
+        QCOMPARE(fixture.cardDescript(), QString("Current group: Drones, at most 2"));
+        fixture.key(Qt::Key_T, Qt::AltModifier);
+        fixture.key(Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(fixture.cardDescript(), QString("Current group: Drones, at most 2 by turn 2"));
+        QCOMPARE(form.game().groups().group(1).condition, Condition::AtMost);
+        fixture.key(Qt::Key_T, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(form.game().groups().group(1).deadline, 1);
+        fixture.key(Qt::Key_T, Qt::AltModifier | Qt::ShiftModifier);
+        fixture.key(Qt::Key_L, Qt::AltModifier);
+        QCOMPARE(fixture.cardDescript(), QString("Current group: Drones, at least 2"));
         fixture.move("DeckList", QPoint(20, list->rowRect(5).bottom() + 20));
         QCOMPARE(fixture.cardDescript(), QString("Drones: 3 left, needs 2. Next turn: 0.0%"));
         fixture.key(Qt::Key_Up);
@@ -557,13 +569,18 @@ private slots:
         QCOMPARE(cellText(3, 0), QString("All groups"));
         // three cards needed in two turns
         QCOMPARE(cellText(3, 3), QString("0.0%"));
+        QCOMPARE(cellText(4, 0), QString("Any group"));
+        // neither need in two turns: none of Group 1 and at most one of Group 2, 15 of 45
+        QCOMPARE(cellText(4, 3), QString("66.7%"));
 
         fixture.key(Qt::Key_J, Qt::ControlModifier);
         auto* chart = form.findChild<QWidget*>("GroupChartWindow");
         QVERIFY(chart && chart->isVisible());
         auto* figures = chart->findChild<QTableWidget*>("GroupChartFigures");
         QCOMPARE(figures->rowCount(), 10);
-        QCOMPARE(figures->columnCount(), 3);
+        QCOMPARE(figures->columnCount(), 4);
+        QCOMPARE(figures->horizontalHeaderItem(3)->text(), QString("Any group"));
+        QCOMPARE(figures->item(1, 3)->text(), QString("66.7 %"));
         QCOMPARE(figures->horizontalHeaderItem(1)->text(), QString("Group 2 (at least 2)"));
         QCOMPARE(figures->verticalHeaderItem(1)->text(), QString("Turn 2"));
         QCOMPARE(figures->item(1, 1)->text(), QString("13.3 %"));
@@ -577,9 +594,17 @@ private slots:
 
         fixture.key(Qt::Key_G, Qt::ControlModifier); // back to the deck list
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 1));
-        QCOMPARE(figures->item(0, 1)->text(), QString("0.0 %"));
-        // C(3, 2) / C(9, 2) = 3 / 36
-        QCOMPARE(figures->item(1, 1)->text(), QString("8.3 %"));
+        // The Ember Drake drawn counts toward Group 2's two: one more of three in nine.
+        QCOMPARE(figures->item(0, 1)->text(), QString("33.3 %"));
+        // 1 - C(6, 2) / C(9, 2) = 21 / 36
+        QCOMPARE(figures->item(1, 1)->text(), QString("58.3 %"));
+        // A condition shows with the group, in the glance and in the chart's table.
+        fixture.key(Qt::Key_E, Qt::AltModifier);
+        QCOMPARE(figures->horizontalHeaderItem(1)->text(), QString("Group 2 (exactly 2)"));
+        // one more of three in nine next turn, and no third by then
+        QCOMPARE(figures->item(0, 1)->text(), QString("33.3 %"));
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(cellText(2, 0), QString("Group 2 (exactly 2)"));
         chart->close();
     }
 

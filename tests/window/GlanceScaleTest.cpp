@@ -66,12 +66,13 @@ private slots:
         DeckGlanceView* glance = glanceOfFourGroups(fixture, overTurns);
         QVERIFY(glance && glance->isVisible());
         QCOMPARE(glance->item(5, 0)->text(), QString("All groups"));
-        QCOMPARE(glance->item(6, 0)->text(), QString("Types and costs"));
+        QCOMPARE(glance->item(6, 0)->text(), QString("Any group"));
+        QCOMPARE(glance->item(7, 0)->text(), QString("Types and costs"));
         QCOMPARE(glance->isColumnHidden(5), !overTurns);
         QVERIFY(glance->verticalScrollBar()->isVisible()); // the costs go on below
         QCOMPARE(glance->horizontalHeader()->length(), glance->viewport()->width());
         QCOMPARE(glance->horizontalScrollBar()->maximum(), 0);
-        for (int row = 0; row <= 5; ++row)
+        for (int row = 0; row <= 6; ++row)
             QVERIFY(glance->viewport()->rect().contains(
                 glance->visualRect(glance->model()->index(row, 0))));
         for (int row = 0; row < glance->rowCount(); ++row) {
