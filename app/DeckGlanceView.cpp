@@ -404,7 +404,7 @@ void DeckGlanceView::fitColumns() {
         return width;
     };
     // Every type's and cost's name whole, as wide as the style would make its cell; a group's
-    // name whole beside its need up to the length of the longest type's.
+    // name whole beside its need, as long as the longest type's name at most.
     int names = 0;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -414,7 +414,7 @@ void DeckGlanceView::fitColumns() {
                 names, cell->data(NeedRole).isValid()
                            ? std::min(textWidth(font(), cell->data(NameRole).toString() + " " +
                                                             cell->data(NeedRole).toString()),
-                                      textWidth(font(), "Enhancement \u22653")) +
+                                      textWidth(font(), "Enhancement")) +
                                  nameMargins()
                            : itemDelegate()->sizeHint(option, indexFromItem(cell)).width() + 2);
     countWidth_ = widest(CardsColumn, Qt::DisplayRole, false);
