@@ -9,7 +9,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev libjpeg-dev libgtest-dev libb
             libsqlite3-dev sqlite3 \
             fonts-liberation2 clang libclang-rt-dev clang-format xvfb libxcb1-dev \
             dpkg-dev lintian desktop-file-utils appstream \
-            g++-mingw-w64-x86-64-posix wine wine64 xz-utils nsis xdotool imagemagick strace acl \
+            g++-mingw-w64-x86-64-posix wine wine64 xz-utils nsis xdotool imagemagick strace acl openbox \
             dbus at-spi2-core python3-pyatspi valgrind x11-utils
 # What Windows needs and Debian ships only as source, built once per machine (tools/windows-deps.sh).
 WINDOWS_CACHE ?= $(HOME)/.cache/zorvel/mingw-w64

@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "deck/DeckLoad.h"
 #include "platform/MouseMoveRouter.h"
+#include "platform/PlainToolTip.h"
 #include "platform/Windows1252.h"
 
 #include <QActionGroup>
@@ -48,6 +49,15 @@ void CardLists::createControls(QWidget* form) {
     descriptColours.setColor(QPalette::Window, layout::DeckListColour);
     CardDescript->setPalette(descriptColours);
     CardDescript->setAccessibleName(QString());
+
+    DeckNameLabel = layout::placed(new QLabel(form), layout::DeckNameLabel);
+    DeckNameLabel->setObjectName("DeckNameLabel");
+    DeckNameLabel->setTextFormat(Qt::PlainText);
+    DeckNameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    DeckNameLabel->setWordWrap(true);
+    QPalette nameColours = DeckNameLabel->palette();
+    nameColours.setColor(QPalette::WindowText, layout::OptionLabelColour);
+    DeckNameLabel->setPalette(nameColours);
 
     CardListMenu = new QMenu(form);
     CardListMenu->setObjectName("CardListMenu");
@@ -156,8 +166,8 @@ void CardLists::connectControls() {
            [this, list](int row) { keySelect(list, row); });
     }
     on(PopUpPaste, &QAction::triggered, [this](bool) { paste(); });
-    on(PopUpUndo, &QAction::triggered, [this](bool) { changeAndShow([this] { game_.undo(); }); });
-    on(PopUpRedo, &QAction::triggered, [this](bool) { changeAndShow([this] { game_.redo(); }); });
+    on(PopUpUndo, &QAction::triggered, [this](bool) { undoOrRedo(&Game::undo); });
+    on(PopUpRedo, &QAction::triggered, [this](bool) { undoOrRedo(&Game::redo); });
     on(PopUpGameWon, &QAction::triggered, [this](bool) { recordResult(true); });
     on(PopUpGameLost, &QAction::triggered, [this](bool) { recordResult(false); });
     on(PopUpGames, &QAction::triggered, [this](bool) { openRecordWindow(); });
@@ -283,6 +293,7 @@ void CardLists::finishLoad(const std::optional<std::string>& failure) {
 }
 
 void CardLists::showChange() {
+    showDeckName();
     showGlanceChange();
     PopUpUndo->setEnabled(game_.canUndo());
     PopUpRedo->setEnabled(game_.canRedo());
@@ -290,6 +301,22 @@ void CardLists::showChange() {
     PopUpGameLost->setEnabled(game_.canRecordResult());
     showGroupsChange();
     refreshInformationLine();
+}
+
+// A long name is cut to the label; its tooltip and assistive technology have it whole.
+void CardLists::showDeckName() {
+    const QString name = QString::fromStdString(game_.deckName());
+    const QFontMetrics metrics = DeckNameLabel->fontMetrics();
+    const QRect room = DeckNameLabel->contentsRect();
+    // On two lines where it fits them, else on one, cut.
+    DeckNameLabel->setText(metrics.boundingRect(room, Qt::TextWordWrap, name).height() <=
+                                   room.height()
+                               ? name
+                               : metrics.elidedText(name, Qt::ElideRight, room.width()));
+    DeckNameLabel->setToolTip(name.isEmpty() ? QString() : platform::plainToolTip(name));
+    DeckNameLabel->setAccessibleName(name.isEmpty() ? tr("No deck loaded") : tr("Deck: ") + name);
+    // Heard too as the list takes the focus.
+    DeckList->setAccessibleDescription(DeckNameLabel->accessibleName());
 }
 
 // A change may be made before a failure is raised (the record cannot follow an undo, the
@@ -326,12 +353,25 @@ void CardLists::recordResult(bool won) {
         return;
     ResultLine confirmation;
     changeAndShow([this, won, &confirmation] { confirmation = game_.recordResult(won); });
-    QStringList wordings;
-    for (const std::string& wording : confirmation.wordings)
-        wordings << QString::fromStdString(wording);
-    CardDescript->setLine(wordings);
+    showResultLine(confirmation);
     if (const auto notice = game_.takeRecordNotice())
         errors_.report(ZorvelError(*notice));
+}
+
+// A result taken back or brought back with its step says so, as recording it did.
+void CardLists::undoOrRedo(std::optional<ResultLine> (Game::*step)()) {
+    std::optional<ResultLine> line;
+    changeAndShow([this, step, &line] { line = (game_.*step)(); });
+    if (line)
+        showResultLine(*line);
+}
+
+void CardLists::showResultLine(const ResultLine& line) {
+    QStringList wordings;
+    for (const std::string& wording : line.wordings)
+        wordings << QString::fromStdString(wording);
+    rowShown_ = NoRowShown;
+    CardDescript->setLine(wordings);
 }
 
 void CardLists::openRecordWindow() {
@@ -439,8 +479,8 @@ void CardLists::renameGroup() {
     // A deck handed over while the question is open is not the deck the name was asked for.
     const std::string deckName = game_.deck().DeckName;
     const int deckRows = game_.deck().FullDeck.count();
-    const auto name =
-        services_.textInput.askLine("Name of " + CardGroups::defaultName(number) + ":", current);
+    const auto name = services_.textInput.askLine(
+        "Name of " + CardGroups::defaultName(number) + ":", current, CardGroups::MaxNameLength);
     if (!name || game_.deck().DeckName != deckName || game_.deck().FullDeck.count() != deckRows)
         return;
     changeAndShow([this, number, &name] {
@@ -488,6 +528,7 @@ void CardLists::showGlance(bool shown) {
         glanceView_->show();
         showGlanceChange();
         glanceView_->setFocus();
+        emit viewChanged();
         refreshInformationLine();
         return;
     }
@@ -536,6 +577,10 @@ void CardLists::refreshInformationLine() {
 
 void CardLists::showCardInformation(int row) {
     rowShown_ = row;
+    if (const auto group = game_.groupLine(row)) {
+        CardDescript->setLine(platform::fromAnsi(group->name), platform::fromAnsi(group->figures));
+        return;
+    }
     if (const auto line = game_.informationLine(row))
         CardDescript->setLine(platform::fromAnsi(*line));
 }

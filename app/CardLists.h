@@ -10,6 +10,7 @@
 #include "platform/RowListBox.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
@@ -36,6 +37,8 @@ public:
     platform::RowListBox* DeckList = nullptr;
     platform::RowListBox* AuditList = nullptr;
     platform::InformationLine* CardDescript = nullptr;
+    // The deck in play's name, beside the buttons above the lists.
+    QLabel* DeckNameLabel = nullptr;
     QMenu* CardListMenu = nullptr;
     QAction* PopUpCopy = nullptr;
 
@@ -60,6 +63,7 @@ public:
     void changeAndShow(const std::function<void()>& change);
     // After a change of the options: the glance and the line follow.
     void showOptionsChange();
+    bool glanceShown() const;
     // At exit: an open record window keeps its place with the exit's settings.
     void closeRecordWindow();
 
@@ -80,6 +84,7 @@ private:
     // After every change of the lists and counters: the glance, what the menu offers, and the
     // line for where the pointer is.
     void showChange();
+    void showDeckName();
     void showRecordChange();
     void keySelect(platform::RowListBox* list, int row);
     void toggleMark(int row);
@@ -97,8 +102,9 @@ private:
     void markSelectedRow();
     void paste();
     void recordResult(bool won);
+    void undoOrRedo(std::optional<ResultLine> (Game::*step)());
+    void showResultLine(const ResultLine& line);
     void openRecordWindow();
-    bool glanceShown() const;
     void showGlance(bool shown);
     // The glance, where it shows, after every change of the lists, the marks or the options.
     void showGlanceChange();

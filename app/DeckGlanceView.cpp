@@ -1,6 +1,7 @@
 #include "app/DeckGlanceView.h"
 
 #include "cardstat/Odds.h"
+#include "platform/PlainToolTip.h"
 #include "platform/Windows1252.h"
 
 #include <QHeaderView>
@@ -328,7 +329,7 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
             setItem(row, FirstChanceColumn + int(turn),
                     line.row ? figureCell(line.row->chances[turn]) : cell(QString(), true));
         for (int column = 0; column < columnCount(); ++column)
-            item(row, column)->setToolTip(tip);
+            item(row, column)->setToolTip(platform::plainToolTip(tip));
         if (line.groupNumber > 0)
             name->setForeground(groupColours_[std::size_t(line.groupNumber - 1)]);
     }

@@ -2,6 +2,7 @@
 
 #include "app/WindowLayout.h"
 #include "cardstat/Odds.h"
+#include "platform/OwnedWindow.h"
 #include "platform/Windows1252.h"
 #include "skin/ScreenPlacement.h"
 
@@ -35,7 +36,8 @@ QString seriesName(const GroupGlance& group) {
 
 } // namespace
 
-GroupChartWindow::GroupChartWindow(QWidget* tracker) : QWidget(tracker, Qt::Window) {
+GroupChartWindow::GroupChartWindow(QWidget* tracker)
+    : QWidget(tracker, platform::OwnedWindowFlags) {
     setObjectName("GroupChartWindow");
     setWindowTitle(tr("Chance by turn - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -5,9 +5,10 @@
 #include "app/RestoreBackupDialog.h"
 
 #include "base/Files.h"
+#include "deck/AutoDraw.h"
 #include "platform/FilePaths.h"
+#include "platform/OwnedWindow.h"
 #include "platform/SortedTable.h"
-#include "platform/WidgetKeys.h"
 #include "platform/Windows1252.h"
 #include "record/GamesCsv.h"
 #include "record/RecordImport.h"
@@ -99,11 +100,21 @@ QList<QTableWidgetItem*> tallyCells(const record::Tally& tally) {
             platform::figureCell(interval(tally), figureIf(tally.games > 0, tally.interval().low))};
 }
 
-// A card's row of the cards' table, or a group's, where "drawn" reads as its need met; greyed,
-// and saying why, where the difference tells nothing.
+// A figure greyed, saying why, where it means little.
+void greyIf(bool uncertain, QTableWidgetItem* figure, const QColor& greyed, const QString& why) {
+    if (!uncertain)
+        return;
+    figure->setForeground(greyed);
+    figure->setToolTip(why);
+}
+
+// A card's row of the cards' table, or a group's, where "drawn" reads as its need met. Each
+// figure that means little is greyed and says why: a rate over too few games, a difference
+// that tells nothing; the name and the count stand as they are.
 QList<QTableWidgetItem*> effectRow(const record::CardEffect& effect, const QString& label,
                                    const QColor& greyed, const QString& tooFewGames,
                                    const QString& holdsZero) {
+    using Column = RecordWindow::CardColumn;
     const record::Interval range = effect.differenceInterval();
     QList<QTableWidgetItem*> items{
         platform::textCell(label),
@@ -117,13 +128,13 @@ QList<QTableWidgetItem*> effectRow(const record::CardEffect& effect, const QStri
         platform::figureCell(
             QObject::tr("%1 to %2").arg(signedPercent(range.low), signedPercent(range.high)),
             figureIf(effect.comparable(), range.low))};
-    if (!effect.telling()) {
-        const QString& why = effect.tooFewGames() ? tooFewGames : holdsZero;
-        for (QTableWidgetItem* item : items) {
-            item->setForeground(greyed);
-            item->setToolTip(why);
-        }
-    }
+    greyIf(effect.drawn.games < record::CardEffect::FewGames, items[Column::CardRateDrawn], greyed,
+           tooFewGames);
+    greyIf(effect.notDrawn.games < record::CardEffect::FewGames, items[Column::CardRateNotDrawn],
+           greyed, tooFewGames);
+    const QString& why = effect.tooFewGames() ? tooFewGames : holdsZero;
+    for (const int column : {Column::CardDifference, Column::CardInterval})
+        greyIf(!effect.telling(), items[column], greyed, why);
     return items;
 }
 
@@ -134,13 +145,14 @@ void selectRow(QTableWidget* table, int row) {
 
 // The game's identity in the record, or the version's digest, kept in the row's first cell.
 constexpr int IdentityRole = Qt::UserRole;
-constexpr int NoteColumn = 4;
-constexpr int DifferenceColumn = 4;
+// How wide a long column stands before the last one, in characters; its tooltips say the rest.
+constexpr int LongColumnCharacters = 32;
 
 } // namespace
 
 RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
-    : QWidget(parent, Qt::Window), game_(game), services_(services), errors_(services.messages) {
+    : QWidget(parent, platform::OwnedWindowFlags), game_(game), services_(services),
+      errors_(services.messages) {
     setObjectName("RecordWindow");
     setWindowTitle(tr("Games - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -148,6 +160,20 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     setStyleSheet(QString());
     setFont(QGuiApplication::font());
 
+    // The period whose games every table and the chart count.
+    period_ = new QComboBox(this);
+    period_->setObjectName("RecordPeriod");
+    period_->addItems(
+        {tr("All games"), tr("The last 7 days"), tr("The last 30 days"), tr("Since a date")});
+    auto* periodLabel = new QLabel(tr("&Show:"), this);
+    periodLabel->setBuddy(period_);
+    sinceDate_ = new QDateEdit(QDate::currentDate().addDays(-30), this);
+    sinceDate_->setObjectName("RecordSince");
+    sinceDate_->setAccessibleName(tr("Games since"));
+    sinceDate_->setCalendarPopup(true);
+    sinceDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    sinceDate_->setMaximumDate(QDate::currentDate());
+    sinceDate_->setVisible(false);
     decks_ = platform::sortedTable(this, "RecordDecks", tr("Decks"),
                                    {tr("Deck"), tr("Games"), tr("Won"), tr("Lost"), tr("Win rate"),
                                     tr("95 % interval"), tr("Last played")});
@@ -176,15 +202,15 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     const QString hint =
         tr("Longer games draw more cards, so a card drawn more often in won games may only mean "
            "that those games lasted longer: the difference is a hint, not a proof.");
-    for (int column : {DifferenceColumn, DifferenceColumn + 1})
+    for (int column : {CardDifference, CardInterval})
         cards_->horizontalHeaderItem(column)->setToolTip(hint);
     games_ = platform::sortedTable(
         tabs_, "RecordGames", tr("Games of the deck"),
-        {tr("Ended"), tr("Result"), tr("Version"), tr("Cards drawn"), tr("Note"), tr("Computer")});
+        {tr("Ended"), tr("Result"), tr("Version"), tr("Computer"), tr("Note"), tr("Cards drawn")});
+    games_->horizontalHeaderItem(GameCardsDrawn)
+        ->setToolTip(tr("The cards drawn during the game, then the start-of-game cards"));
     // F2 or a double click edits the note, which the row's keyboard place starts on.
     games_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    games_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Interactive);
-    games_->setColumnWidth(3, 280);
     tabs_->addTab(versions_, tr("&Versions"));
     tabs_->addTab(cards_, tr("&Cards"));
     tabs_->addTab(games_, tr("&Games"));
@@ -226,12 +252,20 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     recordButtons->addWidget(restoreButton);
     recordButtons->addWidget(folderButton);
     recordButtons->addStretch(1);
+    auto* periodRow = new QHBoxLayout;
+    periodRow->addWidget(periodLabel);
+    periodRow->addWidget(period_);
+    periodRow->addWidget(sinceDate_);
+    periodRow->addStretch(1);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(periodRow);
     layout->addWidget(decks_, 2);
     layout->addWidget(chart_, 1);
     layout->addWidget(tabs_, 3);
     layout->addLayout(recordButtons);
     layout->addLayout(buttons);
+    setTabOrder(period_, sinceDate_);
+    setTabOrder(sinceDate_, decks_);
     setTabOrder(decks_, chart_);
     setTabOrder(chart_, tabs_);
 
@@ -248,15 +282,18 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
             tabs_->currentWidget()->setFocus();
     });
     connect(undo, &QAction::triggered, this, guarded(&RecordWindow::undoDelete));
-    // In the games' table, Delete deletes the game the keyboard is on, and F2 edits its note
-    // whichever of its cells the keyboard is on.
-    platform::addWidgetKeys(games_, {QKeySequence::Delete}, guarded(&RecordWindow::deleteGame));
-    platform::addWidgetKeys(games_, {Qt::Key_F2}, [this] {
-        if (const int row = games_->currentRow(); row >= 0) {
-            games_->setCurrentCell(row, NoteColumn);
-            games_->editItem(games_->item(row, NoteColumn));
+    // In the games' table and its menu, Delete deletes the game the keyboard is on, and F2 edits
+    // its note whichever of its cells the keyboard is on.
+    deleteCommand_ = platform::addTableCommand(games_, tr("&Delete game"), {QKeySequence::Delete},
+                                               guarded(&RecordWindow::deleteGame));
+    noteCommand_ = platform::addTableCommand(games_, tr("Edit &note"), {Qt::Key_F2}, [this] {
+        if (const int row = shownGame(); row >= 0) {
+            games_->setCurrentCell(row, GameNote);
+            games_->editItem(games_->item(row, GameNote));
         }
     });
+    connect(tabs_, &QTabWidget::currentChanged, this, &RecordWindow::offerGameCommands);
+    connect(games_, &QTableWidget::itemSelectionChanged, this, &RecordWindow::offerGameCommands);
     connect(decks_, &QTableWidget::currentCellChanged, this, [this, guarded] {
         if (!filling_)
             guarded (&RecordWindow::showDeck)();
@@ -269,6 +306,8 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
         if (!filling_)
             errors_.run([&] { keepNote(item); });
     });
+    connect(period_, &QComboBox::currentIndexChanged, this, guarded(&RecordWindow::choosePeriod));
+    connect(sinceDate_, &QDateEdit::dateChanged, this, &RecordWindow::refresh);
     connect(deleteButton_, &QPushButton::clicked, this, guarded(&RecordWindow::deleteGame));
     connect(undoButton_, &QPushButton::clicked, this, guarded(&RecordWindow::undoDelete));
     connect(importButton, &QPushButton::clicked, this, guarded(&RecordWindow::importGames));
@@ -283,13 +322,21 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
 
 void RecordWindow::placeAsLastClosed() {
     resize(820, 600);
+    // A window manager's frame, before the window has one to measure.
+    const int gap = 8;
+    const QSize frame(gap, 4 * gap);
     if (const auto place = game_.gamesWindowPlace()) {
         const QRect remembered(place->left, place->top, place->width, place->height);
-        resize(remembered.size());
-        // A screen taken away since leaves the window to the first placement.
+        // A screen taken away since leaves the window to the first placement; a screen made
+        // smaller since (another scale) keeps the window whole on it.
         for (const QScreen* screen : QGuiApplication::screens())
-            if (screen->availableGeometry().intersects(remembered)) {
-                move(remembered.topLeft());
+            if (const QRect room = screen->availableGeometry(); room.intersects(remembered)) {
+                const QSize inner = remembered.size().boundedTo(room.size() - frame);
+                resize(inner);
+                move(std::clamp(remembered.left(), room.left(),
+                                room.right() + 1 - inner.width() - frame.width()),
+                     std::clamp(remembered.top(), room.top(),
+                                room.bottom() + 1 - inner.height() - frame.height()));
                 return;
             }
     }
@@ -298,8 +345,6 @@ void RecordWindow::placeAsLastClosed() {
     const QRect tracker = parentWidget()->frameGeometry();
     const QScreen* screen = parentWidget()->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int gap = 8;
-    const QSize frame(gap, 4 * gap);
     const int rightRoom = room.right() - tracker.right() - gap - frame.width();
     const int leftRoom = tracker.left() - room.left() - gap - frame.width();
     QSize inner = size().boundedTo(room.size() - frame);
@@ -315,6 +360,26 @@ void RecordWindow::placeAsLastClosed() {
         std::clamp(tracker.top(), room.top(),
                    std::max(room.top(), room.bottom() - inner.height() - frame.height()));
     move(left, top);
+}
+
+record::Since RecordWindow::since() const {
+    constexpr std::int64_t DaySeconds = 24 * 60 * 60;
+    switch (period_->currentIndex()) {
+    case LastWeek:
+        return QDateTime::currentSecsSinceEpoch() - 7 * DaySeconds;
+    case LastMonth:
+        return QDateTime::currentSecsSinceEpoch() - 30 * DaySeconds;
+    case SinceADate:
+        // From the beginning of the day, in the player's own time as the games' ends are shown.
+        return sinceDate_->date().startOfDay().toSecsSinceEpoch();
+    default:
+        return std::nullopt;
+    }
+}
+
+void RecordWindow::choosePeriod() {
+    sinceDate_->setVisible(period_->currentIndex() == SinceADate);
+    showDecks();
 }
 
 void RecordWindow::openRecord() {
@@ -361,7 +426,7 @@ void RecordWindow::beginRecordWork() {
     ++recordWork_;
     for (QPushButton* button : recordButtons_)
         button->setEnabled(false);
-    deleteButton_->setEnabled(false);
+    offerGameCommands();
     undoButton_->setEnabled(false);
     games_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
@@ -370,7 +435,7 @@ void RecordWindow::endRecordWork(std::exception_ptr failure) {
     if (--recordWork_ == 0) {
         for (QPushButton* button : recordButtons_)
             button->setEnabled(true);
-        deleteButton_->setEnabled(games_->rowCount() > 0);
+        offerGameCommands();
         undoButton_->setEnabled(!deleted_.empty());
         games_->setEditTriggers(QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed);
@@ -386,7 +451,8 @@ void RecordWindow::refresh() {
 void RecordWindow::showDecks() {
     const std::optional<std::string> chosen = chosenDeck();
     const record::GameRecord::ReadMoment moment(game_.record());
-    const std::vector<record::DeckSummary> decks = game_.record().decks();
+    shownSince_ = since();
+    const std::vector<record::DeckSummary> decks = game_.record().decks(shownSince_);
     filling_ = true;
     std::optional<platform::TableFilling> filling(decks_);
     decks_->setRowCount(static_cast<int>(decks.size()));
@@ -416,13 +482,19 @@ void RecordWindow::showDeck() {
     const std::optional<std::string> deck = chosenDeck();
     const std::optional<std::string> chosen = chosenVersion();
     const record::GameRecord::ReadMoment moment(game_.record());
-    deckVersions_ = deck ? game_.record().versions(*deck) : std::vector<record::VersionSummary>{};
+    deckVersions_ =
+        deck ? game_.record().versions(*deck, shownSince_) : std::vector<record::VersionSummary>{};
     deckGroups_ = deck ? game_.record().deckGroups(*deck) : std::vector<record::CardGroup>{};
     filling_ = true;
     std::optional<platform::TableFilling> filling(versions_);
-    // The first row stands for every version of the deck.
-    versions_->setRowCount(deck ? static_cast<int>(deckVersions_.size()) + 1 : 0);
+    // The first row stands for every version of the deck; then each version with games in the
+    // period, named by its place among all the deck's versions.
+    const auto shownVersions = std::count_if(
+        deckVersions_.begin(), deckVersions_.end(),
+        [](const record::VersionSummary& version) { return version.tally.games > 0; });
+    versions_->setRowCount(deck ? static_cast<int>(shownVersions) + 1 : 0);
     int chosenRow = 0;
+    int versionRow = 0;
     if (deck) {
         record::Tally all;
         for (const record::VersionSummary& version : deckVersions_) {
@@ -435,25 +507,30 @@ void RecordWindow::showDeck() {
     }
     for (int index = 0; index < static_cast<int>(deckVersions_.size()); ++index) {
         const record::VersionSummary& version = deckVersions_[index];
+        if (version.tally.games == 0)
+            continue;
+        ++versionRow;
         QTableWidgetItem* name = platform::textCell(versionName(version.version));
         name->setToolTip(text(version.listText));
         name->setData(IdentityRole, text(version.version));
         platform::sortBy(name, index + 1);
         platform::setRow(
-            versions_, index + 1,
+            versions_, versionRow,
             QList<QTableWidgetItem*>{name} + tallyCells(version.tally) +
                 QList<QTableWidgetItem*>{platform::textCell(whenPlayed(version.firstPlayed)),
                                          platform::textCell(joined(version.added)),
                                          platform::textCell(joined(version.removed))});
         if (chosen && version.version == *chosen)
-            chosenRow = index + 1;
+            chosenRow = versionRow;
     }
+    platform::fitLongColumn(versions_, VersionAdded, LongColumnCharacters);
     QTableWidgetItem* chosenItem = versions_->item(chosenRow, 0);
     filling.reset();
     if (chosenItem)
         selectRow(versions_, chosenItem->row());
     filling_ = false;
-    deckGames_ = deck ? game_.record().games(*deck) : std::vector<record::GameSummary>{};
+    deckGames_ = deck ? game_.record().games(*deck, std::nullopt, shownSince_)
+                      : std::vector<record::GameSummary>{};
     showChart(deckGames_);
     showVersion();
 }
@@ -464,7 +541,7 @@ void RecordWindow::showVersion() {
     const record::GameRecord::ReadMoment moment(game_.record());
     // Every version's games were read with the deck; one version's are read on their own.
     const std::vector<record::GameSummary> games =
-        deck && version ? game_.record().games(*deck, version) : deckGames_;
+        deck && version ? game_.record().games(*deck, version, shownSince_) : deckGames_;
     const std::vector<record::CardEffect> cards =
         record::cardsOfDeck(deckVersions_, games, version);
     const std::vector<record::GroupEffect> groups = record::groupsOfDeck(deckGroups_, games);
@@ -497,6 +574,7 @@ void RecordWindow::showVersion() {
         platform::setRow(cards_, cardsRow++,
                          effectRow(card, text(card.card), greyed, cardTooFew, cardHoldsZero));
     fillingCards.reset();
+    const StartCardTest isStartCard = game_.recordedStartCardTest();
     std::optional<platform::TableFilling> fillingGames(games_);
     games_->setRowCount(static_cast<int>(games.size()));
     for (int row = 0; row < static_cast<int>(games.size()); ++row) {
@@ -508,15 +586,15 @@ void RecordWindow::showVersion() {
         platform::setRow(
             games_, row,
             {ended, platform::textCell(game.won ? tr("won") : tr("lost")),
-             platform::textCell(versionName(game.version)), platform::textCell(joined(game.drawn)),
-             note,
-             platform::textCell(text(game.computer.empty() ? game_.sharedRecord().computerName()
-                                                           : game.computer))});
+             platform::textCell(versionName(game.version)),
+             platform::textCell(
+                 text(game.computer.empty() ? game_.sharedRecord().computerName() : game.computer)),
+             note, platform::textCell(joined(drawnInPlayFirst(game.drawn, isStartCard)))});
     }
+    platform::fitLongColumn(games_, GameNote, LongColumnCharacters);
     fillingGames.reset();
-    if (!games.empty())
-        games_->setCurrentCell(0, NoteColumn);
-    deleteButton_->setEnabled(!games.empty() && recordWork_ == 0);
+    chooseGame(0);
+    offerGameCommands();
     filling_ = false;
 }
 
@@ -554,15 +632,38 @@ void RecordWindow::showChart(const std::vector<record::GameSummary>& newestFirst
 }
 
 void RecordWindow::keepNote(QTableWidgetItem* item) {
-    if (item->column() != NoteColumn || recordWork_ > 0)
+    if (item->column() != GameNote || recordWork_ > 0)
         return;
     const QString id = games_->item(item->row(), 0)->data(IdentityRole).toString();
     game_.record().setNote(id.toStdString(), item->text().toStdString());
     showStatus(tr("Note kept."));
 }
 
+int RecordWindow::shownGame() const {
+    if (tabs_->currentWidget() != games_ || !games_->selectionModel()->hasSelection())
+        return -1;
+    return games_->currentRow();
+}
+
+void RecordWindow::offerGameCommands() {
+    // Not while the record's work runs: its end shows the record as it then stands.
+    const bool shown = shownGame() >= 0 && recordWork_ == 0;
+    deleteButton_->setEnabled(shown);
+    deleteCommand_->setEnabled(shown);
+    noteCommand_->setEnabled(shown);
+}
+
+void RecordWindow::chooseGame(int row) {
+    if (row < 0 || row >= games_->rowCount())
+        return;
+    games_->setCurrentCell(row, GameNote);
+    // The game's end stays in view however narrow the window: the row is found by it.
+    games_->scrollTo(games_->model()->index(row, GameEnded));
+}
+
 void RecordWindow::deleteGame() {
-    const int row = games_->currentRow();
+    // Only a game the player sees chosen: never one chosen on a page out of sight.
+    const int row = shownGame();
     if (row < 0 || recordWork_ > 0)
         return;
     const QString id = games_->item(row, 0)->data(IdentityRole).toString();
@@ -571,8 +672,7 @@ void RecordWindow::deleteGame() {
         deleted_.push_back(std::move(*taken));
     undoButton_->setEnabled(!deleted_.empty());
     showDecks();
-    if (games_->rowCount() > 0)
-        games_->setCurrentCell(std::min(row, games_->rowCount() - 1), NoteColumn);
+    chooseGame(std::min(row, games_->rowCount() - 1));
     showStatus(tr("Game deleted. Undo brings it back until this window closes."));
 }
 
@@ -695,8 +795,13 @@ void RecordWindow::closeEvent(QCloseEvent* event) {
     // Work the player leaves stops: the program's end waits for it.
     for (RecordWorkDialog* work : findChildren<RecordWorkDialog*>())
         work->reject();
-    const QRect place = normalGeometry();
-    game_.storeGamesWindowPlace({place.x(), place.y(), place.width(), place.height()});
+    // The place is the frame's corner, as move() takes it, and the size is the inside's, as
+    // resize() takes it: the next opening stands where this one was, with a window manager's
+    // frame or without one.
+    const QRect inside = normalGeometry();
+    const QPoint frameCorner = inside.topLeft() - (geometry().topLeft() - pos());
+    game_.storeGamesWindowPlace(
+        {frameCorner.x(), frameCorner.y(), inside.width(), inside.height()});
     QWidget::closeEvent(event);
 }
 

@@ -6,6 +6,8 @@
 #include "platform/WinRateChart.h"
 #include "record/GameRecord.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -28,6 +30,38 @@ class RecordWindow : public QWidget {
 public:
     // The games over which the chart's running rate is taken.
     static constexpr int ChartSpan = 10;
+    // The tables' columns, the long ones last, where the spare width goes.
+    enum DeckColumn {
+        DeckName,
+        DeckGames,
+        DeckWon,
+        DeckLost,
+        DeckRate,
+        DeckInterval,
+        DeckLastPlayed
+    };
+    enum VersionColumn {
+        VersionName,
+        VersionGames,
+        VersionWon,
+        VersionLost,
+        VersionRate,
+        VersionInterval,
+        VersionFirstPlayed,
+        VersionAdded,
+        VersionRemoved
+    };
+    enum CardColumn {
+        CardName,
+        CardDrawnIn,
+        CardRateDrawn,
+        CardRateNotDrawn,
+        CardDifference,
+        CardInterval
+    };
+    enum GameColumn { GameEnded, GameResult, GameVersion, GameComputer, GameNote, GameCardsDrawn };
+    // The periods whose games the window shows, in the order offered.
+    enum Period { AllGames, LastWeek, LastMonth, SinceADate };
 
     RecordWindow(Game& game, FormServices services, QWidget* parent);
 
@@ -44,11 +78,19 @@ protected:
 
 private:
     void placeAsLastClosed();
+    // The period chosen, as the record is asked about it: now, for the last days.
+    record::Since since() const;
+    void choosePeriod();
     void showDecks();
     void showDeck();
     void showVersion();
     void showChart(const std::vector<record::GameSummary>& newestFirst);
     void keepNote(QTableWidgetItem* item);
+    // The row of the game the player sees chosen: on the games' page in view; else below 0.
+    int shownGame() const;
+    // The game's commands, offered while a game is seen chosen.
+    void offerGameCommands();
+    void chooseGame(int row);
     void deleteGame();
     void undoDelete();
     void exportCsv();
@@ -70,17 +112,23 @@ private:
     platform::ErrorReport errors_;
     QTableWidget* decks_;
     platform::WinRateChart* chart_;
+    QComboBox* period_;
+    QDateEdit* sinceDate_;
     QTabWidget* tabs_;
     QTableWidget* versions_;
     QTableWidget* cards_;
     QTableWidget* games_;
     QPushButton* deleteButton_;
+    QAction* deleteCommand_;
+    QAction* noteCommand_;
     QPushButton* undoButton_;
     // The buttons that change the record as a whole.
     QList<QPushButton*> recordButtons_;
     // The jobs on the record this window started that have not ended yet.
     int recordWork_ = 0;
     QLabel* status_;
+    // The period the tables show, as since() gave it when they were read.
+    record::Since shownSince_;
     // The chosen deck's versions, in the order first played.
     std::vector<record::VersionSummary> deckVersions_;
     // The chosen deck's games of every version, newest first.

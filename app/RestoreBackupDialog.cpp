@@ -3,6 +3,7 @@
 #include "app/RecordWorkDialog.h"
 #include "platform/FilePaths.h"
 #include "platform/SortedTable.h"
+#include "platform/Windows1252.h"
 #include "record/RecordBackups.h"
 
 #include <QDateTime>
@@ -19,7 +20,25 @@ namespace {
 
 // The copy's path as the file layer takes it, kept in the row's first cell.
 constexpr int PathRole = Qt::UserRole;
+// The day the copy stands for, as the restore's question names it.
+constexpr int DayRole = Qt::UserRole + 2;
+// The games it holds, where it can be read.
+constexpr int GamesRole = Qt::UserRole + 3;
 constexpr std::int64_t DaySeconds = 24 * 60 * 60;
+
+// "2 January", with its year where that is not this year's; a copy kept before a restore with
+// the moment of the restore.
+QString dayText(const record::RecordCopy& copy) {
+    const QDateTime made = QDateTime::fromSecsSinceEpoch(copy.made).toUTC();
+    const QDate date = copy.beforeRestore ? made.toLocalTime().date() : made.date();
+    QString day =
+        date.toString(date.year() == QDate::currentDate().year() ? QStringLiteral("d MMMM")
+                                                                 : QStringLiteral("d MMMM yyyy"));
+    if (copy.beforeRestore)
+        day = QObject::tr("%1, %2, kept before a restore")
+                  .arg(day, made.toLocalTime().toString(QStringLiteral("HH:mm")));
+    return day;
+}
 
 // A day's copy by its date, as its name has it; a copy kept before a restore by the moment of
 // the restore, in the player's own time as the record window shows its games.
@@ -34,7 +53,7 @@ QString madeText(const record::RecordCopy& copy) {
 
 RestoreBackupDialog::RestoreBackupDialog(Game& game, services::MessageBoxes& messages,
                                          QWidget* parent)
-    : QDialog(parent), game_(game), errors_(messages) {
+    : QDialog(parent), game_(game), messages_(messages), errors_(messages) {
     setObjectName("RestoreBackupDialog");
     setWindowTitle(tr("Restore a backup - Zorvel"));
     setFont(QGuiApplication::font());
@@ -82,6 +101,9 @@ void RestoreBackupDialog::showCopies() {
         const record::RecordCopy& copy = copies[row];
         QTableWidgetItem* made = platform::textCell(madeText(copy));
         made->setData(PathRole, QByteArray::fromStdString(copy.path));
+        made->setData(DayRole, dayText(copy));
+        if (copy.games)
+            made->setData(GamesRole, qlonglong{*copy.games});
         // A day's copy follows the record to the day's last change.
         platform::sortBy(
             made, static_cast<double>(copy.beforeRestore ? copy.made : copy.made + DaySeconds - 1));
@@ -100,6 +122,21 @@ void RestoreBackupDialog::showCopies() {
     restoreButton_->setEnabled(!copies.empty());
 }
 
+QString RestoreBackupDialog::restoreQuestion(int row) {
+    const std::int64_t games = game_.record().gameCount();
+    const QVariant held = copies_->item(row, CopyMade)->data(GamesRole);
+    const auto gamesText = [](std::int64_t count) {
+        return count == 1 ? tr("1 game") : tr("%1 games").arg(count);
+    };
+    const QString copyGames = held.isValid() ? gamesText(held.toLongLong()) : tr("cannot be read");
+    const QString folder = QDir::toNativeSeparators(
+        QDir::cleanPath(platform::fromSystemPath(game_.recordBackups().folder())));
+    return tr("Replace the record's %1 with the copy of %2 (%3)? The record as it is now is "
+              "kept as a copy of its own in %4.")
+        .arg(gamesText(games), copies_->item(row, CopyMade)->data(DayRole).toString(), copyGames,
+             folder);
+}
+
 void RestoreBackupDialog::restoreChosen() {
     const int row = copies_->currentRow();
     if (row < 0)
@@ -107,6 +144,8 @@ void RestoreBackupDialog::restoreChosen() {
     const std::string copy = copies_->item(row, 0)->data(PathRole).toByteArray().toStdString();
     // Opened here: a record that cannot be opened says so before any work begins.
     game_.record();
+    if (!messages_.askYesNo(platform::toAnsi(restoreQuestion(row))))
+        return;
     auto kept = std::make_shared<std::string>();
     // Out of the way while the work runs, so that its modality holds up no result given
     // meanwhile; back where the copy is not restored.

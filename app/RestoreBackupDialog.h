@@ -27,8 +27,14 @@ signals:
 private:
     void showCopies();
     void restoreChosen();
+    // "Replace the record's 8 games with the copy of 2 January (0 games)? …"
+    QString restoreQuestion(int row);
+
+    // The copies' columns.
+    enum Column { CopyMade, CopyGames, CopyFile };
 
     Game& game_;
+    services::MessageBoxes& messages_;
     platform::ErrorReport errors_;
     QTableWidget* copies_;
     QPushButton* restoreButton_;

@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace zorvel {
 namespace {
 
@@ -96,7 +98,11 @@ void TMasterForm::createLaterControls() {
     };
     const char* autocollapseHint = "If this option is checked, Zorvel will collapse whenever the "
                                    "user clicks on another application, such as ChronX";
-    const char* enhancedHint = "Enables the display of basic card information - requires Morvane";
+    const char* enhancedHint =
+        "Enables the display of basic card information - requires Morvane\n"
+        "Shows each card's type and cost on the line under the lists, and the deck's types and "
+        "costs at a glance. Needs the statistics file CardStat.Dat in Zorvel's folder or in its "
+        "settings folder: without it the box cannot be checked.";
     const char* topdeckHint = "Automatically starts top deck cards in the drawn list";
     const char* popupHint = "Enables pop up help";
     AutoCollapseLabel = label("AutoCollapseLabel", "Autocollapse if mouse clicks elsewhere",
@@ -173,6 +179,7 @@ void TMasterForm::createLaterControls() {
             !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
             control->show();
     }
+    showPanelForState();
 }
 
 void TMasterForm::connectHandlers() {
@@ -405,6 +412,7 @@ void TMasterForm::switchWindowState(WindowState state) {
     if (look.helpLeft)
         HelpButton->move(*look.helpLeft, layout::HelpButton.top());
     nameButtons();
+    showPanelForState();
     placeForState();
     // Opened for the first time, the window gives the deck list the focus.
     if (!isCollapsed() && !openedBefore_) {
@@ -412,6 +420,24 @@ void TMasterForm::switchWindowState(WindowState state) {
         lists_->DeckList->setFocus();
     }
     keepKeysOnShownControls();
+}
+
+// The options panel's controls lie beyond the narrower states' edge: hidden there, neither the
+// keyboard nor a screen reader's object navigation reaches them. A box that had the focus
+// hands it to the button that opens the panel again.
+void TMasterForm::showPanelForState() {
+    if (!lists_)
+        return;
+    QWidget* const panel[] = {Autocollapse, AutoCollapseLabel, MVEnhanced,  EnhancedLabel,
+                              TopDeck,      TopdeckLabel,      PopupHelp,   PopupLabel,
+                              Oddsturns,    OddsLabel,         Restoregame, RestoreLabel,
+                              Label1,       CreditsLabel,      NoticeLabel};
+    const bool shown = optionsShown();
+    QWidget* const focused = focusWidget();
+    if (!shown && std::find(std::begin(panel), std::end(panel), focused) != std::end(panel))
+        OptionButton->setFocus();
+    for (QWidget* control : panel)
+        control->setVisible(shown);
 }
 
 // Keys for a control the collapsed window hides would act unseen: the button that opens the
@@ -473,7 +499,7 @@ void TMasterForm::leaveEvent(QEvent* event) {
 void TMasterForm::showFace(SkinButton button, bool pressed) {
     PictureButton* const surfaces[] = {OpenButton,   ExpandButton, CloseButton, HelpButton,
                                        OptionButton, ResetButton,  ViewButton};
-    const ButtonFaces faces = facesOf(button, state_, game_.deck().ShowingDeck);
+    const ButtonFaces faces = facesOf(button, state_, viewShowsDrawn());
     showPicture(surfaces[static_cast<int>(button)], pressed ? faces.pressed : faces.normal);
 }
 
@@ -498,7 +524,12 @@ void TMasterForm::nameButtons() {
         {OptionButton, SkinButton::Option}, {ResetButton, SkinButton::Reset},
         {ViewButton, SkinButton::View}};
     for (const auto& [surface, button] : buttons)
-        surface->setAccessibleName(facesOf(button, state_, game_.deck().ShowingDeck).name);
+        surface->setAccessibleName(facesOf(button, state_, viewShowsDrawn()).name);
+}
+
+// The view button names what a click shows: from the glance, the deck list.
+bool TMasterForm::viewShowsDrawn() const {
+    return game_.deck().ShowingDeck && !(lists_ && lists_->glanceShown());
 }
 
 void TMasterForm::ExpandButtonClick() {

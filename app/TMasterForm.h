@@ -136,6 +136,9 @@ private:
     // Whether the collapsed window shows all of `control`.
     bool showsWhenCollapsed(const QWidget* control) const;
     void keepKeysOnShownControls();
+    void showPanelForState();
+    // Whether a click on the view button shows the drawn list (else the deck list).
+    bool viewShowsDrawn() const;
     // After a change of the screens: the collapsed place onto a screen, the window with it.
     void keepOnScreens();
     // The pointer over a control other than the deck list: the cards-left line.

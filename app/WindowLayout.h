@@ -17,6 +17,8 @@ inline constexpr QRect HelpButton{162, 6, 33, 15};
 inline constexpr QRect OptionButton{144, 28, 75, 24};
 inline constexpr QRect ViewButton{5, 360, 106, 24};
 inline constexpr QRect ResetButton{112, 360, 106, 24};
+// Between the Expand and the Options button, beyond the collapsed window's edge.
+inline constexpr QRect DeckNameLabel{74, 26, 68, 28};
 inline constexpr QRect DeckList{6, 55, 211, 298};
 inline constexpr QRect AuditList{6, 55, 211, 298};
 inline constexpr QRect CardDescript{6, 388, 212, 17};

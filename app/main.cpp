@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
                                                               QStringLiteral("/Zorvel.hlp"))));
     services.messages.setOwner(&form);
     services.openDialog.setOwner(&form);
+    services.help.setOwner(&form);
     form.show();
     zorvel::platform::giveProgramIcon();
     // Ended by the session or the system, the program closes as the Close button closes it.

@@ -1,6 +1,7 @@
 // The game kept for the next start, after every change, without holding up the window.
 #include "BenchFiles.h"
 
+#include "deck/DeckListReader.h"
 #include "game/Game.h"
 #include "services/DummyServices.h"
 
@@ -44,30 +45,68 @@ void timeDraws(benchmark::State& state, const std::string& list, bool untilKept)
     }
 }
 
-// A deck list of `rows` cards with names of 255 bytes.
-std::string longNamedDeck(int rows) {
+// The largest deck list a player can load: MaxDeckCards different cards, with names as long as
+// the list's size allows.
+std::string largestDeckList() {
     std::string list;
-    for (int card = 0; card < rows; ++card) {
+    for (int card = 0; card < int(MaxDeckCards); ++card) {
         const std::string name = cardName(card);
-        list += "1 " + name + std::string(255 - name.size(), 'x') + "\n";
+        list += "1 " + name + std::string(98 - name.size(), 'x') + "\n";
     }
     return list;
 }
 
-// Target: a draw in a deck of 250,000 rows of 255 bytes returns within 50 ms. Such a game is
-// larger than a start reads back, so it is not kept, and finding that out must not take long.
-void drawInAHugeGame(benchmark::State& state) {
-    timeDraws(state, longNamedDeck(250000), false);
+// Target: opening the largest deck list a player can load (10,000 different cards, just
+// under 1 MB) takes the window's thread under 50 ms, with the auto-draw by name or by the
+// statistics file; the game is kept in the background.
+void openTheLargestDeckList(benchmark::State& state) {
+    services::DummyServices pointer;
+    const auto path = writeBenchFile("largest-deck.txt", largestDeckList());
+    const auto folder = benchFolder() / ("open-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder);
+    if (state.range(0) != 0)
+        std::filesystem::copy_file(std::string(ZORVEL_EXAMPLES) + "/CardStat.Dat",
+                                   folder / "CardStat.Dat");
+    Game game(GameFolders{folder.string() + "/", "", (folder / "state/game").string(),
+                          (folder / "data/games.sqlite3").string()},
+              pointer);
+    game.start();
+    for (auto _ : state) {
+        if (game.openDeckList(path))
+            state.SkipWithError("the deck did not load");
+        state.PauseTiming();
+        game.settleWrites();
+        state.ResumeTiming();
+    }
 }
-BENCHMARK(drawInAHugeGame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(openTheLargestDeckList)
+    ->ArgName("statistics")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
-// Target: a draw in a deck of 120,000 rows of 255 bytes (a game file of 58 MB, just under what
-// a start reads back, so it is kept) returns within 50 ms: the window copies the game, the
-// background encodes and writes it.
-void drawInTheLargestKeptGame(benchmark::State& state) {
-    timeDraws(state, longNamedDeck(120000), false);
+// Target: a list far beyond any deck (63 MB, 4 million different names) is refused within
+// 1 ms, unread.
+void refuseAListBeyondAnyDeck(benchmark::State& state) {
+    std::string list;
+    for (int card = 0; list.size() < 63u * 1000 * 1000; ++card)
+        list += "1 " + std::to_string(card) + "\n";
+    const auto path = writeBenchFile("beyond-any-deck.txt", list);
+    services::DummyServices pointer;
+    const auto game = gameWith(writeBenchFile("bench-deck.txt", "3 Ember Drake\n"), pointer);
+    for (auto _ : state)
+        if (!game->openDeckList(path))
+            state.SkipWithError("the list was accepted");
 }
-BENCHMARK(drawInTheLargestKeptGame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(refuseAListBeyondAnyDeck)->Unit(benchmark::kMicrosecond);
+
+// Target: a draw in the largest deck a player can load returns within 50 ms: the window copies
+// the game, the background encodes and writes it.
+void drawInTheLargestDeck(benchmark::State& state) {
+    timeDraws(state, largestDeckList(), false);
+}
+BENCHMARK(drawInTheLargestDeck)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Target: keeping a 60-card game after a draw takes under 1 ms of CPU, the writer's included.
 void keepSixtyCardGame(benchmark::State& state) {

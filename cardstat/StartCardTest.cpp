@@ -1,5 +1,7 @@
 #include "cardstat/StartCardTest.h"
 
+#include "base/Errors.h"
+
 #include <memory>
 #include <optional>
 
@@ -12,9 +14,16 @@ StartCardTest chooseStartCardTest(bool useStatistics, CardStatFile& statistics) 
     // question, and asked from memory after that.
     auto contents = std::make_shared<std::optional<CardStatFile::Contents>>();
     return [&statistics, contents](const std::string& name) {
-        if (!*contents)
-            *contents = statistics.readContents();
-        return statisticsMarkStartCard(statistics, **contents, name);
+        try {
+            if (!*contents)
+                *contents = statistics.readContents();
+            return statisticsMarkStartCard(statistics, **contents, name);
+        } catch (const InOutError& error) {
+            // Said of the file at fault: the deck being loaded or reset is not.
+            throw InOutError(error.code(), std::string("The statistics file ") +
+                                               CardStatFile::FileName +
+                                               " cannot be read: " + error.what());
+        }
     };
 }
 

@@ -1,5 +1,7 @@
 #include "deck/AutoDraw.h"
 
+#include <algorithm>
+
 #include "base/AsciiCase.h"
 #include "base/Errors.h"
 #include "base/WrappingInt.h"
@@ -46,6 +48,14 @@ void DrawTopDeck(DeckTracker& deck, const StartCardTest& isStartCard) {
         deck.CardsLeft = wrappingSub(deck.CardsLeft, card.Count);
     }
     deckList.removeRows(selected);
+}
+
+std::vector<std::string> drawnInPlayFirst(const std::vector<std::string>& drawn,
+                                          const StartCardTest& isStartCard) {
+    const auto played = std::find_if_not(drawn.begin(), drawn.end(), isStartCard);
+    std::vector<std::string> inPlayFirst(played, drawn.end());
+    inPlayFirst.insert(inPlayFirst.end(), drawn.begin(), played);
+    return inPlayFirst;
 }
 
 } // namespace zorvel

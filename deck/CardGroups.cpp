@@ -148,4 +148,13 @@ void CardGroups::keepOnlyCardsOf(const RowList& fullDeck) {
                   [&fullDeck](const auto& member) { return fullDeck.findName(member.first) < 0; });
 }
 
+std::size_t CardGroups::textBytes() const {
+    std::size_t bytes = 0;
+    for (const Group& group : groups_)
+        bytes += group.name.size();
+    for (const auto& [card, number] : members_)
+        bytes += card.size();
+    return bytes;
+}
+
 } // namespace zorvel

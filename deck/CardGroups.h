@@ -78,6 +78,8 @@ public:
     bool anyCards() const { return !members_.empty(); }
     // Whether any group differs from a new one: cards, a name or a need of the player's.
     bool anyChoice() const;
+    // The bytes of the names it holds: what keeping a copy of it costs.
+    std::size_t textBytes() const;
 
     // The cards left of a group in `deck`.
     std::int32_t leftIn(const RowList& deck, int number) const;

@@ -86,14 +86,31 @@ void DeckHistory::reset(DeckTracker& deck, const std::function<void()>& restore,
         restore();
     } catch (...) {
         // The lists were restored before the failure: that much can be taken back.
-        recordWhole(std::move(whole), deck);
+        recordKept(std::move(whole), deck);
         throw;
     }
-    recordWhole(std::move(whole), deck);
+    recordKept(std::move(whole), deck);
 }
 
 void DeckHistory::loaded(std::unique_ptr<DeckTracker> previous, const DeckTracker& deck) {
-    recordWhole(Whole{std::move(previous), true}, deck);
+    recordKept(Whole{std::move(previous), true}, deck);
+}
+
+void DeckHistory::changeGroups(DeckTracker& deck, const std::function<void()>& change) {
+    Plan before{deck.Groups, deck.GroupsAtStart, deck.CurrentGroup};
+    change();
+    if (before.groups == deck.Groups && before.groupsAtStart == deck.GroupsAtStart &&
+        before.currentGroup == deck.CurrentGroup)
+        return;
+    recordKept(std::move(before), deck);
+}
+
+bool DeckHistory::atGameStart() const {
+    // Changes of the groups are no play: the steps before them tell.
+    for (auto step = done_.rbegin(); step != done_.rend(); ++step)
+        if (!std::holds_alternative<Plan>(*step))
+            return std::holds_alternative<Whole>(*step);
+    return false;
 }
 
 void DeckHistory::exchange(DeckTracker& deck, Whole& whole) {
@@ -108,6 +125,20 @@ void DeckHistory::exchange(DeckTracker& deck, Whole& whole) {
     std::swap(deck.GameStarted, whole.deck->GameStarted);
     std::swap(deck.GroupsAtStart, whole.deck->GroupsAtStart);
     whole.bytes = whole.deck->textBytes();
+}
+
+void DeckHistory::exchange(DeckTracker& deck, Plan& plan) {
+    std::swap(deck.Groups, plan.groups);
+    std::swap(deck.GroupsAtStart, plan.groupsAtStart);
+    std::swap(deck.CurrentGroup, plan.currentGroup);
+    plan.bytes = plan.groups.textBytes() + plan.groupsAtStart.textBytes();
+}
+
+void DeckHistory::exchange(DeckTracker& deck, Step& step) {
+    if (auto* whole = std::get_if<Whole>(&step))
+        exchange(deck, *whole);
+    else
+        exchange(deck, std::get<Plan>(step));
 }
 
 void DeckHistory::takeBack(DeckTracker& deck, const Move& move) {
@@ -142,7 +173,7 @@ std::uint64_t DeckHistory::undo(DeckTracker& deck) {
     if (auto* move = std::get_if<Move>(&step))
         takeBack(deck, *move);
     else
-        exchange(deck, std::get<Whole>(step));
+        exchange(deck, step);
     undone_.push_back(std::move(step));
     return resultOf(undone_.back());
 }
@@ -155,7 +186,7 @@ std::uint64_t DeckHistory::redo(DeckTracker& deck) {
     if (auto* move = std::get_if<Move>(&step))
         doAgain(deck, *move);
     else
-        exchange(deck, std::get<Whole>(step));
+        exchange(deck, step);
     done_.push_back(std::move(step));
     return resultOf(done_.back());
 }
@@ -172,11 +203,11 @@ void DeckHistory::record(Step step) {
         done_.pop_front();
 }
 
-// A whole deck is kept only while it, the decks kept before it and the deck in play stay within
-// the bound: older changes go first, and a deck too large to keep beside the one in play goes
-// at once.
-void DeckHistory::recordWhole(Whole whole, const DeckTracker& deck) {
-    record(std::move(whole));
+// A whole deck or the groups are kept only while they, the decks and groups kept before them
+// and the deck in play stay within the bound: older changes go first, and a deck too large to
+// keep beside the one in play goes at once.
+void DeckHistory::recordKept(Step step, const DeckTracker& deck) {
+    record(std::move(step));
     const std::size_t inPlay = deck.textBytes();
     while (!done_.empty() && inPlay + keptBytes() > MaxKeptBytes)
         done_.pop_front();
@@ -188,6 +219,8 @@ std::size_t DeckHistory::keptBytes() const {
         for (const Step& step : *steps)
             if (const auto* whole = std::get_if<Whole>(&step))
                 bytes += whole->bytes;
+            else if (const auto* plan = std::get_if<Plan>(&step))
+                bytes += plan->bytes;
     return bytes;
 }
 

@@ -32,19 +32,30 @@ public:
     // A load already built the new deck apart: `previous` holds the deck it replaced, `deck`
     // is the deck now in play.
     void loaded(std::unique_ptr<DeckTracker> previous, const DeckTracker& deck);
+    // A change of the player's groups (a mark, a name, a need, the current group), made by
+    // `change`: kept when it changed any of them, as the groups before it.
+    void changeGroups(DeckTracker& deck, const std::function<void()>& change);
 
     bool canUndo() const { return !done_.empty(); }
-    // Whether nothing was drawn or put back since the game in play was loaded or reset: the
-    // next undo takes a whole deck back.
-    bool atGameStart() const {
+    // Whether nothing was drawn or put back since the game in play was loaded or reset.
+    bool atGameStart() const;
+    // Whether the next undo takes a whole deck (a load or a reset) back.
+    bool undoesWholeDeck() const {
         return !done_.empty() && std::holds_alternative<Whole>(done_.back());
     }
-    // Whether the next redo brings a whole deck (a load or a reset) again.
+    // Whether the next redo brings a whole deck again.
     bool redoesWholeDeck() const {
         return !undone_.empty() && std::holds_alternative<Whole>(undone_.back());
     }
+    // Whether the next undo, or the next redo, changes the groups.
+    bool undoesGroups() const {
+        return !done_.empty() && std::holds_alternative<Plan>(done_.back());
+    }
+    bool redoesGroups() const {
+        return !undone_.empty() && std::holds_alternative<Plan>(undone_.back());
+    }
     bool canRedo() const { return !undone_.empty(); }
-    // The row text of the whole decks kept to undo or redo.
+    // The row text of the whole decks and the groups kept to undo or redo.
     std::size_t keptBytes() const;
     // Each returns the result number of the change it took back or did again, or 0.
     std::uint64_t undo(DeckTracker& deck);
@@ -75,15 +86,25 @@ private:
         std::size_t bytes = deck->textBytes();
         std::uint64_t result = 0;
     };
-    using Step = std::variant<Move, Whole>;
+    // The player's groups: before the change when in `done_`, after it when in `undone_`.
+    struct Plan {
+        CardGroups groups;
+        CardGroups groupsAtStart;
+        int currentGroup;
+        std::size_t bytes = groups.textBytes() + groupsAtStart.textBytes();
+    };
+    using Step = std::variant<Move, Whole, Plan>;
 
     static Move moveOf(const DeckTracker& deck, bool draw);
     static void takeBack(DeckTracker& deck, const Move& move);
     static void doAgain(DeckTracker& deck, const Move& move);
     static void exchange(DeckTracker& deck, Whole& whole);
+    static void exchange(DeckTracker& deck, Plan& plan);
+    static void exchange(DeckTracker& deck, Step& step);
     static std::uint64_t resultOf(const Step& step);
     void record(Step step);
-    void recordWhole(Whole whole, const DeckTracker& deck);
+    // A step that keeps text, within the bound.
+    void recordKept(Step step, const DeckTracker& deck);
 
     std::deque<Step> done_;
     std::deque<Step> undone_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,8 +36,10 @@ bool isBlankLine(std::string_view line);
 // character); anything else is taken as 8-bit text already.
 std::string decodeDeckListText(std::string_view bytes);
 
-// The largest deck list read; no deck of any game comes near it.
-inline constexpr std::uint64_t MaxDeckListBytes = 64 * 1024 * 1024;
+// A list far beyond any deck of the game is refused before any work on it: the largest deck
+// list read, and the most different cards it may name. A list within both loads at once.
+inline constexpr std::uint64_t MaxDeckListBytes = 1024 * 1024;
+inline constexpr std::size_t MaxDeckCards = 10000;
 
 // Reads a deck list file whole; raises DeckListError with the reason when it cannot.
 std::string readDeckListFile(const std::string& path);

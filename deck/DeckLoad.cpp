@@ -15,15 +15,28 @@ namespace zorvel {
 
 namespace {
 
+// 10000 as "10,000".
+std::string groupedNumber(std::size_t number) {
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
 // The full deck while a file is read: a list may hold hundreds of thousands of lines whose
 // cards come and go, which rows shifting at every deletion would make quadratic.
 class DeckTally {
 public:
+    explicit DeckTally(std::size_t maxCards) : maxCards_(maxCards) {}
+
     // What AdjustDeck does to a row list, kept in order of creation.
     void adjust(std::string_view name, std::int32_t delta) {
         const auto found = live_.find(name);
         if (found == live_.end()) {
             if (delta > 0) {
+                if (live_.size() >= maxCards_)
+                    throw DeckListError("The list names more than " + groupedNumber(maxCards_) +
+                                        " different cards, far more than any deck.");
                 cards_.push_back(Card{std::string(name), delta, true});
                 live_.emplace(cards_.back().name, cards_.size() - 1);
             }
@@ -56,6 +69,7 @@ private:
         std::int32_t count;
         bool live;
     };
+    std::size_t maxCards_;
     std::deque<Card> cards_; // stable, so the index may view the names
     std::unordered_map<std::string_view, size_t> live_;
 };
@@ -71,9 +85,9 @@ std::string quoted(std::string_view line) {
 
 } // namespace
 
-void mergeDeckList(DeckTracker& deck, std::string_view content) {
+void mergeDeckList(DeckTracker& deck, std::string_view content, std::size_t maxCards) {
     deck.DeckTotal = 0;
-    DeckTally tally;
+    DeckTally tally(maxCards);
     DeckListLines lines(content);
     std::string_view line;
     for (int number = 1; lines.next(line); ++number) {
@@ -91,16 +105,21 @@ void mergeDeckList(DeckTracker& deck, std::string_view content) {
 }
 
 std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view bytes,
-                                          const StartCardTest& isStartCard) {
+                                          const StartCardTest& isStartCard,
+                                          const DeckListLimits& limits) {
+    if (bytes.size() > limits.bytes)
+        throw DeckListError("The list is larger than " +
+                            groupedNumber(limits.bytes / (1024 * 1024)) +
+                            " MB, far more than any deck.");
     auto loaded = std::make_unique<DeckTracker>();
-    mergeDeckList(*loaded, decodeDeckListText(bytes));
+    mergeDeckList(*loaded, decodeDeckListText(bytes), limits.cards);
     CopyDeck(loaded->FullDeck, loaded->DeckList);
     loaded->ShowingDeck = deck.ShowingDeck;
     try {
         DrawTopDeck(*loaded, isStartCard);
     } catch (const std::exception& error) {
-        throw DeckListError(std::string("The start-of-game cards could not be drawn: ") +
-                            error.what());
+        throw DeckListError(std::string("The start-of-game cards could not be drawn. ") +
+                            error.what() + ".");
     }
     deck.swapDeckWith(*loaded);
     return loaded;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "deck/AutoDraw.h"
+#include "deck/DeckListReader.h"
 #include "deck/DeckTracker.h"
 #include "services/BusyPointer.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,16 +15,25 @@ namespace zorvel {
 
 inline constexpr const char* InvalidDeckFileMessage = "The selected file is not a valid deck file.";
 
+// How large a deck list may be: a player's are held to MaxDeckListBytes and MaxDeckCards.
+struct DeckListLimits {
+    std::uint64_t bytes = MaxDeckListBytes;
+    std::size_t cards = MaxDeckCards;
+};
+
 // Merges every line of a deck list (8-bit text) into the empty full deck of `deck` while
 // counting the deck total, as AdjustDeck line by line would. Blank lines are skipped; a line
-// with no valid count raises DeckListError naming the line.
-void mergeDeckList(DeckTracker& deck, std::string_view content);
+// with no valid count, or more different cards than `maxCards`, raises DeckListError saying so.
+void mergeDeckList(DeckTracker& deck, std::string_view content,
+                   std::size_t maxCards = MaxDeckCards);
 
 // Reads, checks and auto-draws a whole deck list (the bytes of its file) in a deck of its own,
 // then puts that deck in place of the deck in play and returns the deck it replaced. When any
-// step fails, DeckListError says why and the deck in play stays exactly as it was.
+// step fails, DeckListError says why and the deck in play stays exactly as it was; a list over
+// the limits is refused before it is read.
 std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view bytes,
-                                          const StartCardTest& isStartCard);
+                                          const StartCardTest& isStartCard,
+                                          const DeckListLimits& limits = {});
 
 // A load under the busy pointer, from a file the user chose or from pasted text. Returns why
 // the load failed, or nothing when the deck was loaded; then `replaced`, when given, receives

@@ -23,6 +23,8 @@ public:
     // The groups as they stood when the game in play started: the plan the record files the
     // game under, which a change made during the game does not rewrite.
     CardGroups GroupsAtStart;
+    // The group that marks go into, 1 to CardGroups::Count: the player's, it stays through loads.
+    int CurrentGroup = 1;
     // A group's cards still in the deck.
     std::int32_t groupLeft(int number) const { return Groups.leftIn(DeckList, number); }
     // A group's cards this game has drawn, the start-of-game cards among them.

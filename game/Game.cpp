@@ -156,13 +156,11 @@ void Game::setOption(GameOption option, bool on) {
 }
 
 std::optional<std::string> Game::informationLine(int deckRow) {
+    if (const auto line = groupLine(deckRow))
+        return line->name + line->figures;
     const TDeck* card = deckRow >= 0 && deckRow < deck_->DeckList.count()
                             ? &deck_->DeckList.entry(deckRow)
                             : nullptr;
-    // Over no row, the current group speaks for itself.
-    if (!card && deck_->ShowingDeck)
-        if (auto line = groupLine())
-            return line;
     try {
         return cardInformationLine(card, *deck_, options_.enhanced, statistics_);
     } catch (const InOutError&) {
@@ -191,8 +189,13 @@ std::string Game::oddsText(int deckRow) const {
 void Game::toggleMark(int deckRow) {
     if (deckRow < 0 || deckRow >= deck_->DeckList.count())
         return;
-    deck_->Groups.toggle(deck_->DeckList.entry(deckRow).CardName, currentGroup_);
-    groupsChanged();
+    changeGroups([this, deckRow] {
+        deck_->Groups.toggle(deck_->DeckList.entry(deckRow).CardName, deck_->CurrentGroup);
+    });
+}
+
+void Game::chooseGroup(int number) {
+    changeGroups([this, number] { deck_->CurrentGroup = CardGroups::numberWithin(number); });
 }
 
 int Game::groupOfRow(int deckRow) const {
@@ -202,56 +205,52 @@ int Game::groupOfRow(int deckRow) const {
 }
 
 void Game::renameGroup(int number, const std::string& name) {
-    deck_->Groups.rename(number, name);
-    groupsChanged();
+    changeGroups([this, number, &name] { deck_->Groups.rename(number, name); });
 }
 
 void Game::setGroupNeed(int number, std::int32_t need) {
-    deck_->Groups.setNeed(number, need);
-    groupsChanged();
+    changeGroups([this, number, need] { deck_->Groups.setNeed(number, need); });
 }
 
 void Game::setGroupCondition(int number, Condition condition) {
-    deck_->Groups.setCondition(number, condition);
-    groupsChanged();
+    changeGroups([this, number, condition] { deck_->Groups.setCondition(number, condition); });
 }
 
 void Game::setGroupDeadline(int number, int deadline) {
-    deck_->Groups.setDeadline(number, deadline);
-    groupsChanged();
+    changeGroups([this, number, deadline] { deck_->Groups.setDeadline(number, deadline); });
 }
 
-std::optional<std::string> Game::groupLine() const {
-    if (!deck_->Groups.hasCards(currentGroup_))
+std::optional<Game::NamedLine> Game::groupLine(int deckRow) const {
+    // Over a row, the row's card speaks; over no row, the current group for itself.
+    if ((deckRow >= 0 && deckRow < deck_->DeckList.count()) || !deck_->ShowingDeck ||
+        !deck_->Groups.hasCards(deck_->CurrentGroup))
         return std::nullopt;
-    const CardGroups::Group& group = deck_->Groups.group(currentGroup_);
-    GroupPlan plan = groupPlan(*deck_, currentGroup_);
+    const CardGroups::Group& group = deck_->Groups.group(deck_->CurrentGroup);
+    GroupPlan plan = groupPlan(*deck_, deck_->CurrentGroup);
     plan.deadline = 0; // next turn, whatever the deadline
     const std::int64_t chance = chanceOfPlans({plan}, deck_->CardsLeft, 1);
-    // A long name is cut, so that the figures stay in the narrow line.
-    constexpr std::size_t ShownName = 16;
-    const std::string name =
-        group.name.size() <= ShownName ? group.name : group.name.substr(0, ShownName - 1) + "\x85";
     const bool needOnly = group.condition == Condition::AtLeast && group.deadline == 0;
-    std::string line = name + ": " + std::to_string(plan.left) + " left";
+    std::string figures = ": " + std::to_string(plan.left) + " left";
     // "at least 1" goes without saying.
     if (needOnly && group.need != 1)
-        line += ", needs " + std::to_string(group.need);
+        figures += ", needs " + std::to_string(group.need);
     if (planMet(plan))
-        line += ", met";
+        figures += ", met";
     else if (plan.drawn > 0)
-        line += ", " + std::to_string(plan.drawn) + " drawn";
-    line += ". Next turn: " + tenthsText(chance) + "%";
-    // Another plan follows the figure, which the narrow line keeps in sight.
-    return needOnly ? line : line + " (" + deck_->Groups.planText(currentGroup_) + ")";
+        figures += ", " + std::to_string(plan.drawn) + " drawn";
+    figures += ". Next turn: " + tenthsText(chance) + "%";
+    // Another plan follows the figure, which the line keeps in sight as the name gives way.
+    if (!needOnly)
+        figures += " (" + deck_->Groups.planText(deck_->CurrentGroup) + ")";
+    return NamedLine{group.name, figures};
 }
 
 std::string Game::groupOddsText() const {
-    if (!options_.oddsTurns || !deck_->Groups.hasCards(currentGroup_))
+    if (!options_.oddsTurns || !deck_->Groups.hasCards(deck_->CurrentGroup))
         return {};
-    const GroupPlan plan = groupPlan(*deck_, currentGroup_);
+    const GroupPlan plan = groupPlan(*deck_, deck_->CurrentGroup);
     const std::string copies = copiesNeededText(plan, deck_->CardsLeft);
-    return deck_->Groups.group(currentGroup_).name + ": " +
+    return deck_->Groups.group(deck_->CurrentGroup).name + ": " +
            oddsOverTheNextTurns(plan, deck_->CardsLeft) + (copies.empty() ? "" : "\n" + copies);
 }
 
@@ -283,10 +282,24 @@ void Game::takeGroupsFromRecord() {
     deck_->Groups = std::move(groups);
 }
 
+void Game::changeGroups(const std::function<void()>& change) {
+    const CardGroups before = deck_->Groups;
+    history_.changeGroups(*deck_, [this, &change] {
+        change();
+        // Groups made before the first card of a game is drawn are the game's plan from its
+        // start.
+        if (history_.atGameStart())
+            deck_->GroupsAtStart = deck_->Groups;
+    });
+    // The current group alone is the player's, not the deck's: the record has nothing new.
+    if (deck_->Groups == before) {
+        afterChange();
+        return;
+    }
+    groupsChanged();
+}
+
 void Game::groupsChanged() {
-    // Groups made before the first card of a game is drawn are the game's plan from its start.
-    if (history_.atGameStart())
-        deck_->GroupsAtStart = deck_->Groups;
     afterChange();
     groupsOwed_ = groupsBelongToRecord();
     try {
@@ -361,6 +374,16 @@ std::string Game::deckDirectory() const {
     return deckDirectory_
                ? *deckDirectory_
                : settings_.readText(settings::DirectoriesSection, settings::DeckDirectoryKey, "");
+}
+
+StartCardTest Game::recordedStartCardTest() {
+    return [test = startCardTest()](const std::string& utf8) {
+        try {
+            return test(utf8To1252(utf8).value_or(utf8));
+        } catch (const ZorvelError&) {
+            return false;
+        }
+    };
 }
 
 StartCardTest Game::startCardTest() {
@@ -444,28 +467,60 @@ void Game::resetFor(std::uint64_t result) {
     results_.keep();
 }
 
-void Game::undo() {
+std::optional<ResultLine> Game::undo() {
     keepOwedGroupsQuietly();
-    const bool wholeDeck = history_.atGameStart();
+    const bool wholeDeck = history_.undoesWholeDeck();
+    const CardGroups before = deck_->Groups;
     const std::uint64_t result = history_.undo(*deck_);
-    if (wholeDeck)
-        followRecordedGroups();
-    afterChange();
-    results_.keep();
-    if (result != 0)
-        results_.stand(result, false);
+    afterStep(wholeDeck, before);
+    return resultStands(result, false);
 }
 
-void Game::redo() {
+std::optional<ResultLine> Game::redo() {
     keepOwedGroupsQuietly();
     const bool wholeDeck = history_.redoesWholeDeck();
+    const CardGroups before = deck_->Groups;
     const std::uint64_t result = history_.redo(*deck_);
+    afterStep(wholeDeck, before);
+    return resultStands(result, true);
+}
+
+// A whole deck brought back has the groups the record keeps for it; groups taken back or
+// brought back on the same deck go into the record as any change of them.
+void Game::afterStep(bool wholeDeck, const CardGroups& groupsBefore) {
+    results_.keep();
     if (wholeDeck)
         followRecordedGroups();
+    else if (deck_->Groups != groupsBefore) {
+        groupsChanged();
+        return;
+    }
     afterChange();
-    results_.keep();
-    if (result != 0)
-        results_.stand(result, true);
+}
+
+std::optional<ResultLine> Game::resultStands(std::uint64_t result, bool standing) {
+    if (result == 0)
+        return std::nullopt;
+    results_.stand(result, standing);
+    const record::PlayedGame* game = results_.game(result);
+    if (!game)
+        return std::nullopt;
+    if (standing)
+        return resultLine(game->deckName, game->won, "Result brought back", "Brought back", false);
+    return resultLine(game->deckName, game->won, "Result taken back", "Taken back", false);
+}
+
+ResultLine Game::resultLine(const std::string& deckName, bool won, const std::string& change,
+                            const std::string& shortChange, bool countInShortest) {
+    const record::Tally tally = results_.deckTally(deckName);
+    const std::string result = won ? "won" : "lost";
+    // Each number says what it counts: the games won, of the games played.
+    const std::string count = std::to_string(tally.won) + " won of " + std::to_string(tally.games);
+    return {{change + ": " + result + " (this deck: " + count + ")",
+             shortChange + ": " + result + " (this deck: " + count + ")",
+             shortChange + ": " + result + ", " + count,
+             countInShortest ? std::string(won ? "Won: " : "Lost: ") + count
+                             : shortChange + ": " + result}};
 }
 
 ResultLine Game::recordResult(bool won) {
@@ -474,12 +529,7 @@ ResultLine Game::recordResult(bool won) {
     const std::string deckName = game.deckName;
     resetFor(number);
     results_.add(number, std::move(game));
-    const record::Tally tally = results_.deckTally(deckName);
-    const std::string result = won ? "won" : "lost";
-    const std::string count = std::to_string(tally.won) + " of " + std::to_string(tally.games);
-    return {{"Game recorded: " + result + " (" + count + " with this deck)",
-             "Recorded: " + result + " (" + count + " with this deck)",
-             "Recorded: " + result + ", " + count, (won ? "Won: " : "Lost: ") + count}};
+    return resultLine(deckName, won, "Game recorded", "Recorded", true);
 }
 
 // The record's text is UTF-8, for every program that reads it.
@@ -487,10 +537,16 @@ std::string Game::deckListUtf8() const {
     return utf8From1252(record::deckListText(deck_->FullDeck));
 }
 
+std::string Game::deckName() const {
+    if (deck_->FullDeck.count() == 0)
+        return {};
+    return deck_->DeckName.empty() ? "Restored deck" : deck_->DeckName;
+}
+
 record::PlayedGame Game::playedGame(bool won) const {
     record::PlayedGame game;
     game.id = record::newGameId();
-    game.deckName = deck_->DeckName.empty() ? "Restored deck" : deck_->DeckName;
+    game.deckName = deckName();
     game.listText = deckListUtf8();
     game.version = record::deckVersion(game.listText);
     game.started = deck_->GameStarted;
@@ -520,10 +576,13 @@ std::optional<std::string> Game::takeRecordNotice() {
 }
 
 std::optional<settings::WindowPlace> Game::gamesWindowPlace() const {
+    if (gamesWindowPlace_)
+        return gamesWindowPlace_;
     return settings::readGamesWindowPlace(settings_.snapshot());
 }
 
 void Game::storeGamesWindowPlace(const settings::WindowPlace& place) {
+    gamesWindowPlace_ = place;
     store_.store(settings::ZorvelSection, settings::gamesWindowPlaceValues(place));
 }
 

@@ -18,6 +18,7 @@
 #include "settings/ZorvelSettings.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,8 @@ public:
     void finish(std::int32_t top, std::int32_t left);
 
     const DeckTracker& deck() const { return *deck_; }
+    // The name the deck in play is recorded under (UTF-8); empty without a deck.
+    std::string deckName() const;
     // A list of the deck, co-owned by whoever shows it, so it lives as long as they do.
     std::shared_ptr<RowList> sharedList(GameList list);
 
@@ -85,6 +88,13 @@ public:
     // for each version of the file, a failure of one card's record once for each card and
     // version. After that it gives nothing.
     std::optional<std::string> informationLine(int deckRow);
+    // Over no deck row, the current group's cards left and chance next turn, where it has
+    // cards: its name, then the figures, which a narrow line shows whole before the name.
+    struct NamedLine {
+        std::string name;
+        std::string figures;
+    };
+    std::optional<NamedLine> groupLine(int deckRow) const;
     // The odds over the next turns for a deck list row, while that option is on.
     std::string oddsText(int deckRow) const;
     // The player's groups of the deck's cards. A deck row's card goes into the current group, or
@@ -92,8 +102,10 @@ public:
     // groups of a deck list from a file are kept with it in the record and come back with it; a
     // pasted deck's last for the game. Keeping them may raise RecordError, once.
     const CardGroups& groups() const { return deck_->Groups; }
-    int currentGroup() const { return currentGroup_; }
-    void chooseGroup(int number) { currentGroup_ = CardGroups::numberWithin(number); }
+    // The group marks go into. Choosing it, a mark, a name and a need are each a step that undo
+    // takes back and redo brings back, as a draw is.
+    int currentGroup() const { return deck_->CurrentGroup; }
+    void chooseGroup(int number);
     void toggleMark(int deckRow);
     // 0 for a row in no group.
     int groupOfRow(int deckRow) const;
@@ -132,6 +144,10 @@ public:
     std::optional<std::string> takeRecordNotice();
     // The record's daily copies, to restore one from.
     record::RecordBackups& recordBackups() { return results_.backups(); }
+    // Whether a recorded card (its name in UTF-8) is a start-of-game card by the test a load
+    // uses now; made once for many questions. A statistics file that cannot be read tells of
+    // no card.
+    StartCardTest recordedStartCardTest();
     // The record of games, for the player to look at; opened at the first question asked of
     // it, and brought up to date with the results this game still owes it where it can be.
     // RecordError where the user has no folder for it.
@@ -147,11 +163,11 @@ public:
     std::optional<settings::WindowPlace> gamesWindowPlace() const;
     void storeGamesWindowPlace(const settings::WindowPlace& place);
     // Undo and redo take a result back from the record and bring it back with its change, as
-    // it was when taken back (its identity, times and note); they raise RecordError when the
-    // record cannot follow, which it then does at the next chance (a result, the exit, the
-    // record looked at, the next start).
-    void undo();
-    void redo();
+    // it was when taken back (its identity, times and note), and then return the line that says
+    // so; they raise RecordError when the record cannot follow, which it then does at the next
+    // chance (a result, the exit, the record looked at, the next start).
+    std::optional<ResultLine> undo();
+    std::optional<ResultLine> redo();
     void switchView() { deck_->switchView(); }
     void showDeckList() { deck_->ShowingDeck = true; }
     // A row chosen in a list by the pointer or the keyboard (below 0: none).
@@ -167,20 +183,26 @@ private:
     std::optional<std::string> afterLoad(std::optional<std::string> failure,
                                          std::unique_ptr<DeckTracker> replaced);
     void resetFor(std::uint64_t result);
+    void afterStep(bool wholeDeck, const CardGroups& groupsBefore);
     // The deck as loaded, as the record keeps its list.
     std::string deckListUtf8() const;
     record::PlayedGame playedGame(bool won) const;
+    // The line for a result recorded, taken back or brought back: the result, and the deck's
+    // games in the record as they stand now; the shortest wording keeps the count or the change.
+    ResultLine resultLine(const std::string& deckName, bool won, const std::string& change,
+                          const std::string& shortChange, bool countInShortest);
+    std::optional<ResultLine> resultStands(std::uint64_t result, bool standing);
     // Whether the deck in play came from a deck list file, whose groups the record keeps.
     bool groupsBelongToRecord() const;
     // A deck list file's groups as the record kept them, for the cards it still holds.
     void takeGroupsFromRecord();
+    // A change of the groups, kept in the history, the record and the kept game.
+    void changeGroups(const std::function<void()>& change);
     void groupsChanged();
     // The groups of the deck in play into the record, where a change of them is not there yet.
     void keepOwedGroups();
     void keepOwedGroupsQuietly();
     void followRecordedGroups();
-    // The line over no row: the current group's cards left and chance next turn.
-    std::optional<std::string> groupLine() const;
 
     GameFolders folders_;
     BusyPointer& pointer_;
@@ -196,13 +218,14 @@ private:
     // its jobs write.
     BackgroundWork work_;
     OptionsStore store_;
+    // The Games window's place as this run last stored it: an opening right after a close
+    // finds it before the background has written it.
+    std::optional<settings::WindowPlace> gamesWindowPlace_;
     KeptGame kept_;
     GameResults results_;
     SharedRecord shared_;
     StatisticsFailureReports failureReports_;
 
-    // The group that marks go into: 1 to 4.
-    int currentGroup_ = 1;
     // The groups of the deck in play changed and the record does not have them yet.
     bool groupsOwed_ = false;
     // The record refused the groups: said once while it keeps refusing, not at every mark.

@@ -60,6 +60,11 @@ void GameResults::stand(std::uint64_t number, bool standing) {
     }
 }
 
+const record::PlayedGame* GameResults::game(std::uint64_t number) const {
+    const auto found = results_.find(number);
+    return found == results_.end() ? nullptr : &found->second.game;
+}
+
 bool GameResults::recordBehind() const {
     return std::any_of(results_.begin(), results_.end(), [](const auto& entry) {
         return entry.second.standing != entry.second.inRecord;
@@ -82,6 +87,7 @@ void GameResults::bringRecordUpToDate() {
             if (result.standing && !result.inRecord) {
                 result.game.id = gameRecord.add(result.game);
                 result.inRecord = true;
+                backups_.gameRecorded();
             } else if (!result.standing && result.inRecord) {
                 // As it stands in the record now, its note with it, for a redo to bring back.
                 if (auto taken = gameRecord.take(result.game.id))

@@ -47,6 +47,8 @@ public:
     // A result taken back (undo) or brought back (redo) as it was taken back; RecordError when
     // the record cannot follow yet, which it then does at the next chance.
     void stand(std::uint64_t number, bool standing);
+    // The game a result under `number` describes; nothing for a number never given.
+    const record::PlayedGame* game(std::uint64_t number) const;
     // Every standing result not yet in the record goes in; every taken back one goes out.
     // RecordError when the record cannot be written.
     void bringRecordUpToDate();

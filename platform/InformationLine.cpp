@@ -2,6 +2,8 @@
 
 #include "platform/Accessibility.h"
 
+#include <algorithm>
+
 namespace zorvel::platform {
 
 InformationLine::InformationLine(const QString& objectName, QWidget* parent) : QLabel(parent) {
@@ -20,6 +22,11 @@ void InformationLine::setLine(const QStringList& wordings) {
             showLine(wording, wordings.front());
             return;
         }
+}
+
+void InformationLine::setLine(const QString& name, const QString& rest) {
+    const int room = contentsRect().width() - 2 * margin() - fontMetrics().horizontalAdvance(rest);
+    showLine(fontMetrics().elidedText(name, Qt::ElideRight, std::max(room, 0)) + rest, name + rest);
 }
 
 void InformationLine::showLine(const QString& text, const QString& spoken) {

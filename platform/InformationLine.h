@@ -15,6 +15,9 @@ public:
     // The first of the wordings, longest first, that fits the line on one row (else the last);
     // assistive technology hears the first, whole.
     void setLine(const QStringList& wordings);
+    // A name followed by what is said of it: the name is cut, not what follows, where the two
+    // do not fit; assistive technology hears both whole.
+    void setLine(const QString& name, const QString& rest);
     // What assistive technology hears: the text shown, or the whole of what it shortens.
     QString spokenLine() const { return spoken_; }
 

@@ -1,6 +1,7 @@
 #include "platform/QtServices.h"
 
 #include "platform/FilePaths.h"
+#include "platform/OwnedWindow.h"
 #include "platform/ProgramIcon.h"
 #include "platform/Windows1252.h"
 
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -72,6 +74,16 @@ void QtMessageBoxes::showMessage(const std::string& text, const std::string& det
     showBox(owner_, QMessageBox::NoIcon, text, detail);
 }
 
+bool QtMessageBoxes::askYesNo(const std::string& question) {
+    QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : owner_.data();
+    QMessageBox box(QMessageBox::Question, services::ApplicationTitle, fromAnsi(question),
+                    QMessageBox::Yes | QMessageBox::No, over);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<std::string> QtOpenDialog::chooseDeckList(const std::string& initialFolder) {
     // Qt's own dialog keeps the activation inside the program, so opening it is no
     // deactivation; its name filters ignore letter case.
@@ -104,14 +116,18 @@ std::optional<std::string> QtOpenDialog::chooseGamesToImport() {
 }
 
 std::optional<std::string> QtTextInput::askLine(const std::string& question,
-                                                const std::string& current) {
-    bool accepted = false;
-    const QString answer = QInputDialog::getText(
-        QApplication::activeWindow(), services::ApplicationTitle, QString::fromStdString(question),
-        QLineEdit::Normal, QString::fromStdString(current), &accepted);
-    if (!accepted)
+                                                const std::string& current, std::size_t maxLength) {
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(services::ApplicationTitle);
+    dialog.setLabelText(QString::fromStdString(question));
+    dialog.setTextValue(QString::fromStdString(current));
+    if (auto* line = dialog.findChild<QLineEdit*>()) {
+        line->setValidator(new AnsiValidator(line));
+        line->setMaxLength(int(maxLength));
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return answer.toStdString();
+    return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> QtSaveDialog::chooseCsvFile(const std::string& suggestedPath) {
@@ -160,15 +176,19 @@ bool QtHelpViewer::showContents(const std::string& helpFile) {
     if (!QFileInfo(path).isFile())
         return false;
     if (!window_) {
-        window_ = std::make_unique<QTextBrowser>();
+        window_ = new QTextBrowser(owner_);
+        if (owner_)
+            window_->setWindowFlags(OwnedWindowFlags);
+        else
+            ownerless_.reset(window_);
         window_->setObjectName("HelpWindow");
         window_->setWindowTitle(QStringLiteral("%1 Help").arg(services::ApplicationTitle));
         window_->setOpenExternalLinks(true);
         window_->resize(520, 600);
-        auto* closing = new QAction(window_.get());
+        auto* closing = new QAction(window_);
         closing->setShortcut(QKeySequence(Qt::Key_Escape));
         window_->addAction(closing);
-        QObject::connect(closing, &QAction::triggered, window_.get(), &QWidget::close);
+        QObject::connect(closing, &QAction::triggered, window_, &QWidget::close);
     }
     window_->setSource(QUrl::fromLocalFile(path), QTextDocument::HtmlResource);
     window_->show();

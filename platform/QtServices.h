@@ -16,6 +16,7 @@ public:
     void setOwner(QWidget* owner) { owner_ = owner; }
     void showError(const std::string& text) override;
     void showMessage(const std::string& text, const std::string& detail = {}) override;
+    bool askYesNo(const std::string& question) override;
 
 private:
     QPointer<QWidget> owner_;
@@ -47,8 +48,8 @@ public:
 // Over whichever window of the program is active.
 class QtTextInput : public services::TextInput {
 public:
-    std::optional<std::string> askLine(const std::string& question,
-                                       const std::string& current) override;
+    std::optional<std::string> askLine(const std::string& question, const std::string& current,
+                                       std::size_t maxLength) override;
 };
 
 class QtClipboard : public services::Clipboard {
@@ -63,13 +64,18 @@ public:
 };
 
 // The help file is an HTML page of ours, shown in a window of the program itself.
+// The help window is the owner's own window, which it opens above the owner.
 class QtHelpViewer : public services::HelpViewer {
 public:
+    void setOwner(QWidget* owner) { owner_ = owner; }
     bool showContents(const std::string& helpFile) override;
     void showTopic(const std::string& helpFile, const std::string& topic) override;
 
 private:
-    std::unique_ptr<QTextBrowser> window_;
+    QWidget* owner_ = nullptr;
+    // Made when first asked for; the owner, where there is one, destroys it with itself.
+    QPointer<QTextBrowser> window_;
+    std::unique_ptr<QTextBrowser> ownerless_;
 };
 
 class QtBusyPointer : public BusyPointer {

@@ -1,6 +1,7 @@
 #include "platform/RowListBox.h"
 
 #include "platform/Accessibility.h"
+#include "platform/PlainToolTip.h"
 #include "platform/Windows1252.h"
 
 #include <QHelpEvent>
@@ -134,7 +135,8 @@ void RowListBox::showRowHint(int row) {
     if (tip.isEmpty())
         return;
     const QRect area = rowRect(row);
-    QToolTip::showText(viewport()->mapToGlobal(area.topRight()), tip, viewport(), area);
+    QToolTip::showText(viewport()->mapToGlobal(area.topRight()), plainToolTip(tip), viewport(),
+                       area);
 }
 
 void RowListBox::markChanged(int row) {
@@ -162,7 +164,7 @@ bool RowListBox::showRowTip(const QHelpEvent* request) {
     const QString tip = row >= 0 ? rowTip(row) : emptyAreaHint_ ? emptyAreaHint_() : QString();
     if (tip.isEmpty())
         return false;
-    QToolTip::showText(request->globalPos(), tip, viewport(),
+    QToolTip::showText(request->globalPos(), plainToolTip(tip), viewport(),
                        row >= 0 ? rowRect(row) : QRect(request->pos(), QSize(1, 1)));
     return true;
 }

@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QMenu>
 
+#include <algorithm>
+#include <utility>
+
 namespace zorvel::platform {
 namespace {
 
@@ -73,6 +76,35 @@ QTableWidget* sortedTable(QWidget* parent, const char* objectName, const QString
     return table;
 }
 
+QAction* addTableCommand(QTableWidget* table, const QString& text, const QList<QKeySequence>& keys,
+                         std::function<void()> run) {
+    auto* command = new QAction(text, table);
+    command->setShortcuts(keys);
+    command->setShortcutContext(Qt::WidgetShortcut);
+    table->addAction(command);
+    QObject::connect(command, &QAction::triggered, table, [run = std::move(run)] { run(); });
+    // The commands first, in the order added, then a line, then the sorting.
+    auto* menu = table->findChild<QMenu*>(table->objectName() + "Menu");
+    const QList<QAction*> items = menu->actions();
+    const auto line = std::find_if(items.begin(), items.end(),
+                                   [](const QAction* item) { return item->isSeparator(); });
+    if (line != items.end()) {
+        menu->insertAction(*line, command);
+    } else {
+        menu->insertAction(items.value(0), command);
+        menu->insertSeparator(items.value(0));
+    }
+    return command;
+}
+
+void fitLongColumn(QTableWidget* table, int column, int characters) {
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionResizeMode(column, QHeaderView::Interactive);
+    table->resizeColumnToContents(column);
+    table->setColumnWidth(column, std::min(table->columnWidth(column),
+                                           table->fontMetrics().averageCharWidth() * characters));
+}
+
 TableFilling::TableFilling(QTableWidget* table) : table_(table) {
     table_->setSortingEnabled(false);
     QHeaderView* header = table_->horizontalHeader();
@@ -96,6 +128,8 @@ TableFilling::~TableFilling() {
 QTableWidgetItem* textCell(const QString& value) {
     auto* item = new SortedItem(value);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (!value.isEmpty())
+        item->setToolTip(value);
     return item;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QAction>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
 
+#include <functional>
 #include <optional>
 
 namespace zorvel::platform {
@@ -13,11 +16,21 @@ namespace zorvel::platform {
 // A table of the system's look whose every column sorts: by a click on its heading, or from the
 // table's menu (a click of the right button, the menu key or Shift+F10); the same column again
 // turns the order round. Until then the rows stand in the order they were put in. Rows are
-// chosen whole; Tab goes on to the next control, the arrows move within the table.
+// chosen whole; Tab goes on to the next control, the arrows move within the table. Columns are
+// as wide as their texts, the last one takes the spare width.
 QTableWidget* sortedTable(QWidget* parent, const char* objectName, const QString& accessibleName,
                           const QStringList& headings);
 
-// A cell of text, sorted by its text.
+// A command of the table's rows at the head of its menu, run by its keys while the table has
+// the keyboard, which the menu shows beside it.
+QAction* addTableCommand(QTableWidget* table, const QString& text, const QList<QKeySequence>& keys,
+                         std::function<void()> run);
+// A long column that stands before the last one: as wide as its texts, up to `characters`, and
+// then as wide as the player drags it. After the rows are put in.
+void fitLongColumn(QTableWidget* table, int column, int characters);
+
+// A cell of text, sorted by its text; its tooltip holds the whole text, which a narrow column
+// cuts.
 QTableWidgetItem* textCell(const QString& value);
 // A cell sorted by a value of its own where its text would sort wrongly ("9 %" after "10 %",
 // "Version 10" before "Version 2"). A cell without one sorts before every cell with one.

@@ -20,4 +20,15 @@ std::string toAnsi(const QString& text) {
     return result;
 }
 
+bool fitsAnsi(const QString& text) {
+    for (QChar c : text)
+        if (c != u'?' && byteOf1252(c.unicode()) == '?')
+            return false;
+    return true;
+}
+
+QValidator::State AnsiValidator::validate(QString& input, int&) const {
+    return fitsAnsi(input) ? Acceptable : Invalid;
+}
+
 } // namespace zorvel::platform

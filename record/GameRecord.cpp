@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -213,15 +214,25 @@ changesBetween(const std::string& before, const std::string& after) {
     return {added, removed};
 }
 
-// The games of a deck, or of one of its versions.
-constexpr const char* GamesOfDeck =
-    " FROM games g JOIN versions v ON v.id = g.version JOIN decks d ON d.id = v.deck"
-    " WHERE d.name = ?1 AND (?2 IS NULL OR v.digest = ?2)";
+// Whether a game `g` ended within the period the parameter ?3 begins: its end and the period's
+// beginning are both times in UTC text, which sort as the times do.
+constexpr const char* EndedSince = "(?3 IS NULL OR g.ended >= ?3)";
+
+// The games of a deck, or of one of its versions, within a period.
+const std::string GamesOfDeck =
+    std::string(" FROM games g JOIN versions v ON v.id = g.version JOIN decks d ON d.id = v.deck"
+                " WHERE d.name = ?1 AND (?2 IS NULL OR v.digest = ?2) AND ") +
+    EndedSince;
+
+std::optional<std::string> sinceText(Since since) {
+    return since ? std::optional(utcText(*since)) : std::nullopt;
+}
 
 void bindDeck(Statement& query, const std::string& deckName,
-              const std::optional<std::string>& version) {
+              const std::optional<std::string>& version, Since since = std::nullopt) {
     query.bind(1, deckName);
     query.bind(2, version);
+    query.bind(3, sinceText(since));
 }
 
 // Where a deck's groups or a game's are kept: the groups, their cards, and the column that says
@@ -308,24 +319,20 @@ readGroups(Database& db, const GroupTables& tables, const std::string& owners,
     return groups;
 }
 
-// Milliseconds since 1970 in UTC: two changes of one game a moment apart keep their order.
-std::int64_t millisecondsNow() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// A change of a game's note or presence made here, after every change of it this record has
-// heard of, from whatever clock.
-void keepChange(Database& db, const std::string& game, const char* kind, const std::string& value) {
+// A change of a game's note or presence made here at `now`, after every change of it this
+// record has heard of, from whatever clock: at most a moment after the latest time a change
+// may carry.
+void keepChange(Database& db, const std::string& game, const char* kind, const std::string& value,
+                std::int64_t now) {
     Statement change(db, "INSERT INTO changes (game, kind, value, at, computer)"
                          " VALUES (?1, ?2, ?3, ?4, '') ON CONFLICT (game, kind) DO UPDATE"
-                         " SET value = excluded.value, at = max(excluded.at, changes.at + 1),"
-                         " computer = ''");
+                         " SET value = excluded.value,"
+                         " at = max(excluded.at, min(changes.at, ?5) + 1), computer = ''");
     change.bind(1, game);
     change.bind(2, std::string(kind));
     change.bind(3, value);
-    change.bind(4, millisecondsNow());
+    change.bind(4, now);
+    change.bind(5, latestChangeTime(now));
     change.run();
 }
 
@@ -339,8 +346,8 @@ bool asEveryDeckBegins(const CardGroup& group) {
 // transaction.
 class GameWriter {
 public:
-    explicit GameWriter(Database& db)
-        : db_(db), hasGame_(db, "SELECT 1 FROM games WHERE game = ?"),
+    GameWriter(Database& db, std::int64_t now)
+        : db_(db), now_(now), hasGame_(db, "SELECT 1 FROM games WHERE game = ?"),
           addDeck_(db, "INSERT INTO decks (name) VALUES (?) ON CONFLICT DO NOTHING"),
           // A version known by its digest alone (from a CSV file, which has no lists) takes the
           // list of the first game that brings one.
@@ -354,7 +361,7 @@ public:
                        " JOIN decks d ON d.id = v.deck WHERE d.name = ?1 AND v.digest = ?2"),
           // Brought back after it was removed (a redo, an undone deletion): present again, later
           // than its removal wherever that went.
-          present_(db, "UPDATE changes SET value = 'present', at = max(?2, at + 1),"
+          present_(db, "UPDATE changes SET value = 'present', at = max(?2, min(at, ?3) + 1),"
                        " computer = '' WHERE game = ?1 AND kind = 'presence'"),
           addCard_(db, "INSERT INTO cards (name) VALUES (?) ON CONFLICT DO NOTHING"),
           findCard_(db, "SELECT id FROM cards WHERE name = ?"),
@@ -385,7 +392,8 @@ public:
         addGame_.run();
         const std::int64_t row = db_.lastInsertId();
         present_.bind(1, id);
-        present_.bind(2, millisecondsNow());
+        present_.bind(2, now_);
+        present_.bind(3, latestChangeTime(now_));
         present_.run();
         for (std::size_t position = 0; position < game.drawn.size(); ++position) {
             addDrawn_.bind(1, row);
@@ -437,6 +445,7 @@ private:
     }
 
     Database& db_;
+    std::int64_t now_;
     Statement hasGame_;
     Statement addDeck_;
     Statement addVersion_;
@@ -458,7 +467,8 @@ std::string GameRecord::userDatabase() {
     return folder.empty() ? folder : folder + "games.sqlite3";
 }
 
-GameRecord::GameRecord(std::string path) : path_(std::move(path)) {}
+GameRecord::GameRecord(std::string path, Clock clock)
+    : path_(std::move(path)), clock_(std::move(clock)) {}
 
 GameRecord::~GameRecord() = default;
 
@@ -468,7 +478,7 @@ bool GameRecord::removeWithin(Database& db, const std::string& game) {
     drop.run();
     if (db.changes() == 0)
         return false;
-    keepChange(db, game, "presence", "deleted");
+    keepChange(db, game, "presence", "deleted", clock_());
     return true;
 }
 
@@ -618,7 +628,7 @@ std::string GameRecord::add(const PlayedGame& game) {
         Transaction transaction(db);
         // A game the record holds already (a result kept for the next start that was written
         // after all) stays as it is.
-        if (!GameWriter(db).add(game, id))
+        if (!GameWriter(db, clock_()).add(game, id))
             return id;
         transaction.commit();
         changed();
@@ -634,7 +644,7 @@ std::size_t GameRecord::addGames(const std::vector<PlayedGame>& games) {
     try {
         Database& db = database();
         Transaction transaction(db);
-        GameWriter writer(db);
+        GameWriter writer(db, clock_());
         std::size_t added = 0;
         bool learned = false;
         for (const PlayedGame& game : games) {
@@ -720,7 +730,7 @@ void GameRecord::setNote(const std::string& game, const std::string& note) {
         update.run();
         if (db.changes() == 0)
             return;
-        keepChange(db, game, "note", note);
+        keepChange(db, game, "note", note, clock_());
         transaction.commit();
         changed();
     } catch (const SqliteError& error) {
@@ -731,25 +741,116 @@ void GameRecord::setNote(const std::string& game, const std::string& note) {
 namespace {
 
 // Each table of a schema with its columns.
-std::map<std::string, std::set<std::string>> tablesOf(Database& database) {
+std::map<std::string, std::set<std::string>> tablesOf(Database& database,
+                                                      const std::string& schema) {
     std::map<std::string, std::set<std::string>> tables;
-    Statement names(database, "SELECT name FROM sqlite_schema WHERE type = 'table'");
+    Statement names(database, "SELECT name FROM \"" + schema +
+                                  "\".sqlite_schema WHERE type = 'table' AND rootpage <> 0");
     while (names.step())
         tables[names.text(0)];
     for (auto& [table, columns] : tables) {
-        Statement info(database, "SELECT name FROM pragma_table_info(?)");
+        Statement info(database, "SELECT name FROM pragma_table_info(?1, ?2)");
         info.bind(1, table);
+        info.bind(2, schema);
         while (info.step())
             columns.insert(info.text(0));
     }
     return tables;
 }
 
+// A statement of a schema without its spacing, which SQLite keeps as it was written.
+std::string unspaced(const std::string& sql) {
+    std::string text;
+    for (const char c : sql)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            text += c;
+    return text;
+}
+
+// The longest a text of a record's column may be.
+std::int64_t longestText(const std::string& column) {
+    if (column == "list")
+        return MaxListBytes;
+    if (column == "note" || column == "value")
+        return MaxNoteBytes;
+    return MaxNameBytes;
+}
+
+// The schema of a record of `version`, made afresh.
+std::unique_ptr<Database> schemaOfVersion(std::int64_t version) {
+    auto schema = std::make_unique<Database>(":memory:", 0);
+    for (std::int64_t step = 0; step < version && step < GameRecord::SchemaVersion; ++step)
+        schema->exec(Migrations[step]);
+    return schema;
+}
+
 } // namespace
+
+void GameRecord::checkOutsideSchema(Database& database, const std::string& schema,
+                                    std::int64_t version) {
+    const auto madeAfresh = schemaOfVersion(version);
+    Database& expected = *madeAfresh;
+    std::map<std::string, std::string> made;
+    {
+        Statement objects(expected, "SELECT name, sql FROM sqlite_schema WHERE sql IS NOT NULL");
+        while (objects.step())
+            made[objects.text(0)] = unspaced(objects.text(1));
+    }
+    const auto expectedTables = tablesOf(expected, "main");
+    {
+        Statement objects(database, "SELECT type, name, coalesce(sql, '') FROM \"" + schema +
+                                        "\".sqlite_schema WHERE name NOT LIKE 'sqlite\\_%'"
+                                        " ESCAPE '\\' ORDER BY type <> 'view', type <> 'trigger'");
+        while (objects.step()) {
+            const std::string type = objects.text(0);
+            const std::string name = objects.text(1);
+            if (type == "view" || type == "trigger")
+                throw RecordError("it holds a " + type +
+                                  (expectedTables.count(name) ? " in the place of the table " + name
+                                                              : ", which Zorvel never makes"));
+            const auto there = made.find(name);
+            if (there == made.end())
+                throw RecordError("it holds the " + type + " " + name +
+                                  ", which Zorvel never makes");
+            if (there->second != unspaced(objects.text(2)))
+                throw RecordError("its " + type + " " + name + " is not as Zorvel makes it");
+        }
+    }
+    const auto found = tablesOf(database, schema);
+    for (const auto& [table, columns] : expectedTables) {
+        const auto there = found.find(table);
+        if (there == found.end())
+            throw RecordError("it has no table " + table);
+        for (const std::string& column : columns)
+            if (there->second.count(column) == 0)
+                throw RecordError("its table " + table + " has no column " + column);
+    }
+}
+
+void GameRecord::checkOutsideTexts(Database& database, const std::string& schema,
+                                   std::int64_t version) {
+    const auto madeAfresh = schemaOfVersion(version);
+    Database& expected = *madeAfresh;
+    // Each table read once.
+    for (const auto& [table, columns] : tablesOf(expected, "main")) {
+        std::string longer;
+        Statement info(expected, "SELECT name FROM pragma_table_info(?1) WHERE type = 'TEXT'");
+        info.bind(1, table);
+        while (info.step())
+            longer += std::string(longer.empty() ? "" : " OR ") + "length(CAST(\"" + info.text(0) +
+                      "\" AS BLOB)) > " + std::to_string(longestText(info.text(0)));
+        if (longer.empty())
+            continue;
+        if (database.number("SELECT EXISTS (SELECT 1 FROM \"" + schema + "\".\"" + table +
+                            "\" WHERE " + longer + ")") != 0)
+            throw RecordError("its table " + table + " holds a text longer than Zorvel writes");
+    }
+}
 
 void GameRecord::checkCopy(const std::string& copy) {
     try {
         Database source(copy, Database::Reading::Immutable, BusyWaitMilliseconds);
+        const OutsideReading bounded(source, MaxRecordValueBytes, files::versionOf(copy).size);
         const std::int64_t version = source.number("PRAGMA user_version");
         if (version > SchemaVersion)
             throw RecordError(copy + " was made by a newer Zorvel");
@@ -761,22 +862,15 @@ void GameRecord::checkCopy(const std::string& copy) {
                 if (!isConstraintFinding(check.text(0)) && check.text(0) != "ok")
                     throw RecordError(copy + " is damaged");
         }
-        // The schema its version stands for, made afresh: every table and column of it must be
-        // there for the record to work on the copy.
-        Database expected(":memory:", 0);
-        for (std::int64_t step = 0; step < version; ++step)
-            expected.exec(Migrations[step]);
-        const auto found = tablesOf(source);
-        for (const auto& [table, columns] : tablesOf(expected)) {
-            const auto there = found.find(table);
-            if (there == found.end())
-                throw RecordError(copy + " is no record of games: it has no table " + table);
-            for (const std::string& column : columns)
-                if (there->second.count(column) == 0)
-                    throw RecordError(copy + " is no record of games: its table " + table +
-                                      " has no column " + column);
+        try {
+            checkOutsideSchema(source, "main", version);
+            checkOutsideTexts(source, "main", version);
+        } catch (const RecordError& error) {
+            throw RecordError(copy + " is no record of games: " + error.what());
         }
     } catch (const SqliteError& error) {
+        if (OutsideReading::stopped(error))
+            throw RecordError(copy + " is no record of games: " + OutsideReading::StoppedWhy);
         throw RecordError(copy + " cannot be read as a record of games: " + error.what());
     }
 }
@@ -836,19 +930,29 @@ void GameRecord::keepDeckGroups(const std::string& deckName, const std::vector<C
     }
 }
 
-std::vector<DeckSummary> GameRecord::decks() {
+std::vector<DeckSummary> GameRecord::decks(Since since) {
     try {
-        Statement query(database(),
-                        "SELECT d.name, COUNT(g.id), SUM(g.result = 'won'), MAX(g.ended)"
+        Statement query(
+            database(),
+            std::string("SELECT d.name, COUNT(g.id), SUM(g.result = 'won'), MAX(g.ended)"
                         " FROM decks d JOIN versions v ON v.deck = d.id"
-                        " JOIN games g ON g.version = v.id"
-                        " GROUP BY d.id ORDER BY MAX(g.ended) DESC, d.name");
+                        " JOIN games g ON g.version = v.id WHERE ") +
+                EndedSince + " GROUP BY d.id ORDER BY MAX(g.ended) DESC, d.name");
+        query.bind(3, sinceText(since));
         std::vector<DeckSummary> decks;
         while (query.step())
             decks.push_back({query.text(0),
                              {static_cast<int>(query.number(1)), static_cast<int>(query.number(2))},
                              secondsOfUtcText(query.text(3))});
         return decks;
+    } catch (const SqliteError& error) {
+        throw RecordError(path_ + ": " + error.what());
+    }
+}
+
+std::int64_t GameRecord::gameCount() {
+    try {
+        return database().number("SELECT COUNT(*) FROM games");
     } catch (const SqliteError& error) {
         throw RecordError(path_ + ": " + error.what());
     }
@@ -866,13 +970,17 @@ Tally GameRecord::deckTally(const std::string& deckName) {
     }
 }
 
-std::vector<VersionSummary> GameRecord::versions(const std::string& deckName) {
+std::vector<VersionSummary> GameRecord::versions(const std::string& deckName, Since since) {
     try {
-        Statement query(database(),
-                        std::string("SELECT v.digest, v.list, COUNT(g.id), SUM(g.result = 'won'),"
-                                    " MIN(g.ended), MAX(g.ended)") +
-                            GamesOfDeck + " GROUP BY v.id ORDER BY MIN(g.ended), v.id");
-        bindDeck(query, deckName, std::nullopt);
+        // Every version, numbered and compared as first played; its games counted in the period.
+        Statement query(
+            database(),
+            std::string("SELECT v.digest, v.list, COUNT(CASE WHEN ") + EndedSince +
+                " THEN g.id END), COUNT(CASE WHEN " + EndedSince +
+                " AND g.result = 'won' THEN g.id END), MIN(g.ended), MAX(g.ended)"
+                " FROM games g JOIN versions v ON v.id = g.version JOIN decks d ON d.id = v.deck"
+                " WHERE d.name = ?1 AND ?2 IS NULL GROUP BY v.id ORDER BY MIN(g.ended), v.id");
+        bindDeck(query, deckName, std::nullopt, since);
         std::vector<VersionSummary> versions;
         while (query.step()) {
             VersionSummary version{
@@ -895,7 +1003,7 @@ std::vector<VersionSummary> GameRecord::versions(const std::string& deckName) {
 }
 
 std::vector<GameSummary> GameRecord::games(const std::string& deckName,
-                                           const std::optional<std::string>& version) {
+                                           const std::optional<std::string>& version, Since since) {
     try {
         const ReadMoment moment(*this);
         Database& db = database();
@@ -906,7 +1014,7 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                                         " computers WHERE id = g.computer), ''), g.computer)"
                                         " END") +
                                 GamesOfDeck + " ORDER BY g.ended DESC, g.id DESC");
-        bindDeck(query, deckName, version);
+        bindDeck(query, deckName, version, since);
         std::vector<GameSummary> games;
         std::map<std::int64_t, std::size_t> byRow;
         while (query.step()) {
@@ -921,17 +1029,16 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                              {},
                              query.text(7)});
         }
-        Statement cards(db, "SELECT dr.game, c.name FROM drawn dr JOIN cards c ON c.id = dr.card"
-                            " JOIN games g ON g.id = dr.game JOIN versions v ON v.id = g.version"
-                            " JOIN decks d ON d.id = v.deck"
-                            " WHERE d.name = ?1 AND (?2 IS NULL OR v.digest = ?2)"
-                            " ORDER BY dr.game, dr.position");
-        bindDeck(cards, deckName, version);
+        Statement cards(db, std::string("SELECT dr.game, c.name FROM drawn dr JOIN cards c ON"
+                                        " c.id = dr.card JOIN games g ON g.id = dr.game") +
+                                GamesOfDeck.substr(GamesOfDeck.find(" JOIN versions")) +
+                                " ORDER BY dr.game, dr.position");
+        bindDeck(cards, deckName, version, since);
         while (cards.step())
             games[byRow.at(cards.number(0))].drawn.push_back(cards.text(1));
         for (auto& [row, groups] :
              readGroups(db, GameGroups, std::string("SELECT g.id") + GamesOfDeck,
-                        [&](Statement& q) { bindDeck(q, deckName, version); }))
+                        [&](Statement& q) { bindDeck(q, deckName, version, since); }))
             games[byRow.at(row)].groups = std::move(groups);
         return games;
     } catch (const SqliteError& error) {
@@ -1055,6 +1162,17 @@ std::string newGameId() {
         id += digits;
     }
     return id;
+}
+
+std::int64_t millisecondsNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t latestChangeTime(std::int64_t now) {
+    return std::min(now, std::numeric_limits<std::int64_t>::max() - ChangesAheadMilliseconds) +
+           ChangesAheadMilliseconds;
 }
 
 std::int64_t secondsNow() {

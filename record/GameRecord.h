@@ -18,8 +18,29 @@ namespace zorvel::record {
 
 class Database;
 
+// Milliseconds since 1970 in UTC, now: two changes of one game a moment apart keep their order.
+std::int64_t millisecondsNow();
+// How far ahead of a computer's clock a change's time is believed: a clock set wrong by more, or
+// a time made up, counts as this far ahead, so that no time runs past what an integer holds and
+// a later change here still comes after it.
+constexpr std::int64_t ChangesAheadMilliseconds = 24 * 60 * 60 * 1000;
+// The latest time a change may carry on a computer whose clock says `now`.
+std::int64_t latestChangeTime(std::int64_t now);
+
 // The groups a deck has at most, numbered from 1.
 constexpr int MaxCardGroups = 4;
+
+// The longest texts Zorvel writes into a record, in bytes of UTF-8, with a wide margin: a file
+// from outside that holds a longer one is refused, and its text never shown.
+// A name (a deck's, which is a file's name; a card's; a group's; a computer's), an identity, a
+// time.
+constexpr std::int64_t MaxNameBytes = 4096;
+// A note, which the Games window's editor takes up to 32,767 characters long.
+constexpr std::int64_t MaxNoteBytes = 256 * 1024;
+// A deck's list, as a deck list file of at most 64 MB gives it.
+constexpr std::int64_t MaxListBytes = 256 * 1024 * 1024;
+// A row of a record holds a list, a note and a few names at most.
+constexpr std::int64_t MaxRecordValueBytes = MaxListBytes + MaxNoteBytes + 16 * MaxNameBytes;
 
 // One of a deck's groups of cards, as the record keeps it: the player's plan for the deck, "at
 // least `need` of these" ("exactly", "at most"), by a turn or not. Text is UTF-8.
@@ -63,6 +84,10 @@ struct PlayedGame {
     // The identity of the computer it was played on (RecordFolder), empty for this one.
     std::string computer;
 };
+
+// The period whose games a question of the record asks about: those that ended at this time or
+// later (seconds since 1970, UTC); nothing: every game.
+using Since = std::optional<std::int64_t>;
 
 // Why the record could not do what it was asked, in words for the user.
 class RecordError : public ZorvelError {
@@ -117,7 +142,10 @@ public:
     // The usual place: "games.sqlite3" in the user's data folder; empty where there is none.
     static std::string userDatabase();
 
-    explicit GameRecord(std::string path);
+    // What a change is dated by: milliseconds since 1970 in UTC.
+    using Clock = std::function<std::int64_t()>;
+
+    explicit GameRecord(std::string path, Clock clock = millisecondsNow);
     GameRecord(const GameRecord&) = delete;
     GameRecord& operator=(const GameRecord&) = delete;
     ~GameRecord();
@@ -170,8 +198,18 @@ public:
     void replaceContentWith(const std::string& copy);
     // Raises RecordError, naming the file, where a copy is no record this Zorvel can take: no
     // database, a damaged one, one of a newer Zorvel or of another program (a table or column of
-    // its schema missing).
+    // its schema missing), one not as Zorvel makes it (checkOutsideSchema, checkOutsideTexts) or
+    // that asks more work to read than its size can need.
     static void checkCopy(const std::string& copy);
+    // Raise RecordError, giving the reason alone, where the database `schema` of `database`
+    // (read within an OutsideReading) is not a record of `version` as Zorvel makes it; only such
+    // a file is read. Its schema: a table missing, a view or a trigger where Zorvel keeps a
+    // table, a table, index or column Zorvel never makes.
+    static void checkOutsideSchema(Database& database, const std::string& schema,
+                                   std::int64_t version);
+    // Its texts, with a schema as Zorvel makes it: one longer than Zorvel writes.
+    static void checkOutsideTexts(Database& database, const std::string& schema,
+                                  std::int64_t version);
 
     // The groups kept for a deck by its name, by number; none for a deck the record does not
     // know. Keeping a deck's groups replaces the ones it had (none: it has no more). A group as
@@ -182,14 +220,19 @@ public:
     std::vector<CardGroup> deckGroups(const std::string& deckName);
     void keepDeckGroups(const std::string& deckName, const std::vector<CardGroup>& groups);
 
-    std::vector<DeckSummary> decks();
+    // Every game the record holds.
+    std::int64_t gameCount();
+    // The decks with games in the period, each with the games in it.
+    std::vector<DeckSummary> decks(Since since = std::nullopt);
     // The games and wins of one deck.
     Tally deckTally(const std::string& deckName);
-    // The versions of a deck in the order first played.
-    std::vector<VersionSummary> versions(const std::string& deckName);
-    // The games of a deck (or of one version), newest first.
+    // The versions of a deck in the order first played, each compared with the one before it
+    // and its games in the period counted (none: its tally is empty).
+    std::vector<VersionSummary> versions(const std::string& deckName, Since since = std::nullopt);
+    // The games of a deck (or of one version) in the period, newest first.
     std::vector<GameSummary> games(const std::string& deckName,
-                                   const std::optional<std::string>& version = std::nullopt);
+                                   const std::optional<std::string>& version = std::nullopt,
+                                   Since since = std::nullopt);
     // What each card of the deck (or version) does for it.
     std::vector<CardEffect> cards(const std::string& deckName,
                                   const std::optional<std::string>& version = std::nullopt);
@@ -214,6 +257,7 @@ private:
     std::optional<std::string> movedAside_;
     int readMoments_ = 0;
     std::function<void()> changeListener_;
+    Clock clock_;
     const std::atomic<bool>* stop_ = nullptr;
 };
 

@@ -214,6 +214,18 @@ void RecordBackups::recordChanged() {
         backUp(today);
 }
 
+void RecordBackups::gameRecorded() {
+    if (folder_.empty())
+        return;
+    const Day today = dayOf(clock_());
+    if (gameCopiedOn_ == today)
+        return;
+    gameCopiedOn_ = today;
+    // The game's own change made the day's copy where it was the day's first.
+    if (copiedOn_ != today || changedSinceCopy_)
+        backUp(today);
+}
+
 void RecordBackups::backUpAtExit() {
     if (changedSinceCopy_)
         backUp(dayOf(clock_()));
@@ -253,10 +265,18 @@ std::vector<RecordCopy> RecordBackups::copies() const {
         } else {
             continue;
         }
+        // Counted only in a copy as Zorvel makes one: a file put there by hand may be anything.
         try {
             Database database(copy.path, Database::Reading::Immutable, 0);
-            copy.games = database.number("SELECT COUNT(*) FROM games");
+            const OutsideReading bounded(database, MaxRecordValueBytes,
+                                         files::versionOf(copy.path).size);
+            const std::int64_t version = database.number("PRAGMA user_version");
+            if (version >= 1 && version <= GameRecord::SchemaVersion) {
+                GameRecord::checkOutsideSchema(database, "main", version);
+                copy.games = database.number("SELECT COUNT(*) FROM games");
+            }
         } catch (const SqliteError&) {
+        } catch (const RecordError&) {
         }
         copies.push_back(std::move(copy));
     }

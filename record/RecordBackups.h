@@ -39,9 +39,10 @@ struct RecordCopy {
 };
 
 // The record's copies in "backups" beside it, a folder of the user's alone: on the first change
-// of each day, and at exit after a day's changes, a consistent copy by SQLite's own means, made
-// on the background work from a connection of its own so that the window never waits for it;
-// each day's copy under its date, the oldest removed as dailyCopiesToKeep says.
+// of each day, again after the day's first game where an earlier change made the copy (a group
+// kept before the first result), and at exit after a day's changes, a consistent copy by SQLite's
+// own means, made on the background work from a connection of its own so that the window never
+// waits for it; each day's copy under its date, the oldest removed as dailyCopiesToKeep says.
 class RecordBackups {
 public:
     static constexpr int DailyCopies = 7;
@@ -56,6 +57,9 @@ public:
     const std::string& folder() const { return folder_; }
     // The record committed a change: the day's first makes the day's copy.
     void recordChanged();
+    // A game's result went into the record, after its change: the day's first game is in the
+    // day's copy, made again for it where an earlier change made it.
+    void gameRecorded();
     // The day's copy made again where the record changed since it was made.
     void backUpAtExit();
     // Why a copy could not be made: said once a day at most, cleared by reading it.
@@ -84,6 +88,8 @@ private:
     Clock clock_;
     // The day this run's last copy was asked for.
     std::optional<Day> copiedOn_;
+    // The day whose first game a copy was asked for after.
+    std::optional<Day> gameCopiedOn_;
     bool changedSinceCopy_ = false;
     std::shared_ptr<Failures> failures_;
 };

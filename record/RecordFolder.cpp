@@ -107,6 +107,12 @@ struct Unreadable {
     std::string why;
 };
 
+// Why a copy is not read at all: it is not as Zorvel writes one (made by hand, or to harm), and
+// is not read again until it changes.
+struct Refused {
+    std::string why;
+};
+
 // What a reading of a copy leaves in the record's own connection: the copy attached, and the
 // tables its new games were read into before a byte of the record changes.
 class CopyReading {
@@ -148,10 +154,16 @@ constexpr const char* ReadTheCopy =
     "  JOIN copy.game_groups x ON x.game = i.row;"
     "CREATE TEMP TABLE incoming_group_cards AS"
     "  SELECT i.row, x.number, x.position, c.name AS card FROM temp.incoming i"
-    "  JOIN copy.game_group_cards x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;"
-    "CREATE TEMP TABLE incoming_changes AS"
-    "  SELECT game, kind, value, at, computer FROM copy.changes"
-    "  WHERE kind IN ('note', 'presence');";
+    "  JOIN copy.game_group_cards x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;";
+
+// Every change the copy kept, none dated before 1970 nor later than `latest`, the latest time a
+// change may carry here: a time made up, or a clock set wrong, gains no more.
+std::string readTheCopysChanges(std::int64_t latest) {
+    return "CREATE TEMP TABLE incoming_changes AS SELECT game, kind, value,"
+           " CAST(min(max(at, 0), " +
+           std::to_string(latest) +
+           ") AS INTEGER) AS at, computer FROM copy.changes WHERE kind IN ('note', 'presence')";
+}
 
 // A computer named in the copy: its own games carry no name there, and this computer's are this
 // computer's here. ?1 is the copy's computer, ?2 this one.
@@ -268,12 +280,31 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
                 continue;
             const std::string copy = copyOf(*computer);
             // Read before the copy is opened: a copy replaced meanwhile is read again next time.
-            const std::string version = versionText(files::versionOf(copy));
+            const files::FileVersion found = files::versionOf(copy);
+            const std::string version = versionText(found);
             const Known& was = known[*computer];
+            // A copy read, or refused, is read again once it changed.
             if (was.copyRead == version)
                 continue;
             try {
-                changed = takeIn(record, copy, *computer, version) || changed;
+                changed = takeIn(record, copy, *computer, version, found.size) || changed;
+            } catch (const Refused& refused) {
+                // Told of at once, and once until a copy of that computer is read again.
+                Statement mark(db, "INSERT INTO computers (id, copy_read, unreadable_since,"
+                                   " unreadable_said) VALUES (?1, ?2, ?3, 1) ON CONFLICT (id)"
+                                   " DO UPDATE SET copy_read = excluded.copy_read,"
+                                   " unreadable_since = excluded.unreadable_since,"
+                                   " unreadable_said = 1");
+                mark.bind(1, *computer);
+                mark.bind(2, version);
+                mark.bind(3, was.unreadableSince != 0 ? was.unreadableSince : now);
+                mark.run();
+                if (!was.said)
+                    notices.push_back("Another computer's copy of its games " + copy +
+                                      " was not read: it is not as Zorvel writes one (" +
+                                      refused.why +
+                                      "). It is read again when it changes; only Zorvel should "
+                                      "write its files in the record folder.");
             } catch (const Unreadable& unreadable) {
                 const std::int64_t since = was.unreadableSince != 0 ? was.unreadableSince : now;
                 const bool say = !was.said && now - since >= UnreadableForLongSeconds;
@@ -302,7 +333,7 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
 }
 
 bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std::string& computer,
-                          const std::string& version) const {
+                          const std::string& version, std::int64_t bytes) const {
     // On Windows a synchronisation client may hold the copy for a moment: it is waited for as
     // every file read is.
     if (const files::ReadFile opened(copy); opened.error() != 0)
@@ -311,6 +342,9 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
     std::string name;
     const CopyReading reading(db);
     try {
+        // Read as a file that may have been made to harm: every value, statement and step
+        // bounded, until what the record keeps of it is read.
+        const OutsideReading bounded(db, MaxRecordValueBytes, bytes);
         Statement attach(db, "ATTACH DATABASE ?1 AS copy");
         // Without a lock, a journal or a write: the copy's writer is on another computer, and
         // replaces the file whole or not at all.
@@ -322,17 +356,32 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
         // A copy of the schema before groups had conditions holds every group as "at least".
         if (schema < GameRecord::SchemaVersion - 1)
             throw Unreadable{"it is no copy of a record of games"};
-        std::string reading = ReadTheCopy;
-        reading.replace(reading.find("$plan"), 5,
-                        schema < GameRecord::SchemaVersion
-                            ? "'at least' AS condition, 0 AS deadline"
-                            : "x.condition, x.deadline");
-        db.exec(reading);
+        try {
+            GameRecord::checkOutsideSchema(db, "copy", schema);
+            GameRecord::checkOutsideTexts(db, "copy", schema);
+        } catch (const RecordError& error) {
+            throw Refused{error.what()};
+        }
+        // A time past what an integer holds was stored as a real number by an earlier Zorvel.
+        if (db.number("SELECT EXISTS (SELECT 1 FROM copy.changes"
+                      " WHERE typeof(at) NOT IN ('integer', 'real'))"))
+            throw Refused{"a change in it is not dated as Zorvel dates one"};
+        std::string readTheCopy = ReadTheCopy;
+        readTheCopy.replace(readTheCopy.find("$plan"), 5,
+                            schema < GameRecord::SchemaVersion
+                                ? "'at least' AS condition, 0 AS deadline"
+                                : "x.condition, x.deadline");
+        db.exec(readTheCopy);
+        db.exec(readTheCopysChanges(latestChangeTime(record.clock_())));
         Statement named(db, "SELECT name FROM copy.computers WHERE id = ?1");
         named.bind(1, computer);
         if (named.step())
             name = named.text(0);
     } catch (const SqliteError& error) {
+        if (OutsideReading::stopped(error))
+            throw Refused{OutsideReading::StoppedWhy};
+        if (error.code() == SQLITE_TOOBIG)
+            throw Refused{"it holds a value longer than Zorvel writes"};
         throw Unreadable{error.what()};
     }
 

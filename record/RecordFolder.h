@@ -52,7 +52,10 @@ public:
     // the games the record does not hold yet, as that computer's, and the changes it kept,
     // whichever is later winning. A copy that cannot be read (still arriving, no database, a
     // newer Zorvel's) is passed over and tried again at the next reading; one that stays so for
-    // a day from when it was first found so is told of once, in the notices returned.
+    // a day from when it was first found so is told of once, in the notices returned. A copy
+    // that is not as Zorvel writes one (a view or a trigger where a table should be, a table or
+    // column of another kind, a text longer than Zorvel writes, more work to read than its size
+    // can need) is told of at once, once, and not read again until it changes.
     // RecordError where the record cannot be written. Not within a ReadMoment.
     std::vector<std::string> readInto(GameRecord& record, std::int64_t now = secondsNow()) const;
 
@@ -63,9 +66,10 @@ public:
     static std::vector<OtherComputer> otherComputers(GameRecord& record);
 
 private:
-    // True when the record changed. Raises what the copy's unreadable state is, if it is.
+    // True when the record changed. Raises what the copy's unreadable state is, if it is: a copy
+    // of `bytes` bytes costs a reading no more than a fixed multiple of them.
     bool takeIn(GameRecord& record, const std::string& copy, const std::string& computer,
-                const std::string& version) const;
+                const std::string& version, std::int64_t bytes) const;
 
     std::string folder_;
     Computer self_;

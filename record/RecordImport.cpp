@@ -62,6 +62,10 @@ PlayedGame gameOf(GameText fields, const std::string& at, bool identityOptional)
         refuse("the end is no time in UTC as Zorvel writes it");
     if (fields.result != "won" && fields.result != "lost")
         refuse("the result is neither won nor lost");
+    if (static_cast<std::int64_t>(fields.deck.size()) > MaxNameBytes)
+        refuse("the deck's name is longer than Zorvel writes");
+    if (static_cast<std::int64_t>(fields.note.size()) > MaxNoteBytes)
+        refuse("the note is longer than Zorvel writes");
     game.deckName = std::move(fields.deck);
     game.version = std::move(fields.version);
     game.started = *started;
@@ -80,10 +84,14 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
         // A journal beside the file may hold games the file has not taken in yet, and SQLite
         // reads it only when not told that the file never changes; without one, telling it so
         // keeps it from making journal files beside another's record.
-        Database db(path,
-                    files::exists(path + "-wal") ? Database::Reading::WithJournal
-                                                 : Database::Reading::Immutable,
+        const bool journal = files::exists(path + "-wal");
+        Database db(path, journal ? Database::Reading::WithJournal : Database::Reading::Immutable,
                     GameRecord::BusyWaitMilliseconds);
+        // Its games may lie in the journal too.
+        const OutsideReading bounded(
+            db, MaxRecordValueBytes,
+            files::versionOf(path).size +
+                (journal ? std::max<std::int64_t>(files::versionOf(path + "-wal").size, 0) : 0));
         const std::int64_t schema = db.number("PRAGMA user_version");
         if (schema > GameRecord::SchemaVersion)
             throw RecordError(path + " was made by a newer Zorvel");
@@ -91,6 +99,12 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
             throw RecordError(path + " is a database of another program, not a record of games");
         // Every table as at one moment, whatever a Zorvel still using the record writes.
         db.exec("BEGIN");
+        try {
+            GameRecord::checkOutsideSchema(db, "main", schema);
+            GameRecord::checkOutsideTexts(db, "main", schema);
+        } catch (const RecordError& error) {
+            throw RecordError(path + " is no record of games: " + error.what());
+        }
         std::vector<PlayedGame> games;
         std::map<std::int64_t, std::size_t> byRow;
         Statement gamesQuery(db, std::string("SELECT g.id, d.id IS NULL, d.name, v.digest, v.list,"
@@ -180,6 +194,8 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
         db.exec("COMMIT");
         return games;
     } catch (const SqliteError& error) {
+        if (OutsideReading::stopped(error))
+            throw RecordError(path + " is no record of games: " + OutsideReading::StoppedWhy);
         throw RecordError(path + " cannot be read as a record of games: " + error.what());
     }
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace zorvel::record {
 namespace {
 
@@ -28,6 +30,36 @@ std::string uriPath(const std::string& path) {
         }
     }
     return escaped;
+}
+
+// How often SQLite asks whether to go on (a Cancel, a reading's bound of work), in steps of its
+// virtual machine: often enough for a Cancel to be felt at once, seldom enough to cost nothing.
+constexpr int StepsPerCheck = 1000;
+// What reading a file from outside may cost: a fixed part for what any file costs (its schema,
+// the statements' setting up), and a part by its size. Reading a copy of Zorvel's, an import or
+// a backup takes under two steps per byte of it (1.4 for a copy of 10,000 games); a file that
+// asks some twenty times more was made to.
+constexpr std::int64_t FixedSteps = 10'000'000;
+constexpr std::int64_t StepsPerByte = 32;
+
+// Bounds of everything a statement may ask, far beyond what the program's own statements ask,
+// and far below SQLite's own.
+constexpr std::pair<int, int> OutsideLimits[] = {
+    {SQLITE_LIMIT_SQL_LENGTH, 100'000},       {SQLITE_LIMIT_COLUMN, 100},
+    {SQLITE_LIMIT_EXPR_DEPTH, 100},           {SQLITE_LIMIT_COMPOUND_SELECT, 8},
+    {SQLITE_LIMIT_VDBE_OP, 100'000},          {SQLITE_LIMIT_FUNCTION_ARG, 16},
+    {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000}, {SQLITE_LIMIT_VARIABLE_NUMBER, 100},
+    {SQLITE_LIMIT_TRIGGER_DEPTH, 1},          {SQLITE_LIMIT_WORKER_THREADS, 0},
+};
+
+// Whether the last reading from outside on this thread was stopped for its work: a statement
+// interrupted otherwise (a reading the player cancelled) was not.
+thread_local bool lastReadingStopped = false;
+
+int configuration(sqlite3* database, int option, int value) {
+    int now = 0;
+    sqlite3_db_config(database, option, value, &now);
+    return now;
 }
 
 } // namespace
@@ -91,14 +123,24 @@ std::int64_t Database::changes() const {
 
 void Database::stopWhen(const std::atomic<bool>* flag) {
     stop_ = flag;
-    // Looked at every thousand steps of SQLite's machine: often enough for a Cancel to be
-    // felt at once, seldom enough to cost nothing.
-    sqlite3_progress_handler(
-        handle_, flag ? 1000 : 0,
-        flag ? +[](void*
-                       stop) { return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0; }
-             : nullptr,
-        const_cast<std::atomic<bool>*>(flag));
+    watchProgress();
+}
+
+void Database::watchProgress() {
+    const bool watched = stop_ != nullptr || checksLeft_.has_value();
+    sqlite3_progress_handler(handle_, watched ? StepsPerCheck : 0,
+                             watched ? &Database::progress : nullptr, this);
+}
+
+int Database::progress(void* database) {
+    auto& self = *static_cast<Database*>(database);
+    if (self.stop_ && self.stop_->load())
+        return 1;
+    if (self.checksLeft_ && --*self.checksLeft_ < 0) {
+        lastReadingStopped = true;
+        return 1;
+    }
+    return 0;
 }
 
 void Database::copyContentFrom(Database& source) {
@@ -170,6 +212,40 @@ std::string Statement::text(int column) const {
                ? std::string(reinterpret_cast<const char*>(bytes),
                              static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
                : std::string();
+}
+
+OutsideReading::OutsideReading(Database& database, std::int64_t longestValue,
+                               std::int64_t fileBytes)
+    : database_(database) {
+    sqlite3* handle = database_.handle();
+    limitsBefore_.emplace_back(
+        SQLITE_LIMIT_LENGTH,
+        sqlite3_limit(handle, SQLITE_LIMIT_LENGTH,
+                      static_cast<int>(std::min<std::int64_t>(longestValue, 1'000'000'000))));
+    for (const auto& [limit, value] : OutsideLimits)
+        limitsBefore_.emplace_back(limit, sqlite3_limit(handle, limit, value));
+    defensiveBefore_ = configuration(handle, SQLITE_DBCONFIG_DEFENSIVE, -1);
+    trustedSchemaBefore_ = configuration(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, -1);
+    configuration(handle, SQLITE_DBCONFIG_DEFENSIVE, 1);
+    configuration(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+    lastReadingStopped = false;
+    database_.checksLeft_ =
+        (FixedSteps + StepsPerByte * std::max<std::int64_t>(fileBytes, 0)) / StepsPerCheck;
+    database_.watchProgress();
+}
+
+OutsideReading::~OutsideReading() {
+    database_.checksLeft_.reset();
+    database_.watchProgress();
+    sqlite3* handle = database_.handle();
+    configuration(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, trustedSchemaBefore_);
+    configuration(handle, SQLITE_DBCONFIG_DEFENSIVE, defensiveBefore_);
+    for (const auto& [limit, value] : limitsBefore_)
+        sqlite3_limit(handle, limit, value);
+}
+
+bool OutsideReading::stopped(const SqliteError& error) {
+    return error.code() == SQLITE_INTERRUPT && lastReadingStopped;
 }
 
 Transaction::Transaction(Database& database) : database_(database) {

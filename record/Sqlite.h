@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -64,10 +66,17 @@ public:
     void stopWhen(const std::atomic<bool>* flag);
 
 private:
+    friend class OutsideReading;
+
     void open(const std::string& name, int flags, int busyMilliseconds);
+    // SQLite's one progress handler, asked for by a stop flag or by a reading's bound of work.
+    void watchProgress();
+    static int progress(void* database);
 
     sqlite3* handle_ = nullptr;
     const std::atomic<bool>* stop_ = nullptr;
+    // While a file from outside is read: the progress handler's calls it may still cost.
+    std::optional<std::int64_t> checksLeft_;
 };
 
 class Statement {
@@ -97,6 +106,33 @@ private:
 
     sqlite3* database_;
     sqlite3_stmt* statement_ = nullptr;
+};
+
+// A connection bounded while it reads a file from outside the record (another computer's copy,
+// an import, a backup to restore), which may have been made to harm whoever reads it: from its
+// making to its end, no value longer than `longestValue` bytes, no statement longer than ours,
+// SQLite's defensive mode, no function a schema of the file names runs unless harmless, and no
+// more work than a fixed multiple of the file's size. A statement that asks more fails with
+// SQLITE_INTERRUPT (stopped() tells so), one that makes a longer value with SQLITE_TOOBIG.
+// Whatever was bounded before is as it was after.
+class OutsideReading {
+public:
+    OutsideReading(Database& database, std::int64_t longestValue, std::int64_t fileBytes);
+    OutsideReading(const OutsideReading&) = delete;
+    OutsideReading& operator=(const OutsideReading&) = delete;
+    ~OutsideReading();
+
+    // True where the error is a statement of the last reading on this thread, stopped for the
+    // work it asked: the file asked more than its size could need, as StoppedWhy says.
+    static bool stopped(const SqliteError& error);
+    static constexpr const char* StoppedWhy =
+        "it asks more work than a record of its size can need";
+
+private:
+    Database& database_;
+    std::vector<std::pair<int, int>> limitsBefore_;
+    int defensiveBefore_ = 0;
+    int trustedSchemaBefore_ = 1;
 };
 
 // Everything between its making and commit() is one change: whole or not at all.

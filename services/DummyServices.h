@@ -27,6 +27,14 @@ public:
         messages.push_back(text);
         messageDetails.push_back(detail);
     }
+    bool askYesNo(const std::string& question) override {
+        yesNoQuestions.push_back(question);
+        if (yesNoAnswers.empty())
+            return false;
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    }
 
     std::optional<std::string> chooseDeckList(const std::string& initialFolder) override {
         dialogFolders.push_back(initialFolder);
@@ -64,8 +72,8 @@ public:
         return answer;
     }
 
-    std::optional<std::string> askLine(const std::string& question,
-                                       const std::string& current) override {
+    std::optional<std::string> askLine(const std::string& question, const std::string& current,
+                                       std::size_t) override {
         questions.push_back(question + " [" + current + "]");
         if (lineAnswers.empty())
             return std::nullopt;
@@ -92,6 +100,8 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> messages;
     std::vector<std::string> messageDetails;
+    std::deque<bool> yesNoAnswers; // none answers No
+    std::vector<std::string> yesNoQuestions;
     std::deque<std::optional<std::string>> dialogAnswers; // nullopt answers as a cancel
     std::vector<std::string> dialogFolders;
     std::deque<std::optional<std::string>> importAnswers; // nullopt answers as a cancel

@@ -19,6 +19,9 @@ public:
     // A modal box with one OK button, captioned with the application's title; a detail, when
     // given, stands under the text.
     virtual void showMessage(const std::string& text, const std::string& detail = {}) = 0;
+    // A modal question with Yes and No, over the window the player is in; No is the answer
+    // of a box closed, and the button the Return key takes.
+    virtual bool askYesNo(const std::string& question) = 0;
 };
 
 class OpenDialog {
@@ -51,9 +54,11 @@ public:
 class TextInput {
 public:
     virtual ~TextInput() = default;
-    // A line of text the user types (UTF-8), starting from `current`; nothing when cancelled.
-    virtual std::optional<std::string> askLine(const std::string& question,
-                                               const std::string& current) = 0;
+    // A line of text the user types (UTF-8), starting from `current`, of at most `maxLength`
+    // characters, each of which the program's 8-bit text holds: the others are refused as they
+    // are typed. Nothing when cancelled.
+    virtual std::optional<std::string>
+    askLine(const std::string& question, const std::string& current, std::size_t maxLength) = 0;
 };
 
 class Clipboard {

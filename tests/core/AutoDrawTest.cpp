@@ -37,6 +37,17 @@ TEST(DrawTopDeckTest, NameTestMovesEveryCopyInListOrder) {
     EXPECT_EQ(deck.CardsLeft, 5);
 }
 
+// The start-of-game cards lead a game's drawn list; a start card drawn again in play stays
+// among the play's cards.
+TEST(DrawnInPlayFirstTest, TheAutoDrawsCardsGoLast) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(drawnInPlayFirst({"Beta HQ", "Omega hq", "Alpha", "Delta", "Omega hq"}, nameMarksHq),
+              (Names{"Alpha", "Delta", "Omega hq", "Beta HQ", "Omega hq"}));
+    EXPECT_EQ(drawnInPlayFirst({"Alpha", "Beta HQ"}, nameMarksHq), (Names{"Alpha", "Beta HQ"}));
+    EXPECT_EQ(drawnInPlayFirst({"Beta HQ"}, nameMarksHq), (Names{"Beta HQ"}));
+    EXPECT_EQ(drawnInPlayFirst({}, nameMarksHq), Names{});
+}
+
 TEST(DrawTopDeckTest, AdjacentAndAllRowsSelected) {
     DeckTracker deck;
     fill(deck, {{"A HQ", 1}, {"B HQ", 2}, {"C HQ", 1}});

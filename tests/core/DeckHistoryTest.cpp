@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace zorvel {
@@ -33,8 +34,10 @@ State stateOf(const DeckTracker& deck) {
             deck.CardsLeft};
 }
 
+// Beyond a player's limits too: the history's own bound is what is tried here.
 void load(DeckTracker& deck, DeckHistory& history, const std::string& list) {
-    history.loaded(loadDeckList(deck, list, nameMarksHq), deck);
+    constexpr DeckListLimits unlimited{UINT64_MAX, SIZE_MAX};
+    history.loaded(loadDeckList(deck, list, nameMarksHq, unlimited), deck);
 }
 
 class DeckHistoryTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -149,14 +150,14 @@ TEST_F(DeckLoadTest, FailingAutoDrawChangesNothing) {
         [](const std::string&) -> bool { throw InOutError(2, "File not found"); });
     ASSERT_TRUE(failure);
     expectEarlierDeckUntouched();
-    EXPECT_EQ(*failure, "The start-of-game cards could not be drawn: File not found");
+    EXPECT_EQ(*failure, "The start-of-game cards could not be drawn. File not found.");
     EXPECT_EQ(pointer.pointerShapes, "HN");
 }
 
 TEST_F(DeckLoadTest, HugeSingleLineLoadsAsOneCutName) {
     testing::TempFolder folder;
     const auto path =
-        folder.write("several-megabytes-one-line.txt", "1 " + std::string(6 * 1024 * 1024, 'x'));
+        folder.write("a-megabyte-one-line.txt", "1 " + std::string(MaxDeckListBytes - 2, 'x'));
     ASSERT_TRUE(load(path));
     EXPECT_EQ(deck.FullDeck.entry(0).CardName.size(), 255u);
 }
@@ -175,8 +176,56 @@ TEST_F(DeckLoadTest, FileOverTheLimitIsRefusedUnread) {
     std::filesystem::resize_file(path, MaxDeckListBytes + 1);
     EXPECT_FALSE(load(path));
     expectEarlierDeckUntouched();
-    EXPECT_EQ(*failure, "The file is larger than 64 MB.");
+    EXPECT_EQ(*failure, "The file is larger than 1 MB.");
 }
+
+// A list far beyond any deck is refused at once, pasted or from a file; the largest list
+// within both limits loads.
+struct ListSize {
+    const char* what;
+    std::string list;
+    std::optional<std::string> failure;
+};
+
+std::string differentCards(std::size_t cards, std::size_t nameBytes) {
+    std::string list;
+    for (std::size_t card = 0; card < cards; ++card) {
+        std::string name = "Card " + std::to_string(card);
+        list += "1 " + name + std::string(nameBytes - name.size(), 'x') + "\n";
+    }
+    return list;
+}
+
+class DeckListSizeTest : public DeckLoadTest, public ::testing::WithParamInterface<ListSize> {};
+
+TEST_P(DeckListSizeTest, ListsBeyondAnyDeckAreRefused) {
+    playEarlierDeck();
+    testing::TempFolder folder;
+    const ListSize& size = GetParam();
+    failure = loadPastedDeckList(deck, size.list, pointer, nameMarksHq);
+    EXPECT_EQ(failure, size.failure) << "pasted";
+    EXPECT_EQ(load(folder.write("list.txt", size.list)), !size.failure) << "from a file";
+    if (size.failure) {
+        expectEarlierDeckUntouched();
+        return;
+    }
+    EXPECT_EQ(deck.FullDeck.count(), int(MaxDeckCards));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DeckListSizeTest,
+    ::testing::Values(
+        // 10,000 names of 98 bytes: just under 1 MB.
+        ListSize{"largest", differentCards(MaxDeckCards, 98), std::nullopt},
+        ListSize{"one card more", differentCards(MaxDeckCards + 1, 20),
+                 "The list names more than 10,000 different cards, far more than any deck."},
+        ListSize{"one byte more", differentCards(1, 20) + std::string(MaxDeckListBytes, '\n'),
+                 "The list is larger than 1 MB, far more than any deck."}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 #ifndef _WIN32
 TEST_F(DeckLoadTest, FifoIsRefusedWithoutBlocking) {

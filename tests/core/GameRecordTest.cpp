@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -308,6 +309,60 @@ TEST_F(GameRecordTest, AGameComesBackAsRecorded) {
 }
 
 // A game taken out comes back whole when added again: deleting in the record window undoes so.
+// A change after one dated at the largest integer (a copy made up, a clock set wrong) is dated
+// an integer too, a moment after the latest time a change may carry.
+TEST_F(GameRecordTest, AChangeAfterOneAtTheLargestIntegerStaysAnInteger) {
+    GameRecord record(databasePath());
+    const std::string id = record.add(game("Ember Vanguard", true, {}, 1765000000));
+    record.setNote(id, "first");
+    record::Database(databasePath(), 0).exec("UPDATE changes SET at = 9223372036854775807");
+    record.setNote(id, "second");
+    EXPECT_TRUE(record.remove(id));
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM changes WHERE typeof(at) <> 'integer'"), 0);
+    EXPECT_LE(raw.number("SELECT max(at) FROM changes"),
+              record::latestChangeTime(record::millisecondsNow()) + 1);
+}
+
+// A statement over a file from outside that asks more work than the file's size can need is
+// stopped, however endless; once the reading is over, the connection is bounded as before.
+TEST_F(GameRecordTest, AReadingFromOutsideStopsAtWorkBeyondTheFilesSize) {
+    const std::string path = folder.path("endless.sqlite3");
+    record::Database(path, 0).exec(
+        "CREATE VIEW endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+        " SELECT i FROM n");
+    record::Database outside(path, record::Database::Reading::Immutable, 0);
+    constexpr const char* Counted = "SELECT COUNT(*) FROM (SELECT i FROM endless LIMIT 3000000)";
+    {
+        const record::OutsideReading bounded(
+            outside, record::MaxRecordValueBytes,
+            static_cast<std::int64_t>(fs::file_size(testing::pathOf(path))));
+        try {
+            outside.number("SELECT COUNT(*) FROM endless");
+            ADD_FAILURE() << "read to its end";
+        } catch (const record::SqliteError& error) {
+            EXPECT_TRUE(record::OutsideReading::stopped(error)) << error.what();
+        }
+        EXPECT_THROW(outside.number(Counted), record::SqliteError) << "beyond the file's size";
+    }
+    EXPECT_EQ(outside.number(Counted), 3000000);
+
+    // A Cancel asked meanwhile stops it too, before and after a reading, and is told as one.
+    std::atomic<bool> cancelled{true};
+    outside.stopWhen(&cancelled);
+    for (const bool reading : {true, false}) {
+        std::optional<record::OutsideReading> bounded;
+        if (reading)
+            bounded.emplace(outside, record::MaxRecordValueBytes, 1 << 20);
+        try {
+            outside.number(Counted);
+            ADD_FAILURE() << "not cancelled";
+        } catch (const record::SqliteError& error) {
+            EXPECT_FALSE(record::OutsideReading::stopped(error)) << "a Cancel, not the file's";
+        }
+    }
+}
+
 TEST_F(GameRecordTest, AGameTakenOutComesBackWhole) {
     GameRecord record(databasePath());
     PlayedGame played = game("Ember Vanguard", true, {"Null Field", "Ember Drake"}, 1765000000);
@@ -435,6 +490,78 @@ TEST_F(GameRecordTest, VersionsShowWhatChanged) {
     const auto cards = record.cards("Ember Vanguard", versions[0].version);
     EXPECT_EQ(cards.size(), 2u);
 }
+
+// Five games of two decks and two versions worked by hand, asked about since three moments:
+// Ember Vanguard won at 1000 (version A), lost at 2000 (version B, which drew Orbital Lance),
+// won at 3000 (A); Quartz Wall won at 1500 and lost at 3500.
+struct SinceCase {
+    const char* name;
+    Since since;
+    // Ember Vanguard's games and wins, then Quartz Wall's (0 games: it is not among the decks).
+    Tally ember;
+    Tally quartz;
+    // Ember Vanguard's games and wins of version A and of version B, its games newest first.
+    Tally versionA;
+    Tally versionB;
+    std::vector<std::int64_t> emberEnded;
+    // The cards drawn in Ember Vanguard's games of the period, as the card figures count them.
+    int orbitalLanceDrawnIn;
+};
+
+class SinceTest : public GameRecordTest, public ::testing::WithParamInterface<SinceCase> {};
+
+TEST_P(SinceTest, EveryFigureCountsTheGamesOfThePeriodAlone) {
+    const SinceCase& period = GetParam();
+    GameRecord record(databasePath());
+    const std::vector<std::pair<std::string, int>> versionB{{"Ember Drake", 4},
+                                                            {"Orbital Lance", 1}};
+    record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1000));
+    record.add(game("Ember Vanguard", false, {"Orbital Lance"}, 2000, versionB));
+    record.add(game("Ember Vanguard", true, {"Null Field"}, 3000));
+    record.add(game("Quartz Wall", true, {}, 1500));
+    record.add(game("Quartz Wall", false, {}, 3500));
+
+    std::map<std::string, Tally> decks;
+    for (const DeckSummary& deck : record.decks(period.since))
+        decks[deck.name] = deck.tally;
+    EXPECT_EQ(decks.count("Quartz Wall"), period.quartz.games > 0 ? 1u : 0u);
+    EXPECT_EQ(decks["Ember Vanguard"].games, period.ember.games);
+    EXPECT_EQ(decks["Ember Vanguard"].won, period.ember.won);
+    EXPECT_EQ(decks["Quartz Wall"].games, period.quartz.games);
+    EXPECT_EQ(decks["Quartz Wall"].won, period.quartz.won);
+
+    // Every version stays, numbered as first played; its games are the period's.
+    const auto versions = record.versions("Ember Vanguard", period.since);
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(versions[1].added, (std::vector<std::string>{"1 Ember Drake", "1 Orbital Lance"}));
+    EXPECT_EQ(versions[0].tally.games, period.versionA.games);
+    EXPECT_EQ(versions[0].tally.won, period.versionA.won);
+    EXPECT_EQ(versions[1].tally.games, period.versionB.games);
+    EXPECT_EQ(versions[1].tally.won, period.versionB.won);
+
+    const auto games = record.games("Ember Vanguard", std::nullopt, period.since);
+    std::vector<std::int64_t> ended;
+    for (const GameSummary& game : games)
+        ended.push_back(game.ended);
+    EXPECT_EQ(ended, period.emberEnded);
+    EXPECT_EQ(record.games("Ember Vanguard", versions[1].version, period.since).size(),
+              std::size_t(period.versionB.games));
+    const auto cards = cardsOfDeck(versions, games, std::nullopt);
+    const auto lance = std::find_if(cards.begin(), cards.end(), [](const CardEffect& card) {
+        return card.card == "Orbital Lance";
+    });
+    ASSERT_NE(lance, cards.end());
+    EXPECT_EQ(lance->drawn.games, period.orbitalLanceDrawnIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, SinceTest,
+    ::testing::Values(
+        SinceCase{"EveryGame", std::nullopt, {3, 2}, {2, 1}, {2, 2}, {1, 0}, {3000, 2000, 1000}, 1},
+        // A game that ended at the period's first second is in it.
+        SinceCase{"SinceTheSecondGame", 2000, {2, 1}, {1, 0}, {1, 1}, {1, 0}, {3000, 2000}, 1},
+        SinceCase{"AfterTheLastEmberGame", 3001, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {}, 0}),
+    [](const ::testing::TestParamInfo<SinceCase>& info) { return std::string(info.param.name); });
 
 // Eight games worked by hand, two groups: "at least 1 of Ember Drake, Null Field" (group 1) and
 // "at least 2 of Orbital Lance, Quartz Sentinel" (group 2, which game 6 had as "at least 1 of

@@ -326,7 +326,7 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
     evening.game->draw();
     const Shown played = shownBy(*evening.game);
     EXPECT_EQ(evening.game->recordResult(true).sentence(),
-              "Game recorded: won (1 of 1 with this deck)");
+              "Game recorded: won (this deck: 1 won of 1)");
     EXPECT_EQ(texts(evening.game->deck().DeckList), AsLoadedDeck) << "the next game started";
     record::GameRecord record(evening.path("data/games.sqlite3"));
     auto games = record.games("Evening");
@@ -335,12 +335,22 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
     EXPECT_EQ(games[0].drawn,
               (std::vector<std::string>{"Ash Relay", "Vanta Prime HQ", "Ember Drake"}));
 
-    evening.game->undo();
+    const auto takenBack = evening.game->undo();
     EXPECT_EQ(shownBy(*evening.game),
               (Shown{played.deckRows, played.drawnRows, played.left, true, true}));
     EXPECT_TRUE(record.games("Evening").empty()) << "undo took the result back";
-    evening.game->redo();
+    ASSERT_TRUE(takenBack);
+    EXPECT_EQ(takenBack->wordings,
+              (std::vector<std::string>{"Result taken back: won (this deck: 0 won of 0)",
+                                        "Taken back: won (this deck: 0 won of 0)",
+                                        "Taken back: won, 0 won of 0", "Taken back: won"}));
+    const auto broughtBack = evening.game->redo();
     EXPECT_EQ(record.games("Evening").size(), 1u) << "redo brought it back";
+    ASSERT_TRUE(broughtBack);
+    EXPECT_EQ(broughtBack->sentence(), "Result brought back: won (this deck: 1 won of 1)");
+    evening.game->select(GameList::Deck, 0);
+    evening.game->draw();
+    EXPECT_FALSE(evening.game->undo()) << "a draw taken back says nothing of results";
 
     {
         record::Database other(evening.path("data/games.sqlite3"), 0);
@@ -350,7 +360,7 @@ TEST(GameTest, AResultIsRecordedAndTakenBackWithItsChange) {
         other.exec("ROLLBACK");
     }
     EXPECT_EQ(evening.game->recordResult(true).sentence(),
-              "Game recorded: won (2 of 3 with this deck)");
+              "Game recorded: won (this deck: 2 won of 3)");
     games = record.games("Evening");
     ASSERT_EQ(games.size(), 3u) << "the result kept back went in with the next";
     EXPECT_FALSE(games[1].won);
@@ -406,6 +416,18 @@ TEST(GameTest, ConditionsAndDeadlinesComeBackWithTheGameAndTheDeck) {
     evening.game->reset();
     ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
     EXPECT_EQ(evening.game->groups().planText(1), "at most 1 by turn 3") << "the record's";
+}
+
+// After won, won, lost every wording of the line says which count is the games won.
+TEST(GameTest, TheResultLineNamesWhatItCounts) {
+    Evening evening;
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    evening.game->recordResult(true);
+    evening.game->recordResult(true);
+    EXPECT_EQ(evening.game->recordResult(false).wordings,
+              (std::vector<std::string>{"Game recorded: lost (this deck: 2 won of 3)",
+                                        "Recorded: lost (this deck: 2 won of 3)",
+                                        "Recorded: lost, 2 won of 3", "Lost: 2 won of 3"}));
 }
 
 // The player's groups: Ember Drake (3) and Quartz Sentinel (2) of 5 cards left. A card is in one
@@ -519,6 +541,85 @@ TEST(GameTest, AGameIsRecordedWithTheGroupsItStartedWith) {
 // The same deck list loaded twice: what is marked in the second load is the deck's, and undoing
 // that load shows the deck's groups as the record keeps them, never an older copy that the next
 // mark would write over the newer.
+// Each change of the groups is a step: undo takes back the last (a mark, the need, the name,
+// the current group) before the draw or load under it, redo brings each back, and the record's
+// groups, the plan the game is recorded under and the kept game follow.
+TEST(GameTest, GroupChangesAreStepsOfTheHistory) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.toggleMark(0);
+    game.chooseGroup(2);
+    game.renameGroup(2, "Walls");
+    game.setGroupNeed(2, 2);
+    game.toggleMark(1);
+    const auto recordedCards = [&game](int number) {
+        for (const record::CardGroup& group : game.record().deckGroups("Evening"))
+            if (group.number == number)
+                return group.cards;
+        return std::vector<std::string>{};
+    };
+    EXPECT_EQ(recordedCards(2), (std::vector<std::string>{"Quartz Sentinel"}));
+
+    game.undo();
+    EXPECT_FALSE(game.groups().hasCards(2)) << "the last mark";
+    EXPECT_TRUE(recordedCards(2).empty()) << "the record follows";
+    game.undo();
+    EXPECT_EQ(game.groups().group(2).need, 1);
+    game.undo();
+    EXPECT_EQ(game.groups().group(2).name, "Group 2");
+    game.undo();
+    EXPECT_EQ(game.currentGroup(), 1);
+    game.undo();
+    EXPECT_FALSE(game.groups().anyCards()) << "the first mark, not the load before it";
+    EXPECT_EQ(game.deck().FullDeck.count(), 4);
+    EXPECT_TRUE(game.canUndo()) << "the load is still there to take back";
+
+    for (int step = 0; step < 5; ++step)
+        game.redo();
+    EXPECT_FALSE(game.canRedo());
+    EXPECT_EQ(game.currentGroup(), 2);
+    EXPECT_EQ(game.groups().group(2).name, "Walls");
+    EXPECT_EQ(game.groups().group(2).need, 2);
+    EXPECT_EQ(recordedCards(2), (std::vector<std::string>{"Quartz Sentinel"}));
+    EXPECT_EQ(game.deck().GroupsAtStart, game.groups()) << "made before the first draw";
+
+    // A choice that changes nothing is no step.
+    game.chooseGroup(2);
+    game.setGroupNeed(2, 2);
+    game.undo();
+    EXPECT_FALSE(game.groups().hasCards(2));
+    game.redo();
+
+    // A group's condition and deadline are steps too.
+    game.setGroupCondition(2, Condition::AtMost);
+    game.setGroupDeadline(2, 3);
+    game.undo();
+    EXPECT_EQ(game.groups().group(2).deadline, 0);
+    EXPECT_EQ(game.groups().group(2).condition, Condition::AtMost);
+    game.undo();
+    EXPECT_EQ(game.groups().group(2).condition, Condition::AtLeast);
+    game.redo();
+    game.redo();
+    EXPECT_EQ(game.groups().planText(2), "at most 2 by turn 3");
+
+    // Taken back during play, a mark leaves the game's plan as it was at its start.
+    game.select(GameList::Deck, 0);
+    game.draw();
+    game.toggleMark(0);
+    EXPECT_EQ(game.groupOfRow(0), 2);
+    EXPECT_NE(game.deck().GroupsAtStart, game.groups()) << "a change during play";
+    game.undo();
+    EXPECT_EQ(game.groupOfRow(0), 1);
+    EXPECT_EQ(game.deck().GroupsAtStart, game.groups());
+
+    game.undo();
+    game.settleWrites();
+    evening.startGame();
+    EXPECT_EQ(evening.game->groups().cardsOf(2), (std::vector<std::string>{"Quartz Sentinel"}))
+        << "the kept game follows";
+}
+
 TEST(GameTest, UndoingALoadShowsTheDecksGroupsAsTheyAreNow) {
     Evening evening;
     Game& game = *evening.game;
@@ -527,8 +628,11 @@ TEST(GameTest, UndoingALoadShowsTheDecksGroupsAsTheyAreNow) {
     ASSERT_FALSE(game.openDeckList(evening.deckList));
     game.toggleMark(1);
     game.undo();
-    EXPECT_EQ(game.groups().cardsOf(1),
-              (std::vector<std::string>{"Ember Drake", "Quartz Sentinel"}));
+    EXPECT_EQ(game.groups().cardsOf(1), (std::vector<std::string>{"Ember Drake"}))
+        << "the mark goes first";
+    game.undo();
+    EXPECT_EQ(game.groups().cardsOf(1), (std::vector<std::string>{"Ember Drake"}));
+    game.redo();
     game.redo();
     EXPECT_EQ(game.groups().cardsOf(1).size(), 2u);
 }
@@ -569,7 +673,7 @@ TEST(GameTest, TheRecordsWorkInTheBackgroundHoldsResultsAndGroupsBackUntilItEnds
                                held.wait();
                            });
     started.get_future().wait();
-    EXPECT_EQ(game.recordResult(true).sentence(), "Game recorded: won (1 of 1 with this deck)");
+    EXPECT_EQ(game.recordResult(true).sentence(), "Game recorded: won (this deck: 1 won of 1)");
     EXPECT_NO_THROW(game.toggleMark(0));
     const std::string path = evening.path("data/games.sqlite3");
     EXPECT_TRUE(record::GameRecord(path).games("Evening").empty());
@@ -598,7 +702,7 @@ TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
     }
     evening.startGame();
     EXPECT_EQ(evening.game->recordResult(true).sentence(),
-              "Game recorded: won (1 of 2 with this deck)")
+              "Game recorded: won (this deck: 1 won of 2)")
         << "recorded under the deck list's name, not as a restored deck";
     record::GameRecord record(evening.path("data/games.sqlite3"));
     const auto games = record.games("Evening");
@@ -612,7 +716,7 @@ TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
     evening.game->finish(122, 265);
     evening.startGame();
     EXPECT_EQ(evening.game->recordResult(true).sentence(),
-              "Game recorded: won (2 of 3 with this deck)");
+              "Game recorded: won (this deck: 2 won of 3)");
 }
 
 // Three results, W, X and A; X and A deleted in the record window and brought back there; the

@@ -3,6 +3,7 @@
 // none said once a day.
 #include "record/RecordBackups.h"
 
+#include "CraftedRecords.h"
 #include "TempFolder.h"
 #include "game/GameResults.h"
 #include "record/DeckVersion.h"
@@ -236,6 +237,31 @@ TEST_F(RecordBackupsTest, ACopyIsAConsistentRecordOfTheCommittedGames) {
 #endif
 }
 
+// A day whose first change is no game (a deck's groups kept): its copy is made again after its
+// first game, so that restoring the day's copy never empties the record of that day's games.
+// A day whose first change is its game takes one copy, with the game in it.
+TEST(RecordBackupsGameTest, TheDaysCopyHoldsItsFirstGame) {
+    testing::TempFolder folder;
+    std::int64_t now = secondsOfUtcText("2026-11-02T12:00:00Z");
+    BackgroundWork work;
+    GameResults results(
+        folder.path("games.sqlite3"), "", work, [] { return RecordPlace{}; },
+        [&now] { return now; });
+    const std::string daysCopy = results.backups().folder() + "games-2026-11-02.sqlite3";
+    results.record().keepDeckGroups("Ember Vanguard", {{1, "Openers", 1, {"Ember Drake"}}});
+    work.settle();
+    EXPECT_TRUE(gamesIn(daysCopy).empty()) << "the copy of the day's first change";
+    results.add(results.nextNumber(), playedGame(now, true));
+    work.settle();
+    EXPECT_EQ(gamesIn(daysCopy).size(), 1u);
+
+    // The next day: the game is the first change, and its copy holds it.
+    now += 24 * 60 * 60;
+    results.add(results.nextNumber(), playedGame(now, false));
+    work.settle();
+    EXPECT_EQ(gamesIn(results.backups().folder() + "games-2026-11-03.sqlite3").size(), 2u);
+}
+
 // Day one's copy holds A and B; on day two C is added and A deleted. Restoring day one's copy
 // keeps the record of day two as a copy of its own and brings A back without C.
 TEST_F(RecordBackupsTest, ARestoreKeepsTheRecordAsItStoodAndBringsTheCopysGamesBack) {
@@ -324,6 +350,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedCopyCase>& info) {
         return std::string(info.param.name);
     });
+
+// Made to harm: refused before the record is kept aside, and not listed with a count of games.
+std::vector<RefusedCopyCase> craftedCopies() {
+    std::vector<RefusedCopyCase> cases;
+    for (const testing::CraftedRecord& crafted : testing::craftedRecords())
+        cases.push_back({crafted.name, [sql = crafted.sql](const std::string& path) {
+                             GameRecord(path).add(playedGame(1765000000, true));
+                             Database(path, 0).exec(sql);
+                         }});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Crafted, RefusedCopyTest, ::testing::ValuesIn(craftedCopies()),
+                         [](const ::testing::TestParamInfo<RefusedCopyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A file named "backups" where the folder would be: the results go on being recorded, the
 // player hears of it once that day, exit included, and again the next day.

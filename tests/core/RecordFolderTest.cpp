@@ -10,6 +10,7 @@
 #include "services/DummyServices.h"
 #include "settings/IniFile.h"
 
+#include "CraftedRecords.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -51,9 +53,11 @@ PlayedGame played(const std::string& deck, bool won, std::int64_t ended,
 
 // One of the player's computers: a data folder of its own with its record.
 struct PlayersComputer {
+    // A clock `ahead` milliseconds of the true one (behind where negative).
     PlayersComputer(const testing::TempFolder& temp, const std::string& name,
-                    const std::string& shared)
-        : self{newComputerId(), name}, record(temp.path(name + "/games.sqlite3")),
+                    const std::string& shared, std::int64_t ahead = 0)
+        : self{newComputerId(), name},
+          record(temp.path(name + "/games.sqlite3"), [ahead] { return millisecondsNow() + ahead; }),
           folder(shared, self) {}
 
     void publish() { folder.publish(record.path()); }
@@ -65,6 +69,13 @@ struct PlayersComputer {
         for (const GameSummary& game : record.games(deck))
             ids.insert(game.id);
         return ids;
+    }
+    // Every game with its note.
+    std::map<std::string, std::string> notes() {
+        std::map<std::string, std::string> notes;
+        for (const GameSummary& game : record.games("Ember Vanguard"))
+            notes[game.id] = game.note;
+        return notes;
     }
     std::string noteOf(const std::string& id) {
         for (const GameSummary& game : record.games("Ember Vanguard"))
@@ -161,14 +172,23 @@ TEST_F(RecordFolderTest, ACopyOfTheFourthSchemaIsReadWithItsGroupsAtLeastTheirNe
     const std::string id = beta.record.add(withGroups);
     beta.publish();
     {
+        // The tables of groups written as the fourth schema wrote them, so that the copy is
+        // one such a Zorvel published.
         Database copy(beta.folder.copyOf(beta.self.id), 0);
-        copy.exec("CREATE TABLE old (game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
-                  " number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 4), name TEXT NOT NULL,"
-                  " need INTEGER NOT NULL CHECK (need >= 1), PRIMARY KEY (game, number))"
-                  " WITHOUT ROWID;"
-                  "INSERT INTO old SELECT game, number, name, need FROM game_groups;"
-                  "DROP TABLE game_groups; ALTER TABLE old RENAME TO game_groups;"
-                  "PRAGMA user_version = 4;");
+        for (const auto& [table, owner] :
+             {std::pair{"deck_groups", "deck INTEGER NOT NULL REFERENCES decks(id)"},
+              std::pair{"game_groups",
+                        "game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE"}}) {
+            const std::string name = table;
+            const std::string key = name == "deck_groups" ? "deck" : "game";
+            copy.exec("CREATE TEMP TABLE old AS SELECT " + key + ", number, name, need FROM " +
+                      name + "; DROP TABLE " + name + "; CREATE TABLE " + name + " (" + owner +
+                      ", number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 4), name TEXT NOT"
+                      " NULL, need INTEGER NOT NULL CHECK (need >= 1), PRIMARY KEY (" +
+                      key + ", number)) WITHOUT ROWID; INSERT INTO " + name +
+                      " SELECT * FROM temp.old; DROP TABLE temp.old;");
+        }
+        copy.exec("PRAGMA user_version = 4");
     }
     EXPECT_TRUE(alpha.read().empty());
     const auto games = alpha.record.games("Ember Vanguard");
@@ -313,6 +333,141 @@ TEST_F(RecordFolderTest, ACopyUnreadableForADayIsToldOfOnce) {
     EXPECT_TRUE(alpha.read(found + 5 * day - 1).empty()) << "a new day from the new finding";
     EXPECT_EQ(alpha.read(found + 5 * day).size(), 1u);
 }
+
+// Made to harm whoever reads it: refused at once and told of once, its games never read, and
+// not read again until it changes.
+class CraftedCopyTest : public RecordFolderTest,
+                        public ::testing::WithParamInterface<testing::CraftedRecord> {};
+
+TEST_P(CraftedCopyTest, IsRefusedToldOfOnceAndNotReadAgainUntilItChanges) {
+    const std::string id = beta.record.add(played("Ember Vanguard", true, 1765000000));
+    beta.publish();
+    const std::string copy = beta.folder.copyOf(beta.self.id);
+    const std::string whole = testing::readFile(copy);
+    Database(copy, 0).exec(GetParam().sql);
+    // Dated at a whole second, which every system's file times hold exactly.
+    const auto time = std::chrono::floor<std::chrono::seconds>(fs::last_write_time(pathOf(copy))) -
+                      std::chrono::seconds(10);
+    fs::last_write_time(pathOf(copy), time);
+
+    const auto told = alpha.read();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(copy), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(GetParam().words), std::string::npos) << told[0];
+    EXPECT_TRUE(alpha.games().empty());
+
+    // The copy as it was before, in the refused one's size and time: it did not change, so it is
+    // not read (SQLite reads the pages its header counts, not the padding after them).
+    const auto size = fs::file_size(pathOf(copy));
+    ASSERT_LE(whole.size(), size);
+    {
+        std::ofstream(pathOf(copy), std::ios::binary | std::ios::trunc)
+            << whole << std::string(size - whole.size(), '\0');
+    }
+    fs::last_write_time(pathOf(copy), time);
+    EXPECT_TRUE(alpha.read().empty()) << "told of once";
+    EXPECT_TRUE(alpha.games().empty()) << "not read again";
+    fs::last_write_time(pathOf(copy), time + std::chrono::seconds(1));
+    EXPECT_TRUE(alpha.read().empty());
+    EXPECT_EQ(alpha.games(), std::set<std::string>{id}) << "read once it changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, CraftedCopyTest, ::testing::ValuesIn(testing::craftedRecords()),
+                         [](const ::testing::TestParamInfo<testing::CraftedRecord>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// What every computer holds once each has read every other's latest copy.
+void exchangeUntilSettled(const std::vector<PlayersComputer*>& computers) {
+    for (int round = 0; round < 3; ++round)
+        for (PlayersComputer* computer : computers) {
+            computer->read();
+            computer->publish();
+        }
+}
+
+bool everyChangeDatedByAnInteger(PlayersComputer& computer) {
+    Database db(computer.record.path(), 0);
+    return db.number("SELECT COUNT(*) FROM changes WHERE typeof(at) <> 'integer'") == 0;
+}
+
+// Three computers whose clocks are an hour apart give a game two notes and delete it, in every
+// order, each after reading what the others did or all at once: every computer ends with the
+// same record.
+TEST_F(RecordFolderTest, ThreeComputersHourApartEndAlikeWhateverTheOrder) {
+    constexpr std::int64_t Hour = 60 * 60 * 1000;
+    std::vector<int> order{0, 1, 2};
+    int run = 0;
+    do {
+        for (const bool readFirst : {true, false}) {
+            const std::string folder = temp.path("order " + std::to_string(run++));
+            fs::create_directories(pathOf(folder));
+            fs::permissions(pathOf(folder), fs::perms::owner_all);
+            PlayersComputer east{temp, "east" + std::to_string(run), folder, Hour};
+            PlayersComputer here{temp, "here" + std::to_string(run), folder, 0};
+            PlayersComputer west{temp, "west" + std::to_string(run), folder, -Hour};
+            const std::vector<PlayersComputer*> all{&east, &here, &west};
+            const std::string kept = here.record.add(played("Ember Vanguard", true, 1765000000));
+            const std::string game = here.record.add(played("Ember Vanguard", false, 1765001000));
+            exchangeUntilSettled(all);
+            const std::function<void()> steps[] = {
+                [&] { east.record.setNote(game, "east's"); },
+                [&] { west.record.setNote(game, "west's"); },
+                [&] { here.record.remove(game); },
+            };
+            for (const int step : order) {
+                PlayersComputer& computer = *all[step];
+                if (readFirst)
+                    computer.read();
+                steps[step]();
+                computer.publish();
+            }
+            exchangeUntilSettled(all);
+            const auto notes = here.notes();
+            EXPECT_EQ(notes.count(kept), 1u);
+            for (PlayersComputer* computer : all) {
+                EXPECT_EQ(computer->notes(), notes) << computer->self.name;
+                EXPECT_TRUE(everyChangeDatedByAnInteger(*computer));
+            }
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// A copy whose change is dated at the largest integer, or past it as a real number (what an
+// earlier Zorvel stored after one): it counts as a day ahead at most, the record's times stay
+// integers, and the computers agree on the note.
+class FarChangeTimeTest : public RecordFolderTest,
+                          public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FarChangeTimeTest, StaysBoundedAndTheComputersAgree) {
+    const std::string id = beta.record.add(played("Ember Vanguard", true, 1765000000));
+    beta.record.setNote(id, "beta's");
+    beta.publish();
+    Database(beta.folder.copyOf(beta.self.id), 0)
+        .exec(std::string("UPDATE changes SET at = ") + GetParam());
+    EXPECT_TRUE(alpha.read().empty());
+    EXPECT_EQ(alpha.noteOf(id), "beta's");
+    {
+        Database db(alpha.record.path(), 0);
+        EXPECT_LE(db.number("SELECT max(at) FROM changes"), latestChangeTime(millisecondsNow()));
+    }
+    alpha.record.setNote(id, "alpha's, later");
+    alpha.publish();
+    PlayersComputer gamma{temp, "gamma-tablet", shared};
+    const std::vector<PlayersComputer*> all{&alpha, &beta, &gamma};
+    exchangeUntilSettled(all);
+    for (PlayersComputer* computer : all) {
+        EXPECT_EQ(computer->noteOf(id), alpha.noteOf(id)) << computer->self.name;
+        EXPECT_TRUE(everyChangeDatedByAnInteger(*computer)) << computer->self.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, FarChangeTimeTest,
+                         ::testing::Values("9223372036854775807", "9.3e18"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("TheLargestInteger")
+                                                    : std::string("ARealPastIt");
+                         });
 
 TEST_F(RecordFolderTest, ThePublishedCopyHoldsItsOwnGamesAloneAndIsReplacedWhole) {
     const std::string own = alpha.record.add(played("Ember Vanguard", true, 1765000000));

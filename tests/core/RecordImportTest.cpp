@@ -8,6 +8,7 @@
 #include "record/GamesCsv.h"
 #include "record/Sqlite.h"
 
+#include "CraftedRecords.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ACsvWithABadResultOnLine3",
                     withText(GoodCsv + row(Game2, "draw")),
                     {"line 3", "result"}},
+        RefusedCase{"ACsvWithANoteLongerThanZorvelWritesOnLine3",
+                    withText(GoodCsv + row(Game2, "won", "2025-12-06T05:36:40Z",
+                                           std::string(MaxNoteBytes + 1, 'x'))),
+                    {"line 3", "longer than Zorvel writes"}},
         RefusedCase{"ACsvWithALocalTimeOnLine3",
                     withText(GoodCsv + row(Game2, "won", "2025-12-06 05:36:40")),
                     {"line 3", "start"}},
@@ -321,9 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                     withText(std::string("SQLite format 3\0", 16) + std::string(4096, 'x')),
                     {"cannot be read as a record of games"}},
         RefusedCase{"AnotherProgramsDatabase",
-                    [](const std::string& path) {
-                        Database(path, 0).exec("CREATE TABLE contacts (name TEXT)");
-                    },
+                    [](const std::string&
+                           path) { Database(path, 0).exec("CREATE TABLE contacts (name TEXT)"); },
                     {"another program"}},
         RefusedCase{"ANewerRecord",
                     recordChangedBy("PRAGMA user_version = " +
@@ -336,6 +340,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     "UPDATE games SET result = 'draw'"),
                     {"table games", "result"}}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// Made to harm: refused at once, from its schema or texts, never read into the record.
+std::vector<RefusedCase> craftedFiles() {
+    std::vector<RefusedCase> cases;
+    for (const testing::CraftedRecord& crafted : testing::craftedRecords())
+        cases.push_back({crafted.name, recordChangedBy(crafted.sql), {crafted.words}});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Crafted, RefusedFileTest, ::testing::ValuesIn(craftedFiles()),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A record of the first schema, whose games had no identities: its games are added once, and
 // not at all to the record it became, which gave them identities of their own.

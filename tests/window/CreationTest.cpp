@@ -87,9 +87,11 @@ private slots:
         QVERIFY(!fixture.widget("DeckList"));
         fixture.click("ExpandButton");
         QVERIFY(!form.isCollapsed());
-        for (const char* made : {"DeckList", "CardDescript", "Autocollapse", "CreditsLabel"})
+        for (const char* made : {"DeckList", "CardDescript"})
             QVERIFY2(fixture.widget(made)->isVisibleTo(&form), made);
-        QVERIFY(fixture.widget("AuditList")->isHidden());
+        // The options panel's controls are made, and shown with the panel.
+        for (const char* made : {"AuditList", "Autocollapse", "CreditsLabel"})
+            QVERIFY2(fixture.widget(made)->isHidden(), made);
         QCOMPARE(QApplication::focusWidget(), fixture.widget("DeckList"));
         QVERIFY(fixture.services.errors.empty());
     }

@@ -157,8 +157,10 @@ private slots:
             text += "1 Card " + std::to_string(text.size()) + "\n";
         fixture.services.clipboardUtf8 = text;
         fixture.control<QAction>("PopUpPaste")->trigger();
-        QVERIFY(fixture.services.messages.empty());
-        QVERIFY(fixture.form().game().deck().DeckList.count() > 50000);
+        // Over 50,000 different cards in just over a megabyte: far beyond any deck.
+        QCOMPARE(fixture.services.messageDetails,
+                 std::vector<std::string>{"The list is larger than 1 MB, far more than any deck."});
+        QCOMPARE(fixture.form().game().deck().DeckList.count(), 0);
     }
 
     void dropExpandsAndLoadsRememberingTheFolder() {

@@ -5,6 +5,7 @@
 #include "app/DeckGlanceView.h"
 #include "app/WindowLayout.h"
 #include "cardstat/CardStatRecord.h"
+#include "platform/InformationLine.h"
 #include "record/GameRecord.h"
 #include "record/Sqlite.h"
 
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 namespace zorvel::testing {
 namespace {
@@ -47,6 +49,18 @@ void copyRow(FormFixture& fixture, const char* list, int row) {
 
 const QByteArray RoundDeck = "4 Ember Drake\r\n2 Quartz Sentinel\r\n1 Vanta Prime HQ\r\n"
                              "1 Ghost Protocol\r\n3 Courier Drone\r\n";
+
+// The round deck open in the expanded window, its first row (Courier Drone, 3) marked into
+// Group 1 from the keyboard.
+platform::RowListBox* markFirstRow(FormFixture& fixture) {
+    fixture.click("ExpandButton");
+    fixture.openDeckList("round.txt", RoundDeck);
+    auto* list = fixture.control<platform::RowListBox>("DeckList");
+    list->setFocus(Qt::TabFocusReason);
+    fixture.key(Qt::Key_Down);
+    fixture.key(Qt::Key_Space, Qt::ControlModifier);
+    return list;
+}
 
 } // namespace
 
@@ -176,12 +190,15 @@ private slots:
                  std::vector<std::string>{"The selected file is not a valid deck file."});
         QCOMPARE(
             fixture.services.messageDetails,
-            std::vector<std::string>{"The start-of-game cards could not be drawn: File not found"});
+            std::vector<std::string>{"The start-of-game cards could not be drawn. The statistics "
+                                     "file CardStat.Dat cannot be read: File not found."});
         QCOMPARE(rows(fixture, "DeckList"), loadedRows);
         QCOMPARE(rows(fixture, "AuditList"), (QStringList{"Ghost Protocol", "Vanta Prime HQ"}));
         fixture.services.pointerShapes.clear();
         fixture.click("ResetButton");
-        QCOMPARE(fixture.services.errors, std::vector<std::string>{"File not found."});
+        QCOMPARE(fixture.services.errors,
+                 std::vector<std::string>{
+                     "The statistics file CardStat.Dat cannot be read: File not found."});
         QCOMPARE(fixture.services.pointerShapes, std::string("HN"));
         QCOMPARE(rows(fixture, "DeckList").size(), 5);
         QCOMPARE(fixture.form().game().deck().CardsLeft, 11);
@@ -326,10 +343,14 @@ private slots:
         QCOMPARE(form.game().deck().CardsLeft, 9);
 
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(fixture.cardDescript(), QString("Game recorded: won (1 of 1 with this deck)"));
+        // The line shows the longest wording that fits this system's font; each says its counts.
+        auto* line = fixture.control<platform::InformationLine>("CardDescript");
+        QCOMPARE(line->spokenLine(), QString("Game recorded: won (this deck: 1 won of 1)"));
+        QVERIFY(fixture.cardDescript().contains("1 won of 1"));
         QCOMPARE(form.game().deck().CardsLeft, 10);
         fixture.key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(fixture.cardDescript(), QString("Game recorded: lost (1 of 2 with this deck)"));
+        QCOMPARE(line->spokenLine(), QString("Game recorded: lost (this deck: 1 won of 2)"));
+        QVERIFY(fixture.cardDescript().contains("1 won of 2"));
         QVERIFY(fixture.services.messages.empty());
 
         record::GameRecord record(record::GameRecord::userDatabase());
@@ -337,6 +358,12 @@ private slots:
         fixture.key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(int(record.games("Round Deck").size()), 1);
         QCOMPARE(record.games("Round Deck").front().drawn.size(), size_t(2));
+        // Taking a result back, or bringing it back, says so.
+        QCOMPARE(line->spokenLine(), QString("Result taken back: lost (this deck: 1 won of 1)"));
+        QVERIFY(fixture.cardDescript().startsWith("Taken back: lost"));
+        fixture.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(line->spokenLine(), QString("Result brought back: lost (this deck: 1 won of 2)"));
+        QVERIFY(fixture.cardDescript().startsWith("Brought back: lost"));
     }
 
     // The result's line fits the skin's narrow line at every count up to 99,999 games, in a
@@ -358,9 +385,9 @@ private slots:
         auto* line = fixture.control<QLabel>("CardDescript");
         QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <=
                 line->contentsRect().width());
-        QVERIFY(line->text().contains("99999 of 99999"));
+        QVERIFY(line->text().contains("99999 won of 99999"));
         QCOMPARE(QAccessible::queryAccessibleInterface(line)->textInterface()->text(0, 100),
-                 QString("Game recorded: won (99999 of 99999 with this deck)"));
+                 QString("Game recorded: won (this deck: 99999 won of 99999)"));
     }
 
     // With the glance shown, the line speaks of the glance's row under the pointer, or gives
@@ -480,6 +507,79 @@ private slots:
         QCOMPARE(form.game().deck().CardsLeft, 9);
     }
 
+    // The windows the tracker opens are its own, so that the system opens them above it.
+    void chartAndGamesOpenAboveTheTracker() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        fixture.click("ExpandButton");
+        fixture.key(Qt::Key_J, Qt::ControlModifier);
+        fixture.key(Qt::Key_H, Qt::ControlModifier);
+        for (const char* name : {"GroupChartWindow", "RecordWindow"}) {
+            QWidget* window = fixture.widget(name);
+            QVERIFY2(window && window->isVisible(), name);
+            QCOMPARE(window->windowType(), Qt::Dialog);
+            QCOMPARE(window->windowHandle()->transientParent(), form.windowHandle());
+            window->close();
+        }
+    }
+
+    // Ctrl+Z takes back the last change of the groups, not the step before the marks; Ctrl+Shift+Z
+    // brings each back.
+    void ctrlZTakesBackMarksAndTheCurrentGroup() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        markFirstRow(fixture);
+        fixture.key(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(form.game().currentGroup(), 2);
+        auto* groupOne = fixture.control<QAction>("PopUpGroup1");
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.game().currentGroup(), 1);
+        QVERIFY(groupOne->isChecked());
+        QCOMPARE(form.game().groupOfRow(0), 1);
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.game().groupOfRow(0), 0);
+        QCOMPARE(form.game().deck().FullDeck.count(), 5); // the deck stays loaded
+        fixture.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        fixture.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form.game().groupOfRow(0), 1);
+        QCOMPARE(form.game().currentGroup(), 2);
+        QVERIFY(!fixture.control<QAction>("PopUpRedo")->isEnabled());
+    }
+
+    // A group's long name gives way to its figures on the narrow line; a screen reader hears it
+    // whole. A name that looks like markup is shown as typed, in the glance's tooltip too.
+    void groupNamesGiveWayAndStayPlainText() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        auto* list = markFirstRow(fixture);
+        fixture.key(Qt::Key_2, Qt::AltModifier);
+        fixture.services.lineAnswers.push_back("Early Pressure Aggro Package");
+        fixture.key(Qt::Key_F2);
+        fixture.move("DeckList", QPoint(20, list->rowRect(5).bottom() + 20));
+        auto* line = fixture.control<platform::InformationLine>("CardDescript");
+        QVERIFY2(line->text().endsWith(": 3 left, needs 2. Next turn: 0.0%"),
+                 qPrintable(line->text()));
+        QVERIFY(line->text().startsWith("Early"));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <=
+                line->contentsRect().width());
+        QCOMPARE(line->spokenLine(),
+                 QString("Early Pressure Aggro Package: 3 left, needs 2. Next turn: 0.0%"));
+
+        fixture.services.lineAnswers.push_back("<b>Bold</b>");
+        fixture.key(Qt::Key_F2);
+        QCOMPARE(QString::fromStdString(form.game().groups().group(1).name),
+                 QString("<b>Bold</b>"));
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
+        auto* glance = form.findChild<QTableWidget*>("DeckGlance");
+        QCOMPARE(glance->item(1, 0)->text(), QString("<b>Bold</b> (at least 2)"));
+        const QPoint group = glance->visualItemRect(glance->item(1, 0)).center();
+        QHelpEvent rest(QEvent::ToolTip, group, glance->viewport()->mapToGlobal(group));
+        QApplication::sendEvent(glance->viewport(), &rest);
+        QVERIFY2(QToolTip::text().contains("&lt;b&gt;Bold&lt;/b&gt;"),
+                 qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+    }
+
     // Ctrl+G shows the deck at a glance in the lists' place, a table to the keyboard and to
     // screen readers that follows every change; the view key goes back to the deck list.
     void deckAtAGlanceFromTheKeyboard() {
@@ -522,7 +622,7 @@ private slots:
         QCOMPARE(table->tableInterface()->columnCount(), 6);
         QCOMPARE(table->tableInterface()->columnDescription(2), QString("Next turn"));
 
-        fixture.key(Qt::Key_Z, Qt::ControlModifier); // the load is undone: no deck, no group
+        fixture.key(Qt::Key_Z, Qt::ControlModifier); // the mark is taken back: no group
         QCOMPARE(glance->rowCount(), 0);
         fixture.key(Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(glance->item(1, 1)->text(), before);
@@ -539,12 +639,7 @@ private slots:
     void theGroupsPartAndItsChartGiveTheSameFigures() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
-        fixture.click("ExpandButton");
-        fixture.openDeckList("round.txt", RoundDeck);
-        auto* list = fixture.control<platform::RowListBox>("DeckList");
-        list->setFocus(Qt::TabFocusReason);
-        fixture.key(Qt::Key_Down);
-        fixture.key(Qt::Key_Space, Qt::ControlModifier); // Courier Drone (3) into Group 1
+        markFirstRow(fixture); // Courier Drone (3) into Group 1
         fixture.key(Qt::Key_2, Qt::ControlModifier);
         fixture.key(Qt::Key_2, Qt::AltModifier);
         fixture.key(Qt::Key_Down);

@@ -126,6 +126,27 @@ private slots:
         QVERIFY(described(fixture, "MVEnhanced")->state().disabled);
     }
 
+    // The view button names what a click shows: from the glance, the deck list. The deck's name
+    // stands above the lists and is heard with them.
+    void viewButtonAndDeckNameSayWhatTheyShow() {
+        FormFixture fixture;
+        fixture.create();
+        QCOMPARE(name(fixture, "DeckNameLabel"), QString("No deck loaded"));
+        loadDeck(fixture);
+        QCOMPARE(name(fixture, "DeckNameLabel"), QString("Deck: deck"));
+        QCOMPARE(fixture.control<QLabel>("DeckNameLabel")->text(), QString("deck"));
+        QCOMPARE(described(fixture, "DeckList")->text(QAccessible::Description),
+                 QString("Deck: deck"));
+        QCOMPARE(name(fixture, "ViewButton"), QString("View Drawn Cards"));
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(name(fixture, "ViewButton"), QString("View Cards in Deck"));
+        QCOMPARE(fixture.picture("ViewButton"), QString("B_ViewDeck"));
+        fixture.click("ViewButton");
+        QVERIFY(fixture.widget("DeckList")->isVisible());
+        QCOMPARE(name(fixture, "ViewButton"), QString("View Drawn Cards"));
+        QCOMPARE(fixture.picture("ViewButton"), QString("B_ViewDraw"));
+    }
+
     void pressActionPressesTheButton() {
         FormFixture fixture;
         fixture.create();
@@ -183,6 +204,43 @@ private slots:
                                      "CloseButton", "DeckList"}));
         fixture.key(Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("CloseButton"));
+    }
+
+    // With the options panel closed, Tab and Shift+Tab go round the expanded window's own
+    // controls: none of the panel's boxes takes the focus, so Space switches no option unseen,
+    // and a screen reader finds them hidden. Opened, the panel's boxes join the round.
+    void tabLeavesTheClosedPanelAlone() {
+        FormFixture fixture;
+        TMasterForm& form = fixture.create();
+        loadDeck(fixture);
+        QStringList reached;
+        for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab})
+            for (int step = 0; step < 16; ++step) {
+                fixture.key(key);
+                reached << QApplication::focusWidget()->objectName();
+            }
+        QVERIFY(!form.isCollapsed() && !form.optionsShown());
+        QVERIFY(reached.contains("ResetButton") && reached.contains("OptionButton"));
+        for (const char* box :
+             {"Autocollapse", "MVEnhanced", "TopDeck", "PopupHelp", "Oddsturns", "Restoregame"}) {
+            QVERIFY2(!reached.contains(box), box);
+            QVERIFY2(described(fixture, box)->state().invisible, box);
+        }
+
+        fixture.click("OptionButton");
+        reached.clear();
+        for (int step = 0; step < 16; ++step) {
+            fixture.key(Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QVERIFY(reached.contains("Autocollapse") && reached.contains("Restoregame"));
+        QVERIFY(!described(fixture, "Autocollapse")->state().invisible);
+        // A box that has the focus when the panel closes hands it to the button that opens it.
+        fixture.widget("Restoregame")->setFocus(Qt::TabFocusReason);
+        fixture.click("OptionButton");
+        QCOMPARE(QApplication::focusWidget(), fixture.widget("OptionButton"));
+        fixture.key(Qt::Key_Space);
+        QVERIFY(form.optionsShown());
     }
 
     void spaceAndEnterPressAFocusedButton() {

@@ -12,9 +12,13 @@
 #include "services/DummyServices.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <stdexcept>
@@ -61,6 +65,63 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
         QVERIFY(!window->isVisible());
+    }
+
+    // Opened by the tracker, the help window is the tracker's own: the system keeps it above
+    // the tracker, which stays above other windows.
+    void helpOpensAboveItsOwner() {
+        QWidget tracker(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        tracker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tracker));
+        platform::QtHelpViewer help;
+        help.setOwner(&tracker);
+        QVERIFY(help.showContents(ZORVEL_SOURCE "/resources/Zorvel.hlp"));
+        auto* window = tracker.findChild<QTextBrowser*>("HelpWindow");
+        QVERIFY(window && window->isWindow() && window->isVisible());
+        QCOMPARE(window->windowType(), Qt::Dialog);
+        QCOMPARE(window->windowHandle()->transientParent(), tracker.windowHandle());
+        QVERIFY(window->windowFlags() & Qt::WindowMinMaxButtonsHint);
+    }
+
+    // What the program's 8-bit text cannot hold is refused as it is typed or pasted, so that the
+    // dialog never shows a name the program then keeps otherwise.
+    void ansiValidatorRefusesWhatTheProgramCannotKeep_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("acceptable");
+        QTest::newRow("Windows-1252 letters") << QString::fromUtf8("\xC3\x86r\xC3\xB8 \xE2\x82\xAC"
+                                                                   "5")
+                                              << true;
+        QTest::newRow("question mark") << "Why?" << true;
+        QTest::newRow("Greek") << QString::fromUtf8("\xCE\xA9mega") << false;
+        QTest::newRow("emoji") << QString::fromUtf8("Fire \xF0\x9F\x94\xA5") << false;
+    }
+    void ansiValidatorRefusesWhatTheProgramCannotKeep() {
+        QFETCH(QString, text);
+        QFETCH(bool, acceptable);
+        platform::AnsiValidator validator;
+        int position = 0;
+        QCOMPARE(validator.validate(text, position) == QValidator::Acceptable, acceptable);
+    }
+
+    // Typed into the question for a name, a character outside Windows-1252 does not appear.
+    void askedLineRefusesCharactersAsTyped() {
+        platform::QtTextInput input;
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* editor = dialog->findChild<QLineEdit*>();
+            QVERIFY(editor);
+            editor->clear();
+            // Each character as a key that types it, as a keyboard layout gives them.
+            for (const QChar c : QString::fromUtf8("A\xCE\xA9\xC3\x86") + QString(50, 'x'))
+                QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+            QCOMPARE(editor->text(), QString::fromUtf8("A\xC3\x86") + QString(8, 'x'));
+            dialog->accept();
+        });
+        const auto answer = input.askLine("Name of Group 1:", "Group 1", 10);
+        QVERIFY(answer);
+        QCOMPARE(QString::fromStdString(*answer), QString::fromUtf8("A\xC3\x86") + QString(8, 'x'));
     }
 
     // The rows stay while a list box shows them, whichever of the two goes first: the window's

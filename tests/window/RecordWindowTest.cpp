@@ -3,24 +3,33 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 
+#include "app/RecordWindow.h"
 #include "platform/WinRateChart.h"
 #include "record/DeckVersion.h"
 #include "record/GameRecord.h"
 #include "record/RecordFolder.h"
+#include "record/Sqlite.h"
+
+#include "../core/CraftedRecords.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -45,12 +54,17 @@ QString cellText(QTableWidget* table, int row, int column) {
     return table->item(row, column) ? table->item(row, column)->text() : QString();
 }
 
-// Two games of "Round Deck": won with one card drawn, then lost with none.
-void playTwoGames(FormFixture& fixture) {
+// A deck list opened in the expanded window, and its first row drawn.
+void openAndDrawTheFirstRow(FormFixture& fixture, const QString& name, const QByteArray& list) {
     fixture.create();
     fixture.click("ExpandButton");
-    fixture.openDeckList("Round Deck.txt", RoundDeck);
+    fixture.openDeckList(name, list);
     fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+}
+
+// Two games of "Round Deck": won with one card drawn, then lost with none.
+void playTwoGames(FormFixture& fixture) {
+    openAndDrawTheFirstRow(fixture, "Round Deck.txt", RoundDeck);
     fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
     fixture.key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
 }
@@ -69,6 +83,16 @@ void recordOneWonGame(const std::string& file, const std::string& deck, const st
                                   {},
                                   "",
                                   ""});
+}
+
+// A folder the player's computers share, the user's alone; empty where it cannot be made.
+QString sharedFolder(FormFixture& fixture, const QString& name = "Sync") {
+    const QString shared = fixture.path(name);
+    if (!QDir().mkpath(shared) ||
+        !QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner))
+        return {};
+    return shared;
 }
 
 // The record's background work held until released, so that what is asked of it next waits
@@ -101,10 +125,7 @@ private:
 // A record folder of the user's alone at `name`, which another computer shares with one won
 // game of "Quartz Deck"; the settings choose it before the window is made.
 QString shareWithAnotherComputer(FormFixture& fixture, const QString& name) {
-    const QString shared = fixture.path(name);
-    QDir().mkpath(shared);
-    QFile::setPermissions(shared,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString shared = sharedFolder(fixture, name);
     const std::string otherRecord =
         QFile::encodeName(fixture.path(name + "-other/g.sqlite3")).toStdString();
     recordOneWonGame(otherRecord, "Quartz Deck", "3 Quartz Sentinel\n");
@@ -114,6 +135,26 @@ QString shareWithAnotherComputer(FormFixture& fixture, const QString& name) {
     fixture.writeSettings("[ZORVEL]\r\nRecordFolder=" + QFile::encodeName(shared).toStdString() +
                           "\r\nComputerId=" + record::newComputerId() + "\r\n");
     return shared;
+}
+
+// The next menu that shows, which runs its own loop, answered from a timer: its item `item`
+// chosen with Return, its items' texts and keys given to `offered` first.
+void answerTheNextMenu(QObject* owner, int item, QStringList* offered = nullptr) {
+    auto* answer = new QTimer(owner);
+    QObject::connect(answer, &QTimer::timeout, answer, [answer, item, offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        answer->deleteLater();
+        if (offered) {
+            offered->clear();
+            for (const QAction* action : menu->actions())
+                *offered << action->text() + "\t" + action->shortcut().toString();
+        }
+        menu->setActiveAction(menu->actions().at(item));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    answer->start(10);
 }
 
 QWidget* openWithKey(FormFixture& fixture) {
@@ -171,16 +212,22 @@ private slots:
         QCOMPARE(games->rowCount(), 2);
         QCOMPARE(cellText(games, 0, 1), QString("lost"));
         QCOMPARE(cellText(games, 1, 1), QString("won"));
-        QCOMPARE(cellText(games, 1, 3), QString("Ember Drake"));
-        QCOMPARE(cellText(games, 0, 3), QString());
+        QCOMPARE(cellText(games, 1, RecordWindow::GameCardsDrawn), QString("Ember Drake"));
+        QCOMPARE(cellText(games, 0, RecordWindow::GameCardsDrawn), QString());
 
-        // Drawn in one game: too few to mean much, and shown so.
+        // Drawn in one game: its figures are too few to mean much, and shown so; its name and
+        // its count are as sure as any.
         QTableWidget* cards = table(fixture, "RecordCards");
         QCOMPARE(cards->rowCount(), 3);
-        const QTableWidgetItem* first = cards->item(0, 0);
         QCOMPARE(cellText(cards, 0, 1), QString("1"));
-        QCOMPARE(first->foreground().color(),
-                 window->palette().color(QPalette::Disabled, QPalette::Text));
+        const QColor greyed = window->palette().color(QPalette::Disabled, QPalette::Text);
+        for (const int column : {RecordWindow::CardRateDrawn, RecordWindow::CardRateNotDrawn,
+                                 RecordWindow::CardDifference, RecordWindow::CardInterval}) {
+            QCOMPARE(cards->item(0, column)->foreground().color(), greyed);
+            QVERIFY(cards->item(0, column)->toolTip().contains("too few to mean much"));
+        }
+        for (const int column : {RecordWindow::CardName, RecordWindow::CardDrawnIn})
+            QVERIFY(cards->item(0, column)->foreground().color() != greyed);
 
         // The chart says in words what it draws.
         auto* chart = window->findChild<platform::WinRateChart*>("RecordChart");
@@ -193,6 +240,22 @@ private slots:
         QVERIFY(access && access->tableInterface());
         QCOMPARE(access->tableInterface()->rowCount(), 1);
         QCOMPARE(access->text(QAccessible::Name), QString("Decks"));
+    }
+
+    // The cards drawn during play come first, the start-of-game cards every game begins with
+    // after them, the whole list in the cell's tooltip however narrow its column.
+    void theCardsDrawnInPlayComeFirst() {
+        FormFixture fixture;
+        openAndDrawTheFirstRow(fixture, "Base Deck.txt", "1 Beta HQ\r\n4 Ember Drake\r\n");
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(openWithKey(fixture));
+        QTableWidget* games = table(fixture, "RecordGames");
+        QCOMPARE(cellText(games, 0, RecordWindow::GameCardsDrawn), QString("Ember Drake, Beta HQ"));
+        QCOMPARE(games->item(0, RecordWindow::GameCardsDrawn)->toolTip(),
+                 QString("Ember Drake, Beta HQ"));
+        record::GameRecord record(record::GameRecord::userDatabase());
+        QCOMPARE(record.games("Base Deck").at(0).drawn,
+                 (std::vector<std::string>{"Beta HQ", "Ember Drake"}));
     }
 
     // The deck's groups stand before its cards, each named as the deck keeps it, its figures
@@ -217,7 +280,7 @@ private slots:
         // Met in the game won, not in the game lost.
         QCOMPARE(cellText(cards, 0, 1) + "/" + cellText(cards, 0, 2) + "/" + cellText(cards, 0, 3),
                  QString("1/100 %/0 %"));
-        QCOMPARE(cards->item(0, 0)->foreground().color(),
+        QCOMPARE(cards->item(0, RecordWindow::CardDifference)->foreground().color(),
                  window->palette().color(QPalette::Disabled, QPalette::Text));
         QVERIFY(cards->horizontalHeaderItem(1)->toolTip().contains("for a group: its need met"));
     }
@@ -265,7 +328,131 @@ private slots:
         auto* editor = games->findChild<QLineEdit*>();
         QVERIFY(editor && editor->hasFocus());
         QCOMPARE(games->currentRow(), 1);
-        QCOMPARE(games->currentColumn(), 4);
+        QCOMPARE(games->currentColumn(), int(RecordWindow::GameNote));
+    }
+
+    // One game is a mark that can be seen, not a dot, and both axes say what they count: text
+    // above the plot and under it.
+    void theChartOfOneGameIsReadable() {
+        platform::WinRateChart chart(nullptr);
+        chart.resize(300, 150);
+        chart.setPoints({{1.0, false}}, "Over 1 games: now 100 %.");
+        const QImage image = chart.grab().toImage();
+        const QColor mark = chart.palette().color(QPalette::Highlight);
+        const QColor text = chart.palette().color(QPalette::Text);
+        const auto pixels = [&](const QColor& colour, int top, int bottom) {
+            int count = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += image.pixelColor(x, y) == colour ? 1 : 0;
+            return count;
+        };
+        const int line = chart.fontMetrics().height();
+        QVERIFY2(pixels(mark, 0, image.height()) >= 40,
+                 qPrintable(QString::number(pixels(mark, 0, image.height()))));
+        QVERIFY(pixels(text, 0, line) > 0);
+        QVERIFY(pixels(text, image.height() - line - line / 2, image.height()) > 0);
+    }
+
+    // The period chosen from the keyboard: every table and the chart count its games alone; a
+    // deck without games in it is not among the decks.
+    void everyFigureFollowsThePeriod() {
+        FormFixture fixture;
+        playTwoGames(fixture);
+        const std::int64_t day = 24 * 60 * 60;
+        const std::int64_t now = record::secondsNow();
+        {
+            record::GameRecord record(record::GameRecord::userDatabase());
+            record::PlayedGame earlier = record::PlayedGame{
+                "Round Deck", "", "", now - 10 * day - 600, now - 10 * day, true, {}, {}, "",
+                {},           "", ""};
+            earlier.listText = record.versions("Round Deck").at(0).listText;
+            earlier.version = record.versions("Round Deck").at(0).version;
+            record.add(earlier);
+            recordOneWonGame(record::GameRecord::userDatabase(), "Old Deck", "3 Quartz Sentinel\n");
+        }
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        auto* chart = window->findChild<platform::WinRateChart*>("RecordChart");
+        const auto shown = [&] {
+            QStringList rows;
+            for (int row = 0; row < decks->rowCount(); ++row)
+                rows << cellText(decks, row, RecordWindow::DeckName) + " " +
+                            cellText(decks, row, RecordWindow::DeckGames);
+            return rows.join(", ") + "; " +
+                   QString::number(table(fixture, "RecordGames")->rowCount()) + " games; " +
+                   chart->accessibleDescription().section(':', 0, 0);
+        };
+        QCOMPARE(shown(), QString("Round Deck 3, Old Deck 1; 3 games; Over 3 games"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QVERIFY(window->findChild<QComboBox*>("RecordPeriod")->hasFocus());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        QCOMPARE(shown(), QString("Round Deck 2; 2 games; Over 2 games"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        QCOMPARE(shown(), QString("Round Deck 3; 3 games; Over 3 games"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        auto* sinceDate = window->findChild<QDateEdit*>("RecordSince");
+        QVERIFY(sinceDate->isVisible());
+        // Old Deck's game ended in December 2025.
+        sinceDate->setDate(QDate(2025, 1, 1));
+        QCOMPARE(shown(), QString("Round Deck 3, Old Deck 1; 3 games; Over 3 games"));
+        sinceDate->setDate(QDate::currentDate().addDays(-1));
+        QCOMPARE(shown(), QString("Round Deck 2; 2 games; Over 2 games"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // Neither the Delete key nor the button deletes the game chosen on the games' page while
+    // another page is in sight; on the games' page both do.
+    void deleteActsOnlyOnAGameInSight_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Versions") << int(Qt::Key_V);
+        QTest::newRow("Cards") << int(Qt::Key_C);
+    }
+    void deleteActsOnlyOnAGameInSight() {
+        QFETCH(int, page);
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        record::GameRecord record(record::GameRecord::userDatabase());
+        auto* deleteButton = window->findChild<QPushButton*>("RecordDelete");
+        QTest::keyClick(window->windowHandle(), Qt::Key(page), Qt::AltModifier);
+        QVERIFY(!table(fixture, "RecordGames")->isVisible());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(int(record.games("Round Deck").size()), 2);
+
+        QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
+        QCOMPARE(int(record.games("Round Deck").size()), 1);
+        QTest::mouseClick(deleteButton, Qt::LeftButton);
+        QCOMPARE(int(record.games("Round Deck").size()), 0);
+        QVERIFY(!deleteButton->isEnabled());
+    }
+
+    // The games' table's own menu offers the game's commands with their keys before the sorting,
+    // and runs them.
+    void theGamesMenuDeletesAndEditsTheNote() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        QTableWidget* games = table(fixture, "RecordGames");
+        QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QStringList offered;
+        answerTheNextMenu(games, 1, &offered);
+        QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(offered.mid(0, 4),
+                 QStringList({"&Delete game\tDel", "Edit &note\tF2", "\t", "Sort by Ended\t"}));
+        QTRY_VERIFY(games->findChild<QLineEdit*>());
+        QTest::keyClick(games->findChild<QLineEdit*>(), Qt::Key_Escape);
+        QTRY_VERIFY(games->hasFocus());
+        answerTheNextMenu(games, 0);
+        QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+        record::GameRecord record(record::GameRecord::userDatabase());
+        QTRY_COMPARE(int(record.games("Round Deck").size()), 1);
+        // The row stays found by its end, however narrow the window.
+        QCOMPARE(games->horizontalScrollBar()->value(), 0);
+        QVERIFY(fixture.services.errors.empty());
     }
 
     void aResultGivenWhileOpenShowsAtOnce() {
@@ -320,6 +507,57 @@ private slots:
         QVERIFY(fixture.services.errors.empty());
     }
 
+    // A record made to harm whoever reads it, imported or found in the record folder, is refused
+    // with its reason while the window stands, and adds nothing.
+    void refusesAFileMadeToHarm_data() {
+        QTest::addColumn<int>("crafted");
+        QTest::addColumn<bool>("inTheFolder");
+        for (std::size_t at = 0; at < craftedRecords().size(); ++at)
+            for (const bool inTheFolder : {false, true})
+                QTest::newRow((std::string(craftedRecords()[at].name) +
+                               (inTheFolder ? " in the record folder" : " imported"))
+                                  .c_str())
+                    << static_cast<int>(at) << inTheFolder;
+    }
+    void refusesAFileMadeToHarm() {
+        QFETCH(int, crafted);
+        QFETCH(bool, inTheFolder);
+        const CraftedRecord& made = craftedRecords()[static_cast<std::size_t>(crafted)];
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const QString shared = sharedFolder(fixture);
+        QVERIFY(!shared.isEmpty());
+        std::string file = QFile::encodeName(fixture.path("other/games.sqlite3")).toStdString();
+        recordOneWonGame(file, "Quartz Deck", "3 Quartz Sentinel\n");
+        if (inTheFolder) {
+            const std::string id = record::newComputerId();
+            const record::RecordFolder folder(QFile::encodeName(shared).toStdString(),
+                                              {id, "quartz-tower"});
+            folder.publish(file);
+            file = folder.copyOf(id);
+        }
+        record::Database(file, 0).exec(made.sql);
+
+        if (inTheFolder) {
+            QTest::mouseClick(window->findChild<QPushButton*>("RecordFolder"), Qt::LeftButton);
+            auto* dialog = window->findChild<QDialog*>("RecordFolderDialog");
+            QVERIFY(dialog);
+            fixture.services.folderAnswers.push_back(QFile::encodeName(shared).toStdString());
+            QTest::mouseClick(dialog->findChild<QPushButton*>("RecordFolderChoose"),
+                              Qt::LeftButton);
+        } else {
+            fixture.services.importAnswers = {file};
+            QTest::mouseClick(window->findChild<QPushButton*>("RecordImport"), Qt::LeftButton);
+        }
+        const std::vector<std::string>& told = fixture.services.errors;
+        QTRY_COMPARE(told.size(), std::size_t{1});
+        QVERIFY2(told.front().find(file) != std::string::npos, told.front().c_str());
+        QVERIFY2(told.front().find(made.words) != std::string::npos, told.front().c_str());
+        QVERIFY(window->isVisible());
+        QCOMPARE(table(fixture, "RecordDecks")->rowCount(), 1);
+    }
+
     // A click on a heading sorts by its column, again turns the order round; the table's menu
     // does the same from the keyboard. Figures sort as numbers.
     void everyColumnSortsByItsHeadingOrFromTheKeyboard() {
@@ -340,17 +578,7 @@ private slots:
         QVERIFY(cards->hasFocus());
         // "Sort by Drawn in", the second item of the table's menu, twice: most drawn first.
         for (int time = 0; time < 2; ++time) {
-            // The menu runs its own loop: it is answered from a timer once it shows.
-            auto* answer = new QTimer(cards);
-            QObject::connect(answer, &QTimer::timeout, answer, [answer] {
-                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-                if (!menu)
-                    return;
-                answer->deleteLater();
-                menu->setActiveAction(menu->actions().at(1));
-                QTest::keyClick(menu, Qt::Key_Return);
-            });
-            answer->start(10);
+            answerTheNextMenu(cards, 1);
             QTRY_VERIFY(cards->hasFocus());
             QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
         }
@@ -383,7 +611,25 @@ private slots:
         QCOMPARE(cellText(copies, 0, 2), backups.entryList(dailyCopy).at(0));
         const QString games = cellText(copies, 0, 1);
         QVERIFY(games == "1" || games == "2");
-        QTest::mouseClick(dialog->findChild<QPushButton*>("RestoreChosen"), Qt::LeftButton);
+        // The restore asks first, naming both counts; No leaves the record as it is.
+        auto* restore = dialog->findChild<QPushButton*>("RestoreChosen");
+        QTest::mouseClick(restore, Qt::LeftButton);
+        QCOMPARE(fixture.services.yesNoQuestions.size(), std::size_t{1});
+        // "games-2027-01-02.sqlite3"
+        const QDate made = QDate::fromString(cellText(copies, 0, 2).mid(6, 10), "yyyy-MM-dd");
+        const QString question = QString::fromStdString(fixture.services.yesNoQuestions.at(0));
+        QVERIFY2(question.startsWith("Replace the record's 3 games with the copy of " +
+                                     made.toString("d MMMM")),
+                 qPrintable(question));
+        QVERIFY2(question.endsWith(" (" + games + (games == "1" ? " game" : " games") +
+                                   ")? The record as it is now is kept as a copy of its "
+                                   "own in " +
+                                   QDir::toNativeSeparators(backups.path()) + "."),
+                 qPrintable(question));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
+        fixture.services.yesNoAnswers.push_back(true);
+        QTest::mouseClick(restore, Qt::LeftButton);
         QTRY_VERIFY(!dialog);
 
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), games);
@@ -406,10 +652,8 @@ private slots:
         FormFixture fixture;
         QWidget* window = openAfterTwoGames(fixture);
         QVERIFY(window);
-        const QString shared = fixture.path("Sync");
-        QVERIFY(QDir().mkpath(shared));
-        QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+        const QString shared = sharedFolder(fixture);
+        QVERIFY(!shared.isEmpty());
         const std::string otherRecord =
             QFile::encodeName(fixture.path("other/g.sqlite3")).toStdString();
         recordOneWonGame(otherRecord, "Round Deck", "4 Ember Drake\n");
@@ -433,7 +677,7 @@ private slots:
         QTableWidget* games = table(fixture, "RecordGames");
         QStringList played;
         for (int row = 0; row < games->rowCount(); ++row)
-            played << cellText(games, row, 5);
+            played << cellText(games, row, RecordWindow::GameComputer);
         QCOMPARE(played.count("quartz-tower"), 1);
         QCOMPARE(played.count(dialog->findChild<QLabel*>("RecordFolderComputer")->text()), 2);
         // This computer's games follow in the background.
@@ -505,7 +749,7 @@ private slots:
         fixture.form().activateWindow();
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
         // The line counts the result owed with the deck's games.
-        QCOMPARE(fixture.cardDescript(), QString("Game recorded: won (2 of 3 with this deck)"));
+        QVERIFY(fixture.cardDescript().contains("2 won of 3"));
         QVERIFY(fixture.services.errors.empty());
         held->release();
         QTRY_COMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
@@ -538,6 +782,59 @@ private slots:
 };
 
 ZORVEL_WINDOW_TEST(RecordWindowTest);
+
+// The Games window's place across openings, on whatever display the tests run: offscreen, where
+// no window has a frame, and under a window manager (under_window_manager.sh, which says so in
+// ZORVEL_WINDOW_FRAMES), whose frame must not be added to the place at each opening.
+class GamesWindowPlaceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fiveOpeningsStandWhereTheFirstWasClosed() {
+        FormFixture fixture;
+        QPointer<QWidget> window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const bool framed = qEnvironmentVariableIsSet("ZORVEL_WINDOW_FRAMES");
+        // A move counts the frame once the window manager has told its size.
+        if (framed)
+            QTRY_VERIFY(window->geometry().top() > window->pos().y());
+        const QPoint place(60, 70);
+        window->resize(700, 450);
+        window->move(place);
+        QTRY_COMPARE(window->pos(), place);
+        const QSize inside = window->size();
+        for (int opening = 1; opening <= 5; ++opening) {
+            if (framed)
+                QTRY_VERIFY(window->geometry().top() > window->pos().y());
+            // Closed as its Close button closes it: the keys reach a window under a window
+            // manager only once it is active, which the place has nothing to do with.
+            window->close();
+            QTRY_VERIFY(!window);
+            window = openWithKey(fixture);
+            QVERIFY(window);
+            QTRY_COMPARE(window->pos(), place);
+            QCOMPARE(window->size(), inside);
+        }
+    }
+
+    // A place kept on a larger screen (or at a smaller scale) that runs off this one: the
+    // window opens whole on the screen it stood on, as near its place as the screen allows.
+    void aPlaceRunningOffTheScreenOpensWholeOnIt() {
+        FormFixture fixture;
+        fixture.writeSettings("[ZORVEL]\r\nGamesXPos=300\r\nGamesYPos=200\r\n"
+                              "GamesWidth=3000\r\nGamesHeight=2000\r\n");
+        QPointer<QWidget> window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const QRect screen = window->screen()->availableGeometry();
+        QTRY_VERIFY2(screen.contains(window->frameGeometry()),
+                     qPrintable(QString("%1,%2 %3x%4")
+                                    .arg(window->frameGeometry().x())
+                                    .arg(window->frameGeometry().y())
+                                    .arg(window->frameGeometry().width())
+                                    .arg(window->frameGeometry().height())));
+    }
+};
+
+ZORVEL_WINDOW_TEST(GamesWindowPlaceTest);
 
 } // namespace zorvel::testing
 

@@ -272,7 +272,11 @@ private slots:
             {"ResetButton", "Click here to reset the deck"},
             {"ViewButton", "Click here to switch between cards in deck and drawn cards"},
             {"AuditList", "Double Click on a card name to return it to the hand"},
-            {"MVEnhanced", "Enables the display of basic card information - requires Morvane"},
+            {"MVEnhanced",
+             "Enables the display of basic card information - requires Morvane\nShows each "
+             "card's type and cost on the line under the lists, and the deck's types and costs at "
+             "a glance. Needs the statistics file CardStat.Dat in Zorvel's folder or in its "
+             "settings folder: without it the box cannot be checked."},
             {"TopDeck", "Automatically starts top deck cards in the drawn list"},
             {"PopupHelp", "Enables pop up help"},
             {"HelpButton", ""},
