@@ -179,7 +179,8 @@ void CardLists::connectControls() {
         if (group == 0)
             return std::nullopt;
         return platform::RowListBox::RowMark{layout::GroupColours[std::size_t(group - 1)],
-                                             platform::fromAnsi(game_.groups().group(group).name)};
+                                             platform::fromAnsi(game_.groups().group(group).name),
+                                             group};
     });
     on(DeckList, &platform::RowListBox::markToggled, [this](int row) { toggleMark(row); });
     for (int number = 1; number <= CardGroups::Count; ++number)

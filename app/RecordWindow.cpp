@@ -694,6 +694,9 @@ void RecordWindow::exportCsv() {
         return;
     const record::GamesCsv csv =
         record::gamesCsv(game_.record(), game_.sharedRecord().computerName());
+    if (game_.record().isOneOfItsFiles(*path))
+        throw WriteError(*path + " is the record of games itself: the games are exported to "
+                                 "another file");
     if (!files::replaceFile(*path, csv.text, files::Links::Refuse))
         throw WriteError("Unable to write to " + *path);
     showStatus(tr("%1 games exported to %2.")

@@ -156,6 +156,16 @@ const char* const Migrations[] = {
     "  SELECT game, number, name, need FROM game_groups;"
     "DROP TABLE game_groups;"
     "ALTER TABLE game_groups_5 RENAME TO game_groups;",
+    // 6: the record's own mark, drawn with it, and this computer's identity in the record folder,
+    // kept with the record, not beside the program: a program folder copied to another computer
+    // carries none, and each copy in the folder names the record that wrote it. A word for the
+    // player about the folder waits here until it is said.
+    "CREATE TABLE this_record ("
+    "  only INTEGER PRIMARY KEY CHECK (only = 1),"
+    "  mark TEXT NOT NULL,"
+    "  computer TEXT NOT NULL DEFAULT '',"
+    "  notice TEXT NOT NULL DEFAULT '');"
+    "INSERT INTO this_record (only, mark) VALUES (1, lower(hex(randomblob(16))));",
 };
 static_assert(std::size(Migrations) == GameRecord::SchemaVersion);
 static_assert(MaxCardGroups == 4, "the tables of groups hold numbers 1 to 4");
@@ -469,6 +479,13 @@ std::string GameRecord::userDatabase() {
 
 GameRecord::GameRecord(std::string path, Clock clock)
     : path_(std::move(path)), clock_(std::move(clock)) {}
+
+bool GameRecord::isOneOfItsFiles(const std::string& path) const {
+    for (const char* beside : {"", "-wal", "-shm", "-journal"})
+        if (files::sameFile(path, path_ + beside))
+            return true;
+    return false;
+}
 
 GameRecord::~GameRecord() = default;
 

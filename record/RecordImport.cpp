@@ -270,6 +270,8 @@ bool isDatabase(const std::string& path) {
 } // namespace
 
 ImportSummary importGames(GameRecord& into, const std::string& path, WorkProgress* progress) {
+    if (into.isOneOfItsFiles(path))
+        throw RecordError(path + " is the record of games itself: every game in it is there");
     std::vector<PlayedGame> games =
         isDatabase(path) ? gamesOfRecord(path, progress) : gamesOfCsv(path, progress);
     // A Cancel while the games were read: nothing written.

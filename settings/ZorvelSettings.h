@@ -93,12 +93,13 @@ std::optional<WindowPlace> readGamesWindowPlace(const SettingsSource& store);
 SettingsStore::KeyValues gamesWindowPlaceValues(const WindowPlace& place);
 
 // The folder the record is shared through with the player's other computers (UTF-8, empty for
-// none), and this computer's identity there: 32 hexadecimal digits, made once and kept.
+// none), and this computer's identity there as an earlier Zorvel kept it: the record takes it
+// over once (record::RecordFolder::computerId) and keeps its own from then on.
 inline constexpr const char* RecordFolderKey = "RecordFolder";
 inline constexpr const char* ComputerIdKey = "ComputerId";
 struct RecordFolderSettings {
     std::string folder;
-    // Empty where none was made yet, or where the stored one is not 32 hexadecimal digits.
+    // As the settings hold it, empty where they hold none.
     std::string computerId;
 };
 RecordFolderSettings readRecordFolderSettings(const SettingsSource& store);

@@ -450,6 +450,29 @@ TEST_F(RecordImportTest, ACsvGamesVersionLearnsItsListFromARecord) {
     EXPECT_EQ(field->drawn.games + field->notDrawn.games, 1) << "version 2 holds it no more";
 }
 
+// The record itself, or a file SQLite keeps beside it, by any name: read outside SQLite it
+// would take the program's locks on the record away, and nothing would be added anyway.
+TEST_F(RecordImportTest, TheRecordItselfIsRefused) {
+    std::vector<std::string> names{record.path(), record.path() + "-wal", record.path() + "-shm"};
+#ifndef _WIN32
+    fs::create_hard_link(testing::pathOf(record.path()), testing::pathOf(path("linked.sqlite3")));
+    names.push_back(path("linked.sqlite3"));
+#endif
+    for (const std::string& name : names) {
+        ASSERT_TRUE(fs::exists(testing::pathOf(name))) << name;
+        try {
+            importGames(record, name);
+            ADD_FAILURE() << name << " imported";
+        } catch (const RecordError& error) {
+            EXPECT_NE(std::string(error.what()).find("is the record of games itself"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(gamesInRecord(), 1u);
+    EXPECT_FALSE(record.isOneOfItsFiles(otherPath()));
+}
+
 // Awkward text for names and notes: CSV's own separators and quotes, the card list's
 // separator, line ends, what a spreadsheet takes for a formula, apostrophes, 8-bit bytes.
 std::string awkwardText(std::mt19937& random, int mostPieces) {

@@ -4,6 +4,7 @@
 #include "WindowTests.h"
 
 #include "app/RecordWindow.h"
+#include "platform/FilePaths.h"
 #include "platform/WinRateChart.h"
 #include "record/DeckVersion.h"
 #include "record/GameRecord.h"
@@ -483,6 +484,22 @@ private slots:
         QVERIFY(lines[2].contains(",lost,"));
         QCOMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
                  "2 games exported to " + QDir::toNativeSeparators(csv) + ".");
+    }
+
+    // A CSV renamed over the record would lose it, and reading the record outside SQLite would
+    // take the program's locks on it away.
+    void exportOverTheRecordIsRefused() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const std::string record = record::GameRecord::userDatabase();
+        QVERIFY(QFile::exists(platform::fromSystemPath(record)));
+        fixture.services.saveAnswers.push_back(record);
+        QTest::mouseClick(window->findChild<QPushButton*>("RecordExport"), Qt::LeftButton);
+        QCOMPARE(fixture.services.errors.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(fixture.services.errors[0])
+                    .contains("is the record of games itself"));
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("2"));
     }
 
     // Games of another record come in beside the deck's, once: a second import finds them there.
