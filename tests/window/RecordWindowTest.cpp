@@ -811,9 +811,11 @@ private slots:
         QPointer<QWidget> window = openAfterTwoGames(fixture);
         QVERIFY(window);
         const bool framed = qEnvironmentVariableIsSet("ZORVEL_WINDOW_FRAMES");
-        // A move counts the frame once the window manager has told its size.
+        // A move counts the frame once the window manager has told its size, which a busy
+        // machine's window manager may take seconds to do.
+        constexpr int FrameWait = 30000;
         if (framed)
-            QTRY_VERIFY(window->geometry().top() > window->pos().y());
+            QTRY_VERIFY_WITH_TIMEOUT(window->geometry().top() > window->pos().y(), FrameWait);
         const QPoint place(60, 70);
         window->resize(700, 450);
         window->move(place);
@@ -821,7 +823,7 @@ private slots:
         const QSize inside = window->size();
         for (int opening = 1; opening <= 5; ++opening) {
             if (framed)
-                QTRY_VERIFY(window->geometry().top() > window->pos().y());
+                QTRY_VERIFY_WITH_TIMEOUT(window->geometry().top() > window->pos().y(), FrameWait);
             // Closed as its Close button closes it: the keys reach a window under a window
             // manager only once it is active, which the place has nothing to do with.
             window->close();
