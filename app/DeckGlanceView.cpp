@@ -80,6 +80,12 @@ QString needMark(const GroupPlan& plan) {
            (plan.deadline > 0 ? " by " + QString::number(plan.deadline) : QString());
 }
 
+// The copies a plan needs on a line of its own; nothing for a plan met or missed.
+QString copiesLine(const GroupPlan& plan, std::int32_t cardsLeft) {
+    const std::string copies = copiesNeededText(plan, cardsLeft);
+    return copies.empty() ? QString() : "\n" + platform::fromAnsi(copies);
+}
+
 QTableWidgetItem* figureCell(std::int64_t tenths) {
     QTableWidgetItem* item = cell(percentText(tenths), true);
     item->setData(WholeRole, wholePercentText(tenths));
@@ -253,16 +259,20 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
                                : QString::number(GlanceRow::Turns[turn]) + " turns ") +
                         percentText(row.chances[turn]);
         const QString state = group->met         ? ", met"
+                              : group->missed    ? ", missed"
                               : group->drawn > 0 ? ", " + QString::number(group->drawn) + " drawn"
                                                  : QString();
         const QString tip =
             group->number == 0
-                ? label + (group->met ? ": met" : "") +
+                ? label +
+                      (group->met      ? ": met"
+                       : group->missed ? ": missed"
+                                       : "") +
                       (byDeadlines ? ", each group by its own deadline" : "") + "\n" +
                       odds.join(" \u00B7 ")
                 : label + ": " + QString::number(group->cards) + " left" + state + "\n" +
-                      platform::fromAnsi(oddsOverTheNextTurns(group->plan, cardsLeft)) + "\n" +
-                      platform::fromAnsi(copiesNeededText(group->plan, cardsLeft));
+                      platform::fromAnsi(oddsOverTheNextTurns(group->plan, cardsLeft)) +
+                      copiesLine(group->plan, cardsLeft);
         lines.push_back({label,
                          &groupRows.back(),
                          {},

@@ -58,7 +58,7 @@ CardKinds lookUpKinds(const RowList& fullDeck, CardStatFile& statistics) {
     return kinds;
 }
 
-DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
+DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds, std::int32_t turnsGone) {
     DeckGlance glance;
     const std::int32_t left = deck.CardsLeft;
     std::map<char, std::int32_t> byType;
@@ -111,7 +111,7 @@ DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
             // Tenths rounded half up: costs are never negative.
             glance.averageCostTenths = (costSum * 20 / costed + 1) / 2;
     }
-    glanceAtGroups(deck, glance);
+    glanceAtGroups(deck, glance, turnsGone);
     return glance;
 }
 
@@ -121,13 +121,14 @@ std::int64_t GroupGlance::chanceWithin(int turns) const {
     return chances[static_cast<std::size_t>(std::min<int>(turns, int(chances.size())) - 1)];
 }
 
-GroupPlan groupPlan(const DeckTracker& deck, int number) {
+GroupPlan groupPlan(const DeckTracker& deck, int number, std::int32_t turnsGone) {
     const CardGroups::Group& group = deck.Groups.group(number);
-    return {deck.groupLeft(number), deck.groupDrawn(number), group.condition, group.need,
-            group.deadline};
+    return {deck.groupLeft(number), deck.groupDrawn(number),
+            group.condition,        group.need,
+            group.deadline,         turnsGone};
 }
 
-void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance) {
+void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance, std::int32_t turnsGone) {
     const std::int32_t left = deck.CardsLeft;
     const int turns = std::clamp<std::int32_t>(left, 0, GroupGlance::ChartTurns);
     std::vector<GroupPlan> plans;
@@ -138,13 +139,18 @@ void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance) {
         group.join = join;
         group.name = std::move(name);
         group.need = 0;
-        group.met = join == PlanJoin::All;
+        const bool all = join == PlanJoin::All;
+        group.met = all;
+        group.missed = !all;
         for (const GroupPlan& plan : of) {
             group.cards = wrappingAdd(group.cards, plan.left);
             group.need += plan.count;
             group.drawn = wrappingAdd(group.drawn, plan.drawn);
-            group.met =
-                join == PlanJoin::All ? group.met && planMet(plan) : group.met || planMet(plan);
+            const PlanOutcome outcome = planOutcome(plan);
+            const bool met = outcome == PlanOutcome::Met;
+            const bool missed = outcome == PlanOutcome::Missed;
+            group.met = all ? group.met && met : group.met || met;
+            group.missed = all ? group.missed || missed : group.missed && missed;
         }
         group.standing = chanceOfPlans(of, left, 0, join);
         // Groups each by its own deadline give one chance whatever the turn.
@@ -158,10 +164,12 @@ void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance) {
         return group;
     };
     for (const int number : deck.Groups.usedNumbers()) {
-        plans.push_back(groupPlan(deck, number));
-        // Alone, a group's chance is told turn by turn; its deadline counts where it is joined.
+        plans.push_back(groupPlan(deck, number, turnsGone));
+        // Alone, a group's chance is told turn by turn until its deadline has come; its deadline
+        // counts where it is joined.
         GroupPlan alone = plans.back();
-        alone.deadline = 0;
+        if (drawsToDeadline(alone) != 0)
+            alone.deadline = 0;
         glance.groups.push_back(
             glanceOf(number, deck.Groups.group(number).name, {alone}, PlanJoin::All));
         glance.groups.back().plan = plans.back();

@@ -49,8 +49,12 @@ struct GroupGlance {
     std::int32_t drawn = 0;
     // A player's group as the odds take it (for all or any of them, nothing).
     GroupPlan plan;
-    // The drawn cards meet the need for good (for all groups, each of them; for any, one).
+    // The drawn cards meet the need for good, or met it by its deadline (for all groups, each of
+    // them; for any, one).
     bool met = false;
+    // The deadline has come and the drawn cards missed the plan (for all groups, one of them; for
+    // any, each).
+    bool missed = false;
     // The chance with no turn more: as the game stands, or, where every group joined has a
     // deadline, by those (which no turn counted changes).
     std::int64_t standing = 0;
@@ -77,13 +81,13 @@ struct DeckGlance {
 };
 
 // A group of the deck as its odds take it: its cards left and drawn, its need, condition and
-// deadline.
-GroupPlan groupPlan(const DeckTracker& deck, int number);
+// deadline, with the turns of the game gone (the cards drawn during play).
+GroupPlan groupPlan(const DeckTracker& deck, int number, std::int32_t turnsGone = 0);
 
 // The groups part of the glance alone.
-void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance);
+void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance, std::int32_t turnsGone = 0);
 
 // Without kinds (no statistics file, or plain mode) only the groups are given.
-DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds);
+DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds, std::int32_t turnsGone = 0);
 
 } // namespace zorvel

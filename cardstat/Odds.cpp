@@ -422,8 +422,23 @@ std::pair<std::int64_t, std::int64_t> askedOfTheDraws(const GroupPlan& group) {
 
 } // namespace
 
+std::int64_t drawsToDeadline(const GroupPlan& group) {
+    if (group.deadline < 1)
+        return -1;
+    return std::max<std::int64_t>(std::int64_t(group.deadline) - group.turnsGone, 0);
+}
+
 bool planMet(const GroupPlan& group) {
     return group.condition == Condition::AtLeast && askedOfTheDraws(group).first == 0;
+}
+
+PlanOutcome planOutcome(const GroupPlan& group) {
+    if (planMet(group))
+        return PlanOutcome::Met;
+    if (drawsToDeadline(group) != 0)
+        return PlanOutcome::Open;
+    const auto [lo, hi] = askedOfTheDraws(group);
+    return lo <= 0 && hi >= 0 ? PlanOutcome::Met : PlanOutcome::Missed;
 }
 
 std::int64_t chanceOfPlans(const std::vector<GroupPlan>& groups, std::int32_t cardsLeft, int turns,
@@ -437,8 +452,8 @@ std::int64_t chanceOfPlans(const std::vector<GroupPlan>& groups, std::int32_t ca
     for (const GroupPlan& group : groups) {
         Bounded bounds;
         bounds.left = std::max<std::int32_t>(group.left, 0);
-        bounds.deadline =
-            group.deadline >= 1 ? std::min<std::int64_t>(group.deadline, deck) : drawn;
+        const std::int64_t toDeadline = drawsToDeadline(group);
+        bounds.deadline = toDeadline >= 0 ? std::min(toDeadline, deck) : drawn;
         const auto [lo, hi] = askedOfTheDraws(group);
         bounds.lo = lo;
         const std::int64_t most = std::min(bounds.left, bounds.deadline);
@@ -527,24 +542,30 @@ std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::
 }
 
 std::string copiesNeededText(const GroupPlan& group, std::int32_t cardsLeft) {
-    if (cardsLeft < 1)
+    // A plan met or missed has nothing to gain from copies.
+    if (cardsLeft < 1 || planOutcome(group) != PlanOutcome::Open)
         return {};
-    const int turns = group.deadline > 0 ? group.deadline : 3;
+    const std::int64_t toDeadline = drawsToDeadline(group);
+    const int turns = toDeadline > 0 ? static_cast<int>(toDeadline) : 3;
+    const std::int64_t byTurn = std::int64_t(group.turnsGone) + turns;
     const std::int32_t copies = std::clamp<std::int32_t>(group.left, 0, cardsLeft);
     const auto chanceWith = [&](std::int32_t count) {
         GroupPlan changed = group;
         changed.left = count;
-        changed.deadline = turns;
+        changed.deadline = 0;
         return chanceOfPlans({changed}, cardsLeft, turns);
     };
-    const auto percent = [](std::int64_t tenths) { return tenthsText(tenths) + " %"; };
+    const auto percent = [](std::int64_t tenths) { return tenthsText(tenths) + "%"; };
     const auto difference = [](std::int64_t tenths) {
-        return (tenths < 0 ? "-" : "+") + tenthsText(tenths < 0 ? -tenths : tenths);
+        return (tenths < 0   ? "-"
+                : tenths > 0 ? "+"
+                             : "\xB1") +
+               tenthsText(tenths < 0 ? -tenths : tenths);
     };
     const std::string dot = " \xB7 ";
     const std::int64_t now = chanceWith(copies);
     std::string text = "With " + std::to_string(copies) + (copies == 1 ? " copy" : " copies") +
-                       " by turn " + std::to_string(turns) + ": " + percent(now);
+                       " by turn " + std::to_string(byTurn) + ": " + percent(now);
     if (copies < cardsLeft) {
         const std::int64_t more = chanceWith(copies + 1);
         text += dot + "+1 copy: " + percent(more) + " (" + difference(more - now) + ")";
@@ -568,7 +589,22 @@ std::string copiesNeededText(const GroupPlan& group, std::int32_t cardsLeft) {
         }
         return low;
     };
+    // The most copies in [low, high] that keep the aim, where the chance falls with them.
+    const auto mostFalling = [&](std::int32_t low,
+                                 std::int32_t high) -> std::optional<std::int32_t> {
+        if (low > high || chanceWith(low) < Aim)
+            return std::nullopt;
+        while (low < high) {
+            const std::int32_t middle = low + (high - low + 1) / 2;
+            if (chanceWith(middle) >= Aim)
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        return low;
+    };
     std::optional<std::int32_t> fewest;
+    std::optional<std::int32_t> most;
     const std::int64_t rest = std::int64_t(group.count) - std::max(group.drawn, 0);
     switch (group.condition) {
     case Condition::AtLeast:
@@ -576,17 +612,21 @@ std::string copiesNeededText(const GroupPlan& group, std::int32_t cardsLeft) {
         fewest = fewestRising(0, cardsLeft);
         break;
     case Condition::AtMost:
-        // Fewer copies never lower the chance to draw at most the count: none is the best.
-        if (chanceWith(0) >= Aim)
-            fewest = 0;
+        // More copies never raise the chance to draw at most the count.
+        most = mostFalling(0, cardsLeft);
         break;
     case Condition::Exactly: {
         // The chance of exactly `rest` of the turns' draws is positive from `rest` copies to the
         // deck less the other draws, and rises to its top and falls there (its logarithm is
-        // concave in the copies): the top by halving, then the fewest below it.
+        // concave in the copies): the top by halving, then the fewest below it. Exactly none
+        // falls from the start, as "at most none" does.
         const std::int64_t drawn = std::min<std::int64_t>(turns, cardsLeft);
         if (rest < 0 || rest > drawn)
             break;
+        if (rest == 0) {
+            most = mostFalling(0, cardsLeft);
+            break;
+        }
         std::int32_t low = static_cast<std::int32_t>(rest);
         std::int32_t high = static_cast<std::int32_t>(cardsLeft - (drawn - rest));
         while (low < high) {
@@ -600,8 +640,12 @@ std::string copiesNeededText(const GroupPlan& group, std::int32_t cardsLeft) {
         break;
     }
     }
-    return text + dot + "90 %" +
-           (fewest ? " with " + std::to_string(*fewest) + (*fewest == 1 ? " copy" : " copies")
+    const auto copiesText = [](std::int32_t count) {
+        return std::to_string(count) + (count == 1 ? " copy" : " copies");
+    };
+    return text + dot + "90%" +
+           (fewest ? " with " + copiesText(*fewest)
+            : most ? " with at most " + copiesText(*most)
                    : ": not within the deck");
 }
 
@@ -624,6 +668,17 @@ std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft, st
 }
 
 std::string oddsOverTheNextTurns(const GroupPlan& group, std::int32_t cardsLeft) {
+    // At its deadline a plan is judged on what was drawn.
+    switch (planOutcome(group)) {
+    case PlanOutcome::Missed:
+        return "Missed";
+    case PlanOutcome::Met:
+        if (drawsToDeadline(group) == 0)
+            return "Met";
+        break;
+    case PlanOutcome::Open:
+        break;
+    }
     const bool met = planMet(group);
     if (cardsLeft < 1)
         return met ? "Met" : "";

@@ -38,18 +38,28 @@ std::int64_t chanceToMeetWithinTurns(const std::vector<GroupNeed>& groups, std::
                                      int turns);
 
 // A group of the player's plan as the game stands: its cards left, its cards this game has drawn
-// (the start-of-game cards among them), its condition over the two together, and the turn from
-// now by which the condition is to hold (0: by the turns asked).
+// (the start-of-game cards among them), its condition over the two together, the turn of the
+// game by which the condition is to hold (0: by the turns asked), and the turns of the game gone
+// (the cards drawn during play, after the start-of-game cards).
 struct GroupPlan {
     std::int32_t left = 0;
     std::int32_t drawn = 0;
     Condition condition = Condition::AtLeast;
     std::int32_t count = 1;
     int deadline = 0;
+    std::int32_t turnsGone = 0;
 };
+
+// The draws left before the group's deadline: 0 once it has come; -1 without a deadline.
+std::int64_t drawsToDeadline(const GroupPlan& group);
 
 // Whether the cards drawn already meet the condition for good: at least as many as it asks.
 bool planMet(const GroupPlan& group);
+
+// How a plan stands: still open, met (for good, or judged at its deadline) or missed at its
+// deadline.
+enum class PlanOutcome { Open, Met, Missed };
+PlanOutcome planOutcome(const GroupPlan& group);
 
 // Every group's condition at once, or one of them at least.
 enum class PlanJoin { All, Any };
@@ -67,10 +77,12 @@ std::int64_t chanceOfPlans(const std::vector<GroupPlan>& groups, std::int32_t ca
                            PlanJoin join = PlanJoin::All);
 
 // How many copies a plan needs, for the deck builder and the player alike: "With 4 copies by
-// turn 3: 27.9 % \xB7 +1 copy: 34.1 % (+6.2) \xB7 -1 copy: 20.0 % (-7.9) \xB7 90 % with 7
+// turn 3: 27.9% \xB7 +1 copy: 34.1% (+6.2) \xB7 -1 copy: 20.0% (-7.9) \xB7 90% with 7
 // copies", each other copy in the place of a card outside the group, so that the deck keeps its
-// size; by the group's deadline where it has one, else by turn 3; "90 %: not within the deck"
-// where no count of copies reaches it. Empty when the deck is empty.
+// size; by the group's deadline where it has one, else within three turns; for "at most" (and
+// "exactly 0") the most copies that keep 90%, "90% with at most 2 copies"; "90%: not within the
+// deck" where no count of copies reaches it; no difference is "(\xB10.0)". Empty when the deck
+// is empty or the plan is met or missed.
 std::string copiesNeededText(const GroupPlan& group, std::int32_t cardsLeft);
 
 // The expected turn of the need-th copy, need * (N + 1) / (c + 1), in tenths rounded half to
@@ -88,7 +100,7 @@ std::string oddsOverTheNextTurns(std::int32_t copies, std::int32_t cardsLeft,
                                  std::int32_t need = 1);
 // The same for a group's plan, its drawn cards counted, turn by turn whatever its deadline: "Met"
 // first where they meet it for good, and the expected turn where its condition is "at least"
-// and not yet met.
+// and not yet met; "Met" or "Missed" alone once its deadline has come.
 std::string oddsOverTheNextTurns(const GroupPlan& group, std::int32_t cardsLeft);
 
 } // namespace zorvel

@@ -50,6 +50,13 @@ void DrawTopDeck(DeckTracker& deck, const StartCardTest& isStartCard) {
     deckList.removeRows(selected);
 }
 
+std::int32_t drawnInPlay(const RowList& drawn, const StartCardTest& isStartCard) {
+    int row = 0;
+    while (row < drawn.count() && isStartCard(drawn.entry(row).CardName))
+        ++row;
+    return drawn.count() - row;
+}
+
 std::vector<std::string> drawnInPlayFirst(const std::vector<std::string>& drawn,
                                           const StartCardTest& isStartCard) {
     const auto played = std::find_if_not(drawn.begin(), drawn.end(), isStartCard);

@@ -20,6 +20,10 @@ void DrawTopDeck(DeckTracker& deck, const StartCardTest& isStartCard);
 // A game's drawn cards, which begin with the start-of-game cards the auto-draw gave it, with the
 // cards drawn during play first and the start-of-game cards after them. Only the leading cards
 // that pass the test are taken as the auto-draw's: one drawn later stays where it was drawn.
+// The turns of a game gone: its drawn cards after the leading ones the test takes for the
+// auto-draw's.
+std::int32_t drawnInPlay(const RowList& drawn, const StartCardTest& isStartCard);
+
 std::vector<std::string> drawnInPlayFirst(const std::vector<std::string>& drawn,
                                           const StartCardTest& isStartCard);
 

@@ -97,6 +97,7 @@ settings::StartState Game::start() {
     statistics_ = CardStatFile(path);
     statisticsAvailable_ = CardStatFile::isAvailable(path);
     options_ = withOptionRules(options_, statisticsAvailable_);
+    turnTest_ = startCardTest();
     return start;
 }
 
@@ -137,6 +138,7 @@ void Game::setOption(GameOption option, bool on) {
     if (options_ == before)
         return;
     store_.storeChangedOptions(before, options_);
+    turnTest_ = startCardTest();
     // Off, no game is kept at all; on, the game in play is kept from now.
     if (option == GameOption::RestoreGame) {
         if (on)
@@ -171,10 +173,10 @@ std::string Game::oddsText(int deckRow) const {
         return {};
     const std::int32_t copies = deck_->DeckList.entry(deckRow).Count;
     const std::string odds = oddsOverTheNextTurns(copies, deck_->CardsLeft);
-    return odds.empty()
-               ? odds
-               : odds + "\n" +
-                     copiesNeededText({copies, 0, Condition::AtLeast, 1, 0}, deck_->CardsLeft);
+    return odds.empty() ? odds
+                        : odds + "\n" +
+                              copiesNeededText({copies, 0, Condition::AtLeast, 1, 0, turnsGone()},
+                                               deck_->CardsLeft);
 }
 
 void Game::toggleMark(int deckRow) {
@@ -217,16 +219,21 @@ std::optional<Game::NamedLine> Game::groupLine(int deckRow) const {
         !deck_->Groups.hasCards(deck_->CurrentGroup))
         return std::nullopt;
     const CardGroups::Group& group = deck_->Groups.group(deck_->CurrentGroup);
-    GroupPlan plan = groupPlan(*deck_, deck_->CurrentGroup);
-    plan.deadline = 0; // next turn, whatever the deadline
+    GroupPlan plan = groupPlan(*deck_, deck_->CurrentGroup, turnsGone());
+    const PlanOutcome outcome = planOutcome(plan);
+    // Next turn, whatever the deadline, until it has come.
+    if (drawsToDeadline(plan) != 0)
+        plan.deadline = 0;
     const std::int64_t chance = chanceOfPlans({plan}, deck_->CardsLeft, 1);
     const bool needOnly = group.condition == Condition::AtLeast && group.deadline == 0;
     std::string figures = ": " + std::to_string(plan.left) + " left";
     // "at least 1" goes without saying.
     if (needOnly && group.need != 1)
         figures += ", needs " + std::to_string(group.need);
-    if (planMet(plan))
+    if (outcome == PlanOutcome::Met)
         figures += ", met";
+    else if (outcome == PlanOutcome::Missed)
+        figures += ", missed";
     else if (plan.drawn > 0)
         figures += ", " + std::to_string(plan.drawn) + " drawn";
     figures += ". Next turn: " + tenthsText(chance) + "%";
@@ -239,7 +246,7 @@ std::optional<Game::NamedLine> Game::groupLine(int deckRow) const {
 std::string Game::groupOddsText() const {
     if (!options_.oddsTurns || !deck_->Groups.hasCards(deck_->CurrentGroup))
         return {};
-    const GroupPlan plan = groupPlan(*deck_, deck_->CurrentGroup);
+    const GroupPlan plan = groupPlan(*deck_, deck_->CurrentGroup, turnsGone());
     const std::string copies = copiesNeededText(plan, deck_->CardsLeft);
     return deck_->Groups.group(deck_->CurrentGroup).name + ": " +
            oddsOverTheNextTurns(plan, deck_->CardsLeft) + (copies.empty() ? "" : "\n" + copies);
@@ -334,14 +341,14 @@ void Game::keepOwedGroupsQuietly() {
 
 DeckGlance Game::groupChart() const {
     DeckGlance chart;
-    glanceAtGroups(*deck_, chart);
+    glanceAtGroups(*deck_, chart, turnsGone());
     return chart;
 }
 
 DeckGlance Game::glance() {
     if (!options_.enhanced || !statisticsAvailable_) {
         kinds_.reset();
-        return glanceAt(*deck_, nullptr);
+        return glanceAt(*deck_, nullptr, turnsGone());
     }
     const auto known = [this] {
         for (int row = 0; row < deck_->FullDeck.count(); ++row)
@@ -355,10 +362,10 @@ DeckGlance Game::glance() {
         } catch (const ZorvelError&) {
             // The information line reports a damaged file; the glance shows what it can.
             kinds_.reset();
-            return glanceAt(*deck_, nullptr);
+            return glanceAt(*deck_, nullptr, turnsGone());
         }
     }
-    return glanceAt(*deck_, &*kinds_);
+    return glanceAt(*deck_, &*kinds_, turnsGone());
 }
 
 std::string Game::deckDirectory() const {
@@ -375,6 +382,15 @@ StartCardTest Game::recordedStartCardTest() {
             return false;
         }
     };
+}
+
+std::int32_t Game::turnsGone() const {
+    try {
+        return drawnInPlay(deck_->AuditList, turnTest_);
+    } catch (const ZorvelError&) {
+        // A statistics file that cannot be read takes no drawn card for the auto-draw's.
+        return deck_->AuditList.count();
+    }
 }
 
 StartCardTest Game::startCardTest() {

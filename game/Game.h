@@ -182,6 +182,8 @@ public:
 
 private:
     StartCardTest startCardTest();
+    // The turns of the game gone: the cards drawn during play, after the auto-draw's.
+    std::int32_t turnsGone() const;
     void afterChange();
     // A load that failed changed nothing; one that did can be undone.
     std::optional<std::string> afterLoad(std::optional<std::string> failure,
@@ -237,6 +239,8 @@ private:
     // What the statistics file says of the deck's cards, for the glance; nothing where it
     // cannot say.
     std::optional<CardKinds> kinds_;
+    // The test the turns gone are counted with, made once for the options and the statistics.
+    StartCardTest turnTest_ = nameMarksHq;
 };
 
 } // namespace zorvel

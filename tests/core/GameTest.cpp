@@ -400,6 +400,51 @@ TEST(GameTest, DrawnCardsCountTowardTheirGroupsNeed) {
         << "a new game has drawn nothing";
 }
 
+// A deadline is a turn of the game: the cards drawn during play bring it nearer (the auto-draw's
+// Ash Relay and Vanta Prime HQ are none of them), and once it has come the plan is judged on what
+// was drawn, through undo and redo.
+TEST(GameTest, ADeadlineArrivesWithTheTurnsOfTheGame) {
+    Evening evening;
+    Game& game = *evening.game;
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    game.setOption(GameOption::OddsTurns, true);
+    const auto rowOf = [&game](const std::string& name) {
+        for (int row = 0; row < game.deck().DeckList.count(); ++row)
+            if (game.deck().DeckList.entry(row).CardName == name)
+                return row;
+        return -1;
+    };
+    game.toggleMark(rowOf("Ember Drake"));
+    game.setGroupDeadline(1, 2);
+    const auto drawOne = [&](const std::string& name) {
+        game.select(GameList::Deck, rowOf(name));
+        game.draw();
+    };
+    const auto group = [&game] { return game.groupChart().groups.at(0); };
+    // Two draws from 5 cards miss all 3 Ember Drakes in 2 / 5 * 1 / 4 of the orders.
+    EXPECT_EQ(group().chanceWithin(2), 900) << "two turns to come";
+    drawOne("Quartz Sentinel");
+    EXPECT_EQ(group().chanceWithin(1), 750) << "one turn to come";
+    EXPECT_FALSE(group().missed);
+    drawOne("Quartz Sentinel");
+    EXPECT_EQ(group().standing, 0);
+    EXPECT_TRUE(group().missed);
+    EXPECT_EQ(group().chanceWithin(5), 0) << "no later turn saves it";
+    EXPECT_NE(game.informationLine(-1)->find("3 left, missed. Next turn: 0.0%"), std::string::npos)
+        << *game.informationLine(-1);
+    EXPECT_EQ(game.groupOddsText(), "Group 1: Missed");
+    game.undo();
+    EXPECT_FALSE(group().missed);
+    drawOne("Ember Drake");
+    EXPECT_TRUE(group().met) << "one drawn by turn 2";
+    EXPECT_EQ(group().standing, 1000);
+    game.undo();
+    game.redo();
+    EXPECT_TRUE(group().met);
+    game.reset();
+    EXPECT_EQ(group().chanceWithin(2), 900) << "a new game's turns";
+}
+
 // A group's condition and deadline stay with the game through a restart, and with the deck in
 // the record for its next load.
 TEST(GameTest, ConditionsAndDeadlinesComeBackWithTheGameAndTheDeck) {

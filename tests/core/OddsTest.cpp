@@ -510,6 +510,29 @@ TEST(PlanOddsTest, DrawnCardsCountTowardTheNeed) {
     EXPECT_EQ(chanceOfPlans({}, 35, 3, PlanJoin::Any), 0);
 }
 
+// A deadline is a turn of the game: the turns gone bring it nearer, and once it has come the
+// plan is judged on the cards drawn, met or missed, whatever the turns asked.
+TEST(PlanOddsTest, ADeadlineIsATurnOfTheGame) {
+    for (int turns : {0, 1, 4})
+        EXPECT_EQ(chanceOfPlans({{7, 0, Condition::AtLeast, 1, 5, 3}}, 35, turns),
+                  chanceOfPlans({{7, 0, Condition::AtLeast, 1, 2}}, 35, turns));
+    const GroupPlan missed{7, 0, Condition::AtLeast, 1, 2, 2};
+    const GroupPlan met{7, 1, Condition::AtMost, 1, 2, 5};
+    EXPECT_EQ(drawsToDeadline(missed), 0);
+    EXPECT_EQ(drawsToDeadline(met), 0) << "never below none";
+    EXPECT_EQ(drawsToDeadline({7, 0, Condition::AtLeast, 1, 0, 5}), -1) << "no deadline";
+    EXPECT_EQ(planOutcome(missed), PlanOutcome::Missed);
+    EXPECT_EQ(planOutcome(met), PlanOutcome::Met);
+    EXPECT_EQ(planOutcome({7, 1, Condition::AtMost, 1, 3, 2}), PlanOutcome::Open);
+    for (int turns : {0, 1, 5}) {
+        EXPECT_EQ(chanceOfPlans({missed}, 35, turns), 0);
+        EXPECT_EQ(chanceOfPlans({met}, 35, turns), 1000);
+        EXPECT_EQ(chanceOfPlans({missed, met}, 35, turns, PlanJoin::Any), 1000);
+    }
+    EXPECT_EQ(oddsOverTheNextTurns(missed, 35), "Missed");
+    EXPECT_EQ(oddsOverTheNextTurns(met, 35), "Met");
+}
+
 TEST(PlanOddsTest, HugeDecksStayExactUnderEveryCondition) {
     // Nothing drawn from 2^31 - 1 cards in three turns: at most 0 of a quarter of them is
     // (3/4)^3, near enough, 42.2 %; exactly one is 3 * (1/4) * (3/4)^2, 42.2 % too.
@@ -525,13 +548,28 @@ TEST(PlanOddsTest, HugeDecksStayExactUnderEveryCondition) {
 TEST(CopiesNeededTest, SaysTheChanceWithACopyMoreAndLessAndTheFewestForNinetyPercent) {
     const std::string dot = " \xB7 ";
     EXPECT_EQ(copiesNeededText({4, 0, Condition::AtLeast, 1, 0}, 60),
-              "With 4 copies by turn 3: 19.0 %" + dot + "+1 copy: 23.3 % (+4.3)" + dot +
-                  "-1 copy: 14.5 % (-4.5)" + dot + "90 % with 32 copies");
+              "With 4 copies by turn 3: 19.0%" + dot + "+1 copy: 23.3% (+4.3)" + dot +
+                  "-1 copy: 14.5% (-4.5)" + dot + "90% with 32 copies");
+    // "At most" keeps its chance with fewer copies: the most that keep 90% are the answer.
     EXPECT_EQ(copiesNeededText({4, 0, Condition::AtMost, 1, 0}, 60),
-              "With 4 copies by turn 3: 99.0 %" + dot + "+1 copy: 98.4 % (-0.6)" + dot +
-                  "-1 copy: 99.5 % (+0.5)" + dot + "90 % with 0 copies");
+              "With 4 copies by turn 3: 99.0%" + dot + "+1 copy: 98.4% (-0.6)" + dot +
+                  "-1 copy: 99.5% (+0.5)" + dot + "90% with at most 12 copies");
+    const std::string none = copiesNeededText({4, 0, Condition::Exactly, 0, 0}, 60);
+    EXPECT_EQ(none.substr(none.find("90%")), "90% with at most 2 copies") << none;
+    // No difference has no sign.
+    EXPECT_EQ(copiesNeededText({4, 0, Condition::AtMost, 3, 0}, 60),
+              "With 4 copies by turn 3: 100.0%" + dot +
+                  "+1 copy: 100.0% (\xB1"
+                  "0.0)" +
+                  dot +
+                  "-1 copy: 100.0% (\xB1"
+                  "0.0)" +
+                  dot + "90% with at most 60 copies");
+    // A plan met, or judged at its deadline, needs no copy.
+    EXPECT_EQ(copiesNeededText({4, 2, Condition::AtLeast, 2, 0}, 60), "");
+    EXPECT_EQ(copiesNeededText({4, 0, Condition::AtMost, 1, 2, 2}, 60), "");
     const std::string never = copiesNeededText({4, 0, Condition::Exactly, 1, 0}, 60);
-    EXPECT_EQ(never.substr(never.size() - 25), "90 %: not within the deck") << never;
+    EXPECT_EQ(never.substr(never.size() - 24), "90%: not within the deck") << never;
     EXPECT_NE(copiesNeededText({2, 0, Condition::AtLeast, 3, 2}, 60).find("by turn 2"),
               std::string::npos)
         << "by the deadline";
@@ -548,17 +586,28 @@ TEST(CopiesNeededTest, TheFewestCopiesAreThoseCountedOneByOne) {
                 for (std::int32_t drawn = 0; drawn <= 1; ++drawn)
                     for (int deadline : {0, 1, 2, 5, 10}) {
                         const int turns = deadline > 0 ? deadline : 3;
+                        const std::string text = copiesNeededText(
+                            {cardsLeft / 2, drawn, condition, count, deadline}, cardsLeft);
+                        if (condition == Condition::AtLeast && drawn >= count) {
+                            ASSERT_EQ(text, "") << "met";
+                            continue;
+                        }
+                        // "At most" and "exactly none" fall with more copies: the most that
+                        // keep the aim, counted from the whole deck down.
+                        const bool falling = condition == Condition::AtMost ||
+                                             (condition == Condition::Exactly && drawn == count);
                         std::string expected = ": not within the deck";
-                        for (std::int32_t copies = 0; copies <= cardsLeft; ++copies)
+                        for (std::int32_t step = 0; step <= cardsLeft; ++step) {
+                            const std::int32_t copies = falling ? cardsLeft - step : step;
                             if (chanceOfPlans({{copies, drawn, condition, count, turns}}, cardsLeft,
                                               turns) >= 900) {
-                                expected = " with " + std::to_string(copies) +
+                                expected = std::string(falling ? " with at most " : " with ") +
+                                           std::to_string(copies) +
                                            (copies == 1 ? " copy" : " copies");
                                 break;
                             }
-                        const std::string text = copiesNeededText(
-                            {cardsLeft / 2, drawn, condition, count, deadline}, cardsLeft);
-                        ASSERT_EQ(text.substr(text.find("90 %") + 4), expected)
+                        }
+                        ASSERT_EQ(text.substr(text.find("90%") + 3), expected)
                             << text << " in " << cardsLeft;
                     }
 }

@@ -88,8 +88,8 @@ private slots:
         QCOMPARE(QToolTip::text(),
                  QString::fromUtf8("Next turn 22.2% \u00B7 2 turns 40.5% \u00B7 3 turns 55.4% "
                                    "\u00B7 5 turns 76.6% \u00B7 expected in 3.8 turns\n"
-                                   "With 4 copies by turn 3: 55.4 % \u00B7 +1 copy: 65.0 % "
-                                   "(+9.6) \u00B7 -1 copy: 44.2 % (-11.2) \u00B7 90 % with 10 "
+                                   "With 4 copies by turn 3: 55.4% \u00B7 +1 copy: 65.0% "
+                                   "(+9.6) \u00B7 -1 copy: 44.2% (-11.2) \u00B7 90% with 10 "
                                    "copies"));
         QToolTip::hideText();
         fixture.widget("DeckList")->setFocus(Qt::TabFocusReason);
