@@ -37,9 +37,13 @@ bool isBlankLine(std::string_view line);
 std::string decodeDeckListText(std::string_view bytes);
 
 // A list far beyond any deck of the game is refused before any work on it: the largest deck
-// list read, and the most different cards it may name. A list within both loads at once.
+// list read, and the most different cards it may name. A list within both loads at once. Its
+// cards, counted with every copy (a count taken away as much as one added), are held to
+// MaxDeckCopies, so that every sum of them (the deck, a group, what is left) stays far within 32
+// bits.
 inline constexpr std::uint64_t MaxDeckListBytes = 1024 * 1024;
 inline constexpr std::size_t MaxDeckCards = 10000;
+inline constexpr std::int64_t MaxDeckCopies = 1000000;
 
 // Reads a deck list file whole; raises DeckListError with the reason when it cannot.
 std::string readDeckListFile(const std::string& path);

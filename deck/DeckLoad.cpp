@@ -16,7 +16,7 @@ namespace zorvel {
 namespace {
 
 // 10000 as "10,000".
-std::string groupedNumber(std::size_t number) {
+std::string groupedNumber(std::uint64_t number) {
     std::string digits = std::to_string(number);
     for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
         digits.insert(static_cast<std::size_t>(at), ",");
@@ -29,8 +29,13 @@ class DeckTally {
 public:
     explicit DeckTally(std::size_t maxCards) : maxCards_(maxCards) {}
 
-    // What AdjustDeck does to a row list, kept in order of creation.
+    // What AdjustDeck does to a row list, kept in order of creation; no card and no sum of
+    // them beyond MaxDeckCopies, whatever the order of the lines.
     void adjust(std::string_view name, std::int32_t delta) {
+        copies_ += delta < 0 ? -std::int64_t(delta) : std::int64_t(delta);
+        if (copies_ > MaxDeckCopies)
+            throw DeckListError("The list holds more than " + groupedNumber(MaxDeckCopies) +
+                                " cards, far more than any deck.");
         const auto found = live_.find(name);
         if (found == live_.end()) {
             if (delta > 0) {
@@ -70,6 +75,8 @@ private:
         bool live;
     };
     std::size_t maxCards_;
+    // Every copy a line adds or takes away, so far.
+    std::int64_t copies_ = 0;
     std::deque<Card> cards_; // stable, so the index may view the names
     std::unordered_map<std::string_view, size_t> live_;
 };

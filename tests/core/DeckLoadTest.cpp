@@ -220,7 +220,15 @@ INSTANTIATE_TEST_SUITE_P(
         ListSize{"one card more", differentCards(MaxDeckCards + 1, 20),
                  "The list names more than 10,000 different cards, far more than any deck."},
         ListSize{"one byte more", differentCards(1, 20) + std::string(MaxDeckListBytes, '\n'),
-                 "The list is larger than 1 MB, far more than any deck."}),
+                 "The list is larger than 1 MB, far more than any deck."},
+        // Counts whose sum would pass 2^31 - 1 and show a deck of negative cards, or that
+        // cancel out on the way there.
+        ListSize{"copies past 32 bits", "2147483647 Amber Wasp\n1 Birch Totem\n",
+                 "The list holds more than 1,000,000 cards, far more than any deck."},
+        ListSize{"one copy more", "999999 Amber Wasp\n2 Birch Totem\n",
+                 "The list holds more than 1,000,000 cards, far more than any deck."},
+        ListSize{"copies taken back", "1000000 Amber Wasp\n-1000000 Amber Wasp\n1 Birch Totem\n",
+                 "The list holds more than 1,000,000 cards, far more than any deck."}),
     [](const auto& info) {
         std::string name = info.param.what;
         std::replace(name.begin(), name.end(), ' ', '_');
