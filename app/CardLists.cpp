@@ -578,7 +578,8 @@ void CardLists::refreshInformationLine() {
 void CardLists::showCardInformation(int row) {
     rowShown_ = row;
     if (const auto group = game_.groupLine(row)) {
-        CardDescript->setLine(platform::fromAnsi(group->name), platform::fromAnsi(group->figures));
+        CardDescript->setLine(platform::fromAnsi(group->name), platform::fromAnsi(group->figures),
+                              platform::fromAnsi(group->spoken));
         return;
     }
     if (const auto line = game_.informationLine(row))

@@ -27,6 +27,16 @@ std::optional<Condition> conditionOfWords(std::string_view words) {
     return std::nullopt;
 }
 
+std::string planMark(Condition condition, std::int32_t need, int deadline) {
+    const char* sign = condition == Condition::AtLeast   ? ">="
+                       : condition == Condition::Exactly ? "="
+                                                         : "<=";
+    std::string text = sign + std::to_string(need);
+    if (deadline > 0)
+        text += " by " + std::to_string(deadline);
+    return text;
+}
+
 std::string planText(Condition condition, std::int32_t need, int deadline) {
     std::string text = conditionWords(condition) + " " + std::to_string(need);
     if (deadline > 0)

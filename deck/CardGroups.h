@@ -21,6 +21,8 @@ std::string conditionWords(Condition condition);
 std::optional<Condition> conditionOfWords(std::string_view words);
 // "at least 2", "at most 1 by turn 3": a group's plan as the player reads and hears it.
 std::string planText(Condition condition, std::int32_t need, int deadline);
+// ">=2", "=1", "<=1 by 3": the same in a few characters, for a narrow line.
+std::string planMark(Condition condition, std::int32_t need, int deadline);
 
 // The player's plan for a deck: up to four groups of its cards, each with a name, how many of it
 // the player needs ("at least 2 of these", "at most 1"), and the turn by which, if any. A card is

@@ -150,7 +150,7 @@ void Game::setOption(GameOption option, bool on) {
 
 std::optional<std::string> Game::informationLine(int deckRow) {
     if (const auto line = groupLine(deckRow))
-        return line->name + line->figures;
+        return line->spoken;
     const TDeck* card = deckRow >= 0 && deckRow < deck_->DeckList.count()
                             ? &deck_->DeckList.entry(deckRow)
                             : nullptr;
@@ -237,10 +237,13 @@ std::optional<Game::NamedLine> Game::groupLine(int deckRow) const {
     else if (plan.drawn > 0)
         figures += ", " + std::to_string(plan.drawn) + " drawn";
     figures += ". Next turn: " + tenthsText(chance) + "%";
-    // Another plan follows the figure, which the line keeps in sight as the name gives way.
-    if (!needOnly)
-        figures += " (" + deck_->Groups.planText(deck_->CurrentGroup) + ")";
-    return NamedLine{group.name, figures};
+    if (needOnly)
+        return NamedLine{group.name, figures, group.name + figures};
+    // Another plan follows the name in a few characters, in sight with the figure as the name
+    // gives way.
+    return NamedLine{
+        group.name, " " + planMark(group.condition, group.need, group.deadline) + figures,
+        group.name + figures + " (" + deck_->Groups.planText(deck_->CurrentGroup) + ")"};
 }
 
 std::string Game::groupOddsText() const {

@@ -93,10 +93,13 @@ public:
     // version. After that it gives nothing.
     std::optional<std::string> informationLine(int deckRow);
     // Over no deck row, the current group's cards left and chance next turn, where it has
-    // cards: its name, then the figures, which a narrow line shows whole before the name.
+    // cards: its name, then the figures (after its plan in a few characters where it is more
+    // than "at least"), which a narrow line shows whole before the name; and the whole sentence,
+    // its plan in words, as a screen reader hears it.
     struct NamedLine {
         std::string name;
         std::string figures;
+        std::string spoken;
     };
     std::optional<NamedLine> groupLine(int deckRow) const;
     // The odds over the next turns for a deck list row, while that option is on.

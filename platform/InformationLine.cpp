@@ -24,9 +24,10 @@ void InformationLine::setLine(const QStringList& wordings) {
         }
 }
 
-void InformationLine::setLine(const QString& name, const QString& rest) {
+void InformationLine::setLine(const QString& name, const QString& rest, const QString& spoken) {
     const int room = contentsRect().width() - 2 * margin() - fontMetrics().horizontalAdvance(rest);
-    showLine(fontMetrics().elidedText(name, Qt::ElideRight, std::max(room, 0)) + rest, name + rest);
+    showLine(fontMetrics().elidedText(name, Qt::ElideRight, std::max(room, 0)) + rest,
+             spoken.isEmpty() ? name + rest : spoken);
 }
 
 void InformationLine::showLine(const QString& text, const QString& spoken) {

@@ -16,8 +16,8 @@ public:
     // assistive technology hears the first, whole.
     void setLine(const QStringList& wordings);
     // A name followed by what is said of it: the name is cut, not what follows, where the two
-    // do not fit; assistive technology hears both whole.
-    void setLine(const QString& name, const QString& rest);
+    // do not fit; assistive technology hears `spoken`, or both whole.
+    void setLine(const QString& name, const QString& rest, const QString& spoken = {});
     // What assistive technology hears: the text shown, or the whole of what it shortens.
     QString spokenLine() const { return spoken_; }
 

@@ -564,9 +564,28 @@ private slots:
                 line->contentsRect().width());
         QCOMPARE(line->spokenLine(),
                  QString("Early Pressure Aggro Package: 3 left, needs 2. Next turn: 0.0%"));
+        // Another plan follows the name in a few characters and stays with the figure as the name
+        // gives way; a screen reader hears the plan in words.
+        fixture.key(Qt::Key_M, Qt::AltModifier);
+        fixture.key(Qt::Key_1, Qt::AltModifier);
+        fixture.key(Qt::Key_T, Qt::AltModifier);
+        fixture.move("DeckList", QPoint(20, list->rowRect(5).bottom() + 21));
+        QVERIFY2(line->text().endsWith(" <=1 by 1: 3 left. Next turn: 100.0%"),
+                 qPrintable(line->text()));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <=
+                line->contentsRect().width());
+        QCOMPARE(line->spokenLine(), QString("Early Pressure Aggro Package: 3 left. Next turn: "
+                                             "100.0% (at most 1 by turn 1)"));
 
         fixture.services.lineAnswers.push_back("<b>Bold</b>");
         fixture.key(Qt::Key_F2);
+        fixture.move("DeckList", QPoint(20, list->rowRect(5).bottom() + 20));
+        QVERIFY2(line->text().startsWith("<b>B") &&
+                     line->text().endsWith(" <=1 by 1: 3 left. Next turn: 100.0%"),
+                 qPrintable(line->text()));
+        fixture.key(Qt::Key_L, Qt::AltModifier);
+        fixture.key(Qt::Key_2, Qt::AltModifier);
+        fixture.key(Qt::Key_T, Qt::AltModifier | Qt::ShiftModifier);
         QCOMPARE(QString::fromStdString(form.game().groups().group(1).name),
                  QString("<b>Bold</b>"));
         fixture.key(Qt::Key_G, Qt::ControlModifier);
