@@ -519,6 +519,8 @@ void CardLists::showGlance(bool shown) {
             if (glanceView_->hasFocus()) {
                 pointerPlace_ = PointerPlace::GlanceKeyboard;
                 guarded([&] { showGlanceLine(row); });
+                // The row's tip, as the deck list gives its row's odds to the keyboard.
+                glanceView_->showRowTip(row);
             }
         });
     }

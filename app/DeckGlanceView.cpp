@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -338,8 +339,11 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
         for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
             setItem(row, FirstChanceColumn + int(turn),
                     line.row ? figureCell(line.row->chances[turn]) : cell(QString(), true));
-        for (int column = 0; column < columnCount(); ++column)
+        // Screen readers hear the tip as each cell's description.
+        for (int column = 0; column < columnCount(); ++column) {
             item(row, column)->setToolTip(platform::plainToolTip(tip));
+            item(row, column)->setData(Qt::AccessibleDescriptionRole, tip);
+        }
         if (line.groupNumber > 0)
             name->setForeground(groupColours_[std::size_t(line.groupNumber - 1)]);
     }
@@ -352,6 +356,16 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
     if (rowCount() > 0)
         setCurrentCell(current >= 0 ? std::min(current, rowCount() - 1) : std::max(0, firstFigure),
                        0);
+}
+
+void DeckGlanceView::showRowTip(int row) {
+    const QTableWidgetItem* first = item(row, 0);
+    if (!first || first->toolTip().isEmpty())
+        return;
+    const QRect area =
+        visualRect(model()->index(row, 0)) | visualRect(model()->index(row, columnCount() - 1));
+    QToolTip::showText(viewport()->mapToGlobal(area.topRight()), first->toolTip(), viewport(),
+                       area);
 }
 
 QString DeckGlanceView::shownText(int row, int column) const {

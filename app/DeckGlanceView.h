@@ -27,6 +27,8 @@ public:
     // What the information line says for a row (below 0: none): its group's cards left and
     // chance next turn, or its figure; empty for none.
     QString lineAt(int row) const;
+    // Shows a row's tip beside it, for the keyboard's row as for the pointer's.
+    void showRowTip(int row);
     // What the view says beneath its rows where it has no types and costs to show (empty: none).
     QString explanation() const { return explanation_; }
 

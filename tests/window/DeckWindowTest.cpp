@@ -628,6 +628,19 @@ private slots:
         const QString before = glance->item(1, 1)->text();
         QTest::keyClick(form.windowHandle(), Qt::Key_Up);
         QCOMPARE(glance->currentRow(), 0);
+        // The keyboard's row shows its tip as the pointer's does, and screen readers hear it as
+        // the cells' description.
+        QTest::keyClick(form.windowHandle(), Qt::Key_Down);
+        QCOMPARE(glance->currentRow(), 1);
+        QVERIFY2(QToolTip::text().startsWith("Group 1 (at least 1): 3 left\nNext turn 30.0%"),
+                 qPrintable(QToolTip::text()));
+        QVERIFY(QToolTip::text().contains("copies"));
+        QToolTip::hideText();
+        QAccessibleInterface* cellOfGroup =
+            QAccessible::queryAccessibleInterface(glance)->tableInterface()->cellAt(1, 2);
+        QVERIFY2(cellOfGroup->text(QAccessible::Description).contains("90% with"),
+                 qPrintable(cellOfGroup->text(QAccessible::Description)));
+        QTest::keyClick(form.windowHandle(), Qt::Key_Up);
 
         // Resting on a row gives its odds over the next turns.
         const QPoint marked = glance->visualItemRect(glance->item(1, 0)).center();
