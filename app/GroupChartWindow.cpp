@@ -22,7 +22,7 @@ namespace zorvel {
 namespace {
 
 QString percentText(std::int64_t tenths) {
-    return platform::fromAnsi(tenthsText(tenths)) + " %";
+    return platform::fromAnsi(tenthsText(tenths)) + "%";
 }
 
 QString seriesName(const GroupGlance& group) {
@@ -32,6 +32,13 @@ QString seriesName(const GroupGlance& group) {
                ? name
                : name + " (" +
                      platform::fromAnsi(planText(plan.condition, plan.count, plan.deadline)) + ")";
+}
+
+// The chart's turn of a group's deadline, counted from now: 0 for none, or one that has come.
+int deadlineTurn(const GroupGlance& group) {
+    if (group.number == 0)
+        return 0;
+    return int(std::max<std::int64_t>(drawsToDeadline(group.plan), 0));
 }
 
 } // namespace
@@ -55,11 +62,13 @@ GroupChartWindow::GroupChartWindow(QWidget* tracker)
     explanation->setWordWrap(true);
     chart_ = new platform::ChanceChart(this);
     chart_->setObjectName("GroupChart");
-    chart_->setAccessibleName(tr("Chance to meet each group's need by turn"));
-    chart_->setAccessibleDescription(tr("A chart of the figures in the table that follows it."));
+    chart_->setAccessibleName(tr("Chance of each group's plan by turn"));
+    chart_->setAccessibleDescription(
+        tr("A chart of the figures in the table that follows it; an upright line in a group's "
+           "colour and dash marks its deadline."));
     figures_ = new QTableWidget(this);
     figures_->setObjectName("GroupChartFigures");
-    figures_->setAccessibleName(tr("Chance to meet each group's need by turn, as figures"));
+    figures_->setAccessibleName(tr("Chance of each group's plan by turn, as figures"));
     figures_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     figures_->setSelectionBehavior(QAbstractItemView::SelectItems);
     figures_->setTabKeyNavigation(false);
@@ -95,14 +104,15 @@ void GroupChartWindow::showGroups(const DeckGlance& groups) {
     std::vector<platform::ChanceChart::Series> series;
     for (const GroupGlance* group : shown) {
         // Each line its own dash and marker besides its colour: a group's by its number, "All
-        // groups" and "Any group" wider than a group's, each in a colour of its own.
+        // groups" and "Any group" wider than a group's, each in a colour and dash of its own
+        // (long dashes for "Any group").
         using Marker = platform::ChanceChart::Marker;
         constexpr std::array<std::pair<Qt::PenStyle, Marker>, 4> GroupLooks = {
             std::pair{Qt::SolidLine, Marker::Circle}, std::pair{Qt::DashLine, Marker::Square},
             std::pair{Qt::DotLine, Marker::Triangle}, std::pair{Qt::DashDotLine, Marker::Diamond}};
         const bool any = group->number == 0 && group->join == PlanJoin::Any;
         const auto [dash, marker] = group->number != 0 ? GroupLooks[std::size_t(group->number - 1)]
-                                    : any              ? std::pair{Qt::SolidLine, Marker::Plus}
+                                    : any              ? std::pair{Qt::CustomDashLine, Marker::Plus}
                                           : std::pair{Qt::DashDotDotLine, Marker::Cross};
         const QColor colour = group->number != 0
                                   ? layout::GroupColours[std::size_t(group->number - 1)]
@@ -110,6 +120,9 @@ void GroupChartWindow::showGroups(const DeckGlance& groups) {
                                     : palette().color(QPalette::Text);
         platform::ChanceChart::Series line{seriesName(*group), colour, dash, marker, {},
                                            group->number == 0};
+        if (any)
+            line.dashPattern = {6, 2};
+        line.markedTurn = deadlineTurn(*group);
         for (const std::int64_t tenths : group->chances)
             line.percents.push_back(double(tenths) / 10);
         series.push_back(std::move(line));
@@ -135,7 +148,10 @@ void GroupChartWindow::showGroups(const DeckGlance& groups) {
         const GroupGlance& group = *shown[std::size_t(column)];
         groupNames << seriesName(group);
         for (int turn = 0; turn < int(group.chances.size()); ++turn) {
-            auto* cell = new QTableWidgetItem(percentText(group.chances[std::size_t(turn)]));
+            // The deadline's turn says so, as the chart's mark does.
+            auto* cell = new QTableWidgetItem(
+                percentText(group.chances[std::size_t(turn)]) +
+                (turn + 1 == deadlineTurn(group) ? tr(", deadline") : QString()));
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             figures_->setItem(turn, column, cell);
         }

@@ -148,9 +148,26 @@ void ChanceChart::paintEvent(QPaintEvent*) {
     for (std::size_t index = 0; index < series_.size(); ++index) {
         const Series& series = series_[index];
         const double lineWidth = series.summary ? 3 : 2;
-        const QPen pen(series.colour, lineWidth, series.dash, Qt::FlatCap);
+        QPen pen(series.colour, lineWidth, series.dash, Qt::FlatCap);
+        if (series.dash == Qt::CustomDashLine)
+            pen.setDashPattern(QList<qreal>(series.dashPattern.begin(), series.dashPattern.end()));
         const QPen markerPen(series.colour, 1.5);
         const double up = lift[index] * (markerSize / 2);
+        if (series.markedTurn >= 1 && series.markedTurn <= turns_) {
+            // The deadline: upright across the plot in the line's dash, a flag at its top.
+            const double x = xOf(series.markedTurn) + lift[index] * 2;
+            QPen upright = pen;
+            upright.setWidthF(1.5);
+            painter.setPen(upright);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            painter.setPen(markerPen);
+            painter.setBrush(series.colour);
+            const double flag = markerSize;
+            painter.drawPolygon(
+                QPolygonF({QPointF(x, plot.top()), QPointF(x + flag, plot.top() + flag / 3),
+                           QPointF(x, plot.top() + 2 * flag / 3)}));
+        }
         if (!series.percents.empty()) {
             painter.setPen(pen);
             painter.setBrush(Qt::NoBrush);

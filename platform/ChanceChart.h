@@ -12,7 +12,7 @@ namespace zorvel::platform {
 // 0 to 100 % from bottom to top, one line a series in its colour, its dash and its marker at each
 // turn, with its name in a legend; the colour is never all that tells two lines apart. Series of
 // the same figures lie side by side, and the legend says they coincide; markers that meet at a
-// turn stand beside each other.
+// turn stand beside each other; a series' deadline is an upright line with a flag at its turn.
 // Drawn in device-independent pixels, so it is sharp at any scale. The figures themselves are
 // for a table beside it: the accessible description only says what the chart shows.
 class ChanceChart : public QWidget {
@@ -28,6 +28,11 @@ public:
         std::vector<double> percents;
         // Drawn wider: the series that sums up the others.
         bool summary = false;
+        // The pattern of a custom dash, in line widths (Qt's dash pattern).
+        std::vector<double> dashPattern;
+        // A turn on the scale marked by an upright line in the series' colour and dash, with a
+        // flag at its top: the series' deadline (0: none).
+        int markedTurn = 0;
     };
 
     explicit ChanceChart(QWidget* parent);

@@ -707,31 +707,41 @@ private slots:
         QCOMPARE(figures->rowCount(), 10);
         QCOMPARE(figures->columnCount(), 4);
         QCOMPARE(figures->horizontalHeaderItem(3)->text(), QString("Any group"));
-        QCOMPARE(figures->item(1, 3)->text(), QString("66.7 %"));
+        QCOMPARE(figures->item(1, 3)->text(), QString("66.7%"));
         QCOMPARE(figures->horizontalHeaderItem(1)->text(), QString("Group 2 (at least 2)"));
         QCOMPARE(figures->verticalHeaderItem(1)->text(), QString("Turn 2"));
-        QCOMPARE(figures->item(1, 1)->text(), QString("13.3 %"));
+        QCOMPARE(figures->item(1, 1)->text(), QString("13.3%"));
         // worked over every draw
-        QCOMPARE(figures->item(4, 2)->text(), QString("65.5 %"));
+        QCOMPARE(figures->item(4, 2)->text(), QString("65.5%"));
         // three cards left out of ten cannot keep eight draws from both needs
-        QCOMPARE(figures->item(7, 2)->text(), QString("100.0 %"));
+        QCOMPARE(figures->item(7, 2)->text(), QString("100.0%"));
         QCOMPARE(QAccessible::queryAccessibleInterface(chart->findChild<QWidget*>("GroupChart"))
                      ->text(QAccessible::Name),
-                 QString("Chance to meet each group's need by turn"));
+                 QString("Chance of each group's plan by turn"));
 
         fixture.key(Qt::Key_G, Qt::ControlModifier); // back to the deck list
         fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 1));
         // The Ember Drake drawn counts toward Group 2's two: one more of three in nine.
-        QCOMPARE(figures->item(0, 1)->text(), QString("33.3 %"));
+        QCOMPARE(figures->item(0, 1)->text(), QString("33.3%"));
         // 1 - C(6, 2) / C(9, 2) = 21 / 36
-        QCOMPARE(figures->item(1, 1)->text(), QString("58.3 %"));
+        QCOMPARE(figures->item(1, 1)->text(), QString("58.3%"));
         // A condition shows with the group, in the glance and in the chart's table.
         fixture.key(Qt::Key_E, Qt::AltModifier);
         QCOMPARE(figures->horizontalHeaderItem(1)->text(), QString("Group 2 (exactly 2)"));
         // one more of three in nine next turn, and no third by then
-        QCOMPARE(figures->item(0, 1)->text(), QString("33.3 %"));
+        QCOMPARE(figures->item(0, 1)->text(), QString("33.3%"));
+        // A deadline is a turn of the game: by turn 3, a turn after the draw, is two turns from
+        // now, which the table marks as the chart does.
+        for (int later = 0; later < 3; ++later)
+            fixture.key(Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(figures->horizontalHeaderItem(1)->text(),
+                 QString("Group 2 (exactly 2 by turn 3)"));
+        QCOMPARE(figures->item(1, 1)->text(),
+                 QString("58.3%, deadline")
+                     .replace("58.3", figures->item(1, 1)->text().section('%', 0, 0)));
+        QVERIFY(!figures->item(2, 1)->text().contains("deadline"));
         fixture.key(Qt::Key_G, Qt::ControlModifier);
-        QCOMPARE(cellText(2, 0), QString("Group 2 (exactly 2)"));
+        QCOMPARE(cellText(2, 0), QString("Group 2 (exactly 2 by turn 3)"));
         chart->close();
     }
 
