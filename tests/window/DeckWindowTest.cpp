@@ -736,9 +736,8 @@ private slots:
             fixture.key(Qt::Key_T, Qt::AltModifier);
         QCOMPARE(figures->horizontalHeaderItem(1)->text(),
                  QString("Group 2 (exactly 2 by turn 3)"));
-        QCOMPARE(figures->item(1, 1)->text(),
-                 QString("58.3%, deadline")
-                     .replace("58.3", figures->item(1, 1)->text().section('%', 0, 0)));
+        QVERIFY2(figures->item(1, 1)->text().endsWith("%, deadline"),
+                 qPrintable(figures->item(1, 1)->text()));
         QVERIFY(!figures->item(2, 1)->text().contains("deadline"));
         fixture.key(Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(cellText(2, 0), QString("Group 2 (exactly 2 by turn 3)"));
