@@ -421,14 +421,15 @@ void CardLists::showGroupsChange() {
     }
     for (std::size_t each = 0; each < PopUpConditions.size(); ++each)
         PopUpConditions[each]->setChecked(each == std::size_t(group.condition));
-    PopUpLaterDeadline->setText(group.deadline == 0 ? "Deadline: turn 1"
-                                : group.deadline == CardGroups::MaxDeadline
-                                    ? "No deadline"
-                                    : "Deadline: turn " + QString::number(group.deadline + 1));
-    PopUpEarlierDeadline->setText(group.deadline == 1 ? "No deadline"
-                                  : group.deadline == 0
-                                      ? "Deadline: turn " + QString::number(CardGroups::MaxDeadline)
-                                      : "Deadline: turn " + QString::number(group.deadline - 1));
+    // What each key would set, and the deadline it would change.
+    const auto deadlineText = [](int deadline) {
+        return deadline == 0 ? QString("none") : "turn " + QString::number(deadline);
+    };
+    const QString now = " (now " + deadlineText(group.deadline) + ")";
+    const int later = group.deadline == CardGroups::MaxDeadline ? 0 : group.deadline + 1;
+    const int earlier = group.deadline == 0 ? CardGroups::MaxDeadline : group.deadline - 1;
+    PopUpLaterDeadline->setText("Later deadline: " + deadlineText(later) + now);
+    PopUpEarlierDeadline->setText("Earlier deadline: " + deadlineText(earlier) + now);
     DeckList->viewport()->update();
     if (chartWindow_)
         chartWindow_->showGroups(game_.groupChart());

@@ -739,6 +739,11 @@ private slots:
         QVERIFY2(figures->item(1, 1)->text().endsWith("%, deadline"),
                  qPrintable(figures->item(1, 1)->text()));
         QVERIFY(!figures->item(2, 1)->text().contains("deadline"));
+        // The menu says the deadline the group has beside the one its keys would set.
+        QCOMPARE(fixture.control<QAction>("PopUpLaterDeadline")->text(),
+                 QString("Later deadline: turn 4 (now turn 3)"));
+        QCOMPARE(fixture.control<QAction>("PopUpEarlierDeadline")->text(),
+                 QString("Earlier deadline: turn 2 (now turn 3)"));
         fixture.key(Qt::Key_G, Qt::ControlModifier);
         QCOMPARE(cellText(2, 0), QString("Group 2 (exactly 2 by turn 3)"));
         chart->close();
