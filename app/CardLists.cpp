@@ -586,13 +586,13 @@ void CardLists::showCardInformation(int row) {
 }
 
 void CardLists::showGlanceLine(int row) {
-    const QString line = glanceView_->lineAt(row);
-    if (line.isEmpty()) {
+    const DeckGlanceView::NamedLine line = glanceView_->lineAt(row);
+    if (line.name.isEmpty()) {
         ShowCardsLeft();
         return;
     }
     rowShown_ = NoRowShown;
-    CardDescript->setLine(line);
+    CardDescript->setLine(line.name, line.figures);
 }
 
 } // namespace zorvel

@@ -291,10 +291,11 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
     const int current = currentRow();
     lines_.clear();
     for (const Line& line : lines)
-        lines_ << (line.row ? line.group + ": " + QString::number(line.row->cards) + " left" +
-                                  line.state + ". Next turn: " + percentText(line.row->chances[0])
-                   : line.figure.isEmpty() ? line.group
-                                           : line.group + ": " + line.figure);
+        lines_.push_back(
+            {line.group, line.row ? ": " + QString::number(line.row->cards) + " left" + line.state +
+                                        ". Next turn: " + percentText(line.row->chances[0])
+                         : line.figure.isEmpty() ? QString()
+                                                 : ": " + line.figure});
     clearSpans();
     setRowCount(static_cast<int>(lines.size()));
     int firstFigure = -1;
@@ -378,8 +379,8 @@ int DeckGlanceView::textRoom(int column) const {
     return columnWidth(column) - (column == NameColumn ? nameMargins() : 2 * FigureMargin);
 }
 
-QString DeckGlanceView::lineAt(int row) const {
-    return row >= 0 && row < lines_.size() ? lines_[row] : QString();
+DeckGlanceView::NamedLine DeckGlanceView::lineAt(int row) const {
+    return row >= 0 && std::size_t(row) < lines_.size() ? lines_[std::size_t(row)] : NamedLine{};
 }
 
 void DeckGlanceView::resizeEvent(QResizeEvent* event) {

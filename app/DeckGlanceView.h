@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include <array>
+#include <vector>
 
 namespace zorvel {
 
@@ -24,9 +25,14 @@ public:
     // The columns beyond the next turn show only while the odds over the next turns are on; each
     // row's tip gives its odds over the next turns with `cardsLeft` cards left.
     void showGlance(const DeckGlance& glance, std::int32_t cardsLeft, bool overTurns);
-    // What the information line says for a row (below 0: none): its group's cards left and
-    // chance next turn, or its figure; empty for none.
-    QString lineAt(int row) const;
+    // What the information line says for a row (below 0: none): its name, then its group's
+    // cards left and chance next turn, or its figure, which a narrow line shows whole before the
+    // name; an empty name for none.
+    struct NamedLine {
+        QString name;
+        QString figures;
+    };
+    NamedLine lineAt(int row) const;
     // What the view says beneath its rows where it has no types and costs to show (empty: none).
     QString explanation() const { return explanation_; }
 
@@ -52,7 +58,7 @@ private:
 
     std::array<QColor, 4> groupColours_;
     GlanceHeader* header_;
-    QStringList lines_;
+    std::vector<NamedLine> lines_;
     QString explanation_;
     Figures figures_ = Figures::Full;
     int countWidth_ = 0;

@@ -411,7 +411,10 @@ private slots:
         fixture.key(Qt::Key_Up);
         QCOMPARE(fixture.cardDescript(), QString("Groups"));
         fixture.key(Qt::Key_Down);
-        QCOMPARE(fixture.cardDescript(), QString("Group 1 (at least 1): 3 left. Next turn: 30.0%"));
+        // The line is narrower than the whole: the name gives way, a screen reader hears it all.
+        QVERIFY(fixture.cardDescript().endsWith(": 3 left. Next turn: 30.0%"));
+        QCOMPARE(fixture.control<platform::InformationLine>("CardDescript")->spokenLine(),
+                 QString("Group 1 (at least 1): 3 left. Next turn: 30.0%"));
         const QPoint heading = glance->visualItemRect(glance->item(0, 0)).center();
         QTest::mouseMove(glance->viewport(), heading);
         QTRY_COMPARE(fixture.cardDescript(), QString("Groups"));
@@ -564,13 +567,26 @@ private slots:
                 line->contentsRect().width());
         QCOMPARE(line->spokenLine(),
                  QString("Early Pressure Aggro Package: 3 left, needs 2. Next turn: 0.0%"));
+        // The glance's line for the group's row keeps its figures the same way.
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
+        auto* glance = form.findChild<QTableWidget*>("DeckGlance");
+        glance->setCurrentCell(0, 0);
+        fixture.key(Qt::Key_Down);
+        QCOMPARE(glance->currentRow(), 1);
+        QVERIFY2(line->text().endsWith(": 3 left. Next turn: 0.0%"), qPrintable(line->text()));
+        QVERIFY(line->text().startsWith("Early"));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <=
+                line->contentsRect().width());
+        QCOMPARE(line->spokenLine(), QString("Early Pressure Aggro Package (at least 2): 3 left. "
+                                             "Next turn: 0.0%"));
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
 
         fixture.services.lineAnswers.push_back("<b>Bold</b>");
         fixture.key(Qt::Key_F2);
         QCOMPARE(QString::fromStdString(form.game().groups().group(1).name),
                  QString("<b>Bold</b>"));
         fixture.key(Qt::Key_G, Qt::ControlModifier);
-        auto* glance = form.findChild<QTableWidget*>("DeckGlance");
+        glance = form.findChild<QTableWidget*>("DeckGlance");
         QCOMPARE(glance->item(1, 0)->text(), QString("<b>Bold</b> (at least 2)"));
         const QPoint group = glance->visualItemRect(glance->item(1, 0)).center();
         QHelpEvent rest(QEvent::ToolTip, group, glance->viewport()->mapToGlobal(group));
