@@ -28,11 +28,15 @@ public:
         std::vector<double> percents;
         // Drawn wider: the series that sums up the others.
         bool summary = false;
+        // Follows the name in the legend, kept whole while the name gives way: " (at least 2)".
+        QString plan;
     };
 
     explicit ChanceChart(QWidget* parent);
     // `turns` is the last turn on the scale; `emptyText` shows where there is no series.
     void setSeries(std::vector<Series> series, int turns, const QString& emptyText);
+    // A series' entry in the legend as the width allows: its name cut before its plan.
+    QString legendText(std::size_t index) const;
     QSize sizeHint() const override { return {420, 220}; }
     QSize minimumSizeHint() const override { return {200, 120}; }
 

@@ -6,7 +6,9 @@
 
 #include "app/DeckGlanceView.h"
 #include "app/WindowLayout.h"
+#include "platform/ChanceChart.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -163,6 +165,38 @@ private slots:
                     pixels += painted.pixelColor(x, y) == colour;
             QVERIFY2(pixels > 20, qPrintable(colour.name()));
         }
+        chart->close();
+    }
+
+    // A name far longer than its column: the chart's table keeps every figure whole in its cell
+    // and the whole name in the heading's tip and for screen readers; the legend keeps the plan
+    // whole after the cut name.
+    void theChartsFiguresAndLegendFitLongNames() {
+        FormFixture fixture;
+        QVERIFY(glanceOfFourGroups(fixture, true));
+        const QString longName("Overwhelming Early Pressure From Turn");
+        fixture.key(Qt::Key_1, Qt::ControlModifier);
+        fixture.services.lineAnswers.push_back(longName.toStdString());
+        fixture.key(Qt::Key_F2);
+        fixture.key(Qt::Key_J, Qt::ControlModifier);
+        auto* chart = fixture.form().findChild<QWidget*>("GroupChartWindow");
+        QVERIFY(chart && chart->isVisible());
+        auto* figures = chart->findChild<QTableWidget*>("GroupChartFigures");
+        QCOMPARE(figures->horizontalHeaderItem(0)->toolTip(), longName + " (at least 1)");
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(figures)->tableInterface()->columnDescription(0),
+            longName + " (at least 1)");
+        // The columns share the width, each at least as wide as its figures; where six figures
+        // are wider than it, the rest is a scroll away.
+        for (int column = 0; column < figures->columnCount(); ++column) {
+            const QRect cell = figures->visualRect(figures->model()->index(0, column));
+            QVERIFY(textWidth(figures->font(), figures->item(0, column)->text()) < cell.width());
+        }
+        const QRect first = figures->visualRect(figures->model()->index(0, 0));
+        QVERIFY(figures->viewport()->rect().contains(first));
+        auto* plot = chart->findChild<platform::ChanceChart*>("GroupChart");
+        const QString entry = plot->legendText(0);
+        QVERIFY2(entry.startsWith("Ove") && entry.endsWith(" (at least 1)"), qPrintable(entry));
         chart->close();
     }
 };
