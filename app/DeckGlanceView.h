@@ -46,6 +46,8 @@ public:
     int textRoom(int column) const;
     // The widest a count's text is in the cards column; the bar stands in the room before it.
     int countWidth() const { return countWidth_; }
+    // Whether the counts have their bars: not where the names need the room.
+    bool barsShown() const { return bars_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -62,6 +64,7 @@ private:
     QString explanation_;
     Figures figures_ = Figures::Full;
     int countWidth_ = 0;
+    bool bars_ = true;
 };
 
 } // namespace zorvel

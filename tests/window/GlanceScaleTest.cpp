@@ -25,7 +25,8 @@ int textWidth(const QFont& font, const QString& text) {
     return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
-DeckGlanceView* glanceOfFourGroups(FormFixture& fixture, bool overTurns) {
+DeckGlanceView* glanceOfFourGroups(FormFixture& fixture, bool overTurns,
+                                   const std::string& names = "Early Press ") {
     fixture.writeStatistics();
     fixture.writeSettings(std::string("[ZORVEL]\r\nMVEnhanced=1\r\nOddsturns=") +
                           (overTurns ? "1" : "0") + "\r\n");
@@ -43,7 +44,7 @@ DeckGlanceView* glanceOfFourGroups(FormFixture& fixture, bool overTurns) {
         fixture.key(Qt::Key_Down);
         fixture.key(Qt::Key_Space, Qt::ControlModifier);
         fixture.key(Qt::Key(Qt::Key_0 + std::min(group, 3)), Qt::AltModifier);
-        fixture.services.lineAnswers.push_back("Early Press " + std::to_string(group));
+        fixture.services.lineAnswers.push_back(names + std::to_string(group));
         fixture.key(Qt::Key_F2);
     }
     fixture.key(Qt::Key_G, Qt::ControlModifier);
@@ -100,12 +101,47 @@ private slots:
         QVERIFY(overTurns || glance->figures() == DeckGlanceView::Figures::Full);
     }
 
+    // Names of forty characters with deadlines: the figures take their short forms before a
+    // name is cut below ten characters, and each group's bar is long enough to be seen.
+    void longGroupNamesKeepTenCharacters_data() { theGlanceFitsItsPlace_data(); }
+    void longGroupNamesKeepTenCharacters() {
+        QFETCH(bool, overTurns);
+        FormFixture fixture;
+        DeckGlanceView* glance =
+            glanceOfFourGroups(fixture, overTurns, "Overwhelming Early Pressure From Turn ");
+        QVERIFY(glance);
+        for (int row = 1; row <= 4; ++row) {
+            glance->setCurrentCell(row, 0);
+            fixture.key(Qt::Key(Qt::Key_0 + row), Qt::ControlModifier);
+            fixture.key(Qt::Key_T, Qt::AltModifier);
+            fixture.key(Qt::Key_T, Qt::AltModifier);
+            fixture.key(Qt::Key_T, Qt::AltModifier);
+        }
+        QCOMPARE(glance->item(1, 0)->text(),
+                 QString("Overwhelming Early Pressure From Turn 1 (at least 1 by turn 3)"));
+        // Ten characters where the shortest figures leave the room, else all the room the bars
+        // leave them; a bar, where there is one, long enough to be seen.
+        const bool roomy = glance->barsShown();
+        for (int row = 1; row <= 4; ++row) {
+            const QString shown = glance->shownText(row, 0);
+            QVERIFY2(shown.startsWith(roomy ? "Overwhelmi" : "Overw") && shown.endsWith(" by 3"),
+                     qPrintable(shown));
+            QVERIFY(textWidth(glance->font(), shown) <= glance->textRoom(0));
+        }
+        QVERIFY(roomy || glance->figures() == DeckGlanceView::Figures::Bare);
+        const QRect cell = glance->visualRect(glance->model()->index(1, 1));
+        const int digits = textWidth(glance->font(), glance->item(1, 1)->text());
+        QVERIFY(!roomy || cell.width() - digits >= 12);
+        // With the next turn alone, there is room for ten characters and the bars.
+        QVERIFY(overTurns || roomy);
+    }
+
     // Each count's bar stands before its count, never under it: on the row of the most cards
     // the bar runs its whole length and ends short of the count's first digit.
     void barsEndBeforeTheirCounts() {
         FormFixture fixture;
-        DeckGlanceView* glance = glanceOfFourGroups(fixture, true);
-        QVERIFY(glance);
+        DeckGlanceView* glance = glanceOfFourGroups(fixture, false);
+        QVERIFY(glance && glance->barsShown());
         int most = -1;
         for (int row = 0; row < glance->rowCount(); ++row) {
             bool count = false;
