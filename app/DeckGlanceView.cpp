@@ -392,6 +392,38 @@ DeckGlanceView::NamedLine DeckGlanceView::lineAt(int row) const {
     return row >= 0 && std::size_t(row) < lines_.size() ? lines_[std::size_t(row)] : NamedLine{};
 }
 
+int DeckGlanceView::figuresRow(int row, int step) const {
+    for (const int direction : {step, -step})
+        for (int each = row; each >= 0 && each < rowCount(); each += direction)
+            if (!isHeading(each))
+                return each;
+    return row;
+}
+
+QModelIndex DeckGlanceView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const int column = std::max(0, currentIndex().column());
+    switch (action) {
+    case MoveHome:
+    case MoveEnd: {
+        if (rowCount() == 0)
+            break;
+        const int row = action == MoveHome ? figuresRow(0, 1) : figuresRow(rowCount() - 1, -1);
+        return model()->index(row, isHeading(row) ? 0 : column);
+    }
+    case MovePageUp:
+    case MovePageDown: {
+        const QModelIndex moved = QTableWidget::moveCursor(action, modifiers);
+        if (!moved.isValid())
+            return moved;
+        const int row = figuresRow(moved.row(), action == MovePageDown ? 1 : -1);
+        return model()->index(row, isHeading(row) ? 0 : moved.column());
+    }
+    default:
+        break;
+    }
+    return QTableWidget::moveCursor(action, modifiers);
+}
+
 void DeckGlanceView::resizeEvent(QResizeEvent* event) {
     QTableWidget::resizeEvent(event);
     fitColumns();

@@ -50,6 +50,9 @@ public:
     bool barsShown() const { return bars_; }
 
 protected:
+    // Home and End go to the first and last row of figures, as in a list; a page up or down
+    // never ends on a part's heading.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -57,6 +60,9 @@ private:
     // Sizes the columns to the view's width: the figures to their text, the names the rest.
     void fitColumns();
     int nameMargins() const;
+    bool isHeading(int row) const { return columnSpan(row, 0) > 1; }
+    // The nearest row of figures from `row` on in `step`'s direction, else the other way.
+    int figuresRow(int row, int step) const;
 
     std::array<QColor, 4> groupColours_;
     GlanceHeader* header_;

@@ -136,6 +136,29 @@ private slots:
         QVERIFY(overTurns || roomy);
     }
 
+    // Home and End go to the first and last row of figures in the column the keyboard is in, as
+    // in a list; no page up or down ends on a part's heading.
+    void homeEndAndPagesGoToRowsOfFigures() {
+        FormFixture fixture;
+        DeckGlanceView* glance = glanceOfFourGroups(fixture, true);
+        QVERIFY(glance && glance->hasFocus());
+        glance->setCurrentCell(3, 2);
+        fixture.key(Qt::Key_End);
+        QCOMPARE(glance->currentRow(), glance->rowCount() - 1);
+        QCOMPARE(glance->item(glance->currentRow(), 0)->text(), QString("Average cost"));
+        QCOMPARE(glance->currentColumn(), 2);
+        fixture.key(Qt::Key_Home);
+        QCOMPARE(glance->currentRow(), 1);
+        QCOMPARE(glance->currentColumn(), 2);
+        const auto onHeading = [&] { return glance->columnSpan(glance->currentRow(), 0) > 1; };
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp})
+            for (int page = 0; page < 6; ++page) {
+                fixture.key(key);
+                QVERIFY2(!onHeading(), qPrintable(QString::number(glance->currentRow())));
+            }
+        QCOMPARE(glance->currentRow(), 1);
+    }
+
     // Each count's bar stands before its count, never under it: on the row of the most cards
     // the bar runs its whole length and ends short of the count's first digit.
     void barsEndBeforeTheirCounts() {
