@@ -3,6 +3,7 @@
 #include "BenchFiles.h"
 #include "BenchRecord.h"
 
+#include "app/RecordWindow.h"
 #include "app/TMasterForm.h"
 #include "platform/Accessibility.h"
 #include "record/RecordFolder.h"
@@ -239,8 +240,9 @@ public:
     QWidget& window() { return *window_; }
     QString status() const { return window_->findChild<QLabel*>("RecordStatus")->text(); }
 
-    // Turns the event loop until `finished`, giving a result on the tracker at its first turn,
-    // and reports the longest gap, the result's time and the whole work's time.
+    // Turns the event loop until `finished` and the Games window shows the record as it then
+    // stands, giving a result on the tracker at its first turn, and reports the longest gap, the
+    // result's time and the whole work's time.
     void follow(benchmark::State& state, const std::function<bool()>& finished) {
         QTimer ticks;
         ticks.setTimerType(Qt::PreciseTimer);
@@ -257,7 +259,8 @@ public:
         ticks.start(1);
         const auto begun = std::chrono::steady_clock::now();
         double result = -1;
-        while (!finished()) {
+        const auto* games = qobject_cast<const RecordWindow*>(window_);
+        while (!finished() || games->reading()) {
             if (result < 0) {
                 const auto given = std::chrono::steady_clock::now();
                 form_->findChild<QAction*>("PopUpGameWon")->trigger();
