@@ -342,6 +342,8 @@ void restoreABackupInTheBackground(benchmark::State& state) {
         bench.openWindow();
         bench.window().findChild<QPushButton*>("RecordRestore")->click();
         auto* dialog = bench.window().findChild<QDialog*>("RestoreBackupDialog");
+        // The restore asks first: yes.
+        bench.services().yesNoAnswers.push_back(true);
         state.ResumeTiming();
         dialog->findChild<QPushButton*>("RestoreChosen")->click();
         bench.follow(state, [&bench] { return bench.status().startsWith("Restored from "); });
