@@ -160,8 +160,9 @@ public:
     CopyReading(const CopyReading&) = delete;
     CopyReading& operator=(const CopyReading&) = delete;
     ~CopyReading() {
-        for (const char* table : {"incoming", "incoming_drawn", "incoming_left", "incoming_groups",
-                                  "incoming_group_cards", "incoming_changes"})
+        for (const char* table :
+             {"incoming", "incoming_versions", "incoming_drawn", "incoming_left", "incoming_groups",
+              "incoming_group_cards", "incoming_changes"})
             sqlite3_exec(db_.handle(), ("DROP TABLE IF EXISTS temp." + std::string(table)).c_str(),
                          nullptr, nullptr, nullptr);
         sqlite3_exec(db_.handle(), "DETACH DATABASE copy", nullptr, nullptr, nullptr);
@@ -177,11 +178,16 @@ private:
 // $plan: a group's condition and deadline, which a copy of the fourth schema lacks.
 constexpr const char* ReadTheCopy =
     "CREATE TEMP TABLE incoming AS"
-    "  SELECT g.id AS row, g.game, d.name AS deck, v.digest, v.list, g.started, g.ended,"
-    "    g.result, g.note, g.computer"
+    "  SELECT g.id AS row, g.game, d.name AS deck, v.digest, v.id AS version_row, g.started,"
+    "    g.ended, g.result, g.note, g.computer"
     "  FROM copy.games g JOIN copy.versions v ON v.id = g.version"
     "  JOIN copy.decks d ON d.id = v.deck"
     "  WHERE g.result IN ('won', 'lost') AND g.game NOT IN (SELECT game FROM main.games);"
+    // A version's list once, however many games played it: copied into each game's row, one
+    // long list made a copy of a few megabytes cost tens of gigabytes.
+    "CREATE TEMP TABLE incoming_versions AS"
+    "  SELECT v.id AS version_row, v.list FROM copy.versions v"
+    "  WHERE v.id IN (SELECT version_row FROM temp.incoming);"
     "CREATE TEMP TABLE incoming_drawn AS"
     "  SELECT i.row, x.position, c.name AS card FROM temp.incoming i"
     "  JOIN copy.drawn x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;"
@@ -586,9 +592,10 @@ bool RecordFolder::takeIn(Database& db, std::int64_t now, const std::string& cop
     // Decks by name, versions by digest, cards by name: as the record files its own.
     db.exec("INSERT INTO decks (name) SELECT deck FROM temp.incoming WHERE true"
             " ON CONFLICT DO NOTHING;"
-            "INSERT INTO versions (deck, digest, list) SELECT d.id, i.digest, i.list"
-            " FROM temp.incoming i JOIN decks d ON d.name = i.deck WHERE true"
-            " ON CONFLICT DO NOTHING;"
+            "INSERT INTO versions (deck, digest, list) SELECT d.id, i.digest, x.list"
+            " FROM (SELECT DISTINCT deck, digest, version_row FROM temp.incoming) i"
+            " JOIN temp.incoming_versions x ON x.version_row = i.version_row"
+            " JOIN decks d ON d.name = i.deck WHERE true ON CONFLICT DO NOTHING;"
             "INSERT INTO cards (name) SELECT card FROM (SELECT card FROM temp.incoming_drawn"
             " UNION SELECT card FROM temp.incoming_left UNION SELECT card FROM"
             " temp.incoming_group_cards) WHERE true ON CONFLICT DO NOTHING;");
