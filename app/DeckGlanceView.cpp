@@ -10,33 +10,57 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zorvel {
 namespace {
 
+constexpr int NameColumn = 0;
 constexpr int CardsColumn = 1;
-// The share of the largest group, drawn as a bar behind the count.
+constexpr int FirstChanceColumn = 2;
+constexpr int Columns = 6;
+// The share of the largest group, drawn as a bar before the count.
 constexpr int BarRole = Qt::UserRole;
+// A figure's whole percent, for a narrow column.
+constexpr int WholeRole = Qt::UserRole + 1;
+// A group's name, and its need as a mark kept whole while the name gives way.
+constexpr int NameRole = Qt::UserRole + 2;
+constexpr int NeedRole = Qt::UserRole + 3;
 
-class BarDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const QVariant share = index.data(BarRole);
-        if (share.isValid()) {
-            QRectF bar = QRectF(option.rect).adjusted(1, 2, -1, -2);
-            bar.setWidth(bar.width() * share.toDouble());
-            QColor colour = option.palette.color(QPalette::Highlight);
-            colour.setAlpha(110);
-            painter->fillRect(bar, colour);
-        }
-        QStyledItemDelegate::paint(painter, option, index);
-    }
-};
+constexpr std::array<const char*, Columns> Headings = {"Group",   "Cards",   "Next turn",
+                                                       "2 turns", "3 turns", "5 turns"};
+constexpr std::array<const char*, Columns> ShortHeadings = {"Group", "#", "Next", "2", "3", "5"};
+constexpr std::array<const char*, Columns> HeadingTips = {
+    "The cards left of each type and cost, and your groups",
+    "Cards left in the deck",
+    "Chance in % to draw at least one next turn (a group: its need)",
+    "Chance in % to draw at least one within 2 turns (a group: its need)",
+    "Chance in % to draw at least one within 3 turns (a group: its need)",
+    "Chance in % to draw at least one within 5 turns (a group: its need)"};
 
 QString percentText(std::int64_t tenths) {
     return platform::fromAnsi(tenthsText(tenths)) + "%";
+}
+
+// Rounded half up; a chance that is neither none nor certain never reads as either.
+QString wholePercentText(std::int64_t tenths) {
+    if (tenths > 0 && tenths < 5)
+        return "<1%";
+    if (tenths >= 995 && tenths < 1000)
+        return ">99%";
+    return QString::number((tenths + 5) / 10) + "%";
+}
+
+// Whole pixels enough for the text at any scale: its advance is a fraction of a pixel where the
+// font's size is scaled.
+int textWidth(const QFont& font, const QString& text) {
+    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+}
+
+// The space on each side of a figure, and between a bar and its count.
+constexpr int FigureMargin = 2;
+int barGap(const QFontMetrics& metrics) {
+    return metrics.height() / 3;
 }
 
 QTableWidgetItem* cell(const QString& text, bool number) {
@@ -47,36 +71,141 @@ QTableWidgetItem* cell(const QString& text, bool number) {
     return item;
 }
 
+// A group's plan in a few characters: "\u22652", "=1", "\u22641 by 3".
+QString needMark(const GroupPlan& plan) {
+    const QString sign = plan.condition == Condition::AtLeast   ? QString("\u2265")
+                         : plan.condition == Condition::Exactly ? QString("=")
+                                                                : QString("\u2264");
+    return sign + QString::number(plan.count) +
+           (plan.deadline > 0 ? " by " + QString::number(plan.deadline) : QString());
+}
+
+QTableWidgetItem* figureCell(std::int64_t tenths) {
+    QTableWidgetItem* item = cell(percentText(tenths), true);
+    item->setData(WholeRole, wholePercentText(tenths));
+    return item;
+}
+
+} // namespace
+
+// The headings as the view's width allows; screen readers hear the whole ones.
+class GlanceHeader : public QHeaderView {
+public:
+    explicit GlanceHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    bool shortened = false;
+    int widthOf(int column, bool shortenedText) const {
+        return textWidth(font(), shortenedText ? ShortHeadings[std::size_t(column)]
+                                               : Headings[std::size_t(column)]) +
+               2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (shortened && logicalIndex >= 0 && logicalIndex < Columns)
+            option->text = ShortHeadings[std::size_t(logicalIndex)];
+    }
+};
+
+namespace {
+
+// Draws the figures in the form the view chose, a group's name cut before its need, and a
+// count's bar in the room the column keeps before the count.
+class GlanceDelegate : public QStyledItemDelegate {
+public:
+    explicit GlanceDelegate(const DeckGlanceView* view)
+        : QStyledItemDelegate(const_cast<DeckGlanceView*>(view)), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (index.column() == NameColumn) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The style's cell without its text, which stands closer to the cell's edges than the
+        // style's margins would have it: four figures and a count beside the names.
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget* view = view_;
+        view->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        const bool selected = cell.state & QStyle::State_Selected;
+        // In the colours the style gave the cell: an inactive window's selection has its own.
+        const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled)
+                                               ? QPalette::Disabled
+                                           : cell.state & QStyle::State_Active ? QPalette::Active
+                                                                               : QPalette::Inactive;
+        painter->setPen(
+            cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRectF(cell.rect).adjusted(FigureMargin, 0, -FigureMargin, 0),
+                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        const QVariant share = index.data(BarRole);
+        if (!share.isValid())
+            return;
+        QRectF bar = QRectF(cell.rect).adjusted(
+            FigureMargin + 1, 3, -FigureMargin - view_->countWidth() - barGap(cell.fontMetrics),
+            -3);
+        bar.setWidth(std::max(0.0, bar.width()) * share.toDouble());
+        QColor colour =
+            cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Highlight);
+        colour.setAlpha(selected ? 160 : 110);
+        painter->fillRect(bar, colour);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = view_->shownText(index.row(), index.column());
+    }
+
+private:
+    const DeckGlanceView* view_;
+};
+
 } // namespace
 
 DeckGlanceView::DeckGlanceView(QColor background, std::array<QColor, 4> groupColours,
                                QWidget* parent)
-    : QTableWidget(0, 6, parent), groupColours_(groupColours) {
+    : QTableWidget(0, Columns, parent), groupColours_(groupColours),
+      header_(new GlanceHeader(this)) {
     setObjectName("DeckGlance");
     setAccessibleName("Deck at a glance");
-    setHorizontalHeaderLabels({"Group", "Cards", "Next turn", "2 turns", "3 turns", "5 turns"});
+    setHorizontalHeader(header_);
+    for (int column = 0; column < Columns; ++column) {
+        auto* heading = new QTableWidgetItem(Headings[std::size_t(column)]);
+        heading->setToolTip(HeadingTips[std::size_t(column)]);
+        setHorizontalHeaderItem(column, heading);
+    }
     QPalette colours = palette();
     colours.setColor(QPalette::Base, background);
     setPalette(colours);
+    setFrameShape(QFrame::NoFrame);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
+    // The columns are sized to the width: nothing is ever beyond it.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    horizontalHeader()->setMinimumSectionSize(10);
-    setItemDelegateForColumn(CardsColumn, new BarDelegate(this));
+    header_->setSectionResizeMode(QHeaderView::Fixed);
+    header_->setStretchLastSection(false);
+    header_->setMinimumSectionSize(0);
+    header_->setDefaultAlignment(Qt::AlignCenter);
+    setItemDelegate(new GlanceDelegate(this));
     // Its rows' tips are what the list says about them, as the deck list's odds are: they show
     // whether or not the window is active, with or without pop-up help.
     setProperty("rowTips", true);
 }
 
 void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft, bool overTurns) {
-    // A group's bar and chances, a figure of its own, or a notice across the table.
+    // A group's bar and chances, a figure of its own, or a part's heading across the table.
     struct Line {
         QString group;
         const GlanceRow* row = nullptr;
@@ -86,6 +215,9 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
         QString tip;
         // A group's ", met" or cards drawn, for the information line.
         QString state;
+        // A group's name, and its need as a mark.
+        QString name;
+        QString need;
     };
     std::vector<Line> lines;
     // The groups' rows as the glance's other rows, their label saying the need.
@@ -97,16 +229,9 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
     for (const auto* together : {&glance.allGroups, &glance.anyGroup})
         if (*together)
             groups.push_back(&**together);
-    if (glance.types.empty())
-        lines.push_back(
-            {"Types and costs come from the statistics file.", nullptr, {}, -1, {}, {}});
-    for (const auto* rows : {&glance.types, &glance.costs})
-        for (const GlanceRow& row : *rows)
-            lines.push_back({QString::fromLatin1(row.group), &row, {}, -1, {}, {}});
-    if (const auto average = glance.averageCostTenths)
-        lines.push_back({"Average cost", nullptr, percentText(*average).chopped(1), -1, {}, {}});
+    // The groups first: the player's own plan stays in view above the deck's make-up.
     if (!groups.empty())
-        lines.push_back({"Groups", nullptr, {}, -1, {}, {}});
+        lines.push_back({"Groups", nullptr, {}, -1, {}, {}, {}, {}});
     for (const GroupGlance* group : groups) {
         GlanceRow row{{}, group->cards, {}};
         for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
@@ -138,14 +263,32 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
                 : label + ": " + QString::number(group->cards) + " left" + state + "\n" +
                       platform::fromAnsi(oddsOverTheNextTurns(group->plan, cardsLeft)) + "\n" +
                       platform::fromAnsi(copiesNeededText(group->plan, cardsLeft));
-        lines.push_back({label, &groupRows.back(), {}, group->number, tip, state});
+        lines.push_back({label,
+                         &groupRows.back(),
+                         {},
+                         group->number,
+                         tip,
+                         state,
+                         name,
+                         group->number == 0 ? QString() : needMark(plan)});
     }
+    if (!glance.types.empty())
+        lines.push_back({"Types and costs", nullptr, {}, -1, {}, {}, {}, {}});
+    for (const auto* rows : {&glance.types, &glance.costs})
+        for (const GlanceRow& row : *rows)
+            lines.push_back({QString::fromLatin1(row.group), &row, {}, -1, {}, {}, {}, {}});
+    if (const auto average = glance.averageCostTenths)
+        lines.push_back(
+            {"Average cost", nullptr, percentText(*average).chopped(1), -1, {}, {}, {}, {}});
+    explanation_ = glance.types.empty() ? QString("Types and costs come from the statistics file.")
+                                        : QString();
+    setAccessibleDescription(explanation_);
     std::int32_t largest = 1;
     for (const Line& line : lines)
         if (line.row)
             largest = std::max(largest, line.row->cards);
 
-    const int current = std::max(0, currentRow());
+    const int current = currentRow();
     lines_.clear();
     for (const Line& line : lines)
         lines_ << (line.row ? line.group + ": " + QString::number(line.row->cards) + " left" +
@@ -154,12 +297,23 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
                                            : line.group + ": " + line.figure);
     clearSpans();
     setRowCount(static_cast<int>(lines.size()));
+    int firstFigure = -1;
     for (int row = 0; row < rowCount(); ++row) {
         const Line& line = lines[std::size_t(row)];
-        setItem(row, 0, cell(line.group, false));
+        QTableWidgetItem* name = cell(line.group, false);
+        setItem(row, NameColumn, name);
         if (!line.row && line.figure.isEmpty()) {
-            setSpan(row, 0, 1, columnCount());
+            QFont bold = font();
+            bold.setBold(true);
+            name->setFont(bold);
+            setSpan(row, NameColumn, 1, columnCount());
             continue;
+        }
+        if (firstFigure < 0)
+            firstFigure = row;
+        if (!line.need.isEmpty()) {
+            name->setData(NameRole, line.name);
+            name->setData(NeedRole, line.need);
         }
         const QString tip =
             line.groupNumber >= 0 ? line.tip
@@ -172,23 +326,148 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
             cards->setData(BarRole, double(line.row->cards) / largest);
         setItem(row, CardsColumn, cards);
         for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
-            setItem(row, CardsColumn + 1 + int(turn),
-                    cell(line.row ? percentText(line.row->chances[turn]) : QString(), true));
+            setItem(row, FirstChanceColumn + int(turn),
+                    line.row ? figureCell(line.row->chances[turn]) : cell(QString(), true));
         for (int column = 0; column < columnCount(); ++column)
             item(row, column)->setToolTip(platform::plainToolTip(tip));
         if (line.groupNumber > 0)
-            item(row, 0)->setForeground(groupColours_[std::size_t(line.groupNumber - 1)]);
+            name->setForeground(groupColours_[std::size_t(line.groupNumber - 1)]);
     }
-    for (int column = CardsColumn + 2; column < columnCount(); ++column)
+    for (int column = FirstChanceColumn + 1; column < columnCount(); ++column)
         setColumnHidden(column, !overTurns);
-    // The keyboard's row stays; only the player's moves tell the window of a row.
+    fitColumns();
+    // The keyboard's row stays; only the player's moves tell the window of a row. A new glance
+    // begins on its first row of figures, not on a heading.
     const QSignalBlocker quiet(this);
     if (rowCount() > 0)
-        setCurrentCell(std::min(current, rowCount() - 1), 0);
+        setCurrentCell(current >= 0 ? std::min(current, rowCount() - 1) : std::max(0, firstFigure),
+                       0);
+}
+
+QString DeckGlanceView::shownText(int row, int column) const {
+    const QTableWidgetItem* cell = item(row, column);
+    if (!cell)
+        return {};
+    const QVariant whole = cell->data(WholeRole);
+    if (whole.isValid() && figures_ != Figures::Full)
+        return figures_ == Figures::Bare ? whole.toString().chopped(1) : whole.toString();
+    const QVariant need = cell->data(NeedRole);
+    if (!need.isValid())
+        return cell->text();
+    const QString mark = " " + need.toString();
+    return fontMetrics().elidedText(cell->data(NameRole).toString(), Qt::ElideRight,
+                                    std::max(0, textRoom(column) - textWidth(font(), mark))) +
+           mark;
+}
+
+// What the style leaves of a name's cell for its text (its text's rectangle, within which it
+// keeps a margin on each side), and a pixel more on each side for the system's rounding.
+int DeckGlanceView::nameMargins() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("x");
+    option.rect = QRect(0, 0, 1000, verticalHeader()->defaultSectionSize());
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return option.rect.width() -
+           style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width() +
+           2 * textMargin + 2;
+}
+
+int DeckGlanceView::textRoom(int column) const {
+    return columnWidth(column) - (column == NameColumn ? nameMargins() : 2 * FigureMargin);
 }
 
 QString DeckGlanceView::lineAt(int row) const {
     return row >= 0 && row < lines_.size() ? lines_[row] : QString();
+}
+
+void DeckGlanceView::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    fitColumns();
+}
+
+// The figures' columns as wide as their texts and headings, the count's as its widest count and
+// a bar, the names the rest; the figures grow shorter while the names would be cut.
+void DeckGlanceView::fitColumns() {
+    const QFontMetrics metrics(font());
+    const int margins = 2 * FigureMargin;
+    const int gap = barGap(metrics);
+    const auto widest = [&](int column, int role, bool chop) {
+        int width = 0;
+        for (int row = 0; row < rowCount(); ++row)
+            if (const QTableWidgetItem* cell = item(row, column); cell && columnSpan(row, 0) == 1) {
+                QString text = cell->data(role).toString();
+                if (chop)
+                    text.chop(1);
+                width = std::max(width, textWidth(font(), text));
+            }
+        return width;
+    };
+    // Every type's and cost's name whole, as wide as the style would make its cell; a group's
+    // name whole beside its need, as long as the longest type's name at most.
+    int names = 0;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = 0; row < rowCount(); ++row)
+        if (const QTableWidgetItem* cell = item(row, NameColumn); cell && columnSpan(row, 0) == 1)
+            names = std::max(
+                names, cell->data(NeedRole).isValid()
+                           ? std::min(textWidth(font(), cell->data(NameRole).toString() + " " +
+                                                            cell->data(NeedRole).toString()),
+                                      textWidth(font(), "Enhancement")) +
+                                 nameMargins()
+                           : itemDelegate()->sizeHint(option, indexFromItem(cell)).width() + 2);
+    countWidth_ = widest(CardsColumn, Qt::DisplayRole, false);
+    // A bar half as long where the names need the room.
+    const auto smallestBar = [&] {
+        return figures_ == Figures::Bare ? metrics.height() / 2 : metrics.height();
+    };
+    const int room = viewport()->width();
+    const auto chanceWidth = [&](int column, Figures form) {
+        return std::max(header_->widthOf(column, form != Figures::Full),
+                        margins + (form == Figures::Full
+                                       ? widest(column, Qt::DisplayRole, false)
+                                       : widest(column, WholeRole, form == Figures::Bare)));
+    };
+    int chances = 0;
+    for (const Figures form : {Figures::Full, Figures::Whole, Figures::Bare}) {
+        figures_ = form;
+        chances = 0;
+        for (int column = FirstChanceColumn; column < Columns; ++column)
+            if (!isColumnHidden(column))
+                chances += chanceWidth(column, form);
+        const int cards = std::max(header_->widthOf(CardsColumn, form != Figures::Full),
+                                   margins + countWidth_ + gap + smallestBar());
+        if (room - chances - cards >= names)
+            break;
+    }
+    header_->shortened = figures_ != Figures::Full;
+    const int bar = std::clamp(room - chances - names - margins - countWidth_ - gap, smallestBar(),
+                               3 * metrics.height());
+    const int cards = std::max(header_->widthOf(CardsColumn, header_->shortened),
+                               margins + countWidth_ + gap + bar);
+    header_->resizeSection(CardsColumn, cards);
+    for (int column = FirstChanceColumn; column < Columns; ++column)
+        header_->resizeSection(column, chanceWidth(column, figures_));
+    header_->resizeSection(NameColumn, std::max(0, room - chances - cards));
+    header_->viewport()->update();
+    viewport()->update();
+}
+
+// The explanation is text beneath the rows, not a row of the table.
+void DeckGlanceView::paintEvent(QPaintEvent* event) {
+    QTableWidget::paintEvent(event);
+    if (explanation_.isEmpty())
+        return;
+    QPainter painter(viewport());
+    const int margin = fontMetrics().height() / 2;
+    const int top = rowCount() > 0
+                        ? rowViewportPosition(rowCount() - 1) + rowHeight(rowCount() - 1) + margin
+                        : margin;
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(margin, top, -margin, -margin),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, explanation_);
 }
 
 } // namespace zorvel

@@ -8,10 +8,14 @@
 
 namespace zorvel {
 
-// The deck at a glance, in the place of the lists: the cards left by type and by cost, and the
-// player's groups with all of them together, each with its count as a bar and its chances over
-// the next turns (for a group: of meeting its need). A table to the keyboard and to screen
-// readers (group, cards, chance next turn, within 2, 3, 5 turns).
+class GlanceHeader;
+
+// The deck at a glance, in the place of the lists: the player's groups first, each with its
+// need and all of them together, then the cards left by type and by cost, each with its count
+// beside a bar and its chances over the next turns (for a group: of meeting its need). A table
+// to the keyboard and to screen readers (group, cards, chance next turn, within 2, 3, 5 turns).
+// Its columns always fit its width: where the full figures would cut the names, the headings
+// and figures take shorter forms, whose whole text the tips and screen readers keep.
 class DeckGlanceView : public QTableWidget {
     Q_OBJECT
 public:
@@ -23,10 +27,35 @@ public:
     // What the information line says for a row (below 0: none): its group's cards left and
     // chance next turn, or its figure; empty for none.
     QString lineAt(int row) const;
+    // What the view says beneath its rows where it has no types and costs to show (empty: none).
+    QString explanation() const { return explanation_; }
+
+    // How much the figures are shortened to leave the names their room: the full figures and
+    // headings, then shorter headings and whole percents, then whole percents without the sign.
+    enum class Figures { Full, Whole, Bare };
+    Figures figures() const { return figures_; }
+    // A cell's text as drawn: a figure in the form chosen, a group's name cut before its need.
+    QString shownText(int row, int column) const;
+    // The width a column leaves its texts, within its margins.
+    int textRoom(int column) const;
+    // The widest a count's text is in the cards column; the bar stands in the room before it.
+    int countWidth() const { return countWidth_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Sizes the columns to the view's width: the figures to their text, the names the rest.
+    void fitColumns();
+    int nameMargins() const;
+
     std::array<QColor, 4> groupColours_;
+    GlanceHeader* header_;
     QStringList lines_;
+    QString explanation_;
+    Figures figures_ = Figures::Full;
+    int countWidth_ = 0;
 };
 
 } // namespace zorvel

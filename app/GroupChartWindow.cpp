@@ -4,6 +4,7 @@
 #include "cardstat/Odds.h"
 #include "platform/OwnedWindow.h"
 #include "platform/Windows1252.h"
+#include "skin/ScreenPlacement.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,6 +14,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <array>
+#include <utility>
 
 namespace zorvel {
 namespace {
@@ -90,12 +94,22 @@ void GroupChartWindow::showGroups(const DeckGlance& groups) {
 
     std::vector<platform::ChanceChart::Series> series;
     for (const GroupGlance* group : shown) {
-        // "Any group" in a colour of its own beside "All groups", both wider than a group's.
+        // Each line its own dash and marker besides its colour: a group's by its number, "All
+        // groups" and "Any group" wider than a group's, each in a colour of its own.
+        using Marker = platform::ChanceChart::Marker;
+        constexpr std::array<std::pair<Qt::PenStyle, Marker>, 4> GroupLooks = {
+            std::pair{Qt::SolidLine, Marker::Circle}, std::pair{Qt::DashLine, Marker::Square},
+            std::pair{Qt::DotLine, Marker::Triangle}, std::pair{Qt::DashDotLine, Marker::Diamond}};
+        const bool any = group->number == 0 && group->join == PlanJoin::Any;
+        const auto [dash, marker] = group->number != 0 ? GroupLooks[std::size_t(group->number - 1)]
+                                    : any              ? std::pair{Qt::SolidLine, Marker::Plus}
+                                          : std::pair{Qt::DashDotDotLine, Marker::Cross};
         const QColor colour = group->number != 0
                                   ? layout::GroupColours[std::size_t(group->number - 1)]
-                              : group->join == PlanJoin::Any ? palette().color(QPalette::Mid)
-                                                             : palette().color(QPalette::Text);
-        platform::ChanceChart::Series line{seriesName(*group), colour, {}, group->number == 0};
+                              : any ? palette().color(QPalette::Mid)
+                                    : palette().color(QPalette::Text);
+        platform::ChanceChart::Series line{seriesName(*group), colour, dash, marker, {},
+                                           group->number == 0};
         for (const std::int64_t tenths : group->chances)
             line.percents.push_back(double(tenths) / 10);
         series.push_back(std::move(line));
@@ -137,18 +151,21 @@ void GroupChartWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-// Beside the tracker, which stays above every window, on the side of its screen with more room.
+// Beside the tracker, which stays above every window, clear of it on its screen: at the side
+// with room, else above or below it, smaller where the screen is small or the scale large.
 void GroupChartWindow::placeBesideTracker() {
     const QRect tracker = parentWidget()->frameGeometry();
     const QScreen* screen = parentWidget()->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int gap = 8;
-    const int rightRoom = room.right() - tracker.right() - gap;
-    const int leftRoom = tracker.left() - room.left() - gap;
-    const int left = rightRoom >= leftRoom ? tracker.right() + gap
-                                           : tracker.left() - gap - frameGeometry().width();
-    move(std::clamp(left, room.left(), std::max(room.left(), room.right() - width())),
-         std::clamp(tracker.top(), room.top(), std::max(room.top(), room.bottom() - height())));
+    // The system's frame, not known before the window is first shown: a title and borders.
+    const QSize frame(8, 32);
+    const ScreenArea placed =
+        besideWindow({tracker.left(), tracker.top(), tracker.width(), tracker.height()},
+                     {width() + frame.width(), height() + frame.height()},
+                     {240 + frame.width(), 240 + frame.height()},
+                     {room.left(), room.top(), room.width(), room.height()}, 8);
+    resize(placed.width - frame.width(), placed.height - frame.height());
+    move(placed.left, placed.top);
 }
 
 } // namespace zorvel

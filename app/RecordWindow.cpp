@@ -7,7 +7,6 @@
 #include "base/Files.h"
 #include "deck/AutoDraw.h"
 #include "platform/FilePaths.h"
-#include "platform/OwnedWindow.h"
 #include "platform/SortedTable.h"
 #include "platform/Windows1252.h"
 #include "record/GamesCsv.h"
@@ -151,8 +150,9 @@ constexpr int LongColumnCharacters = 32;
 } // namespace
 
 RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
-    : QWidget(parent, platform::OwnedWindowFlags), game_(game), services_(services),
-      errors_(services.messages) {
+    // A normal window, not the tracker's own: the tracker stays above it, so that a Games window
+    // as large as the screen (at a large scale) never hides the game's draws and results.
+    : QWidget(parent, Qt::Window), game_(game), services_(services), errors_(services.messages) {
     setObjectName("RecordWindow");
     setWindowTitle(tr("Games - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -172,7 +172,8 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     sinceDate_->setAccessibleName(tr("Games since"));
     sinceDate_->setCalendarPopup(true);
     sinceDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    sinceDate_->setMaximumDate(QDate::currentDate());
+    // No latest date: while a year is typed the date between (December of the new year) would
+    // pass it, and the box would keep last year's; a date to come counts no games.
     sinceDate_->setVisible(false);
     decks_ = platform::sortedTable(this, "RecordDecks", tr("Decks"),
                                    {tr("Deck"), tr("Games"), tr("Won"), tr("Lost"), tr("Win rate"),
@@ -576,6 +577,9 @@ void RecordWindow::showCardsAndGames() {
     for (const record::CardEffect& card : shown_.cards)
         platform::setRow(cards_, cardsRow++,
                          effectRow(card, text(card.card), greyed, cardTooFew, cardHoldsZero));
+    // A group's name, plan and cards stand in its row's first cell: capped, so that its figures
+    // stay in view.
+    platform::fitLongColumn(cards_, CardName, LongColumnCharacters);
     fillingCards.reset();
     const std::vector<record::GameSummary>& games = shown_.games;
     const StartCardTest isStartCard = game_.recordedStartCardTest();
@@ -695,6 +699,9 @@ void RecordWindow::exportCsv() {
         return;
     const record::GamesCsv csv =
         record::gamesCsv(game_.record(), game_.sharedRecord().computerName());
+    if (game_.record().isOneOfItsFiles(*path))
+        throw WriteError(*path + " is the record of games itself: the games are exported to "
+                                 "another file");
     if (!files::replaceFile(*path, csv.text, files::Links::Refuse))
         throw WriteError("Unable to write to " + *path);
     showStatus(tr("%1 games exported to %2.")

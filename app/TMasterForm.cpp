@@ -17,21 +17,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace zorvel {
-namespace {
-
-constexpr const char* CreditsHint = "Double click here to go to Quillox Utilities homepage";
-
-QFont creditsFont() {
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(layout::CreditsFontPixels);
-    return font;
-}
-
-} // namespace
 
 QFont TMasterForm::windowFont() {
     QFont font(QStringLiteral("Liberation Sans"));
@@ -90,86 +76,20 @@ void TMasterForm::createLaterControls() {
     if (lists_)
         return;
     const QList<QWidget*> before = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    auto label = [this](const char* name, const char* caption, const QRect& area,
-                        const char* hint) {
-        auto* control = layout::placed(new platform::Label(name, caption, this), area);
-        control->setToolTip(hint);
-        return control;
-    };
-    const char* autocollapseHint = "If this option is checked, Zorvel will collapse whenever the "
-                                   "user clicks on another application, such as ChronX";
-    const char* enhancedHint =
-        "Enables the display of basic card information - requires Morvane\n"
-        "Shows each card's type and cost on the line under the lists, and the deck's types and "
-        "costs at a glance. Needs the statistics file CardStat.Dat in Zorvel's folder or in its "
-        "settings folder: without it the box cannot be checked.";
-    const char* topdeckHint = "Automatically starts top deck cards in the drawn list";
-    const char* popupHint = "Enables pop up help";
-    AutoCollapseLabel = label("AutoCollapseLabel", "Autocollapse if mouse clicks elsewhere",
-                              layout::AutoCollapseLabel, autocollapseHint);
-    EnhancedLabel =
-        label("EnhancedLabel", "Morvane enhanced mode", layout::EnhancedLabel, enhancedHint);
-    TopdeckLabel =
-        label("TopdeckLabel", "Auto-draw top-deck cards", layout::TopdeckLabel, topdeckHint);
-    PopupLabel = label("PopupLabel", "Enable pop-up help", layout::PopupLabel, popupHint);
-    const char* oddsHint = "Shows, for the card under the pointer, the chance of drawing it within "
-                           "the next turns";
-    OddsLabel = label("OddsLabel", "Odds over the next turns", layout::OddsLabel, oddsHint);
-    const char* restoreHint = "Brings back the game in progress when Zorvel starts again";
-    RestoreLabel =
-        label("RestoreLabel", "Restore the last game at start", layout::RestoreLabel, restoreHint);
-    for (QLabel* option :
-         {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, OddsLabel, RestoreLabel})
-        setLabelColour(option, layout::OptionLabelColour);
-
-    Label1 = label("Label1", "Zorvel Version 2.12", layout::Label1, CreditsHint);
-    CreditsLabel = label("CreditsLabel",
-                         "Written by Mara Quill and Tobias Vell, artwork by Ines Dorr. "
-                         "quillox.example.com",
-                         layout::CreditsLabel, CreditsHint);
-    NoticeLabel = label("NoticeLabel",
-                        "ChronX belongs to its publisher, all rights reserved. Zorvel is not a "
-                        "product of that publisher, nor supported by it in any way.",
-                        layout::NoticeLabel, CreditsHint);
-    for (QLabel* credits : {Label1, CreditsLabel, NoticeLabel}) {
-        credits->setFont(creditsFont());
-        credits->setWordWrap(credits != Label1);
-        credits->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
-
+    panel_ = std::make_unique<OptionsPanel>(*this, errors_);
     lists_ = new CardLists(game_, services_, errors_, this);
+    panel_->makeBoxes();
 
-    auto checkBox = [this](const char* name, const QRect& area, bool checked, const char* hint) {
-        auto* control = layout::placed(new platform::CheckBox(name, this), area);
-        control->setChecked(checked);
-        control->setToolTip(hint);
-        return control;
-    };
-    Autocollapse = checkBox("Autocollapse", layout::Autocollapse, false, autocollapseHint);
-    MVEnhanced = checkBox("MVEnhanced", layout::MVEnhanced, true, enhancedHint);
-    TopDeck = checkBox("TopDeck", layout::TopDeck, true, topdeckHint);
-    PopupHelp = checkBox("PopupHelp", layout::PopupHelp, true, popupHint);
-    Oddsturns = checkBox("Oddsturns", layout::Oddsturns, false, oddsHint);
-    Restoregame = checkBox("Restoregame", layout::Restoregame, true, restoreHint);
-    // The captions stand in labels beside the boxes; assistive technology hears them as names.
-    const std::pair<platform::CheckBox*, platform::Label*> captioned[] = {
-        {Autocollapse, AutoCollapseLabel},
-        {MVEnhanced, EnhancedLabel},
-        {TopDeck, TopdeckLabel},
-        {PopupHelp, PopupLabel},
-        {Oddsturns, OddsLabel},
-        {Restoregame, RestoreLabel}};
-    for (const auto& [box, caption] : captioned)
-        box->setAccessibleName(caption->text());
-
-    // The picture buttons join the keyboard's order after the controls it had, top first; the
-    // deck list keeps the focus the window starts with.
-    QWidget* const keyboardOrder[] = {
-        lists_->DeckList,     lists_->AuditList, ViewButton,   ResetButton,  Autocollapse,
-        lists_->CardDescript, MVEnhanced,        TopDeck,      PopupHelp,    Oddsturns,
-        Restoregame,          OpenButton,        ExpandButton, OptionButton, HelpButton,
-        CloseButton};
-    for (std::size_t next = 1; next < std::size(keyboardOrder); ++next)
+    // The picture buttons join the keyboard's order after the controls it had, top first (the
+    // first box before the line under the lists, as it always stood); the deck list keeps the
+    // focus the window starts with.
+    const std::vector<QWidget*> boxes = panel_->boxes();
+    std::vector<QWidget*> keyboardOrder{lists_->DeckList, lists_->AuditList, ViewButton,
+                                        ResetButton,      boxes.front(),     lists_->CardDescript};
+    keyboardOrder.insert(keyboardOrder.end(), boxes.begin() + 1, boxes.end());
+    keyboardOrder.insert(keyboardOrder.end(),
+                         {OpenButton, ExpandButton, OptionButton, HelpButton, CloseButton});
+    for (std::size_t next = 1; next < keyboardOrder.size(); ++next)
         setTabOrder(keyboardOrder[next - 1], keyboardOrder[next]);
 
     connectLaterHandlers();
@@ -282,32 +202,14 @@ void TMasterForm::connectLaterHandlers() {
         nameButtons();
     });
 
-    on(AutoCollapseLabel, &platform::Label::clicked, [this] { AutoCollapseLabelClick(); });
-    on(EnhancedLabel, &platform::Label::clicked, [this] { EnhancedLabelClick(); });
-    on(TopdeckLabel, &platform::Label::clicked, [this] { TopdeckLabelClick(); });
-    on(PopupLabel, &platform::Label::clicked, [this] { PopupLabelClick(); });
-    on(OddsLabel, &platform::Label::clicked, [this] { OddsLabelClick(); });
-    on(RestoreLabel, &platform::Label::clicked, [this] { RestoreLabelClick(); });
-    for (platform::Label* credits : {Label1, CreditsLabel, NoticeLabel})
-        on(credits, &platform::Label::doubleClicked, [this] { CreditsDblClick(); });
-    const std::pair<platform::CheckBox*, GameOption> options[] = {
-        {Autocollapse, GameOption::Autocollapse}, {MVEnhanced, GameOption::Enhanced},
-        {TopDeck, GameOption::TopDeck},           {PopupHelp, GameOption::PopupHelp},
-        {Oddsturns, GameOption::OddsTurns},       {Restoregame, GameOption::RestoreGame}};
-    for (const auto& [box, option] : options)
-        box->setClickReaction([this, box = box, option = option] {
-            guarded([&] { OptionClick(option, box->isChecked()); });
-        });
-
     // The other controls' moves write the cards-left line; their coordinates are their own,
     // so only the background's moves ever carry the window.
     auto* router = new platform::MouseMoveRouter(
         [this](QWidget*, QPoint) { guarded([this] { pointerOverControl(); }); }, this);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             ExpandButton, OpenButton,        CloseButton,   OptionButton, ResetButton, ViewButton,
-             HelpButton,   AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel,  OddsLabel,
-             Label1,       CreditsLabel,      NoticeLabel,   Autocollapse, MVEnhanced,  TopDeck,
-             PopupHelp,    Oddsturns,         RestoreLabel,  Restoregame})
+    for (QWidget* control :
+         {ExpandButton, OpenButton, CloseButton, OptionButton, ResetButton, ViewButton, HelpButton})
+        router->route(control);
+    for (QWidget* control : panel_->controls())
         router->route(control);
     router->route(lists_->AuditList, lists_->AuditList->viewport());
     router->route(lists_->CardDescript);
@@ -351,6 +253,11 @@ CardLists& TMasterForm::lists() {
     return *lists_;
 }
 
+OptionsPanel& TMasterForm::optionsPanel() {
+    createLaterControls();
+    return *panel_;
+}
+
 // The lists' commands have their keys anywhere on the window: the first key pressed on a window
 // that has no lists yet makes them before the key is matched to a command.
 bool TMasterForm::event(QEvent* event) {
@@ -381,25 +288,11 @@ void TMasterForm::showPicture(platform::PictureSurface* surface, Picture picture
     });
 }
 
-void TMasterForm::setLabelColour(QLabel* label, const QColor& colour) {
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-}
-
-// Labels are as wide as their captions. Measuring text loads the text engine, which the
-// collapsed window never needs, so they are measured when the panel first shows them.
-void TMasterForm::fitLabelsToCaptions() {
-    for (QLabel* label : {AutoCollapseLabel, EnhancedLabel, TopdeckLabel, PopupLabel, OddsLabel,
-                          RestoreLabel, Label1})
-        label->adjustSize();
-}
-
 void TMasterForm::switchWindowState(WindowState state) {
     if (state != WindowState::Collapsed)
         createLaterControls();
     if (state == WindowState::Options)
-        fitLabelsToCaptions();
+        panel_->fitLabelsToCaptions();
     if (isCollapsed() && state != WindowState::Collapsed)
         lists().showDeckList();
     state_ = state;
@@ -426,18 +319,8 @@ void TMasterForm::switchWindowState(WindowState state) {
 // keyboard nor a screen reader's object navigation reaches them. A box that had the focus
 // hands it to the button that opens the panel again.
 void TMasterForm::showPanelForState() {
-    if (!lists_)
-        return;
-    QWidget* const panel[] = {Autocollapse, AutoCollapseLabel, MVEnhanced,  EnhancedLabel,
-                              TopDeck,      TopdeckLabel,      PopupHelp,   PopupLabel,
-                              Oddsturns,    OddsLabel,         Restoregame, RestoreLabel,
-                              Label1,       CreditsLabel,      NoticeLabel};
-    const bool shown = optionsShown();
-    QWidget* const focused = focusWidget();
-    if (!shown && std::find(std::begin(panel), std::end(panel), focused) != std::end(panel))
-        OptionButton->setFocus();
-    for (QWidget* control : panel)
-        control->setVisible(shown);
+    if (panel_)
+        panel_->setShown(optionsShown(), OptionButton);
 }
 
 // Keys for a control the collapsed window hides would act unseen: the button that opens the
@@ -634,33 +517,6 @@ void TMasterForm::ShrinkForm() {
         OptionButtonClick();
 }
 
-void TMasterForm::AutoCollapseLabelClick() {
-    Autocollapse->toggle();
-}
-
-void TMasterForm::EnhancedLabelClick() {
-    if (MVEnhanced->isEnabled())
-        MVEnhanced->toggle();
-}
-
-void TMasterForm::TopdeckLabelClick() {
-    if (TopDeck->isEnabled())
-        TopDeck->toggle();
-}
-
-void TMasterForm::PopupLabelClick() {
-    if (PopupHelp->isEnabled())
-        PopupHelp->toggle();
-}
-
-void TMasterForm::RestoreLabelClick() {
-    Restoregame->toggle();
-}
-
-void TMasterForm::OddsLabelClick() {
-    Oddsturns->toggle();
-}
-
 void TMasterForm::OptionClick(GameOption option, bool checked) {
     // A box set to what the game already holds is only being shown.
     if (optionOf(game_.options(), option) == checked)
@@ -671,20 +527,8 @@ void TMasterForm::OptionClick(GameOption option, bool checked) {
 }
 
 void TMasterForm::showOptions() {
-    const GameOptions& options = game_.options();
-    Autocollapse->setChecked(options.autocollapse);
-    MVEnhanced->setChecked(options.enhanced);
-    TopDeck->setChecked(options.topDeck);
-    PopupHelp->setChecked(options.popupHelp);
-    Oddsturns->setChecked(options.oddsTurns);
-    Restoregame->setChecked(options.restoreGame);
-    MVEnhanced->setEnabled(game_.statisticsAvailable());
-    TopDeck->setEnabled(options.enhanced);
-    setLabelColour(EnhancedLabel, game_.statisticsAvailable() ? layout::OptionLabelColour
-                                                              : layout::DimmedLabelColour);
-    setLabelColour(TopdeckLabel,
-                   options.enhanced ? layout::OptionLabelColour : layout::DimmedLabelColour);
-    hints_->setEnabled(options.popupHelp);
+    panel_->showOptions(game_);
+    hints_->setEnabled(game_.options().popupHelp);
 }
 
 } // namespace zorvel

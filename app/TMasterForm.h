@@ -2,11 +2,10 @@
 
 #include "app/CardLists.h"
 #include "app/FormServices.h"
+#include "app/OptionsPanel.h"
 #include "game/Game.h"
-#include "platform/CheckBox.h"
 #include "platform/ErrorReport.h"
 #include "platform/HintSwitch.h"
-#include "platform/Label.h"
 #include "platform/PictureButton.h"
 #include "platform/PictureStore.h"
 #include "platform/RowListBox.h"
@@ -16,7 +15,6 @@
 #include "skin/WindowStates.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -80,12 +78,12 @@ public:
     }
     void PopUpCopyClick() { lists().PopUpCopyClick(); }
     void ShrinkForm();
-    void AutoCollapseLabelClick();
-    void EnhancedLabelClick();
-    void TopdeckLabelClick();
-    void PopupLabelClick();
-    void OddsLabelClick();
-    void RestoreLabelClick();
+    void AutoCollapseLabelClick() { optionsPanel().toggle(GameOption::Autocollapse); }
+    void EnhancedLabelClick() { optionsPanel().toggle(GameOption::Enhanced); }
+    void TopdeckLabelClick() { optionsPanel().toggle(GameOption::TopDeck); }
+    void PopupLabelClick() { optionsPanel().toggle(GameOption::PopupHelp); }
+    void OddsTurnsLabelClick() { optionsPanel().toggle(GameOption::OddsTurns); }
+    void RestoreGameLabelClick() { optionsPanel().toggle(GameOption::RestoreGame); }
     // Every option box runs this when its state changes.
     void OptionClick(GameOption option, bool checked);
     void ExpandButtonMouseDown() { showFace(SkinButton::Expand, true); }
@@ -121,12 +119,12 @@ private:
     void createLaterControls();
     void connectLaterHandlers();
     CardLists& lists();
+    OptionsPanel& optionsPanel();
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
     void showPicture(platform::PictureSurface* surface, Picture picture);
     void openDeckListFile(const std::string& path);
     // The option boxes as the game's options stand, enabled where their rules allow.
     void showOptions();
-    void setLabelColour(QLabel* label, const QColor& colour);
     // The one way the window goes from one of its states to another: size, pictures, places,
     // and the deck list shown when a collapsed window opens.
     void switchWindowState(WindowState state);
@@ -146,7 +144,6 @@ private:
     void addShortcut(const QKeySequence& keys, void (TMasterForm::*handler)());
     // Assistive technology names each picture button by what a click does now.
     void nameButtons();
-    void fitLabelsToCaptions();
     void showFace(SkinButton button, bool pressed);
 
     FormServices services_;
@@ -172,23 +169,10 @@ private:
     PictureButton* OptionButton = nullptr;
     PictureButton* ViewButton = nullptr;
     PictureButton* ResetButton = nullptr;
-    platform::Label* AutoCollapseLabel = nullptr;
-    platform::Label* EnhancedLabel = nullptr;
-    platform::Label* TopdeckLabel = nullptr;
-    platform::Label* PopupLabel = nullptr;
-    platform::Label* OddsLabel = nullptr;
-    platform::Label* RestoreLabel = nullptr;
-    platform::Label* Label1 = nullptr;
-    platform::Label* CreditsLabel = nullptr;
-    platform::Label* NoticeLabel = nullptr;
+    // The option boxes, their labels and the credits.
+    std::unique_ptr<OptionsPanel> panel_;
     // The deck list, the drawn list, the information line and their menu.
     CardLists* lists_ = nullptr;
-    platform::CheckBox* Autocollapse = nullptr;
-    platform::CheckBox* MVEnhanced = nullptr;
-    platform::CheckBox* TopDeck = nullptr;
-    platform::CheckBox* PopupHelp = nullptr;
-    platform::CheckBox* Oddsturns = nullptr;
-    platform::CheckBox* Restoregame = nullptr;
     platform::HintSwitch* hints_ = nullptr;
 };
 

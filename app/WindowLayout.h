@@ -8,7 +8,8 @@
 
 namespace zorvel::layout {
 
-// Where every control stands; what changes with the window's state is in skin/WindowStates.h.
+// Where every control stands (the option boxes and their labels: the rows of app/OptionsPanel);
+// what changes with the window's state is in skin/WindowStates.h.
 inline constexpr QRect Backgrnd{0, 0, 438, 412};
 inline constexpr QRect OpenButton{3, 27, 39, 25};
 inline constexpr QRect ExpandButton{43, 27, 24, 25};
@@ -22,18 +23,6 @@ inline constexpr QRect DeckNameLabel{74, 26, 68, 28};
 inline constexpr QRect DeckList{6, 55, 211, 298};
 inline constexpr QRect AuditList{6, 55, 211, 298};
 inline constexpr QRect CardDescript{6, 388, 212, 17};
-inline constexpr QRect Autocollapse{224, 58, 11, 11};
-inline constexpr QRect AutoCollapseLabel{240, 57, 184, 13};
-inline constexpr QRect MVEnhanced{224, 85, 11, 11};
-inline constexpr QRect EnhancedLabel{240, 84, 125, 13};
-inline constexpr QRect TopDeck{240, 101, 11, 11};
-inline constexpr QRect TopdeckLabel{256, 100, 122, 13};
-inline constexpr QRect PopupHelp{224, 125, 11, 11};
-inline constexpr QRect PopupLabel{240, 124, 92, 13};
-inline constexpr QRect Oddsturns{224, 149, 11, 11};
-inline constexpr QRect OddsLabel{240, 148, 150, 13};
-inline constexpr QRect Restoregame{224, 173, 11, 11};
-inline constexpr QRect RestoreLabel{240, 172, 170, 13};
 inline constexpr QRect Label1{232, 316, 83, 11};
 inline constexpr QRect CreditsLabel{232, 327, 171, 33};
 inline constexpr QRect NoticeLabel{232, 361, 190, 44};

@@ -127,7 +127,8 @@ bool isPrivateFolder(const std::string& folder);
 std::vector<std::string> regularFilesIn(const std::string& folder);
 // Makes the file the user's alone: created empty where it is not there, its rights for others
 // taken away where it is (on Windows, the rights of the folder it is in, the user's own profile
-// folders). False where it is a link, another user's or no regular file.
+// folders). False where it is a link, another user's or no regular file. A file that is there is
+// never opened: a database this process holds open keeps its locks.
 bool makePrivateFile(const std::string& path);
 // Gives a file another name in the same folder, never replacing a file of that name.
 bool renameFile(const std::string& from, const std::string& to);
@@ -154,6 +155,29 @@ bool isTemporaryOf(std::string_view name, std::string_view targetName);
 inline constexpr int StaleTemporarySeconds = 60;
 // Removes the temporaries of `target` that a killed run of this user left behind.
 void removeStaleTemporaries(const std::string& target);
+// The same for a `target` whose every writer makes its temporary as a HeldTemporary: one that
+// no writer holds is a killed run's at any age (on Windows, which cannot tell, once stale).
+void removeUnheldTemporaries(const std::string& target);
+
+// A new file of the user's alone at a temporary's name beside `target`, for a writer that fills
+// it through a program of its own (SQLite): held from its making until this goes, so that another
+// process's removeStaleTemporaries leaves it alone. On Windows the filling program's own handle
+// holds it. Goes before the file is closed by its filler no earlier: on POSIX closing the hold
+// drops the process's locks on the file.
+class HeldTemporary {
+public:
+    explicit HeldTemporary(const std::string& target);
+    HeldTemporary(const HeldTemporary&) = delete;
+    HeldTemporary& operator=(const HeldTemporary&) = delete;
+    ~HeldTemporary();
+
+    // Empty where none could be made.
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::intptr_t handle_ = -1;
+};
 
 // The name this computer goes by on its network (its host name), as UTF-8; empty where the
 // system gives none.
@@ -167,5 +191,9 @@ struct FileVersion {
     friend bool operator==(const FileVersion&, const FileVersion&) = default;
 };
 FileVersion versionOf(const std::string& path);
+
+// Whether both paths name one file, by whatever names (links, case, another folder's path);
+// false where either is not there. Opens neither on POSIX.
+bool sameFile(const std::string& one, const std::string& other);
 
 } // namespace zorvel::files

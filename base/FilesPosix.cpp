@@ -105,12 +105,14 @@ std::optional<std::string> writeTarget(const std::string& path, Links links) {
 
 // A write under way holds a lock on its temporary until the rename, and a temporary younger than
 // the lock's first moment could be one not yet locked: neither is touched.
-void removeStaleTemporaries(const std::string& target) {
+namespace {
+
+void removeTemporaries(const std::string& target, int aliveSeconds) {
     DIR* folder = ::opendir(folderOf(target).c_str());
     if (folder == nullptr)
         return;
     const std::string name = nameOf(target);
-    const time_t staleBefore = ::time(nullptr) - StaleTemporarySeconds;
+    const time_t staleBefore = ::time(nullptr) - aliveSeconds;
     while (const dirent* entry = ::readdir(folder)) {
         if (!isTemporaryOf(entry->d_name, name))
             continue;
@@ -125,6 +127,37 @@ void removeStaleTemporaries(const std::string& target) {
             ::unlinkat(::dirfd(folder), entry->d_name, 0);
     }
     ::closedir(folder);
+}
+
+} // namespace
+
+void removeStaleTemporaries(const std::string& target) {
+    removeTemporaries(target, StaleTemporarySeconds);
+}
+
+void removeUnheldTemporaries(const std::string& target) {
+    removeTemporaries(target, 0);
+}
+
+HeldTemporary::HeldTemporary(const std::string& target) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string path = temporaryName(target);
+        const int fd =
+            ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB);
+            handle_ = fd;
+            path_ = std::move(path);
+            return;
+        }
+        if (errno != EEXIST)
+            return;
+    }
+}
+
+HeldTemporary::~HeldTemporary() {
+    if (handle_ >= 0)
+        ::close(static_cast<int>(handle_));
 }
 
 namespace {
@@ -359,14 +392,27 @@ std::vector<std::string> regularFilesIn(const std::string& folder) {
     return names;
 }
 
+// By its path alone, never through a descriptor: the file may be a database that a connection
+// of this process holds open, and closing any descriptor of a file drops every lock the process
+// holds on it (they belong to the process and the file), so that the next program to open the
+// database would find no one using it and take its journal away. Between the look and the
+// change no one else can swap the file: it lies in the user's own folder.
 bool makePrivateFile(const std::string& path) {
-    const PosixDescriptor file(
-        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     struct stat status {};
-    if (!file || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_uid != ::geteuid())
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT)
+            return false;
+        // A file just made is open nowhere else.
+        const PosixDescriptor made(
+            ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (made)
+            return true;
+        if (errno != EEXIST || ::lstat(path.c_str(), &status) != 0)
+            return false;
+    }
+    if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
         return false;
-    return (status.st_mode & 077) == 0 || ::fchmod(file.get(), status.st_mode & 0700) == 0;
+    return (status.st_mode & 077) == 0 || ::chmod(path.c_str(), status.st_mode & 0700) == 0;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {
@@ -549,6 +595,13 @@ FileVersion versionOf(const std::string& path) {
         return {};
     return {status.st_size,
             static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+bool sameFile(const std::string& one, const std::string& other) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace zorvel::files

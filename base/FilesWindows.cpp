@@ -578,6 +578,30 @@ void removeStaleTemporaries(const std::string& target) {
     removeStaleTemporaries(apiPath(target));
 }
 
+// A temporary's filler holds it without sharing its deletion, but lets go before its rename: an
+// unheld one is told from one between the two by its age alone.
+void removeUnheldTemporaries(const std::string& target) {
+    removeStaleTemporaries(apiPath(target));
+}
+
+HeldTemporary::HeldTemporary(const std::string& target) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string path = temporaryName(target);
+        const WindowsHandle made(
+            ::CreateFileW(apiPath(path).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (made) {
+            path_ = std::move(path);
+            return;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS)
+            return;
+    }
+}
+
+HeldTemporary::~HeldTemporary() = default;
+
 std::string hostName() {
     wchar_t name[256];
     DWORD length = static_cast<DWORD>(std::size(name));
@@ -652,6 +676,25 @@ FileVersion versionOf(const std::string& path) {
         static_cast<std::int64_t>((std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow),
         static_cast<std::int64_t>((std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32) |
                                   data.ftLastWriteTime.dwLowDateTime)};
+}
+
+// A handle of its own asks nothing of the file: Windows' locks belong to the handle that took
+// them, which this one leaves alone.
+bool sameFile(const std::string& one, const std::string& other) {
+    const auto identity =
+        [](const std::string& path) -> std::optional<std::pair<DWORD, std::uint64_t>> {
+        const WindowsHandle file(::CreateFileW(
+            apiPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!file || !::GetFileInformationByHandle(file.get(), &information))
+            return std::nullopt;
+        return std::pair(information.dwVolumeSerialNumber,
+                         (std::uint64_t(information.nFileIndexHigh) << 32) |
+                             information.nFileIndexLow);
+    };
+    const auto first = identity(one);
+    return first && first == identity(other);
 }
 
 } // namespace zorvel::files

@@ -51,12 +51,20 @@ filledRecord(const std::string& file = (benchFolder() / "record" / "games.sqlite
     return path;
 }
 
-// Another computer's record of as many games: the filled record's games under identities of
-// their own, at `file`.
-inline void otherComputersRecord(const std::string& file) {
+// The filled record copied to `file` as a record of its own: its own mark, and no computer's
+// identity yet, as a record made on another computer.
+inline void copyAsARecordOfItsOwn(const std::string& file) {
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
     std::filesystem::copy_file(filledRecord(), file,
                                std::filesystem::copy_options::overwrite_existing);
+    record::Database(file, 0).exec(
+        "UPDATE this_record SET mark = lower(hex(randomblob(16))), computer = ''");
+}
+
+// Another computer's record of as many games: the filled record's games under identities of
+// their own, at `file`.
+inline void otherComputersRecord(const std::string& file) {
+    copyAsARecordOfItsOwn(file);
     record::Database db(file, 0);
     db.exec("UPDATE games SET game = lower(hex(randomblob(16)))");
 }

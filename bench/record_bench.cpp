@@ -91,8 +91,7 @@ void publishACopyBesideOtherComputersGames(benchmark::State& state) {
     static const record::Computer self = [&] {
         std::filesystem::create_directories(shared);
         std::filesystem::permissions(shared, std::filesystem::perms::owner_all);
-        std::filesystem::create_directories(benchFolder() / "beside");
-        std::filesystem::copy_file(filledRecord(), recordFile);
+        copyAsARecordOfItsOwn(recordFile);
         record::GameRecord record(recordFile);
         for (int computer = 0; computer < 3; ++computer) {
             const std::string other =

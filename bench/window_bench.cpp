@@ -144,9 +144,7 @@ public:
         const auto data = benchFolder() / "shared-data";
         ::setenv("XDG_DATA_HOME", data.string().c_str(), 1);
         const auto own = data / "zorvel" / "games.sqlite3";
-        std::filesystem::create_directories(own.parent_path());
-        std::filesystem::copy_file(filledRecord(), own,
-                                   std::filesystem::copy_options::overwrite_existing);
+        copyAsARecordOfItsOwn(own.string());
         const auto program = benchFolder() / "shared-program";
         shareRecordFolder("", 3, program);
         form_ = shownForm(services_, program);

@@ -64,6 +64,7 @@ DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
     std::map<char, std::int32_t> byType;
     std::map<std::int32_t, std::int32_t> byCost;
     std::int32_t unknownCost = 0;
+    std::int32_t noCost = 0;
     std::int64_t costSum = 0;
     std::int64_t costed = 0;
     for (int row = 0; row < deck.DeckList.count(); ++row) {
@@ -77,9 +78,12 @@ DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
         if (kind.found && kind.type == 'H')
             continue;
         byType[kind.found ? kind.type : 0] += card.Count;
-        if (!kind.found || !hasCost(kind.type))
-            continue;
-        if (kind.cost) {
+        // A card the file does not hold may cost anything; a type without costs (a base) has none.
+        if (!kind.found)
+            unknownCost += card.Count;
+        else if (!hasCost(kind.type))
+            noCost += card.Count;
+        else if (kind.cost) {
             byCost[*kind.cost] += card.Count;
             costSum += static_cast<std::int64_t>(*kind.cost) * card.Count;
             costed += card.Count;
@@ -101,6 +105,8 @@ DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds) {
             glance.costs.push_back(rowOf("Cost " + std::to_string(cost), cards, left));
         if (unknownCost > 0)
             glance.costs.push_back(rowOf("Unknown cost", unknownCost, left));
+        if (noCost > 0)
+            glance.costs.push_back(rowOf("No cost", noCost, left));
         if (costed > 0)
             // Tenths rounded half up: costs are never negative.
             glance.averageCostTenths = (costSum * 20 / costed + 1) / 2;

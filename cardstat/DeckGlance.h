@@ -64,7 +64,8 @@ struct DeckGlance {
     // Asset, Base, Enhancement, Intervention, Program, then Other (a card the file does not
     // hold or a type it does not name); HQ cards are in play from the start, not in the deck.
     std::vector<GlanceRow> types;
-    // By cost, cheapest first, then "Unknown cost"; for the types that have costs.
+    // By cost, cheapest first, then "Unknown cost" (a cost that is no whole number, or a card the
+    // file does not hold) and "No cost" (the types that have none): as many cards as the types.
     std::vector<GlanceRow> costs;
     // The average cost of what is left, in tenths; nothing without a card of known cost.
     std::optional<std::int64_t> averageCostTenths;

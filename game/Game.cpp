@@ -96,10 +96,7 @@ settings::StartState Game::start() {
     deck_->ShowingDeck = true;
     statistics_ = CardStatFile(path);
     statisticsAvailable_ = CardStatFile::isAvailable(path);
-    if (!statisticsAvailable_)
-        options_.enhanced = false;
-    if (!options_.enhanced)
-        options_.topDeck = false;
+    options_ = withOptionRules(options_, statisticsAvailable_);
     return start;
 }
 
@@ -135,16 +132,10 @@ std::shared_ptr<RowList> Game::sharedList(GameList list) {
 }
 
 void Game::setOption(GameOption option, bool on) {
-    if (optionOf(options_, option) == on)
-        return;
-    // Enhanced mode needs the statistics, and the top-deck cards need enhanced mode.
-    if (on && ((option == GameOption::Enhanced && !statisticsAvailable_) ||
-               (option == GameOption::TopDeck && !options_.enhanced)))
-        return;
     const GameOptions before = options_;
-    optionIn(options_, option) = on;
-    if (option == GameOption::Enhanced)
-        options_.topDeck = on;
+    options_ = withOptionChanged(options_, option, on, statisticsAvailable_);
+    if (options_ == before)
+        return;
     store_.storeChangedOptions(before, options_);
     // Off, no game is kept at all; on, the game in play is kept from now.
     if (option == GameOption::RestoreGame) {

@@ -8,6 +8,7 @@
 #include "deck/DeckTracker.h"
 #include "game/GameResults.h"
 #include "game/KeptGame.h"
+#include "game/OptionRules.h"
 #include "game/OptionsStore.h"
 #include "game/SharedRecord.h"
 #include "game/StatisticsFailureReports.h"
@@ -76,7 +77,10 @@ public:
     std::shared_ptr<RowList> sharedList(GameList list);
 
     const GameOptions& options() const { return options_; }
-    bool statisticsAvailable() const { return statisticsAvailable_; }
+    // Whether the rules let `option` be switched on now.
+    bool optionAvailable(GameOption option) const {
+        return zorvel::optionAvailable(options_, option, statisticsAvailable_);
+    }
     // A player's change of one option, with the rules between the options applied.
     void setOption(GameOption option, bool on);
 

@@ -30,7 +30,7 @@ const std::string& SharedRecord::computerName() {
 
 std::optional<record::RecordFolder> SharedRecord::recordFolder() {
     const settings::RecordFolderSettings& read = settingsRead();
-    if (read.folder.empty() || read.computerId.empty())
+    if (read.folder.empty())
         return std::nullopt;
     return record::RecordFolder(read.folder, {read.computerId, computerName()});
 }
@@ -59,7 +59,7 @@ void SharedRecord::publish(const record::RecordFolder& folder) {
 
 std::size_t SharedRecord::otherCopies() {
     const auto shared = recordFolder();
-    return shared ? shared->otherCopies() : 0;
+    return shared ? shared->otherCopies(results_.record()) : 0;
 }
 
 std::vector<std::string> SharedRecord::takeInOtherComputers() {
@@ -73,7 +73,7 @@ std::vector<std::string> SharedRecord::takeInOtherComputers(record::GameRecord& 
     std::vector<std::string> notices = shared->readInto(record);
     // A copy lost since it was made (a crash before the first one, a player's clean-up) is
     // made again.
-    if (!files::exists(shared->copyOf(settingsRead().computerId)))
+    if (!files::exists(shared->copyOf(shared->computerId(record))))
         publish(*shared);
     const std::lock_guard lock(failureMutex_);
     if (publishingFailure_)
@@ -82,15 +82,13 @@ std::vector<std::string> SharedRecord::takeInOtherComputers(record::GameRecord& 
 }
 
 std::vector<std::string> SharedRecord::choose(const std::string& folder) {
-    std::string computerId = settingsRead().computerId;
-    if (computerId.empty())
-        computerId = record::newComputerId();
+    const std::string computerId = settingsRead().computerId;
     const record::RecordFolder chosen(folder, {computerId, computerName()});
     chosen.check();
     std::vector<std::string> notices = leave();
     read_ = settings::RecordFolderSettings{folder, computerId};
-    store_.store(settings::ZorvelSection,
-                 {{settings::RecordFolderKey, folder}, {settings::ComputerIdKey, computerId}});
+    // The computer's identity stays with the record: a copied program folder carries none.
+    store_.store(settings::ZorvelSection, {{settings::RecordFolderKey, folder}});
     // The record opened first: the copy is made of the record as it stands.
     for (std::string& notice : takeInOtherComputers())
         notices.push_back(std::move(notice));

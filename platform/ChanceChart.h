@@ -9,15 +9,21 @@
 namespace zorvel::platform {
 
 // Chances by turn as lines, in the window's palette: turn 1 to the last turn from left to right,
-// 0 to 100 % from bottom to top, one line a series in its colour with its name in a legend.
+// 0 to 100 % from bottom to top, one line a series in its colour, its dash and its marker at each
+// turn, with its name in a legend; the colour is never all that tells two lines apart. Series of
+// the same figures lie side by side, and the legend says they coincide; markers that meet at a
+// turn stand beside each other.
 // Drawn in device-independent pixels, so it is sharp at any scale. The figures themselves are
 // for a table beside it: the accessible description only says what the chart shows.
 class ChanceChart : public QWidget {
     Q_OBJECT
 public:
+    enum class Marker { Circle, Square, Triangle, Diamond, Cross, Plus };
     struct Series {
         QString name;
         QColor colour;
+        Qt::PenStyle dash = Qt::SolidLine;
+        Marker marker = Marker::Circle;
         // At turn t, index t - 1, in percent.
         std::vector<double> percents;
         // Drawn wider: the series that sums up the others.

@@ -80,18 +80,34 @@ void RowListBox::paintEvent(QPaintEvent*) {
         if (selected)
             painter.fillRect(area, palette().color(QPalette::Highlight));
         painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-        // In the margin before the text, so that a marked row's text stands where it did; on the
-        // selection, edged in the selection's text colour so that any mark's colour shows.
+        // A tab before the text with the group's number on its colour, which colour-blind eyes
+        // read too; on the selection, edged in the selection's text colour so that any mark's
+        // colour shows. Every row's text stands clear of where a mark would be.
         if (const auto mark = rowMark(row)) {
-            const QRect bar(area.left(), area.top() + 1, 2, area.height() - 2);
+            const QRect tab(area.left(), area.top() + 1, markWidth(), area.height() - 2);
             if (selected)
-                painter.fillRect(bar.adjusted(0, -1, 1, 1), painter.pen().color());
-            painter.fillRect(bar, mark->colour);
+                painter.fillRect(tab.adjusted(0, -1, 1, 1), painter.pen().color());
+            painter.fillRect(tab, mark->colour);
+            if (mark->number > 0) {
+                const QPen pen = painter.pen();
+                painter.setPen(Qt::white);
+                painter.drawText(tab, Qt::AlignCenter, QString::number(mark->number));
+                painter.setPen(pen);
+            }
         }
-        const QRect textArea = area.adjusted(2, 0, -2, 0);
-        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         shownText(row, textArea.width()));
+        const QRect text = textArea(row);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         shownText(row, text.width()));
     }
+}
+
+int RowListBox::markWidth() const {
+    return fontMetrics().horizontalAdvance(QStringLiteral("4")) + 4;
+}
+
+QRect RowListBox::textArea(int row) const {
+    // In every list alike, so that a row stands where it did when the view changes lists.
+    return rowRect(row).adjusted(markWidth() + 3, 0, -2, 0);
 }
 
 QString RowListBox::shownText(int row, int width) const {
@@ -102,7 +118,7 @@ QString RowListBox::rowTip(int row) const {
     QStringList parts;
     // A row too long for the box ends in "…"; resting on it shows the whole row.
     const QString full = fromAnsi(rows_->text(row));
-    if (shownText(row, rowRect(row).adjusted(2, 0, -2, 0).width()) != full)
+    if (shownText(row, textArea(row).width()) != full)
         parts << full;
     if (rowHint_) {
         const QString hint = rowHint_(row);

@@ -33,10 +33,12 @@ public:
     void showRowHint(int row);
     // What the list says where the pointer rests on no row (empty: nothing).
     void setEmptyAreaHint(std::function<QString()> hint) { emptyAreaHint_ = std::move(hint); }
-    // A row's mark: a bar of its colour at the row's left edge, and its name said with the row.
+    // A row's mark: a tab of its colour with its number (none: 0) at the row's left edge, and
+    // its name said with the row.
     struct RowMark {
         QColor colour;
         QString name;
+        int number = 0;
     };
     // Which rows carry a mark of the player's, and which.
     void setRowMark(std::function<std::optional<RowMark>(int row)> mark) {
@@ -80,6 +82,9 @@ private:
     void selectFromKeyboard(int row);
     // The next row from the selection on whose text the typed letters stand first.
     int rowStartingWith(const QString& typed) const;
+    // The mark's width at a row's left edge, and where a row's text stands: clear of any mark.
+    int markWidth() const;
+    QRect textArea(int row) const;
     // The row's text as drawn in `width` pixels: cut with "…" when it does not fit.
     QString shownText(int row, int width) const;
 

@@ -156,6 +156,16 @@ const char* const Migrations[] = {
     "  SELECT game, number, name, need FROM game_groups;"
     "DROP TABLE game_groups;"
     "ALTER TABLE game_groups_5 RENAME TO game_groups;",
+    // 6: the record's own mark, drawn with it, and this computer's identity in the record folder,
+    // kept with the record, not beside the program: a program folder copied to another computer
+    // carries none, and each copy in the folder names the record that wrote it. A word for the
+    // player about the folder waits here until it is said.
+    "CREATE TABLE this_record ("
+    "  only INTEGER PRIMARY KEY CHECK (only = 1),"
+    "  mark TEXT NOT NULL,"
+    "  computer TEXT NOT NULL DEFAULT '',"
+    "  notice TEXT NOT NULL DEFAULT '');"
+    "INSERT INTO this_record (only, mark) VALUES (1, lower(hex(randomblob(16))));",
 };
 static_assert(std::size(Migrations) == GameRecord::SchemaVersion);
 static_assert(MaxCardGroups == 4, "the tables of groups hold numbers 1 to 4");
@@ -470,6 +480,13 @@ std::string GameRecord::userDatabase() {
 GameRecord::GameRecord(std::string path, Clock clock)
     : path_(std::move(path)), clock_(std::move(clock)) {}
 
+bool GameRecord::isOneOfItsFiles(const std::string& path) const {
+    for (const char* beside : {"", "-wal", "-shm", "-journal"})
+        if (files::sameFile(path, path_ + beside))
+            return true;
+    return false;
+}
+
 GameRecord::~GameRecord() = default;
 
 bool GameRecord::removeWithin(Database& db, const std::string& game) {
@@ -758,12 +775,25 @@ std::map<std::string, std::set<std::string>> tablesOf(Database& database,
     return tables;
 }
 
-// A statement of a schema without its spacing, which SQLite keeps as it was written.
+// A statement of a schema with its spacing made alike, which SQLite keeps as it was written:
+// each run of spaces one space, none beside a parenthesis, comma or semicolon. Spacing between
+// words stays, so that "TEXTNOT NULL" (a type of that name, no rule) never passes for
+// "TEXT NOT NULL".
 std::string unspaced(const std::string& sql) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const auto isMark = [](char c) { return c == '(' || c == ')' || c == ',' || c == ';'; };
     std::string text;
-    for (const char c : sql)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
-            text += c;
+    bool spaced = false;
+    for (const char c : sql) {
+        if (isSpace(c)) {
+            spaced = true;
+            continue;
+        }
+        if (spaced && !text.empty() && !isMark(c) && !isMark(text.back()))
+            text += ' ';
+        spaced = false;
+        text += c;
+    }
     return text;
 }
 

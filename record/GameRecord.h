@@ -135,7 +135,7 @@ struct GameSummary {
 class GameRecord {
 public:
     // The database's schema version (PRAGMA user_version) that this program writes.
-    static constexpr int SchemaVersion = 5;
+    static constexpr int SchemaVersion = 6;
     // How long a change waits for another connection that holds the database.
     static constexpr int BusyWaitMilliseconds = 2000;
 
@@ -151,6 +151,10 @@ public:
     ~GameRecord();
 
     const std::string& path() const { return path_; }
+    // Whether `path` names the record's database or a file SQLite keeps beside it, by whatever
+    // name: read or written outside SQLite, it would lose the program's locks on the record, or
+    // the record itself.
+    bool isOneOfItsFiles(const std::string& path) const;
     // Called after each change the record committed (a game added, removed or given a note, a
     // deck's groups kept), for what follows the record: its copies.
     void setChangeListener(std::function<void()> listener) {

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,6 +22,19 @@ constexpr std::string_view CopySuffix = ".sqlite3";
 // other computer is still at hand.
 constexpr std::int64_t UnreadableForLongSeconds = 24 * 60 * 60;
 
+// The first schema of the record whose copies travel through a folder, the first whose groups
+// have conditions, and the first whose copies name the record that wrote them.
+constexpr std::int64_t FirstSharedSchema = 4;
+constexpr std::int64_t GroupConditionsSchema = 5;
+constexpr std::int64_t MarkedSchema = 6;
+
+// 32 hexadecimal digits, as newComputerId draws them.
+bool isComputerId(std::string_view id) {
+    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 // The computer whose copy a file of the folder is, by its name; nothing for any other file
 // (a temporary of a copy under way, the tool's own files, the player's).
 std::optional<std::string> computerOfCopy(std::string_view name) {
@@ -29,11 +43,36 @@ std::optional<std::string> computerOfCopy(std::string_view name) {
         name.substr(name.size() - CopySuffix.size()) != CopySuffix)
         return std::nullopt;
     const std::string_view id = name.substr(CopyPrefix.size(), 32);
-    for (const char c : id)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
-            return std::nullopt;
+    if (!isComputerId(id))
+        return std::nullopt;
     return std::string(id);
 }
+
+// Keeps a word for the player, said the next time the folder is read.
+void keepNotice(Database& db, const std::string& notice) {
+    Statement keep(db, "UPDATE this_record SET notice = ?1");
+    keep.bind(1, notice);
+    keep.run();
+}
+
+// This computer's copy of its games, as it last stood, attached to the record's connection for
+// a look before it is written again.
+class OwnCopyLook {
+public:
+    OwnCopyLook(Database& db, const std::string& uri) : db_(db) {
+        Statement attach(db_, "ATTACH DATABASE ?1 AS own_copy");
+        attach.bind(1, uri);
+        attach.run();
+    }
+    OwnCopyLook(const OwnCopyLook&) = delete;
+    OwnCopyLook& operator=(const OwnCopyLook&) = delete;
+    ~OwnCopyLook() {
+        sqlite3_exec(db_.handle(), "DETACH DATABASE own_copy", nullptr, nullptr, nullptr);
+    }
+
+private:
+    Database& db_;
+};
 
 // A database file as SQLite's URI names it with `parameters`. Every byte of the path but the
 // plain ones is escaped, so that no "?", "#" or "%" of a folder's name reads as part of the URI.
@@ -121,8 +160,9 @@ public:
     CopyReading(const CopyReading&) = delete;
     CopyReading& operator=(const CopyReading&) = delete;
     ~CopyReading() {
-        for (const char* table : {"incoming", "incoming_drawn", "incoming_left", "incoming_groups",
-                                  "incoming_group_cards", "incoming_changes"})
+        for (const char* table :
+             {"incoming", "incoming_versions", "incoming_drawn", "incoming_left", "incoming_groups",
+              "incoming_group_cards", "incoming_changes"})
             sqlite3_exec(db_.handle(), ("DROP TABLE IF EXISTS temp." + std::string(table)).c_str(),
                          nullptr, nullptr, nullptr);
         sqlite3_exec(db_.handle(), "DETACH DATABASE copy", nullptr, nullptr, nullptr);
@@ -138,11 +178,16 @@ private:
 // $plan: a group's condition and deadline, which a copy of the fourth schema lacks.
 constexpr const char* ReadTheCopy =
     "CREATE TEMP TABLE incoming AS"
-    "  SELECT g.id AS row, g.game, d.name AS deck, v.digest, v.list, g.started, g.ended,"
-    "    g.result, g.note, g.computer"
+    "  SELECT g.id AS row, g.game, d.name AS deck, v.digest, v.id AS version_row, g.started,"
+    "    g.ended, g.result, g.note, g.computer"
     "  FROM copy.games g JOIN copy.versions v ON v.id = g.version"
     "  JOIN copy.decks d ON d.id = v.deck"
     "  WHERE g.result IN ('won', 'lost') AND g.game NOT IN (SELECT game FROM main.games);"
+    // A version's list once, however many games played it: copied into each game's row, one
+    // long list made a copy of a few megabytes cost tens of gigabytes.
+    "CREATE TEMP TABLE incoming_versions AS"
+    "  SELECT v.id AS version_row, v.list FROM copy.versions v"
+    "  WHERE v.id IN (SELECT version_row FROM temp.incoming);"
     "CREATE TEMP TABLE incoming_drawn AS"
     "  SELECT i.row, x.position, c.name AS card FROM temp.incoming i"
     "  JOIN copy.drawn x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;"
@@ -183,23 +228,140 @@ std::string RecordFolder::copyOf(const std::string& computerId) const {
 }
 
 void RecordFolder::check() const {
+    if (!files::exists(folder_))
+        throw RecordError("The record folder " + folder_ +
+                          " cannot be used: it is not there (a drive taken away, or the folder "
+                          "moved or removed)");
     if (!files::isPrivateFolder(folder_))
         throw RecordError("The record folder " + folder_ +
-                          " cannot be used: it is not there, or it is not the user's own folder "
-                          "alone (other users may write to it)");
+                          " cannot be used: it is not the user's own folder alone (other users "
+                          "may write to it)");
+}
+
+std::string RecordFolder::claimedId(Database& db) const {
+    std::string id = db.text("SELECT computer FROM this_record");
+    if (isComputerId(id))
+        return id;
+    Transaction claim(db);
+    id = db.text("SELECT computer FROM this_record");
+    if (isComputerId(id))
+        return id;
+    // Taken over once: from now on the record decides, whatever the settings hold.
+    const bool takenOver = isComputerId(self_.id);
+    id = takenOver ? self_.id : newComputerId();
+    // A row taken away by hand comes back with a mark of its own.
+    Statement keep(db, "INSERT INTO this_record (only, mark, computer)"
+                       " VALUES (1, lower(hex(randomblob(16))), ?1)"
+                       " ON CONFLICT (only) DO UPDATE SET computer = excluded.computer");
+    keep.bind(1, id);
+    keep.run();
+    if (!takenOver && !self_.id.empty())
+        keepNotice(db, "This computer's identity in QUILLOX.INI (ComputerId=" + self_.id +
+                           ") is not one Zorvel made, so its games were not shared. It now "
+                           "shares them as " +
+                           copyOf(id) + "; the key is no longer read.");
+    claim.commit();
+    return id;
+}
+
+std::string RecordFolder::computerId(GameRecord& record) const {
+    try {
+        return claimedId(record.database());
+    } catch (const SqliteError& error) {
+        throw RecordError(record.path() + ": " + error.what());
+    }
+}
+
+bool RecordFolder::writtenElsewhere(Database& db, const std::string& copy,
+                                    std::int64_t bytes) const {
+    try {
+        // Read as every file from outside: another record may have written it.
+        const OutsideReading bounded(db, MaxRecordValueBytes, bytes);
+        const OwnCopyLook look(db, uriOf(copy, "mode=ro&immutable=1"));
+        const std::int64_t schema = db.number("PRAGMA own_copy.user_version");
+        // One that cannot be read is one still arriving, or none: this computer's next copy
+        // replaces it as before.
+        if (schema < FirstSharedSchema || schema > GameRecord::SchemaVersion)
+            return false;
+        // An earlier Zorvel's copy names no record.
+        if (schema >= MarkedSchema) {
+            const std::string mark = db.text("SELECT mark FROM own_copy.this_record");
+            if (!mark.empty() && mark != db.text("SELECT mark FROM main.this_record"))
+                return true;
+        }
+        // This computer's games that the record never had, not even to remove them: another
+        // computer with this record's copy played them.
+        return db.number("SELECT EXISTS (SELECT 1 FROM own_copy.games g WHERE g.computer = ''"
+                         " AND g.game NOT IN (SELECT game FROM main.games)"
+                         " AND g.game NOT IN (SELECT game FROM main.changes))") != 0;
+    } catch (const SqliteError&) {
+        return false;
+    }
+}
+
+std::string RecordFolder::ownIdentityKept(Database& db, const std::string& id,
+                                          std::int64_t now) const {
+    const std::string copy = copyOf(id);
+    if (!files::exists(copy))
+        return id;
+    // Read before the copy is opened, as every other computer's copy.
+    const files::FileVersion found = files::versionOf(copy);
+    const std::string version = versionText(found);
+    if (!writtenElsewhere(db, copy, found.size))
+        return id;
+    // The copy stays the other record's, under the identity it shares; this computer takes its
+    // games in as that computer's and goes on under a new one.
+    const std::string fresh = newComputerId();
+    try {
+        takeIn(db, now, copy, id, fresh, version, found.size);
+    } catch (const Unreadable&) {
+        return id;
+    } catch (const Refused&) {
+        // Not as Zorvel writes one: this computer's next copy replaces it.
+        return id;
+    }
+    Transaction move(db);
+    Statement keep(db, "UPDATE this_record SET computer = ?1 WHERE computer = ?2");
+    keep.bind(1, fresh);
+    keep.bind(2, id);
+    keep.run();
+    // Another connection to the record (the window's, a publish) found it first.
+    if (db.changes() == 0)
+        return db.text("SELECT computer FROM this_record");
+    keepNotice(db, "This computer's copy in the record folder, " + copy +
+                       ", was also written by another record of games: a program folder or a "
+                       "record copied from this computer to another, or a record made anew "
+                       "here. Its games were taken into this record, and this computer now "
+                       "shares its own as " +
+                       copyOf(fresh) + ". No game was lost; nothing needs to be done.");
+    move.commit();
+    return fresh;
 }
 
 void RecordFolder::publish(const std::string& recordPath) const {
     check();
-    const std::string copy = copyOf(self_.id);
-    files::removeStaleTemporaries(copy);
-    const std::string temporary = files::temporaryName(copy);
+    std::string id;
     try {
-        // Both the user's alone: the temporary made so before SQLite fills it, the record as
-        // the record makes it.
-        if (!files::makePrivateFile(temporary) || !files::makePrivateFile(recordPath))
-            throw RecordError("The copy of this computer's games " + copy +
-                              " could not be published: " + temporary + " cannot be made");
+        // A connection of its own that may write the record, never make it.
+        Database record(uriOf(recordPath, "mode=rw"), GameRecord::BusyWaitMilliseconds);
+        record.exec("PRAGMA foreign_keys = ON");
+        id = ownIdentityKept(record, claimedId(record), millisecondsNow());
+    } catch (const SqliteError& error) {
+        throw RecordError("The copy of this computer's games in " + folder_ +
+                          " could not be published: " + error.what());
+    }
+    const std::string copy = copyOf(id);
+    // What a publish killed halfway left, in the folder that every computer receives, goes at
+    // the next one, however lately it was left.
+    files::removeUnheldTemporaries(copy);
+    // The user's alone before SQLite fills it (the record is made so by the record), and held
+    // until the copy stands.
+    const files::HeldTemporary held(copy);
+    const std::string& temporary = held.path();
+    if (temporary.empty())
+        throw RecordError("The copy of this computer's games " + copy +
+                          " could not be published: no temporary can be made beside it");
+    try {
         {
             Database made(temporary, GameRecord::BusyWaitMilliseconds);
             // No journal beside it: the folder is the synchronisation tool's to carry.
@@ -217,7 +379,7 @@ void RecordFolder::publish(const std::string& recordPath) const {
             const bool othersHeld =
                 made.number("SELECT EXISTS (SELECT 1 FROM record.games WHERE computer <> '')") != 0;
             for (const std::string& table : schema.tables()) {
-                if (table == "computers")
+                if (table == "computers" || table == "this_record")
                     continue;
                 // Under the same row numbers, so that every reference stays as it was.
                 std::string rows =
@@ -229,8 +391,13 @@ void RecordFolder::publish(const std::string& recordPath) const {
                     rows += " WHERE game IN (SELECT id FROM main.games)";
                 made.exec(rows);
             }
+            // The copy names its record and its computer: nothing the player is yet to hear.
+            Statement named(made, "INSERT INTO main.this_record (only, mark, computer)"
+                                  " SELECT 1, mark, ?1 FROM record.this_record");
+            named.bind(1, id);
+            named.run();
             Statement name(made, "INSERT INTO main.computers (id, name) VALUES (?1, ?2)");
-            name.bind(1, self_.id);
+            name.bind(1, id);
             name.bind(2, self_.name);
             name.run();
             transaction.commit();
@@ -248,10 +415,19 @@ void RecordFolder::publish(const std::string& recordPath) const {
     }
 }
 
-std::size_t RecordFolder::otherCopies() const {
+std::size_t RecordFolder::otherCopies(GameRecord& record) const {
+    // Read, not claimed: where the record keeps no identity yet, the settings' one is taken over.
+    std::string self;
+    try {
+        self = record.database().text("SELECT computer FROM this_record");
+    } catch (const SqliteError& error) {
+        throw RecordError(record.path() + ": " + error.what());
+    }
+    if (!isComputerId(self))
+        self = self_.id;
     std::size_t copies = 0;
     for (const std::string& name : files::regularFilesIn(folder_))
-        if (const auto computer = computerOfCopy(name); computer && *computer != self_.id)
+        if (const auto computer = computerOfCopy(name); computer && *computer != self)
             ++copies;
     return copies;
 }
@@ -261,6 +437,14 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
     std::vector<std::string> notices;
     try {
         Database& db = record.database();
+        // This computer's copy first: where another record wrote it, its games come in too.
+        const std::string claimed = claimedId(db);
+        const std::string self = ownIdentityKept(db, claimed, record.clock_());
+        bool changed = self != claimed;
+        if (const std::string notice = db.text("SELECT notice FROM this_record"); !notice.empty()) {
+            db.exec("UPDATE this_record SET notice = ''");
+            notices.push_back(notice);
+        }
         struct Known {
             std::string copyRead;
             std::int64_t unreadableSince = 0;
@@ -273,10 +457,9 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
             known[knownQuery.text(0)] = {knownQuery.text(1), knownQuery.number(2),
                                          knownQuery.number(3) != 0};
         knownQuery.reset();
-        bool changed = false;
         for (const std::string& name : files::regularFilesIn(folder_)) {
             const auto computer = computerOfCopy(name);
-            if (!computer || *computer == self_.id)
+            if (!computer || *computer == self)
                 continue;
             const std::string copy = copyOf(*computer);
             // Read before the copy is opened: a copy replaced meanwhile is read again next time.
@@ -287,7 +470,8 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
             if (was.copyRead == version)
                 continue;
             try {
-                changed = takeIn(record, copy, *computer, version, found.size) || changed;
+                changed = takeIn(db, record.clock_(), copy, *computer, self, version, found.size) ||
+                          changed;
             } catch (const Refused& refused) {
                 // Told of at once, and once until a copy of that computer is read again.
                 Statement mark(db, "INSERT INTO computers (id, copy_read, unreadable_since,"
@@ -332,13 +516,13 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
     return notices;
 }
 
-bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std::string& computer,
+bool RecordFolder::takeIn(Database& db, std::int64_t now, const std::string& copy,
+                          const std::string& computer, const std::string& self,
                           const std::string& version, std::int64_t bytes) const {
     // On Windows a synchronisation client may hold the copy for a moment: it is waited for as
     // every file read is.
     if (const files::ReadFile opened(copy); opened.error() != 0)
         throw Unreadable{"it cannot be opened: " + files::systemMessage(opened.error())};
-    Database& db = record.database();
     std::string name;
     const CopyReading reading(db);
     try {
@@ -353,8 +537,9 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
         const std::int64_t schema = db.number("PRAGMA copy.user_version");
         if (schema > GameRecord::SchemaVersion)
             throw Unreadable{"it was made by a newer Zorvel"};
-        // A copy of the schema before groups had conditions holds every group as "at least".
-        if (schema < GameRecord::SchemaVersion - 1)
+        // An earlier Zorvel's copy holds every table read here; one of the schema before groups
+        // had conditions holds every group as "at least".
+        if (schema < FirstSharedSchema)
             throw Unreadable{"it is no copy of a record of games"};
         try {
             GameRecord::checkOutsideSchema(db, "copy", schema);
@@ -368,11 +553,11 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
             throw Refused{"a change in it is not dated as Zorvel dates one"};
         std::string readTheCopy = ReadTheCopy;
         readTheCopy.replace(readTheCopy.find("$plan"), 5,
-                            schema < GameRecord::SchemaVersion
+                            schema < GroupConditionsSchema
                                 ? "'at least' AS condition, 0 AS deadline"
                                 : "x.condition, x.deadline");
         db.exec(readTheCopy);
-        db.exec(readTheCopysChanges(latestChangeTime(record.clock_())));
+        db.exec(readTheCopysChanges(latestChangeTime(now)));
         Statement named(db, "SELECT name FROM copy.computers WHERE id = ?1");
         named.bind(1, computer);
         if (named.step())
@@ -390,7 +575,7 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
     const auto runNaming = [&](const std::string& sql) {
         Statement statement(db, sql);
         statement.bind(1, computer);
-        statement.bind(2, self_.id);
+        statement.bind(2, self);
         statement.run();
     };
     // The latest change of each game's note and presence wins; two made at one moment are told
@@ -407,9 +592,10 @@ bool RecordFolder::takeIn(GameRecord& record, const std::string& copy, const std
     // Decks by name, versions by digest, cards by name: as the record files its own.
     db.exec("INSERT INTO decks (name) SELECT deck FROM temp.incoming WHERE true"
             " ON CONFLICT DO NOTHING;"
-            "INSERT INTO versions (deck, digest, list) SELECT d.id, i.digest, i.list"
-            " FROM temp.incoming i JOIN decks d ON d.name = i.deck WHERE true"
-            " ON CONFLICT DO NOTHING;"
+            "INSERT INTO versions (deck, digest, list) SELECT d.id, i.digest, x.list"
+            " FROM (SELECT DISTINCT deck, digest, version_row FROM temp.incoming) i"
+            " JOIN temp.incoming_versions x ON x.version_row = i.version_row"
+            " JOIN decks d ON d.name = i.deck WHERE true ON CONFLICT DO NOTHING;"
             "INSERT INTO cards (name) SELECT card FROM (SELECT card FROM temp.incoming_drawn"
             " UNION SELECT card FROM temp.incoming_left UNION SELECT card FROM"
             " temp.incoming_group_cards) WHERE true ON CONFLICT DO NOTHING;");

@@ -8,9 +8,12 @@
 
 namespace zorvel::record {
 
+class Database;
+
 // One of the player's computers, as its copy in the record folder names it.
 struct Computer {
-    // 32 hexadecimal digits, made once on each computer and kept in its settings.
+    // The identity an earlier Zorvel kept in the settings: taken over by a record that keeps
+    // none yet, then no longer read. The record keeps its own (computerId).
     std::string id;
     // Its host name, for the player to tell the computers apart.
     std::string name;
@@ -42,13 +45,23 @@ public:
     // another user could put games into the record, or swap a copy for something else.
     void check() const;
 
+    // This computer's identity in the folder, as the record keeps it: where it keeps none yet,
+    // the settings' one taken over, or one drawn (said, where the settings' one is not one
+    // Zorvel made). RecordError where the record cannot be used.
+    std::string computerId(GameRecord& record) const;
+
     // Publishes a whole copy of the games played on this computer, with every change the record
     // kept and this computer's name, made from a connection of its own to the record at
     // `recordPath`: a temporary beside the copy, made whole, then renamed over it. RecordError
-    // naming the copy when it cannot be published; the one before stays as it was.
+    // naming the copy when it cannot be published; the one before stays as it was. First the
+    // copy under this computer's identity is looked at: where another record wrote it (its mark
+    // is another's) or it holds games of this computer the record never had (the record copied
+    // to another computer), its games are taken into the record as that other computer's, and
+    // this computer publishes under a new identity from then on, said once by readInto.
     void publish(const std::string& recordPath) const;
 
-    // Takes every other computer's copy that changed since it was last read into the record:
+    // Takes every other computer's copy that changed since it was last read into the record
+    // (and this computer's, where another record wrote it, as publish does):
     // the games the record does not hold yet, as that computer's, and the changes it kept,
     // whichever is later winning. A copy that cannot be read (still arriving, no database, a
     // newer Zorvel's) is passed over and tried again at the next reading; one that stays so for
@@ -60,16 +73,25 @@ public:
     std::vector<std::string> readInto(GameRecord& record, std::int64_t now = secondsNow()) const;
 
     // How many other computers' copies the folder holds now: what a reading has before it.
-    std::size_t otherCopies() const;
+    std::size_t otherCopies(GameRecord& record) const;
 
     // Every other computer whose copy was ever found, by name.
     static std::vector<OtherComputer> otherComputers(GameRecord& record);
 
 private:
+    std::string claimedId(Database& db) const;
+    // Whether this computer's copy, of `bytes` bytes, was written by another record.
+    bool writtenElsewhere(Database& db, const std::string& copy, std::int64_t bytes) const;
+    // The identity to publish under: `id`, or a new one where its copy is another record's,
+    // whose changes are taken in as of `now` (the record's clock).
+    std::string ownIdentityKept(Database& db, const std::string& id, std::int64_t now) const;
     // True when the record changed. Raises what the copy's unreadable state is, if it is: a copy
-    // of `bytes` bytes costs a reading no more than a fixed multiple of them.
-    bool takeIn(GameRecord& record, const std::string& copy, const std::string& computer,
-                const std::string& version, std::int64_t bytes) const;
+    // of `bytes` bytes costs a reading no more than a fixed multiple of them. The copy's own
+    // games become `computer`'s, those it names as `self`'s this computer's; its changes are
+    // bounded as of `now`.
+    bool takeIn(Database& db, std::int64_t now, const std::string& copy,
+                const std::string& computer, const std::string& self, const std::string& version,
+                std::int64_t bytes) const;
 
     std::string folder_;
     Computer self_;

@@ -2,8 +2,6 @@
 
 #include "base/IntegerText.h"
 
-#include <algorithm>
-
 namespace zorvel::settings {
 
 StartState readStartState(const SettingsSource& store) {
@@ -64,15 +62,8 @@ SettingsStore::KeyValues gamesWindowPlaceValues(const WindowPlace& place) {
 }
 
 RecordFolderSettings readRecordFolderSettings(const SettingsSource& store) {
-    RecordFolderSettings read{store.readText(ZorvelSection, RecordFolderKey, ""),
-                              store.readText(ZorvelSection, ComputerIdKey, "")};
-    const bool hexadecimal =
-        read.computerId.size() == 32 &&
-        std::all_of(read.computerId.begin(), read.computerId.end(),
-                    [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-    if (!hexadecimal)
-        read.computerId.clear();
-    return read;
+    return {store.readText(ZorvelSection, RecordFolderKey, ""),
+            store.readText(ZorvelSection, ComputerIdKey, "")};
 }
 
 } // namespace zorvel::settings

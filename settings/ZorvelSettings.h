@@ -16,12 +16,6 @@ inline constexpr const char* ZorvelSection = "ZORVEL";
 inline constexpr const char* TopKey = "YPos";
 inline constexpr const char* LeftKeyRead = "xPos";
 inline constexpr const char* LeftKeyWritten = "XPos";
-inline constexpr const char* AutocollapseKey = "Autocollapse";
-inline constexpr const char* EnhancedKey = "MVEnhanced";
-inline constexpr const char* TopdeckKey = "Topdeck";
-inline constexpr const char* PopuphelpKey = "Popuphelp";
-inline constexpr const char* OddsturnsKey = "Oddsturns";
-inline constexpr const char* RestoregameKey = "Restoregame";
 
 inline constexpr const char* DirectoriesSection = "DIRECTORIES";
 inline constexpr const char* DeckDirectoryKey = "Deck Directory";
@@ -48,12 +42,12 @@ struct OptionKey {
     bool onByDefault;
 };
 inline constexpr OptionKey OptionKeys[] = {
-    {GameOption::Autocollapse, AutocollapseKey, false},
-    {GameOption::Enhanced, EnhancedKey, true},
-    {GameOption::TopDeck, TopdeckKey, true},
-    {GameOption::PopupHelp, PopuphelpKey, true},
-    {GameOption::OddsTurns, OddsturnsKey, false},
-    {GameOption::RestoreGame, RestoregameKey, true},
+    {GameOption::Autocollapse, "Autocollapse", false},
+    {GameOption::Enhanced, "MVEnhanced", true},
+    {GameOption::TopDeck, "Topdeck", true},
+    {GameOption::PopupHelp, "Popuphelp", true},
+    {GameOption::OddsTurns, "Oddsturns", false},
+    {GameOption::RestoreGame, "Restoregame", true},
 };
 
 // The stored text of an option.
@@ -99,12 +93,13 @@ std::optional<WindowPlace> readGamesWindowPlace(const SettingsSource& store);
 SettingsStore::KeyValues gamesWindowPlaceValues(const WindowPlace& place);
 
 // The folder the record is shared through with the player's other computers (UTF-8, empty for
-// none), and this computer's identity there: 32 hexadecimal digits, made once and kept.
+// none), and this computer's identity there as an earlier Zorvel kept it: the record takes it
+// over once (record::RecordFolder::computerId) and keeps its own from then on.
 inline constexpr const char* RecordFolderKey = "RecordFolder";
 inline constexpr const char* ComputerIdKey = "ComputerId";
 struct RecordFolderSettings {
     std::string folder;
-    // Empty where none was made yet, or where the stored one is not 32 hexadecimal digits.
+    // As the settings hold it, empty where they hold none.
     std::string computerId;
 };
 RecordFolderSettings readRecordFolderSettings(const SettingsSource& store);

@@ -55,4 +55,44 @@ ScreenPoint reachablePlace(ScreenPoint origin, const std::vector<ScreenArea>& sc
     return fitOnScreen(origin, CollapsedSize, screens[static_cast<size_t>(nearest)]);
 }
 
+ScreenArea besideWindow(const ScreenArea& tracker, PixelSize size, PixelSize least,
+                        const ScreenArea& screen, int gap) {
+    const int width = std::min(size.width, screen.width);
+    const int height = std::min(size.height, screen.height);
+    const int right = screen.right() - tracker.right() - gap;
+    const int left = tracker.left - gap - screen.left;
+    const int above = tracker.top - gap - screen.top;
+    const int below = screen.bottom() - tracker.bottom() - gap;
+    const auto across = [&](int start, int extent, int screenStart, int screenEnd) {
+        return std::clamp(start, screenStart, std::max(screenStart, screenEnd - extent));
+    };
+    const auto atSide = [&](bool toTheRight, int sideWidth) {
+        return ScreenArea{toTheRight ? tracker.right() + gap : tracker.left - gap - sideWidth,
+                          across(tracker.top, height, screen.top, screen.bottom()), sideWidth,
+                          height};
+    };
+    const auto atEnd = [&](bool downwards, int endHeight) {
+        return ScreenArea{across(tracker.left, width, screen.left, screen.right()),
+                          downwards ? tracker.bottom() + gap : tracker.top - gap - endHeight, width,
+                          endHeight};
+    };
+    if (width <= right)
+        return atSide(true, width);
+    if (width <= left)
+        return atSide(false, width);
+    if (height <= above)
+        return atEnd(false, height);
+    if (height <= below)
+        return atEnd(true, height);
+    const int side = std::max(right, left);
+    if (side >= least.width)
+        return atSide(right >= left, side);
+    if (const int end = std::max(above, below); end >= least.height)
+        return atEnd(below > above, end);
+    // No room clear of the tracker: on the side with the most room, on the screen.
+    const int narrow = std::min(width, std::max(side, least.width));
+    const ScreenArea placed = atSide(right >= left, narrow);
+    return {across(placed.left, narrow, screen.left, screen.right()), placed.top, narrow, height};
+}
+
 } // namespace zorvel

@@ -33,4 +33,11 @@ ScreenPoint fitOnScreen(ScreenPoint origin, PixelSize size, const ScreenArea& sc
 // wholly on some screen, else the nearest place on the screen nearest to it.
 ScreenPoint reachablePlace(ScreenPoint origin, const std::vector<ScreenArea>& screens);
 
+// Where a window of `size` (its frame included) opens on `screen` clear of `tracker`, `gap`
+// apart: beside it where a side has the room (the right first), else above or below it, else
+// narrowed (or lowered) to the most room beside it, down to `least`; no larger than the screen.
+// Only where no side has room for `least` does it cover part of the tracker.
+ScreenArea besideWindow(const ScreenArea& tracker, PixelSize size, PixelSize least,
+                        const ScreenArea& screen, int gap);
+
 } // namespace zorvel

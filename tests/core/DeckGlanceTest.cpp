@@ -62,8 +62,12 @@ TEST(DeckGlanceTest, CountsByTypeAndCost) {
                                                     {"Intervention", 0, 0},
                                                     {"Program", 2, 154},
                                                     {"Other", 3, 231}}));
-    EXPECT_EQ(bars(glance.costs),
-              (std::vector<Bar>{{"Cost 3", 3, 231}, {"Cost 4", 2, 154}, {"Unknown cost", 2, 154}}));
+    // As many cards as the types: the card the file does not hold may cost anything, the base
+    // and the card of an unnamed type have no cost.
+    EXPECT_EQ(bars(glance.costs), (std::vector<Bar>{{"Cost 3", 3, 231},
+                                                    {"Cost 4", 2, 154},
+                                                    {"Unknown cost", 4, 308},
+                                                    {"No cost", 3, 231}}));
     EXPECT_EQ(glance.averageCostTenths, 34) << "(3 * 3 + 2 * 4) / 5";
     ASSERT_EQ(glance.groups.size(), 1u);
     EXPECT_EQ(glance.groups[0].name, "Group 1");

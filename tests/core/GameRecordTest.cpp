@@ -1115,7 +1115,8 @@ TEST_F(GameRecordTest, TheFourthSchemasGroupsAreAtLeastTheirNeed) {
                      "DROP TABLE " +
                      name + "; ALTER TABLE old RENAME TO " + name + ";");
         }
-        raw.exec("PRAGMA user_version = 4");
+        // Nor had it the record's own mark.
+        raw.exec("DROP TABLE this_record; PRAGMA user_version = 4");
     }
     GameRecord record(databasePath());
     EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{walls});

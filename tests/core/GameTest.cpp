@@ -180,6 +180,7 @@ TEST(GameTest, APlayersWholeEvening) {
           false}},
         {"top-deck cards cannot be had without enhanced mode",
          [](Evening& e) {
+             EXPECT_FALSE(e.game->optionAvailable(GameOption::TopDeck));
              e.game->setOption(GameOption::TopDeck, true);
              EXPECT_FALSE(e.game->options().topDeck);
          },
@@ -192,6 +193,7 @@ TEST(GameTest, APlayersWholeEvening) {
          [](Evening& e) {
              e.game->setOption(GameOption::Enhanced, true);
              EXPECT_TRUE(e.game->options().topDeck);
+             EXPECT_TRUE(e.game->optionAvailable(GameOption::TopDeck));
              e.game->reset();
          },
          {AsLoadedDeck, AsLoadedDrawn, 5, true, false}},

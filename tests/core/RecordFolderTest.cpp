@@ -3,6 +3,7 @@
 // still arriving wait; leaving keeps every game.
 #include "record/RecordFolder.h"
 
+#include "base/Files.h"
 #include "game/Game.h"
 #include "record/DeckVersion.h"
 #include "record/GamesCsv.h"
@@ -24,7 +25,10 @@
 #include <thread>
 #include <tuple>
 #ifndef _WIN32
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace zorvel::record {
@@ -58,6 +62,11 @@ struct PlayersComputer {
                     const std::string& shared, std::int64_t ahead = 0)
         : self{newComputerId(), name},
           record(temp.path(name + "/games.sqlite3"), [ahead] { return millisecondsNow() + ahead; }),
+          folder(shared, self) {}
+    // One that goes by `self`, with its record in a folder of its own.
+    PlayersComputer(const testing::TempFolder& temp, const std::string& folderName,
+                    const std::string& shared, Computer as)
+        : self(std::move(as)), record(temp.path(folderName + "/games.sqlite3")),
           folder(shared, self) {}
 
     void publish() { folder.publish(record.path()); }
@@ -162,6 +171,8 @@ TEST_F(RecordFolderTest, EveryComputersGamesShowTogether) {
     EXPECT_EQ(alpha.record.decks()[1].tally.games, 3);
     EXPECT_EQ(gamesInCopy(alpha.folder.copyOf(alpha.self.id)),
               (std::set<std::string>{first, second}));
+    // Its own copy is no other computer's, whatever the settings give.
+    EXPECT_EQ(RecordFolder(shared, {}).otherCopies(alpha.record), 1u);
 }
 
 // A copy made by a program of the schema before groups had conditions is still read: its groups
@@ -188,7 +199,8 @@ TEST_F(RecordFolderTest, ACopyOfTheFourthSchemaIsReadWithItsGroupsAtLeastTheirNe
                       key + ", number)) WITHOUT ROWID; INSERT INTO " + name +
                       " SELECT * FROM temp.old; DROP TABLE temp.old;");
         }
-        copy.exec("PRAGMA user_version = 4");
+        // Nor did it name its record.
+        copy.exec("DROP TABLE this_record; PRAGMA user_version = 4");
     }
     EXPECT_TRUE(alpha.read().empty());
     const auto games = alpha.record.games("Ember Vanguard");
@@ -224,6 +236,8 @@ TEST_F(RecordFolderTest, ANoteAndADeletionTravelAndTheLatestWins) {
     gamma.read();
     EXPECT_EQ(beta.noteOf(kept), "rematch tomorrow");
     EXPECT_EQ(gamma.noteOf(kept), "rematch tomorrow");
+    for (PlayersComputer* computer : {&alpha, &beta})
+        EXPECT_EQ(computer->folder.computerId(computer->record), computer->self.id);
 }
 
 // Undo takes a result back right after it was given and redo puts it back, within moments: it
@@ -246,6 +260,8 @@ TEST_F(RecordFolderTest, AGameTakenBackAndPutBackEndsPresentEverywhere) {
     beta.publish();
     gamma.read();
     EXPECT_EQ(gamma.games(), std::set<std::string>{id});
+    // A copy holding a game the record took back is still this record's own.
+    EXPECT_EQ(alpha.folder.computerId(alpha.record), alpha.self.id);
 }
 
 // A copy that another computer's deletion reached is published without the game, but one that
@@ -332,6 +348,71 @@ TEST_F(RecordFolderTest, ACopyUnreadableForADayIsToldOfOnce) {
     EXPECT_TRUE(alpha.read(found + 4 * day).empty());
     EXPECT_TRUE(alpha.read(found + 5 * day - 1).empty()) << "a new day from the new finding";
     EXPECT_EQ(alpha.read(found + 5 * day).size(), 1u);
+}
+
+// How two computers came to share one identity.
+struct SharedIdCase {
+    const char* name;
+    // The second computer's record is a copy of the first's file, not a record of its own.
+    bool recordCopied;
+};
+
+class SharedIdTest : public RecordFolderTest, public ::testing::WithParamInterface<SharedIdCase> {};
+
+// A program folder copied with an earlier Zorvel's settings gives two records one identity; a
+// record file copied to a second computer gives it two computers. Each finds out before it
+// writes over the other's copy, takes its games in and goes on under an identity of its own,
+// saying so once; a third computer ends with every game too.
+TEST_P(SharedIdTest, EveryComputerEndsWithEveryGame) {
+    const std::string first = alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    alpha.publish();
+    PlayersComputer twin{temp, "twin", shared, {alpha.self.id, "beta-desk"}};
+    if (GetParam().recordCopied) {
+        fs::create_directories(pathOf(temp.path("twin")));
+        Database(alpha.record.path(), 0).exec("VACUUM INTO '" + twin.record.path() + "'");
+    }
+    std::set<std::string> every{first};
+    every.insert(twin.record.add(played("Ember Vanguard", false, 1765001000)));
+    twin.publish();
+    alpha.publish();
+    every.insert(alpha.record.add(played("Ember Vanguard", true, 1765002000)));
+    alpha.publish();
+    twin.publish();
+    EXPECT_NE(alpha.folder.computerId(alpha.record), twin.folder.computerId(twin.record));
+
+    PlayersComputer gamma{temp, "gamma-tablet", shared};
+    every.insert(gamma.record.add(played("Ember Vanguard", true, 1765003000)));
+    gamma.publish();
+    std::vector<std::string> told;
+    for (PlayersComputer* computer : {&alpha, &twin, &gamma}) {
+        for (const std::string& notice : computer->read())
+            told.push_back(notice);
+        EXPECT_EQ(computer->games(), every) << computer->self.name;
+        EXPECT_TRUE(computer->read().empty()) << "said once";
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("was also written by another record of games"), std::string::npos)
+        << told[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, SharedIdTest,
+                         ::testing::Values(SharedIdCase{"ACopiedProgramFolder", false},
+                                           SharedIdCase{"ACopiedRecord", true}),
+                         [](const ::testing::TestParamInfo<SharedIdCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A hand-edited identity that is not one Zorvel made is not used: a new one is drawn and said.
+TEST_F(RecordFolderTest, AMalformedIdentityIsReplacedAndSaid) {
+    PlayersComputer edited{temp, "edited", shared, {"0123-not-an-identity", "alpha-laptop"}};
+    const std::string id = edited.record.add(played("Ember Vanguard", true, 1765000000));
+    edited.publish();
+    const auto told = edited.read();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("ComputerId=0123-not-an-identity"), std::string::npos) << told[0];
+    EXPECT_TRUE(edited.read().empty());
+    beta.read();
+    EXPECT_EQ(beta.games(), std::set<std::string>{id});
 }
 
 // Made to harm whoever reads it: refused at once and told of once, its games never read, and
@@ -519,7 +600,41 @@ TEST_F(RecordFolderTest, ThePublishedCopyHoldsItsOwnGamesAloneAndIsReplacedWhole
 #endif
 }
 
+// A folder gone (a drive taken away) says so, whatever is asked of it.
+TEST_F(RecordFolderTest, AFolderGoneSaysSo) {
+    alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    fs::remove_all(pathOf(shared));
+    for (const auto& use :
+         std::vector<std::function<void()>>{[&] { alpha.publish(); }, [&] { alpha.read(); }}) {
+        try {
+            use();
+            ADD_FAILURE() << "no error";
+        } catch (const RecordError& error) {
+            EXPECT_NE(std::string(error.what()).find(shared + " cannot be used: it is not there"),
+                      std::string::npos)
+                << error.what();
+            EXPECT_EQ(std::string(error.what()).find("other users"), std::string::npos);
+        }
+    }
+}
+
 #ifndef _WIN32
+// A publish killed halfway leaves its temporary in the folder every computer receives: the next
+// publish removes it, however lately it was left, and never one that a publish under way (a
+// second Zorvel on this record) holds. Windows tells the two apart by age alone.
+TEST_F(RecordFolderTest, AKilledPublishsTemporaryGoesAtTheNextOne) {
+    alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    alpha.publish();
+    const std::string copy = alpha.folder.copyOf(alpha.self.id);
+    const std::string left = files::temporaryName(copy);
+    fs::copy_file(pathOf(copy), pathOf(left));
+    const files::HeldTemporary underWay(copy);
+    ASSERT_FALSE(underWay.path().empty());
+    alpha.publish();
+    EXPECT_FALSE(fs::exists(pathOf(left)));
+    EXPECT_TRUE(fs::exists(pathOf(underWay.path())));
+}
+
 // Another user who may write the folder could put games into the record, or swap a copy.
 TEST_F(RecordFolderTest, AFolderOthersMayWriteIsRefused) {
     alpha.record.add(played("Ember Vanguard", true, 1765000000));
@@ -530,13 +645,129 @@ TEST_F(RecordFolderTest, AFolderOthersMayWriteIsRefused) {
 }
 #endif
 
+#ifndef _WIN32
+// What a second program on this computer does with the record while Zorvel runs with a folder
+// chosen: the README's sqlite3 reading it, or a second Zorvel recording its own games.
+struct SecondProgramCase {
+    const char* name;
+    // The second program's games, one between each two of the first program's.
+    bool recordsGames;
+    // How the first program ends: killed, or closing normally.
+    bool killed;
+};
+
+class SecondProgramTest : public RecordFolderTest,
+                          public ::testing::WithParamInterface<SecondProgramCase> {
+protected:
+    // Runs `step` in a process of its own for each byte it is sent, answering each with a byte;
+    // a byte of 'k' runs `end` and ends the process normally.
+    struct Program {
+        Program(std::function<void()> step, std::function<void()> atEnd) {
+            if (::pipe(go) != 0 || ::pipe(done) != 0)
+                ADD_FAILURE() << "no pipe";
+            pid = ::fork();
+            // Each end with one process alone, so that a process that ends is heard of.
+            ::close(pid != 0 ? go[0] : go[1]);
+            ::close(pid != 0 ? done[1] : done[0]);
+            if (pid != 0)
+                return;
+            char byte = 0;
+            try {
+                while (::read(go[0], &byte, 1) == 1 && byte != 'k') {
+                    step();
+                    [[maybe_unused]] const ssize_t told = ::write(done[1], "d", 1);
+                }
+                atEnd();
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "second program: %s\n", error.what());
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        ~Program() {
+            ::close(go[1]);
+            ::close(done[0]);
+        }
+        bool run() {
+            char byte = 0;
+            return ::write(go[1], "g", 1) == 1 && ::read(done[0], &byte, 1) == 1;
+        }
+        // True when it ended by itself with success.
+        bool end(bool kill) {
+            if (kill)
+                ::kill(pid, SIGKILL);
+            else if (::write(go[1], "k", 1) != 1)
+                return false;
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            return kill || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        int go[2] = {-1, -1};
+        int done[2] = {-1, -1};
+        pid_t pid = -1;
+    };
+};
+
+// Each publish of the copy used to open and close the record beside SQLite's connection, which
+// drops every lock the process holds on it: the next program to open the record then found no
+// one using it and took its journal away under the running Zorvel.
+TEST_P(SecondProgramTest, LosesNoGame) {
+    const std::string recordPath = alpha.record.path();
+    int games = 0;
+    // Each process opens the record at its first need, as the program does.
+    std::unique_ptr<GameRecord> record;
+    const auto add = [&](const char* deck) {
+        if (!record)
+            record = std::make_unique<GameRecord>(recordPath);
+        record->add(played(deck, true, 1765000000 + 100 * games++));
+        alpha.folder.publish(recordPath);
+    };
+    Program first([&] { add("Ember Vanguard"); }, [&] { record.reset(); });
+    Program second(
+        [&] {
+            if (GetParam().recordsGames) {
+                add("Quartz Syndicate");
+            } else {
+                // As the sqlite3 program opens it.
+                Database reader(recordPath, 2000);
+                reader.number("SELECT COUNT(*) FROM games");
+            }
+        },
+        [&] { record.reset(); });
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(first.run());
+        ASSERT_TRUE(second.run());
+    }
+    // The second program closes while the first goes on.
+    EXPECT_TRUE(second.end(false));
+    ASSERT_TRUE(first.run());
+    EXPECT_TRUE(first.end(GetParam().killed));
+    GameRecord after(recordPath);
+    EXPECT_EQ(after.deckTally("Ember Vanguard").games, 4);
+    EXPECT_EQ(after.deckTally("Quartz Syndicate").games, GetParam().recordsGames ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SecondProgramTest,
+                         ::testing::Values(SecondProgramCase{"AReaderThenAKill", false, true},
+                                           SecondProgramCase{"ASecondZorvelBothClosing", true,
+                                                             false},
+                                           SecondProgramCase{"ASecondZorvelThenAKill", true, true}),
+                         [](const ::testing::TestParamInfo<SecondProgramCase>& info) {
+                             return std::string(info.param.name);
+                         });
+#endif
+
 // Two computers as the program runs them: each with its program folder and settings, its own
 // folders and record, playing whole games.
 class SharedRecordTest : public ::testing::Test {
 protected:
     struct Machine {
-        Machine(const testing::TempFolder& temp, const std::string& name) : root(name + "/") {
+        Machine(const testing::TempFolder& temp, const std::string& name,
+                const std::string& settings = "")
+            : root(name + "/") {
             fs::create_directories(pathOf(temp.path(root + "program")));
+            if (!settings.empty())
+                temp.write(root + "program/QUILLOX.INI", settings);
             deckList = temp.write(root + "Ember Vanguard.txt", EmberList);
             game = std::make_unique<Game>(
                 GameFolders{temp.path(root + "program/"), temp.path(root + "user/"),
@@ -551,6 +782,17 @@ protected:
         std::unique_ptr<Game> game;
     };
 
+    // The machine's program run again, with its folders as they are now.
+    void restart(Machine& machine) {
+        machine.game->finish(0, 0);
+        machine.game = std::make_unique<Game>(
+            GameFolders{temp.path(machine.root + "program/"), temp.path(machine.root + "user/"),
+                        temp.path(machine.root + "state/game"),
+                        temp.path(machine.root + "data/games.sqlite3")},
+            machine.pointer);
+        machine.game->start();
+    }
+
     SharedRecordTest() {
         fs::create_directories(pathOf(shared));
         fs::permissions(pathOf(shared), fs::perms::owner_all);
@@ -560,9 +802,8 @@ protected:
         return machine.game->record().deckTally("Ember Vanguard").games;
     }
     std::string copyOf(Machine& machine) {
-        const auto read = settings::readRecordFolderSettings(
-            IniFile(temp.path(machine.root + "program/QUILLOX.INI")).snapshot());
-        return RecordFolder(shared, {read.computerId, ""}).copyOf(read.computerId);
+        const RecordFolder folder(shared, {});
+        return folder.copyOf(folder.computerId(machine.game->record()));
     }
 
     testing::TempFolder temp;
@@ -614,6 +855,48 @@ TEST_F(SharedRecordTest, LeavingTheFolderKeepsEveryGame) {
     EXPECT_FALSE(alpha.game->sharedRecord().folder()) << "left for good";
     EXPECT_EQ(gamesSeenBy(alpha), 5u) << "every game stays, its own and the others'";
 }
+
+// A new user profile or a reinstall beside a kept program folder: the record is gone, the
+// settings stayed, with or without an earlier Zorvel's identity in them. Opening the Games window
+// used to empty this computer's copy in the folder.
+class RecordGoneTest : public SharedRecordTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RecordGoneTest, ItsCopyKeepsItsGames) {
+    Machine kept{temp, "kept", GetParam() ? "[ZORVEL]\nComputerId=" + newComputerId() + "\n" : ""};
+    EXPECT_FALSE(kept.game->openDeckList(kept.deckList));
+    EXPECT_TRUE(kept.game->sharedRecord().choose(shared).empty());
+    for (const bool won : {true, false, true})
+        kept.game->recordResult(won);
+    kept.game->finish(0, 0);
+    const std::string copy = copyOf(kept);
+    ASSERT_EQ(gamesInCopy(copy).size(), 3u);
+
+    kept.game.reset();
+    for (const char* part : {"", "-wal", "-shm"})
+        fs::remove(pathOf(temp.path("kept/data/games.sqlite3" + std::string(part))));
+    kept.game = std::make_unique<Game>(
+        GameFolders{temp.path("kept/program/"), temp.path("kept/user/"),
+                    temp.path("kept/state/game"), temp.path("kept/data/games.sqlite3")},
+        kept.pointer);
+    kept.game->start();
+    ASSERT_TRUE(kept.game->sharedRecord().folder());
+    // Under the earlier identity, the copy is another record's: taken in and said once.
+    EXPECT_EQ(kept.game->sharedRecord().takeInOtherComputers().size(), GetParam() ? 1u : 0u);
+    EXPECT_EQ(gamesSeenBy(kept), 3u);
+    EXPECT_FALSE(kept.game->openDeckList(kept.deckList));
+    kept.game->recordResult(true);
+    restart(kept);
+    EXPECT_GE(gamesInCopy(copy).size(), 3u) << "the copy never loses its computer's games";
+
+    alpha.game->recordResult(true);
+    EXPECT_TRUE(alpha.game->sharedRecord().choose(shared).empty());
+    EXPECT_EQ(gamesSeenBy(alpha), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, RecordGoneTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OfAnEarlierZorvel" : "AsTheyAreNow");
+                         });
 
 } // namespace
 } // namespace zorvel::record

@@ -112,6 +112,28 @@ public:
     int heard = 0;
 };
 
+// Many games of one version with a long list: each game still knows its version's list, which
+// the file holds once and the import reads once.
+TEST_F(RecordImportTest, ManyGamesOfOneLongListComeWithTheirList) {
+    std::string longList;
+    for (int card = 0; card < 8000; ++card)
+        longList += "1 Zephyr Card " + std::to_string(card) + "\n";
+    std::vector<std::string> ids;
+    {
+        GameRecord other(otherPath());
+        for (int game = 0; game < 300; ++game)
+            ids.push_back(other.add(played("Zephyr Spires", longList, 1765000000 + game * 700,
+                                           game % 2 == 0, {"Zephyr Card 1"})));
+    }
+    EXPECT_EQ(counts(importGames(record, otherPath())),
+              std::make_pair(std::size_t{300}, std::size_t{0}));
+    for (const std::string& id : {ids.front(), ids[150], ids.back()}) {
+        const std::optional<PlayedGame> taken = record.take(id);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->listText, longList);
+    }
+}
+
 // Where the games come from: the file made (with whatever keeps the other record open while it
 // is read), and whether it carries the lists, the cards left and the groups, which a CSV file
 // has not.
@@ -448,6 +470,29 @@ TEST_F(RecordImportTest, ACsvGamesVersionLearnsItsListFromARecord) {
     });
     ASSERT_NE(field, cards.end());
     EXPECT_EQ(field->drawn.games + field->notDrawn.games, 1) << "version 2 holds it no more";
+}
+
+// The record itself, or a file SQLite keeps beside it, by any name: read outside SQLite it
+// would take the program's locks on the record away, and nothing would be added anyway.
+TEST_F(RecordImportTest, TheRecordItselfIsRefused) {
+    std::vector<std::string> names{record.path(), record.path() + "-wal", record.path() + "-shm"};
+#ifndef _WIN32
+    fs::create_hard_link(testing::pathOf(record.path()), testing::pathOf(path("linked.sqlite3")));
+    names.push_back(path("linked.sqlite3"));
+#endif
+    for (const std::string& name : names) {
+        ASSERT_TRUE(fs::exists(testing::pathOf(name))) << name;
+        try {
+            importGames(record, name);
+            ADD_FAILURE() << name << " imported";
+        } catch (const RecordError& error) {
+            EXPECT_NE(std::string(error.what()).find("is the record of games itself"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_EQ(gamesInRecord(), 1u);
+    EXPECT_FALSE(record.isOneOfItsFiles(otherPath()));
 }
 
 // Awkward text for names and notes: CSV's own separators and quotes, the card list's

@@ -237,8 +237,8 @@ private slots:
         QVERIFY(QFile::exists(fixture.path("state/zorvel/game")));
         fixture.click("ExpandButton");
         fixture.click("OptionButton");
-        fixture.click("RestoreLabel");
-        QVERIFY(!fixture.control<QCheckBox>("Restoregame")->isChecked());
+        fixture.click("RestoreGameLabel");
+        QVERIFY(!fixture.control<QCheckBox>("RestoreGame")->isChecked());
         fixture.form().game().settleWrites();
         QVERIFY(!QFile::exists(fixture.path("state/zorvel/game")));
         fixture.destroy();

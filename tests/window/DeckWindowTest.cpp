@@ -2,6 +2,7 @@
 #include "FormFixture.h"
 #include "WindowTests.h"
 
+#include "app/DeckGlanceView.h"
 #include "app/WindowLayout.h"
 #include "cardstat/CardStatRecord.h"
 #include "platform/InformationLine.h"
@@ -407,14 +408,13 @@ private slots:
         QVERIFY(glance && glance->isVisible());
         QCOMPARE(fixture.cardDescript(), QString("Cards left in deck: 10"));
 
-        fixture.key(Qt::Key_Down);
+        fixture.key(Qt::Key_Up);
         QCOMPARE(fixture.cardDescript(), QString("Groups"));
         fixture.key(Qt::Key_Down);
         QCOMPARE(fixture.cardDescript(), QString("Group 1 (at least 1): 3 left. Next turn: 30.0%"));
-        const QPoint notice = glance->visualItemRect(glance->item(0, 0)).center();
-        QTest::mouseMove(glance->viewport(), notice);
-        QTRY_COMPARE(fixture.cardDescript(),
-                     QString("Types and costs come from the statistics file."));
+        const QPoint heading = glance->visualItemRect(glance->item(0, 0)).center();
+        QTest::mouseMove(glance->viewport(), heading);
+        QTRY_COMPARE(fixture.cardDescript(), QString("Groups"));
     }
 
     // Undoing a load while the pointer is off the window gives the line of the deck back in play.
@@ -507,20 +507,25 @@ private slots:
         QCOMPARE(form.game().deck().CardsLeft, 9);
     }
 
-    // The windows the tracker opens are its own, so that the system opens them above it.
-    void chartAndGamesOpenAboveTheTracker() {
+    // The chart is the tracker's own, so that the system opens it above the tracker; the Games
+    // window is not.
+    void chartOpensAboveTheTrackerAndGamesBesideIt() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
         fixture.click("ExpandButton");
         fixture.key(Qt::Key_J, Qt::ControlModifier);
         fixture.key(Qt::Key_H, Qt::ControlModifier);
-        for (const char* name : {"GroupChartWindow", "RecordWindow"}) {
-            QWidget* window = fixture.widget(name);
-            QVERIFY2(window && window->isVisible(), name);
-            QCOMPARE(window->windowType(), Qt::Dialog);
-            QCOMPARE(window->windowHandle()->transientParent(), form.windowHandle());
-            window->close();
-        }
+        QWidget* chart = fixture.widget("GroupChartWindow");
+        QVERIFY(chart && chart->isVisible());
+        QCOMPARE(chart->windowType(), Qt::Dialog);
+        QCOMPARE(chart->windowHandle()->transientParent(), form.windowHandle());
+        chart->close();
+        // The Games window, as large as the screen may allow, is a normal window that the
+        // tracker stays above: it opens beside the tracker instead.
+        QWidget* games = fixture.widget("RecordWindow");
+        QVERIFY(games && games->isVisible());
+        QCOMPARE(games->windowType(), Qt::Window);
+        games->close();
     }
 
     // Ctrl+Z takes back the last change of the groups, not the step before the marks; Ctrl+Shift+Z
@@ -571,8 +576,8 @@ private slots:
                  QString("<b>Bold</b>"));
         fixture.key(Qt::Key_G, Qt::ControlModifier);
         auto* glance = form.findChild<QTableWidget*>("DeckGlance");
-        QCOMPARE(glance->item(2, 0)->text(), QString("<b>Bold</b> (at least 2)"));
-        const QPoint group = glance->visualItemRect(glance->item(2, 0)).center();
+        QCOMPARE(glance->item(1, 0)->text(), QString("<b>Bold</b> (at least 2)"));
+        const QPoint group = glance->visualItemRect(glance->item(1, 0)).center();
         QHelpEvent rest(QEvent::ToolTip, group, glance->viewport()->mapToGlobal(group));
         QApplication::sendEvent(glance->viewport(), &rest);
         QVERIFY2(QToolTip::text().contains("&lt;b&gt;Bold&lt;/b&gt;"),
@@ -595,19 +600,23 @@ private slots:
         auto* glance = form.findChild<QTableWidget*>("DeckGlance");
         QVERIFY(glance && glance->isVisible() && glance->hasFocus());
         QVERIFY(!fixture.widget("DeckList")->isVisible());
-        // Without the statistics file (not beside this program), one line says where types and
-        // costs come from, and the groups stand alone.
-        QCOMPARE(glance->rowCount(), 3);
-        QCOMPARE(glance->item(0, 0)->text(),
-                 QString("Types and costs come from the statistics file."));
-        QCOMPARE(glance->item(1, 0)->text(), QString("Groups"));
-        QCOMPARE(glance->item(2, 0)->text(), QString("Group 1 (at least 1)"));
-        const QString before = glance->item(2, 1)->text();
+        // Without the statistics file (not beside this program), the groups stand alone, the
+        // keyboard on the first of them, and text beneath them (no row) says where types and
+        // costs come from; screen readers hear it as the table's description.
+        QCOMPARE(glance->rowCount(), 2);
+        QCOMPARE(glance->item(0, 0)->text(), QString("Groups"));
+        QCOMPARE(glance->item(1, 0)->text(), QString("Group 1 (at least 1)"));
+        QCOMPARE(glance->currentRow(), 1);
+        const QString explanation("Types and costs come from the statistics file.");
+        QCOMPARE(static_cast<DeckGlanceView*>(glance)->explanation(), explanation);
+        QCOMPARE(QAccessible::queryAccessibleInterface(glance)->text(QAccessible::Description),
+                 explanation);
+        const QString before = glance->item(1, 1)->text();
         QTest::keyClick(form.windowHandle(), Qt::Key_Up);
         QCOMPARE(glance->currentRow(), 0);
 
         // Resting on a row gives its odds over the next turns.
-        const QPoint marked = glance->visualItemRect(glance->item(2, 0)).center();
+        const QPoint marked = glance->visualItemRect(glance->item(1, 0)).center();
         QHelpEvent rest(QEvent::ToolTip, marked, glance->viewport()->mapToGlobal(marked));
         QApplication::sendEvent(glance->viewport(), &rest);
         QVERIFY(QToolTip::text().startsWith("Group 1 (at least 1): 3 left\nNext turn 30.0%"));
@@ -619,9 +628,9 @@ private slots:
         QCOMPARE(table->tableInterface()->columnDescription(2), QString("Next turn"));
 
         fixture.key(Qt::Key_Z, Qt::ControlModifier); // the mark is taken back: no group
-        QCOMPARE(glance->rowCount(), 1);
+        QCOMPARE(glance->rowCount(), 0);
         fixture.key(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(glance->item(2, 1)->text(), before);
+        QCOMPARE(glance->item(1, 1)->text(), before);
 
         fixture.click("ViewButton");
         QVERIFY(!glance->isVisible());
@@ -649,20 +658,20 @@ private slots:
         const auto cellText = [table](int row, int column) {
             return table->cellAt(row, column)->text(QAccessible::Name);
         };
-        QCOMPARE(cellText(1, 0), QString("Groups"));
-        QCOMPARE(cellText(2, 0), QString("Group 1 (at least 1)"));
-        QCOMPARE(cellText(2, 1), QString("3"));
-        QCOMPARE(cellText(2, 2), QString("30.0%"));
-        QCOMPARE(cellText(3, 0), QString("Group 2 (at least 2)"));
-        QCOMPARE(cellText(3, 2), QString("0.0%"));
+        QCOMPARE(cellText(0, 0), QString("Groups"));
+        QCOMPARE(cellText(1, 0), QString("Group 1 (at least 1)"));
+        QCOMPARE(cellText(1, 1), QString("3"));
+        QCOMPARE(cellText(1, 2), QString("30.0%"));
+        QCOMPARE(cellText(2, 0), QString("Group 2 (at least 2)"));
+        QCOMPARE(cellText(2, 2), QString("0.0%"));
         // C(4, 2) / C(10, 2) = 6 / 45
-        QCOMPARE(cellText(3, 3), QString("13.3%"));
-        QCOMPARE(cellText(4, 0), QString("All groups"));
+        QCOMPARE(cellText(2, 3), QString("13.3%"));
+        QCOMPARE(cellText(3, 0), QString("All groups"));
         // three cards needed in two turns
-        QCOMPARE(cellText(4, 3), QString("0.0%"));
-        QCOMPARE(cellText(5, 0), QString("Any group"));
+        QCOMPARE(cellText(3, 3), QString("0.0%"));
+        QCOMPARE(cellText(4, 0), QString("Any group"));
         // neither need in two turns: none of Group 1 and at most one of Group 2, 15 of 45
-        QCOMPARE(cellText(5, 3), QString("66.7%"));
+        QCOMPARE(cellText(4, 3), QString("66.7%"));
 
         fixture.key(Qt::Key_J, Qt::ControlModifier);
         auto* chart = form.findChild<QWidget*>("GroupChartWindow");
@@ -695,7 +704,7 @@ private slots:
         // one more of three in nine next turn, and no third by then
         QCOMPARE(figures->item(0, 1)->text(), QString("33.3 %"));
         fixture.key(Qt::Key_G, Qt::ControlModifier);
-        QCOMPARE(cellText(3, 0), QString("Group 2 (exactly 2)"));
+        QCOMPARE(cellText(2, 0), QString("Group 2 (exactly 2)"));
         chart->close();
     }
 

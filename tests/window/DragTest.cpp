@@ -171,12 +171,14 @@ private slots:
         deck.close();
         fixture.services.dialogAnswers.push_back(QFile::encodeName(deck.fileName()).toStdString());
         fixture.click("OpenButton");
-        const char* controls[] = {
-            "Backgrnd",     "ExpandButton", "OpenButton",   "CloseButton",       "OptionButton",
-            "ResetButton",  "ViewButton",   "HelpButton",   "CardDescript",      "Autocollapse",
-            "MVEnhanced",   "TopDeck",      "PopupHelp",    "AutoCollapseLabel", "EnhancedLabel",
-            "TopdeckLabel", "PopupLabel",   "Label1",       "CreditsLabel",      "NoticeLabel",
-            "OddsLabel",    "Oddsturns",    "RestoreLabel", "Restoregame"};
+        const char* controls[] = {"Backgrnd",     "ExpandButton",      "OpenButton",
+                                  "CloseButton",  "OptionButton",      "ResetButton",
+                                  "ViewButton",   "HelpButton",        "CardDescript",
+                                  "Autocollapse", "MVEnhanced",        "TopDeck",
+                                  "PopupHelp",    "AutoCollapseLabel", "EnhancedLabel",
+                                  "TopdeckLabel", "PopupLabel",        "Label1",
+                                  "CreditsLabel", "NoticeLabel",       "OddsTurnsLabel",
+                                  "OddsTurns",    "RestoreGameLabel",  "RestoreGame"};
         for (const char* control : controls) {
             fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
             QCOMPARE(fixture.cardDescript(), QString("Asset - Cost: 3/0/1 Next Turn: 100%"));

@@ -199,7 +199,7 @@ private slots:
         }
         // The drawn list is hidden, and so is the top-deck box without statistics.
         QCOMPARE(order, (QStringList{"DeckList", "ViewButton", "ResetButton", "Autocollapse",
-                                     "CardDescript", "PopupHelp", "Oddsturns", "Restoregame",
+                                     "CardDescript", "PopupHelp", "OddsTurns", "RestoreGame",
                                      "OpenButton", "ExpandButton", "OptionButton", "HelpButton",
                                      "CloseButton", "DeckList"}));
         fixture.key(Qt::Key_Backtab);
@@ -222,7 +222,7 @@ private slots:
         QVERIFY(!form.isCollapsed() && !form.optionsShown());
         QVERIFY(reached.contains("ResetButton") && reached.contains("OptionButton"));
         for (const char* box :
-             {"Autocollapse", "MVEnhanced", "TopDeck", "PopupHelp", "Oddsturns", "Restoregame"}) {
+             {"Autocollapse", "MVEnhanced", "TopDeck", "PopupHelp", "OddsTurns", "RestoreGame"}) {
             QVERIFY2(!reached.contains(box), box);
             QVERIFY2(described(fixture, box)->state().invisible, box);
         }
@@ -233,10 +233,10 @@ private slots:
             fixture.key(Qt::Key_Tab);
             reached << QApplication::focusWidget()->objectName();
         }
-        QVERIFY(reached.contains("Autocollapse") && reached.contains("Restoregame"));
+        QVERIFY(reached.contains("Autocollapse") && reached.contains("RestoreGame"));
         QVERIFY(!described(fixture, "Autocollapse")->state().invisible);
         // A box that has the focus when the panel closes hands it to the button that opens it.
-        fixture.widget("Restoregame")->setFocus(Qt::TabFocusReason);
+        fixture.widget("RestoreGame")->setFocus(Qt::TabFocusReason);
         fixture.click("OptionButton");
         QCOMPARE(QApplication::focusWidget(), fixture.widget("OptionButton"));
         fixture.key(Qt::Key_Space);

@@ -63,17 +63,17 @@ private slots:
     void oddsOptionIsStoredAndSwitchedByItsLabel() {
         FormFixture fixture;
         fixture.create();
-        auto* odds = fixture.control<QCheckBox>("Oddsturns");
+        auto* odds = fixture.control<QCheckBox>("OddsTurns");
         QVERIFY(!odds->isChecked());
         fixture.click("ExpandButton");
         fixture.click("OptionButton");
-        fixture.click("OddsLabel");
+        fixture.click("OddsTurnsLabel");
         QVERIFY(odds->isChecked());
-        QCOMPARE(fixture.widget("OddsLabel")->geometry().topLeft(), QPoint(240, 148));
+        QCOMPARE(fixture.widget("OddsTurnsLabel")->geometry().topLeft(), QPoint(240, 148));
         fixture.destroy();
         QVERIFY(fixture.settings().find("Oddsturns=1") != std::string::npos);
         fixture.create();
-        QVERIFY(fixture.control<QCheckBox>("Oddsturns")->isChecked());
+        QVERIFY(fixture.control<QCheckBox>("OddsTurns")->isChecked());
     }
 
     void oddsShowBesideTheRowUnderThePointerOrTheKeyboard() {
@@ -97,7 +97,7 @@ private slots:
         QVERIFY(QToolTip::text().startsWith("Next turn 77.8%"));
         QToolTip::hideText();
         // Switched off, a row shows the list's own hint again.
-        fixture.control<QCheckBox>("Oddsturns")->setChecked(false);
+        fixture.control<QCheckBox>("OddsTurns")->setChecked(false);
         QApplication::sendEvent(list->viewport(), &rest);
         QVERIFY(!QToolTip::text().startsWith("Next turn"));
     }

@@ -4,6 +4,7 @@
 #include "WindowTests.h"
 
 #include "app/RecordWindow.h"
+#include "platform/FilePaths.h"
 #include "platform/WinRateChart.h"
 #include "record/DeckVersion.h"
 #include "record/GameRecord.h"
@@ -499,6 +500,22 @@ private slots:
                  "2 games exported to " + QDir::toNativeSeparators(csv) + ".");
     }
 
+    // A CSV renamed over the record would lose it, and reading the record outside SQLite would
+    // take the program's locks on it away.
+    void exportOverTheRecordIsRefused() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        const std::string record = record::GameRecord::userDatabase();
+        QVERIFY(QFile::exists(platform::fromSystemPath(record)));
+        fixture.services.saveAnswers.push_back(record);
+        QTest::mouseClick(window->findChild<QPushButton*>("RecordExport"), Qt::LeftButton);
+        QCOMPARE(fixture.services.errors.size(), std::size_t{1});
+        QVERIFY(QString::fromStdString(fixture.services.errors[0])
+                    .contains("is the record of games itself"));
+        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("2"));
+    }
+
     // Games of another record come in beside the deck's, once: a second import finds them there.
     void importsAnotherRecordsGames() {
         FormFixture fixture;
@@ -817,9 +834,11 @@ private slots:
         QPointer<QWidget> window = openAfterTwoGames(fixture);
         QVERIFY(window);
         const bool framed = qEnvironmentVariableIsSet("ZORVEL_WINDOW_FRAMES");
-        // A move counts the frame once the window manager has told its size.
+        // A move counts the frame once the window manager has told its size, which a busy
+        // machine's window manager may take seconds to do.
+        constexpr int FrameWait = 30000;
         if (framed)
-            QTRY_VERIFY(window->geometry().top() > window->pos().y());
+            QTRY_VERIFY_WITH_TIMEOUT(window->geometry().top() > window->pos().y(), FrameWait);
         const QPoint place(60, 70);
         window->resize(700, 450);
         window->move(place);
@@ -827,7 +846,7 @@ private slots:
         const QSize inside = window->size();
         for (int opening = 1; opening <= 5; ++opening) {
             if (framed)
-                QTRY_VERIFY(window->geometry().top() > window->pos().y());
+                QTRY_VERIFY_WITH_TIMEOUT(window->geometry().top() > window->pos().y(), FrameWait);
             // Closed as its Close button closes it: the keys reach a window under a window
             // manager only once it is active, which the place has nothing to do with.
             window->close();
