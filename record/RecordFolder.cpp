@@ -234,8 +234,8 @@ void RecordFolder::check() const {
                           "moved or removed)");
     if (!files::isPrivateFolder(folder_))
         throw RecordError("The record folder " + folder_ +
-                          " cannot be used: it is not the user's own folder alone (other users "
-                          "may write to it)");
+                          " cannot be used: it is not the user's own folder alone (it belongs "
+                          "to another user, or other users may write to it)");
 }
 
 std::string RecordFolder::claimedId(Database& db) const {
@@ -246,6 +246,8 @@ std::string RecordFolder::claimedId(Database& db) const {
     id = db.text("SELECT computer FROM this_record");
     if (isComputerId(id))
         return id;
+    // An identity changed by hand in the record, which no file of the folder may be named by.
+    const std::string malformed = id;
     // Taken over once: from now on the record decides, whatever the settings hold.
     const bool takenOver = isComputerId(self_.id);
     id = takenOver ? self_.id : newComputerId();
@@ -255,7 +257,12 @@ std::string RecordFolder::claimedId(Database& db) const {
                        " ON CONFLICT (only) DO UPDATE SET computer = excluded.computer");
     keep.bind(1, id);
     keep.run();
-    if (!takenOver && !self_.id.empty())
+    if (!malformed.empty())
+        keepNotice(db, "This computer's identity in its record of games (" + malformed +
+                           ") is not one Zorvel made, so its games could not be shared under "
+                           "it. It now shares them as " +
+                           copyOf(id) + ".");
+    else if (!takenOver && !self_.id.empty())
         keepNotice(db, "This computer's identity in QUILLOX.INI (ComputerId=" + self_.id +
                            ") is not one Zorvel made, so its games were not shared. It now "
                            "shares them as " +
@@ -360,7 +367,8 @@ void RecordFolder::publish(const std::string& recordPath) const {
     const std::string& temporary = held.path();
     if (temporary.empty())
         throw RecordError("The copy of this computer's games " + copy +
-                          " could not be published: no temporary can be made beside it");
+                          " could not be published: the folder takes no new file (see that "
+                          "it may be written and that its drive has room)");
     try {
         {
             Database made(temporary, GameRecord::BusyWaitMilliseconds);
