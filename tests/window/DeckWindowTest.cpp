@@ -510,20 +510,25 @@ private slots:
         QCOMPARE(form.game().deck().CardsLeft, 9);
     }
 
-    // The windows the tracker opens are its own, so that the system opens them above it.
-    void chartAndGamesOpenAboveTheTracker() {
+    // The chart is the tracker's own, so that the system opens it above the tracker; the Games
+    // window is not.
+    void chartOpensAboveTheTrackerAndGamesBesideIt() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
         fixture.click("ExpandButton");
         fixture.key(Qt::Key_J, Qt::ControlModifier);
         fixture.key(Qt::Key_H, Qt::ControlModifier);
-        for (const char* name : {"GroupChartWindow", "RecordWindow"}) {
-            QWidget* window = fixture.widget(name);
-            QVERIFY2(window && window->isVisible(), name);
-            QCOMPARE(window->windowType(), Qt::Dialog);
-            QCOMPARE(window->windowHandle()->transientParent(), form.windowHandle());
-            window->close();
-        }
+        QWidget* chart = fixture.widget("GroupChartWindow");
+        QVERIFY(chart && chart->isVisible());
+        QCOMPARE(chart->windowType(), Qt::Dialog);
+        QCOMPARE(chart->windowHandle()->transientParent(), form.windowHandle());
+        chart->close();
+        // The Games window, as large as the screen may allow, is a normal window that the
+        // tracker stays above: it opens beside the tracker instead.
+        QWidget* games = fixture.widget("RecordWindow");
+        QVERIFY(games && games->isVisible());
+        QCOMPARE(games->windowType(), Qt::Window);
+        games->close();
     }
 
     // Ctrl+Z takes back the last change of the groups, not the step before the marks; Ctrl+Shift+Z
