@@ -697,16 +697,33 @@ void RecordWindow::exportCsv() {
         platform::systemPath(QDir::toNativeSeparators(suggested)));
     if (!path)
         return;
-    const record::GamesCsv csv =
-        record::gamesCsv(game_.record(), game_.sharedRecord().computerName());
     if (game_.record().isOneOfItsFiles(*path))
         throw WriteError(*path + " is the record of games itself: the games are exported to "
                                  "another file");
-    if (!files::replaceFile(*path, csv.text, files::Links::Refuse))
-        throw WriteError("Unable to write to " + *path);
-    showStatus(tr("%1 games exported to %2.")
-                   .arg(csv.games)
-                   .arg(QDir::toNativeSeparators(platform::fromSystemPath(*path))));
+    // Read and written in the background: the export grows with the record.
+    const std::string computer = game_.sharedRecord().computerName();
+    auto exported = std::make_shared<std::size_t>(0);
+    beginRecordWork();
+    RecordWorkDialog::run(
+        game_, this, tr("Export CSV - Zorvel"),
+        tr("Exporting the record's games to %1.")
+            .arg(QFileInfo(platform::fromSystemPath(*path)).fileName()),
+        [exported, path = *path, computer](record::GameRecord& record, record::WorkProgress&) {
+            const record::GamesCsv csv = record::gamesCsv(record, computer);
+            if (!files::replaceFile(path, csv.text, files::Links::Refuse))
+                throw WriteError("Unable to write to " + path);
+            *exported = csv.games;
+        },
+        [this, exported, path = *path](std::exception_ptr failure) {
+            const bool cancelled = record::WorkCancelled::in(failure);
+            endRecordWork(cancelled ? nullptr : failure);
+            if (cancelled)
+                showStatus(tr("Export cancelled: no file was written."));
+            else if (!failure)
+                showStatus(tr("%1 games exported to %2.")
+                               .arg(*exported)
+                               .arg(QDir::toNativeSeparators(platform::fromSystemPath(path))));
+        });
 }
 
 void RecordWindow::chooseBackup() {

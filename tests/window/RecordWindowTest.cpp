@@ -488,6 +488,9 @@ private slots:
         QTest::mouseClick(window->findChild<QPushButton*>("RecordExport"), Qt::LeftButton);
         QVERIFY(QString::fromStdString(fixture.services.saveSuggestions.at(0))
                     .endsWith("Zorvel games.csv"));
+        // Written in the background.
+        QTRY_COMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
+                     "2 games exported to " + QDir::toNativeSeparators(csv) + ".");
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
@@ -496,8 +499,6 @@ private slots:
                                     "Deck,Version,"));
         QVERIFY(lines[1].startsWith("Round Deck,") && lines[1].contains(",won,"));
         QVERIFY(lines[2].contains(",lost,"));
-        QCOMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
-                 "2 games exported to " + QDir::toNativeSeparators(csv) + ".");
     }
 
     // A CSV renamed over the record would lose it, and reading the record outside SQLite would
