@@ -166,8 +166,8 @@ void CardLists::connectControls() {
            [this, list](int row) { keySelect(list, row); });
     }
     on(PopUpPaste, &QAction::triggered, [this](bool) { paste(); });
-    on(PopUpUndo, &QAction::triggered, [this](bool) { undoOrRedo(&Game::undo); });
-    on(PopUpRedo, &QAction::triggered, [this](bool) { undoOrRedo(&Game::redo); });
+    on(PopUpUndo, &QAction::triggered, [this](bool) { undoOrRedo(true); });
+    on(PopUpRedo, &QAction::triggered, [this](bool) { undoOrRedo(false); });
     on(PopUpGameWon, &QAction::triggered, [this](bool) { recordResult(true); });
     on(PopUpGameLost, &QAction::triggered, [this](bool) { recordResult(false); });
     on(PopUpGames, &QAction::triggered, [this](bool) { openRecordWindow(); });
@@ -359,9 +359,9 @@ void CardLists::recordResult(bool won) {
 }
 
 // A result taken back or brought back with its step says so, as recording it did.
-void CardLists::undoOrRedo(std::optional<ResultLine> (Game::*step)()) {
+void CardLists::undoOrRedo(bool undo) {
     std::optional<ResultLine> line;
-    changeAndShow([this, step, &line] { line = (game_.*step)(); });
+    changeAndShow([this, undo, &line] { line = undo ? game_.undo() : game_.redo(); });
     if (line)
         showResultLine(*line);
 }
@@ -590,13 +590,13 @@ void CardLists::showCardInformation(int row) {
 }
 
 void CardLists::showGlanceLine(int row) {
-    const QString line = glanceView_->lineAt(row);
-    if (line.isEmpty()) {
+    const DeckGlanceView::NamedLine line = glanceView_->lineAt(row);
+    if (line.name.isEmpty()) {
         ShowCardsLeft();
         return;
     }
     rowShown_ = NoRowShown;
-    CardDescript->setLine(line);
+    CardDescript->setLine(line.name, line.figures);
 }
 
 } // namespace zorvel

@@ -102,7 +102,7 @@ private:
     void markSelectedRow();
     void paste();
     void recordResult(bool won);
-    void undoOrRedo(std::optional<ResultLine> (Game::*step)());
+    void undoOrRedo(bool undo);
     void showResultLine(const ResultLine& line);
     void openRecordWindow();
     void showGlance(bool shown);

@@ -60,6 +60,10 @@ int textWidth(const QFont& font, const QString& text) {
 
 // The space on each side of a figure, and between a bar and its count.
 constexpr int FigureMargin = 2;
+// The shortest a bar's room is, and the fewest characters of a group's name kept before the
+// figures take their shorter forms.
+constexpr int MinimumBar = 12;
+constexpr int ShortestName = 10;
 int barGap(const QFontMetrics& metrics) {
     return metrics.height() / 3;
 }
@@ -148,7 +152,7 @@ public:
         painter->drawText(QRectF(cell.rect).adjusted(FigureMargin, 0, -FigureMargin, 0),
                           Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
         const QVariant share = index.data(BarRole);
-        if (!share.isValid())
+        if (!share.isValid() || !view_->barsShown())
             return;
         QRectF bar = QRectF(cell.rect).adjusted(
             FigureMargin + 1, 3, -FigureMargin - view_->countWidth() - barGap(cell.fontMetrics),
@@ -294,18 +298,23 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
     explanation_ = glance.types.empty() ? QString("Types and costs come from the statistics file.")
                                         : QString();
     setAccessibleDescription(explanation_);
-    std::int32_t largest = 1;
+    // Each part's bars in proportion to its own largest: a group of a few cards is no sliver
+    // beside the deck's largest type.
+    std::int32_t largestGroup = 1;
+    std::int32_t largestKind = 1;
     for (const Line& line : lines)
         if (line.row)
-            largest = std::max(largest, line.row->cards);
+            (line.groupNumber >= 0 ? largestGroup : largestKind) =
+                std::max(line.groupNumber >= 0 ? largestGroup : largestKind, line.row->cards);
 
     const int current = currentRow();
     lines_.clear();
     for (const Line& line : lines)
-        lines_ << (line.row ? line.group + ": " + QString::number(line.row->cards) + " left" +
-                                  line.state + ". Next turn: " + percentText(line.row->chances[0])
-                   : line.figure.isEmpty() ? line.group
-                                           : line.group + ": " + line.figure);
+        lines_.push_back(
+            {line.group, line.row ? ": " + QString::number(line.row->cards) + " left" + line.state +
+                                        ". Next turn: " + percentText(line.row->chances[0])
+                         : line.figure.isEmpty() ? QString()
+                                                 : ": " + line.figure});
     clearSpans();
     setRowCount(static_cast<int>(lines.size()));
     int firstFigure = -1;
@@ -334,7 +343,8 @@ void DeckGlanceView::showGlance(const DeckGlance& glance, std::int32_t cardsLeft
         QTableWidgetItem* cards =
             cell(line.row ? QString::number(line.row->cards) : line.figure, true);
         if (line.row)
-            cards->setData(BarRole, double(line.row->cards) / largest);
+            cards->setData(BarRole, double(line.row->cards) /
+                                        (line.groupNumber >= 0 ? largestGroup : largestKind));
         setItem(row, CardsColumn, cards);
         for (std::size_t turn = 0; turn < GlanceRow::Turns.size(); ++turn)
             setItem(row, FirstChanceColumn + int(turn),
@@ -402,8 +412,40 @@ int DeckGlanceView::textRoom(int column) const {
     return columnWidth(column) - (column == NameColumn ? nameMargins() : 2 * FigureMargin);
 }
 
-QString DeckGlanceView::lineAt(int row) const {
-    return row >= 0 && row < lines_.size() ? lines_[row] : QString();
+DeckGlanceView::NamedLine DeckGlanceView::lineAt(int row) const {
+    return row >= 0 && std::size_t(row) < lines_.size() ? lines_[std::size_t(row)] : NamedLine{};
+}
+
+int DeckGlanceView::figuresRow(int row, int step) const {
+    for (const int direction : {step, -step})
+        for (int each = row; each >= 0 && each < rowCount(); each += direction)
+            if (!isHeading(each))
+                return each;
+    return row;
+}
+
+QModelIndex DeckGlanceView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const int column = std::max(0, currentIndex().column());
+    switch (action) {
+    case MoveHome:
+    case MoveEnd: {
+        if (rowCount() == 0)
+            break;
+        const int row = action == MoveHome ? figuresRow(0, 1) : figuresRow(rowCount() - 1, -1);
+        return model()->index(row, isHeading(row) ? 0 : column);
+    }
+    case MovePageUp:
+    case MovePageDown: {
+        const QModelIndex moved = QTableWidget::moveCursor(action, modifiers);
+        if (!moved.isValid())
+            return moved;
+        const int row = figuresRow(moved.row(), action == MovePageDown ? 1 : -1);
+        return model()->index(row, isHeading(row) ? 0 : moved.column());
+    }
+    default:
+        break;
+    }
+    return QTableWidget::moveCursor(action, modifiers);
 }
 
 void DeckGlanceView::resizeEvent(QResizeEvent* event) {
@@ -429,23 +471,29 @@ void DeckGlanceView::fitColumns() {
         return width;
     };
     // Every type's and cost's name whole, as wide as the style would make its cell; a group's
-    // name whole beside its need, as long as the longest type's name at most.
+    // name beside its need, whole or its first ten characters at least.
     int names = 0;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     for (int row = 0; row < rowCount(); ++row)
-        if (const QTableWidgetItem* cell = item(row, NameColumn); cell && columnSpan(row, 0) == 1)
-            names = std::max(
-                names, cell->data(NeedRole).isValid()
-                           ? std::min(textWidth(font(), cell->data(NameRole).toString() + " " +
-                                                            cell->data(NeedRole).toString()),
-                                      textWidth(font(), "Enhancement")) +
-                                 nameMargins()
-                           : itemDelegate()->sizeHint(option, indexFromItem(cell)).width() + 2);
+        if (const QTableWidgetItem* cell = item(row, NameColumn); cell && columnSpan(row, 0) == 1) {
+            if (!cell->data(NeedRole).isValid()) {
+                names = std::max(names,
+                                 itemDelegate()->sizeHint(option, indexFromItem(cell)).width() + 2);
+                continue;
+            }
+            const QString name = cell->data(NameRole).toString();
+            const QString mark = " " + cell->data(NeedRole).toString();
+            const QString shortest =
+                name.size() > ShortestName ? name.left(ShortestName) + "\u2026" : name;
+            names = std::max(names,
+                             textWidth(font(), shortest) + textWidth(font(), mark) + nameMargins());
+        }
     countWidth_ = widest(CardsColumn, Qt::DisplayRole, false);
-    // A bar half as long where the names need the room.
+    // A bar half as long where the names need the room, never too short to be read.
     const auto smallestBar = [&] {
-        return figures_ == Figures::Bare ? metrics.height() / 2 : metrics.height();
+        return std::max(MinimumBar,
+                        figures_ == Figures::Bare ? metrics.height() / 2 : metrics.height());
     };
     const int room = viewport()->width();
     const auto chanceWidth = [&](int column, Figures form) {
@@ -467,10 +515,15 @@ void DeckGlanceView::fitColumns() {
             break;
     }
     header_->shortened = figures_ != Figures::Full;
-    const int bar = std::clamp(room - chances - names - margins - countWidth_ - gap, smallestBar(),
-                               3 * metrics.height());
-    const int cards = std::max(header_->widthOf(CardsColumn, header_->shortened),
-                               margins + countWidth_ + gap + bar);
+    // Where even the shortest figures cut the names, the bars give their room to the names: the
+    // counts say what the bars would.
+    const int countOnly =
+        std::max(header_->widthOf(CardsColumn, header_->shortened), margins + countWidth_);
+    const int barRoom = room - chances - names - margins - countWidth_ - gap;
+    bars_ = barRoom >= smallestBar();
+    const int cards = bars_ ? std::max(countOnly, margins + countWidth_ + gap +
+                                                      std::min(barRoom, 3 * metrics.height()))
+                            : countOnly;
     header_->resizeSection(CardsColumn, cards);
     for (int column = FirstChanceColumn; column < Columns; ++column)
         header_->resizeSection(column, chanceWidth(column, figures_));

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include <array>
+#include <vector>
 
 namespace zorvel {
 
@@ -24,9 +25,14 @@ public:
     // The columns beyond the next turn show only while the odds over the next turns are on; each
     // row's tip gives its odds over the next turns with `cardsLeft` cards left.
     void showGlance(const DeckGlance& glance, std::int32_t cardsLeft, bool overTurns);
-    // What the information line says for a row (below 0: none): its group's cards left and
-    // chance next turn, or its figure; empty for none.
-    QString lineAt(int row) const;
+    // What the information line says for a row (below 0: none): its name, then its group's
+    // cards left and chance next turn, or its figure, which a narrow line shows whole before the
+    // name; an empty name for none.
+    struct NamedLine {
+        QString name;
+        QString figures;
+    };
+    NamedLine lineAt(int row) const;
     // Shows a row's tip beside it, for the keyboard's row as for the pointer's.
     void showRowTip(int row);
     // What the view says beneath its rows where it has no types and costs to show (empty: none).
@@ -42,8 +48,13 @@ public:
     int textRoom(int column) const;
     // The widest a count's text is in the cards column; the bar stands in the room before it.
     int countWidth() const { return countWidth_; }
+    // Whether the counts have their bars: not where the names need the room.
+    bool barsShown() const { return bars_; }
 
 protected:
+    // Home and End go to the first and last row of figures, as in a list; a page up or down
+    // never ends on a part's heading.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -51,13 +62,17 @@ private:
     // Sizes the columns to the view's width: the figures to their text, the names the rest.
     void fitColumns();
     int nameMargins() const;
+    bool isHeading(int row) const { return columnSpan(row, 0) > 1; }
+    // The nearest row of figures from `row` on in `step`'s direction, else the other way.
+    int figuresRow(int row, int step) const;
 
     std::array<QColor, 4> groupColours_;
     GlanceHeader* header_;
-    QStringList lines_;
+    std::vector<NamedLine> lines_;
     QString explanation_;
     Figures figures_ = Figures::Full;
     int countWidth_ = 0;
+    bool bars_ = true;
 };
 
 } // namespace zorvel

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -25,13 +26,17 @@ QString percentText(std::int64_t tenths) {
     return platform::fromAnsi(tenthsText(tenths)) + "%";
 }
 
-QString seriesName(const GroupGlance& group) {
-    const QString name = platform::fromAnsi(group.name);
+// " (at least 2)" after a group's name; nothing after all or any of them.
+QString planOf(const GroupGlance& group) {
     const GroupPlan& plan = group.plan;
     return group.number == 0
-               ? name
-               : name + " (" +
-                     platform::fromAnsi(planText(plan.condition, plan.count, plan.deadline)) + ")";
+               ? QString()
+               : " (" + platform::fromAnsi(planText(plan.condition, plan.count, plan.deadline)) +
+                     ")";
+}
+
+QString seriesName(const GroupGlance& group) {
+    return platform::fromAnsi(group.name) + planOf(group);
 }
 
 // The chart's turn of a group's deadline, counted from now: 0 for none, or one that has come.
@@ -72,7 +77,10 @@ GroupChartWindow::GroupChartWindow(QWidget* tracker)
     figures_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     figures_->setSelectionBehavior(QAbstractItemView::SelectItems);
     figures_->setTabKeyNavigation(false);
-    figures_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The groups share the width, each column at least as wide as its figures; a name longer
+    // than its column is cut, its tip and screen readers keep it whole.
+    figures_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    figures_->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     figures_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* close = new QPushButton(tr("Close"), this);
     close->setObjectName("GroupChartClose");
@@ -118,8 +126,13 @@ void GroupChartWindow::showGroups(const DeckGlance& groups) {
                                   ? layout::GroupColours[std::size_t(group->number - 1)]
                               : any ? palette().color(QPalette::Mid)
                                     : palette().color(QPalette::Text);
-        platform::ChanceChart::Series line{seriesName(*group), colour, dash, marker, {},
-                                           group->number == 0};
+        platform::ChanceChart::Series line{platform::fromAnsi(group->name),
+                                           colour,
+                                           dash,
+                                           marker,
+                                           {},
+                                           group->number == 0,
+                                           planOf(*group)};
         if (any)
             line.dashPattern = {6, 2};
         line.markedTurn = deadlineTurn(*group);
@@ -157,6 +170,13 @@ void GroupChartWindow::showGroups(const DeckGlance& groups) {
         }
     }
     figures_->setHorizontalHeaderLabels(groupNames);
+    int widest = 0;
+    for (int column = 0; column < figures_->columnCount(); ++column) {
+        figures_->horizontalHeaderItem(column)->setToolTip(groupNames[column]);
+        widest = std::max(
+            widest, static_cast<const QAbstractItemView*>(figures_)->sizeHintForColumn(column));
+    }
+    figures_->horizontalHeader()->setMinimumSectionSize(widest);
 }
 
 void GroupChartWindow::keyPressEvent(QKeyEvent* event) {

@@ -7,7 +7,6 @@
 #include "base/Files.h"
 #include "deck/AutoDraw.h"
 #include "platform/FilePaths.h"
-#include "platform/OwnedWindow.h"
 #include "platform/SortedTable.h"
 #include "platform/Windows1252.h"
 #include "record/GamesCsv.h"
@@ -151,8 +150,9 @@ constexpr int LongColumnCharacters = 32;
 } // namespace
 
 RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
-    : QWidget(parent, platform::OwnedWindowFlags), game_(game), services_(services),
-      errors_(services.messages) {
+    // A normal window, not the tracker's own: the tracker stays above it, so that a Games window
+    // as large as the screen (at a large scale) never hides the game's draws and results.
+    : QWidget(parent, Qt::Window), game_(game), services_(services), errors_(services.messages) {
     setObjectName("RecordWindow");
     setWindowTitle(tr("Games - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -172,7 +172,8 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     sinceDate_->setAccessibleName(tr("Games since"));
     sinceDate_->setCalendarPopup(true);
     sinceDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    sinceDate_->setMaximumDate(QDate::currentDate());
+    // No latest date: while a year is typed the date between (December of the new year) would
+    // pass it, and the box would keep last year's; a date to come counts no games.
     sinceDate_->setVisible(false);
     decks_ = platform::sortedTable(this, "RecordDecks", tr("Decks"),
                                    {tr("Deck"), tr("Games"), tr("Won"), tr("Lost"), tr("Win rate"),
@@ -294,14 +295,12 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
     });
     connect(tabs_, &QTabWidget::currentChanged, this, &RecordWindow::offerGameCommands);
     connect(games_, &QTableWidget::itemSelectionChanged, this, &RecordWindow::offerGameCommands);
-    connect(decks_, &QTableWidget::currentCellChanged, this, [this, guarded] {
-        if (!filling_)
-            guarded (&RecordWindow::showDeck)();
-    });
-    connect(versions_, &QTableWidget::currentCellChanged, this, [this, guarded] {
-        if (!filling_)
-            guarded (&RecordWindow::showVersion)();
-    });
+    // A deck or version chosen is read with the rest, so that every table shows one moment.
+    for (QTableWidget* table : {decks_, versions_})
+        connect(table, &QTableWidget::currentCellChanged, this, [this] {
+            if (!filling_)
+                refresh();
+        });
     connect(games_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_)
             errors_.run([&] { keepNote(item); });
@@ -379,7 +378,7 @@ record::Since RecordWindow::since() const {
 
 void RecordWindow::choosePeriod() {
     sinceDate_->setVisible(period_->currentIndex() == SinceADate);
-    showDecks();
+    refresh();
 }
 
 void RecordWindow::openRecord() {
@@ -445,20 +444,46 @@ void RecordWindow::endRecordWork(std::exception_ptr failure) {
 }
 
 void RecordWindow::refresh() {
-    errors_.run([this] { showDecks(); });
+    readRecord(0);
+}
+
+void RecordWindow::readRecord(int gameRow) {
+    const std::uint64_t asked = ++asked_;
+    auto view = std::make_shared<record::RecordView>();
+    workOnRecord(
+        game_, this, nullptr,
+        [view, since = since(), deck = chosenDeck(), version = chosenVersion()](
+            record::GameRecord& record) { *view = record::readView(record, since, deck, version); },
+        [this, view, asked, gameRow](std::exception_ptr failure) {
+            // A newer reading is on its way: this one would show what the player left.
+            if (asked != asked_)
+                return;
+            answered_ = asked;
+            if (failure)
+                errors_.run([failure] { std::rethrow_exception(failure); });
+            else
+                showView(std::move(*view), gameRow);
+        });
+}
+
+void RecordWindow::showView(record::RecordView view, int gameRow) {
+    shown_ = std::move(view);
+    filling_ = true;
+    showDecks();
+    showVersions();
+    showChart(shown_.deckGames);
+    showCardsAndGames();
+    chooseGame(std::min(gameRow, games_->rowCount() - 1));
+    offerGameCommands();
+    filling_ = false;
 }
 
 void RecordWindow::showDecks() {
-    const std::optional<std::string> chosen = chosenDeck();
-    const record::GameRecord::ReadMoment moment(game_.record());
-    shownSince_ = since();
-    const std::vector<record::DeckSummary> decks = game_.record().decks(shownSince_);
-    filling_ = true;
     std::optional<platform::TableFilling> filling(decks_);
-    decks_->setRowCount(static_cast<int>(decks.size()));
+    decks_->setRowCount(static_cast<int>(shown_.decks.size()));
     int chosenRow = 0;
-    for (int row = 0; row < static_cast<int>(decks.size()); ++row) {
-        const record::DeckSummary& deck = decks[row];
+    for (int row = 0; row < static_cast<int>(shown_.decks.size()); ++row) {
+        const record::DeckSummary& deck = shown_.decks[row];
         // The name as the record holds it: a name the window shows in other letters still
         // finds its games.
         QTableWidgetItem* name = platform::textCell(text(deck.name));
@@ -467,37 +492,30 @@ void RecordWindow::showDecks() {
             decks_, row,
             QList<QTableWidgetItem*>{name} + tallyCells(deck.tally) +
                 QList<QTableWidgetItem*>{platform::textCell(whenPlayed(deck.lastPlayed))});
-        if (chosen && deck.name == *chosen)
+        if (shown_.deck && deck.name == *shown_.deck)
             chosenRow = row;
     }
     QTableWidgetItem* chosenItem = decks_->item(chosenRow, 0);
     filling.reset();
     if (chosenItem)
         selectRow(decks_, chosenItem->row());
-    filling_ = false;
-    showDeck();
 }
 
-void RecordWindow::showDeck() {
-    const std::optional<std::string> deck = chosenDeck();
-    const std::optional<std::string> chosen = chosenVersion();
-    const record::GameRecord::ReadMoment moment(game_.record());
-    deckVersions_ =
-        deck ? game_.record().versions(*deck, shownSince_) : std::vector<record::VersionSummary>{};
-    deckGroups_ = deck ? game_.record().deckGroups(*deck) : std::vector<record::CardGroup>{};
-    filling_ = true;
+void RecordWindow::showVersions() {
+    const std::vector<record::VersionSummary>& versions = shown_.versions;
     std::optional<platform::TableFilling> filling(versions_);
     // The first row stands for every version of the deck; then each version with games in the
     // period, named by its place among all the deck's versions.
-    const auto shownVersions = std::count_if(
-        deckVersions_.begin(), deckVersions_.end(),
-        [](const record::VersionSummary& version) { return version.tally.games > 0; });
-    versions_->setRowCount(deck ? static_cast<int>(shownVersions) + 1 : 0);
+    const auto shownVersions =
+        std::count_if(versions.begin(), versions.end(), [](const record::VersionSummary& version) {
+            return version.tally.games > 0;
+        });
+    versions_->setRowCount(shown_.deck ? static_cast<int>(shownVersions) + 1 : 0);
     int chosenRow = 0;
     int versionRow = 0;
-    if (deck) {
+    if (shown_.deck) {
         record::Tally all;
-        for (const record::VersionSummary& version : deckVersions_) {
+        for (const record::VersionSummary& version : versions) {
             all.games += version.tally.games;
             all.won += version.tally.won;
         }
@@ -505,8 +523,8 @@ void RecordWindow::showDeck() {
                          QList<QTableWidgetItem*>{platform::textCell(tr("All versions"))} +
                              tallyCells(all));
     }
-    for (int index = 0; index < static_cast<int>(deckVersions_.size()); ++index) {
-        const record::VersionSummary& version = deckVersions_[index];
+    for (int index = 0; index < static_cast<int>(versions.size()); ++index) {
+        const record::VersionSummary& version = versions[index];
         if (version.tally.games == 0)
             continue;
         ++versionRow;
@@ -520,7 +538,7 @@ void RecordWindow::showDeck() {
                 QList<QTableWidgetItem*>{platform::textCell(whenPlayed(version.firstPlayed)),
                                          platform::textCell(joined(version.added)),
                                          platform::textCell(joined(version.removed))});
-        if (chosen && version.version == *chosen)
+        if (shown_.version && version.version == *shown_.version)
             chosenRow = versionRow;
     }
     platform::fitLongColumn(versions_, VersionAdded, LongColumnCharacters);
@@ -528,26 +546,12 @@ void RecordWindow::showDeck() {
     filling.reset();
     if (chosenItem)
         selectRow(versions_, chosenItem->row());
-    filling_ = false;
-    deckGames_ = deck ? game_.record().games(*deck, std::nullopt, shownSince_)
-                      : std::vector<record::GameSummary>{};
-    showChart(deckGames_);
-    showVersion();
 }
 
-void RecordWindow::showVersion() {
-    const std::optional<std::string> deck = chosenDeck();
-    const std::optional<std::string> version = chosenVersion();
-    const record::GameRecord::ReadMoment moment(game_.record());
-    // Every version's games were read with the deck; one version's are read on their own.
-    const std::vector<record::GameSummary> games =
-        deck && version ? game_.record().games(*deck, version, shownSince_) : deckGames_;
-    const std::vector<record::CardEffect> cards =
-        record::cardsOfDeck(deckVersions_, games, version);
-    const std::vector<record::GroupEffect> groups = record::groupsOfDeck(deckGroups_, games);
-    filling_ = true;
+void RecordWindow::showCardsAndGames() {
+    const std::vector<record::GroupEffect>& groups = shown_.groupEffects;
     std::optional<platform::TableFilling> fillingCards(cards_);
-    cards_->setRowCount(static_cast<int>(groups.size() + cards.size()));
+    cards_->setRowCount(static_cast<int>(groups.size() + shown_.cards.size()));
     const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
     const QString groupTooFew =
         tr("Fewer than %1 games with its need met or not met: too few to mean much")
@@ -570,11 +574,16 @@ void RecordWindow::showVersion() {
                                                           return other.number == group.number;
                                                       }) > 1),
                       greyed, groupTooFew, groupHoldsZero));
-    for (const record::CardEffect& card : cards)
+    for (const record::CardEffect& card : shown_.cards)
         platform::setRow(cards_, cardsRow++,
                          effectRow(card, text(card.card), greyed, cardTooFew, cardHoldsZero));
+    // A group's name, plan and cards stand in its row's first cell: capped, so that its figures
+    // stay in view.
+    platform::fitLongColumn(cards_, CardName, LongColumnCharacters);
     fillingCards.reset();
+    const std::vector<record::GameSummary>& games = shown_.games;
     const StartCardTest isStartCard = game_.recordedStartCardTest();
+    const QString thisComputer = text(game_.sharedRecord().computerName());
     std::optional<platform::TableFilling> fillingGames(games_);
     games_->setRowCount(static_cast<int>(games.size()));
     for (int row = 0; row < static_cast<int>(games.size()); ++row) {
@@ -587,15 +596,11 @@ void RecordWindow::showVersion() {
             games_, row,
             {ended, platform::textCell(game.won ? tr("won") : tr("lost")),
              platform::textCell(versionName(game.version)),
-             platform::textCell(
-                 text(game.computer.empty() ? game_.sharedRecord().computerName() : game.computer)),
-             note, platform::textCell(joined(drawnInPlayFirst(game.drawn, isStartCard)))});
+             platform::textCell(game.computer.empty() ? thisComputer : text(game.computer)), note,
+             platform::textCell(joined(drawnInPlayFirst(game.drawn, isStartCard)))});
     }
     platform::fitLongColumn(games_, GameNote, LongColumnCharacters);
     fillingGames.reset();
-    chooseGame(0);
-    offerGameCommands();
-    filling_ = false;
 }
 
 void RecordWindow::showChart(const std::vector<record::GameSummary>& newestFirst) {
@@ -671,8 +676,8 @@ void RecordWindow::deleteGame() {
     if (auto taken = game_.record().take(id.toStdString()))
         deleted_.push_back(std::move(*taken));
     undoButton_->setEnabled(!deleted_.empty());
-    showDecks();
-    chooseGame(std::min(row, games_->rowCount() - 1));
+    // The game after it is chosen in its place, once the record is read again.
+    readRecord(row);
     showStatus(tr("Game deleted. Undo brings it back until this window closes."));
 }
 
@@ -682,7 +687,7 @@ void RecordWindow::undoDelete() {
     game_.record().add(deleted_.back());
     deleted_.pop_back();
     undoButton_->setEnabled(!deleted_.empty());
-    showDecks();
+    refresh();
     showStatus(tr("Game brought back."));
 }
 
@@ -692,16 +697,33 @@ void RecordWindow::exportCsv() {
         platform::systemPath(QDir::toNativeSeparators(suggested)));
     if (!path)
         return;
-    const record::GamesCsv csv =
-        record::gamesCsv(game_.record(), game_.sharedRecord().computerName());
     if (game_.record().isOneOfItsFiles(*path))
         throw WriteError(*path + " is the record of games itself: the games are exported to "
                                  "another file");
-    if (!files::replaceFile(*path, csv.text, files::Links::Refuse))
-        throw WriteError("Unable to write to " + *path);
-    showStatus(tr("%1 games exported to %2.")
-                   .arg(csv.games)
-                   .arg(QDir::toNativeSeparators(platform::fromSystemPath(*path))));
+    // Read and written in the background: the export grows with the record.
+    const std::string computer = game_.sharedRecord().computerName();
+    auto exported = std::make_shared<std::size_t>(0);
+    beginRecordWork();
+    RecordWorkDialog::run(
+        game_, this, tr("Export CSV - Zorvel"),
+        tr("Exporting the record's games to %1.")
+            .arg(QFileInfo(platform::fromSystemPath(*path)).fileName()),
+        [exported, path = *path, computer](record::GameRecord& record, record::WorkProgress&) {
+            const record::GamesCsv csv = record::gamesCsv(record, computer);
+            if (!files::replaceFile(path, csv.text, files::Links::Refuse))
+                throw WriteError("Unable to write to " + path);
+            *exported = csv.games;
+        },
+        [this, exported, path = *path](std::exception_ptr failure) {
+            const bool cancelled = record::WorkCancelled::in(failure);
+            endRecordWork(cancelled ? nullptr : failure);
+            if (cancelled)
+                showStatus(tr("Export cancelled: no file was written."));
+            else if (!failure)
+                showStatus(tr("%1 games exported to %2.")
+                               .arg(*exported)
+                               .arg(QDir::toNativeSeparators(platform::fromSystemPath(path))));
+        });
 }
 
 void RecordWindow::chooseBackup() {
@@ -780,8 +802,8 @@ std::optional<std::string> RecordWindow::chosenVersion() const {
 }
 
 QString RecordWindow::versionName(const std::string& digest) const {
-    for (std::size_t index = 0; index < deckVersions_.size(); ++index)
-        if (deckVersions_[index].version == digest)
+    for (std::size_t index = 0; index < shown_.versions.size(); ++index)
+        if (shown_.versions[index].version == digest)
             return tr("Version %1").arg(index + 1);
     return text(digest);
 }

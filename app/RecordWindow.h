@@ -5,6 +5,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/WinRateChart.h"
 #include "record/GameRecord.h"
+#include "record/RecordView.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -68,9 +70,12 @@ public:
     // At the window's opening: the record read as refresh() reads it, then the games of the
     // player's other computers taken into it in the background, the window following.
     void openRecord();
-    // Reads the record, again after a change, keeping the deck and version chosen; a record that
-    // cannot be read is reported and leaves the tables as they were.
+    // Reads the record in the background, again after a change, keeping the deck and version
+    // chosen; the tables show what they showed until it is read, then all of it at once. A
+    // record that cannot be read is reported and leaves the tables as they were.
     void refresh();
+    // True from a reading asked for until the tables show it.
+    bool reading() const { return asked_ != answered_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -81,9 +86,13 @@ private:
     // The period chosen, as the record is asked about it: now, for the last days.
     record::Since since() const;
     void choosePeriod();
+    // refresh(), then the game at `gameRow` chosen (or the last one).
+    void readRecord(int gameRow);
+    void showView(record::RecordView view, int gameRow);
+    // The parts of shown_ that each table shows.
     void showDecks();
-    void showDeck();
-    void showVersion();
+    void showVersions();
+    void showCardsAndGames();
     void showChart(const std::vector<record::GameSummary>& newestFirst);
     void keepNote(QTableWidgetItem* item);
     // The row of the game the player sees chosen: on the games' page in view; else below 0.
@@ -127,14 +136,12 @@ private:
     // The jobs on the record this window started that have not ended yet.
     int recordWork_ = 0;
     QLabel* status_;
-    // The period the tables show, as since() gave it when they were read.
-    record::Since shownSince_;
-    // The chosen deck's versions, in the order first played.
-    std::vector<record::VersionSummary> deckVersions_;
-    // The chosen deck's games of every version, newest first.
-    std::vector<record::GameSummary> deckGames_;
-    // The groups the chosen deck keeps, which name its groups' rows.
-    std::vector<record::CardGroup> deckGroups_;
+    // What the tables show, read at one moment.
+    record::RecordView shown_;
+    // The readings asked for, and the last one shown or reported: an older one arriving after a
+    // newer was asked for is dropped.
+    std::uint64_t asked_ = 0;
+    std::uint64_t answered_ = 0;
     // Games deleted while the window is open, the last one last.
     std::vector<record::PlayedGame> deleted_;
     // While the tables are being filled, no change is the player's.

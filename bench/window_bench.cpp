@@ -3,6 +3,7 @@
 #include "BenchFiles.h"
 #include "BenchRecord.h"
 
+#include "app/RecordWindow.h"
 #include "app/TMasterForm.h"
 #include "platform/Accessibility.h"
 #include "record/RecordFolder.h"
@@ -237,8 +238,9 @@ public:
     QWidget& window() { return *window_; }
     QString status() const { return window_->findChild<QLabel*>("RecordStatus")->text(); }
 
-    // Turns the event loop until `finished`, giving a result on the tracker at its first turn,
-    // and reports the longest gap, the result's time and the whole work's time.
+    // Turns the event loop until `finished` and the Games window shows the record as it then
+    // stands, giving a result on the tracker at its first turn, and reports the longest gap, the
+    // result's time and the whole work's time.
     void follow(benchmark::State& state, const std::function<bool()>& finished) {
         QTimer ticks;
         ticks.setTimerType(Qt::PreciseTimer);
@@ -255,7 +257,8 @@ public:
         ticks.start(1);
         const auto begun = std::chrono::steady_clock::now();
         double result = -1;
-        while (!finished()) {
+        const auto* games = qobject_cast<const RecordWindow*>(window_);
+        while (!finished() || games->reading()) {
             if (result < 0) {
                 const auto given = std::chrono::steady_clock::now();
                 form_->findChild<QAction*>("PopUpGameWon")->trigger();
@@ -337,6 +340,8 @@ void restoreABackupInTheBackground(benchmark::State& state) {
         bench.openWindow();
         bench.window().findChild<QPushButton*>("RecordRestore")->click();
         auto* dialog = bench.window().findChild<QDialog*>("RestoreBackupDialog");
+        // The restore asks first: yes.
+        bench.services().yesNoAnswers.push_back(true);
         state.ResumeTiming();
         dialog->findChild<QPushButton*>("RestoreChosen")->click();
         bench.follow(state, [&bench] { return bench.status().startsWith("Restored from "); });

@@ -75,8 +75,6 @@ DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds, std::int32_
             continue;
         const auto found = kinds->find(card.CardName);
         const CardKind kind = found == kinds->end() ? CardKind{} : found->second;
-        if (kind.found && kind.type == 'H')
-            continue;
         byType[kind.found ? kind.type : 0] += card.Count;
         // A card the file does not hold may cost anything; a type without costs (a base) has none.
         if (!kind.found)
@@ -99,6 +97,11 @@ DeckGlance glanceAt(const DeckTracker& deck, const CardKinds* kinds, std::int32_
             const std::int32_t cards = byType.count(type) ? byType[type] : 0;
             other -= cards;
             glance.types.push_back(rowOf(name, cards, left));
+        }
+        // An HQ is in play from the start; one put back into the deck is a card left like any.
+        if (const auto hq = byType.find('H'); hq != byType.end()) {
+            other -= hq->second;
+            glance.types.push_back(rowOf("HQ", hq->second, left));
         }
         glance.types.push_back(rowOf("Other", other, left));
         for (const auto& [cost, cards] : byCost)

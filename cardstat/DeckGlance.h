@@ -65,8 +65,9 @@ struct GroupGlance {
 };
 
 struct DeckGlance {
-    // Asset, Base, Enhancement, Intervention, Program, then Other (a card the file does not
-    // hold or a type it does not name); HQ cards are in play from the start, not in the deck.
+    // Asset, Base, Enhancement, Intervention, Program, HQ where one is in the deck (in play from
+    // the start, unless put back), then Other (a card the file does not hold or a type it does
+    // not name): as many cards as are left.
     std::vector<GlanceRow> types;
     // By cost, cheapest first, then "Unknown cost" (a cost that is no whole number, or a card the
     // file does not hold) and "No cost" (the types that have none): as many cards as the types.

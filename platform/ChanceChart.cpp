@@ -22,6 +22,18 @@ void ChanceChart::setSeries(std::vector<Series> series, int turns, const QString
     update();
 }
 
+QString ChanceChart::legendText(std::size_t index) const {
+    // The width beside the scale, less an entry's sample line and margins.
+    const QFontMetrics metrics(font());
+    const int room = width() - PercentChart::scaleWidth(metrics) - 7 * (metrics.height() / 2);
+    const Series& series = series_[index];
+    const int planWidth = metrics.horizontalAdvance(series.plan);
+    // The plan after a few letters of the name at least, else the whole cut short.
+    if (planWidth > room - 6 * metrics.averageCharWidth())
+        return metrics.elidedText(series.name + series.plan, Qt::ElideRight, room);
+    return metrics.elidedText(series.name, Qt::ElideRight, room - planWidth) + series.plan;
+}
+
 namespace {
 
 // A marker of `size` across at `centre`, in the painter's pen and brush.
@@ -72,8 +84,8 @@ void ChanceChart::paintEvent(QPaintEvent*) {
             if (lift[before] == 0 && !series_[index].percents.empty() &&
                 series_[index].percents == series_[before].percents) {
                 if (same[before].isEmpty())
-                    same[before] << series_[before].name;
-                same[before] << series_[index].name;
+                    same[before] << series_[before].name + series_[before].plan;
+                same[before] << series_[index].name + series_[index].plan;
                 lift[index] = int(same[before].size()) - 1;
                 break;
             }
@@ -90,9 +102,8 @@ void ChanceChart::paintEvent(QPaintEvent*) {
     std::vector<LegendEntry> legend;
     const double sample = 3 * margin;
     QPointF next(scaleWidth, margin);
-    for (const Series& series : series_) {
-        const QString name = metrics.elidedText(series.name, Qt::ElideRight,
-                                                int(width() - scaleWidth - sample - 4 * margin));
+    for (std::size_t index = 0; index < series_.size(); ++index) {
+        const QString name = legendText(index);
         const double entryWidth =
             sample + margin / 2.0 + metrics.horizontalAdvance(name) + 2 * margin;
         if (next.x() > scaleWidth && next.x() + entryWidth > width() - margin)

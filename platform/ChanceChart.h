@@ -28,6 +28,8 @@ public:
         std::vector<double> percents;
         // Drawn wider: the series that sums up the others.
         bool summary = false;
+        // Follows the name in the legend, kept whole while the name gives way: " (at least 2)".
+        QString plan;
         // The pattern of a custom dash, in line widths (Qt's dash pattern).
         std::vector<double> dashPattern;
         // A turn on the scale marked by an upright line in the series' colour and dash, with a
@@ -38,6 +40,8 @@ public:
     explicit ChanceChart(QWidget* parent);
     // `turns` is the last turn on the scale; `emptyText` shows where there is no series.
     void setSeries(std::vector<Series> series, int turns, const QString& emptyText);
+    // A series' entry in the legend as the width allows: its name cut before its plan.
+    QString legendText(std::size_t index) const;
     QSize sizeHint() const override { return {420, 220}; }
     QSize minimumSizeHint() const override { return {200, 120}; }
 

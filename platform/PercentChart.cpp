@@ -6,9 +6,13 @@ namespace zorvel::platform {
 
 PercentChart::PercentChart(QWidget& chart, QPainter& painter)
     : chart_(chart), painter_(painter), metrics_(chart.font()), margin_(metrics_.height() / 2),
-      scaleWidth_(metrics_.horizontalAdvance(QStringLiteral("100 %")) + margin_) {
+      scaleWidth_(scaleWidth(metrics_)) {
     painter_.setRenderHint(QPainter::Antialiasing);
     painter_.fillRect(chart_.rect(), chart_.palette().base());
+}
+
+int PercentChart::scaleWidth(const QFontMetrics& metrics) {
+    return metrics.horizontalAdvance(QStringLiteral("100 %")) + metrics.height() / 2;
 }
 
 void PercentChart::drawScale(const QRectF& plot, std::initializer_list<int> percents) {

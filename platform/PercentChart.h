@@ -21,6 +21,8 @@ public:
     int margin() const { return margin_; }
     // The width the scale's figures take at the left.
     int scaleWidth() const { return scaleWidth_; }
+    // The same for a chart of `metrics`, before painting.
+    static int scaleWidth(const QFontMetrics& metrics);
 
     // A dotted line across `plot` at each of `percents`, with its figure at the left.
     void drawScale(const QRectF& plot, std::initializer_list<int> percents);

@@ -775,12 +775,25 @@ std::map<std::string, std::set<std::string>> tablesOf(Database& database,
     return tables;
 }
 
-// A statement of a schema without its spacing, which SQLite keeps as it was written.
+// A statement of a schema with its spacing made alike, which SQLite keeps as it was written:
+// each run of spaces one space, none beside a parenthesis, comma or semicolon. Spacing between
+// words stays, so that "TEXTNOT NULL" (a type of that name, no rule) never passes for
+// "TEXT NOT NULL".
 std::string unspaced(const std::string& sql) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const auto isMark = [](char c) { return c == '(' || c == ')' || c == ',' || c == ';'; };
     std::string text;
-    for (const char c : sql)
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
-            text += c;
+    bool spaced = false;
+    for (const char c : sql) {
+        if (isSpace(c)) {
+            spaced = true;
+            continue;
+        }
+        if (spaced && !text.empty() && !isMark(c) && !isMark(text.back()))
+            text += ' ';
+        spaced = false;
+        text += c;
+    }
     return text;
 }
 

@@ -160,8 +160,9 @@ public:
     CopyReading(const CopyReading&) = delete;
     CopyReading& operator=(const CopyReading&) = delete;
     ~CopyReading() {
-        for (const char* table : {"incoming", "incoming_drawn", "incoming_left", "incoming_groups",
-                                  "incoming_group_cards", "incoming_changes"})
+        for (const char* table :
+             {"incoming", "incoming_versions", "incoming_drawn", "incoming_left", "incoming_groups",
+              "incoming_group_cards", "incoming_changes"})
             sqlite3_exec(db_.handle(), ("DROP TABLE IF EXISTS temp." + std::string(table)).c_str(),
                          nullptr, nullptr, nullptr);
         sqlite3_exec(db_.handle(), "DETACH DATABASE copy", nullptr, nullptr, nullptr);
@@ -177,11 +178,16 @@ private:
 // $plan: a group's condition and deadline, which a copy of the fourth schema lacks.
 constexpr const char* ReadTheCopy =
     "CREATE TEMP TABLE incoming AS"
-    "  SELECT g.id AS row, g.game, d.name AS deck, v.digest, v.list, g.started, g.ended,"
-    "    g.result, g.note, g.computer"
+    "  SELECT g.id AS row, g.game, d.name AS deck, v.digest, v.id AS version_row, g.started,"
+    "    g.ended, g.result, g.note, g.computer"
     "  FROM copy.games g JOIN copy.versions v ON v.id = g.version"
     "  JOIN copy.decks d ON d.id = v.deck"
     "  WHERE g.result IN ('won', 'lost') AND g.game NOT IN (SELECT game FROM main.games);"
+    // A version's list once, however many games played it: copied into each game's row, one
+    // long list made a copy of a few megabytes cost tens of gigabytes.
+    "CREATE TEMP TABLE incoming_versions AS"
+    "  SELECT v.id AS version_row, v.list FROM copy.versions v"
+    "  WHERE v.id IN (SELECT version_row FROM temp.incoming);"
     "CREATE TEMP TABLE incoming_drawn AS"
     "  SELECT i.row, x.position, c.name AS card FROM temp.incoming i"
     "  JOIN copy.drawn x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;"
@@ -228,8 +234,8 @@ void RecordFolder::check() const {
                           "moved or removed)");
     if (!files::isPrivateFolder(folder_))
         throw RecordError("The record folder " + folder_ +
-                          " cannot be used: it is not the user's own folder alone (other users "
-                          "may write to it)");
+                          " cannot be used: it is not the user's own folder alone (it belongs "
+                          "to another user, or other users may write to it)");
 }
 
 std::string RecordFolder::claimedId(Database& db) const {
@@ -240,6 +246,8 @@ std::string RecordFolder::claimedId(Database& db) const {
     id = db.text("SELECT computer FROM this_record");
     if (isComputerId(id))
         return id;
+    // An identity changed by hand in the record, which no file of the folder may be named by.
+    const std::string malformed = id;
     // Taken over once: from now on the record decides, whatever the settings hold.
     const bool takenOver = isComputerId(self_.id);
     id = takenOver ? self_.id : newComputerId();
@@ -249,7 +257,12 @@ std::string RecordFolder::claimedId(Database& db) const {
                        " ON CONFLICT (only) DO UPDATE SET computer = excluded.computer");
     keep.bind(1, id);
     keep.run();
-    if (!takenOver && !self_.id.empty())
+    if (!malformed.empty())
+        keepNotice(db, "This computer's identity in its record of games (" + malformed +
+                           ") is not one Zorvel made, so its games could not be shared under "
+                           "it. It now shares them as " +
+                           copyOf(id) + ".");
+    else if (!takenOver && !self_.id.empty())
         keepNotice(db, "This computer's identity in QUILLOX.INI (ComputerId=" + self_.id +
                            ") is not one Zorvel made, so its games were not shared. It now "
                            "shares them as " +
@@ -354,7 +367,8 @@ void RecordFolder::publish(const std::string& recordPath) const {
     const std::string& temporary = held.path();
     if (temporary.empty())
         throw RecordError("The copy of this computer's games " + copy +
-                          " could not be published: no temporary can be made beside it");
+                          " could not be published: the folder takes no new file (see that "
+                          "it may be written and that its drive has room)");
     try {
         {
             Database made(temporary, GameRecord::BusyWaitMilliseconds);
@@ -586,9 +600,10 @@ bool RecordFolder::takeIn(Database& db, std::int64_t now, const std::string& cop
     // Decks by name, versions by digest, cards by name: as the record files its own.
     db.exec("INSERT INTO decks (name) SELECT deck FROM temp.incoming WHERE true"
             " ON CONFLICT DO NOTHING;"
-            "INSERT INTO versions (deck, digest, list) SELECT d.id, i.digest, i.list"
-            " FROM temp.incoming i JOIN decks d ON d.name = i.deck WHERE true"
-            " ON CONFLICT DO NOTHING;"
+            "INSERT INTO versions (deck, digest, list) SELECT d.id, i.digest, x.list"
+            " FROM (SELECT DISTINCT deck, digest, version_row FROM temp.incoming) i"
+            " JOIN temp.incoming_versions x ON x.version_row = i.version_row"
+            " JOIN decks d ON d.name = i.deck WHERE true ON CONFLICT DO NOTHING;"
             "INSERT INTO cards (name) SELECT card FROM (SELECT card FROM temp.incoming_drawn"
             " UNION SELECT card FROM temp.incoming_left UNION SELECT card FROM"
             " temp.incoming_group_cards) WHERE true ON CONFLICT DO NOTHING;");

@@ -107,7 +107,9 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
         }
         std::vector<PlayedGame> games;
         std::map<std::int64_t, std::size_t> byRow;
-        Statement gamesQuery(db, std::string("SELECT g.id, d.id IS NULL, d.name, v.digest, v.list,"
+        // Each version's row, and the game that carries its list.
+        std::map<std::int64_t, std::size_t> listsWanted;
+        Statement gamesQuery(db, std::string("SELECT g.id, d.id IS NULL, d.name, v.digest, v.id,"
                                              " g.started, g.ended, g.result, g.note, ") +
                                      (schema >= 2 ? "g.game" : "''") +
                                      " FROM games g LEFT JOIN versions v ON v.id = g.version"
@@ -122,9 +124,18 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
                                       gamesQuery.text(6), gamesQuery.text(7), gamesQuery.text(8),
                                       gamesQuery.text(9)},
                                      tableRow("games", row), schema < 2);
-            game.listText = gamesQuery.text(4);
+            // The version's list goes with its first game alone: the record learns it from
+            // one, and a list held by every game made a file of a few megabytes cost gigabytes.
+            listsWanted.try_emplace(gamesQuery.number(4), games.size());
             byRow[row] = games.size();
             games.push_back(std::move(game));
+        }
+        {
+            Statement lists(db, "SELECT id, list FROM versions");
+            while (lists.step())
+                if (const auto first = listsWanted.find(lists.number(0));
+                    first != listsWanted.end())
+                    games[first->second].listText = lists.text(1);
         }
         // A row of a game the table of games lacks is left out: the foreign keys would have
         // taken it away with its game.

@@ -42,6 +42,11 @@ inline const std::vector<CraftedRecord>& craftedRecords() {
          "trigger"},
         {"AnIndexOverAnExpression", "CREATE INDEX padded ON games (printf('%.*c', 100000, note))",
          "never makes"},
+        // One space less: a type "TEXTNOT" and no rule, so that a note may be missing.
+        {"ATypeRunIntoItsRule",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql,"
+         " 'note TEXT NOT NULL', 'note TEXTNOT NULL') WHERE name = 'games'",
+         "not as Zorvel makes it"},
     };
     return records;
 }

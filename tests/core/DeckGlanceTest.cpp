@@ -55,19 +55,27 @@ TEST(DeckGlanceTest, CountsByTypeAndCost) {
     deck.Groups.put("Orbital Lance", 1);
     ASSERT_EQ(deck.CardsLeft, 13);
     const DeckGlance glance = glanceAt(deck, &kinds);
-    // The HQ stands in the deck list here only because no start drew it: it is no card to draw.
+    // The HQ stands in the deck (no start drew it, or it was put back): a card left like any,
+    // so that the types and the costs each add up to the cards left.
     EXPECT_EQ(bars(glance.types), (std::vector<Bar>{{"Asset", 5, 385},
                                                     {"Base", 2, 154},
                                                     {"Enhancement", 0, 0},
                                                     {"Intervention", 0, 0},
                                                     {"Program", 2, 154},
+                                                    {"HQ", 1, 77},
                                                     {"Other", 3, 231}}));
-    // As many cards as the types: the card the file does not hold may cost anything, the base
-    // and the card of an unnamed type have no cost.
+    // As many cards as the types: the card the file does not hold may cost anything, the base,
+    // the HQ and the card of an unnamed type have no cost.
     EXPECT_EQ(bars(glance.costs), (std::vector<Bar>{{"Cost 3", 3, 231},
                                                     {"Cost 4", 2, 154},
                                                     {"Unknown cost", 4, 308},
-                                                    {"No cost", 3, 231}}));
+                                                    {"No cost", 4, 308}}));
+    for (const auto* rows : {&glance.types, &glance.costs}) {
+        std::int32_t cards = 0;
+        for (const GlanceRow& row : *rows)
+            cards += row.cards;
+        EXPECT_EQ(cards, deck.CardsLeft);
+    }
     EXPECT_EQ(glance.averageCostTenths, 34) << "(3 * 3 + 2 * 4) / 5";
     ASSERT_EQ(glance.groups.size(), 1u);
     EXPECT_EQ(glance.groups[0].name, "Group 1");

@@ -413,6 +413,15 @@ TEST_F(RecordFolderTest, AMalformedIdentityIsReplacedAndSaid) {
     EXPECT_TRUE(edited.read().empty());
     beta.read();
     EXPECT_EQ(beta.games(), std::set<std::string>{id});
+
+    // Changed by hand in the record itself: replaced, and said once too.
+    Database(edited.record.path(), 0).exec("UPDATE this_record SET computer = 'NOT-AN-ID'");
+    edited.publish();
+    const auto toldAgain = edited.read();
+    ASSERT_EQ(toldAgain.size(), 1u);
+    EXPECT_NE(toldAgain[0].find("its record of games (NOT-AN-ID)"), std::string::npos)
+        << toldAgain[0];
+    EXPECT_TRUE(edited.read().empty());
 }
 
 // Made to harm whoever reads it: refused at once and told of once, its games never read, and

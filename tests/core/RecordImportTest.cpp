@@ -112,6 +112,28 @@ public:
     int heard = 0;
 };
 
+// Many games of one version with a long list: each game still knows its version's list, which
+// the file holds once and the import reads once.
+TEST_F(RecordImportTest, ManyGamesOfOneLongListComeWithTheirList) {
+    std::string longList;
+    for (int card = 0; card < 8000; ++card)
+        longList += "1 Zephyr Card " + std::to_string(card) + "\n";
+    std::vector<std::string> ids;
+    {
+        GameRecord other(otherPath());
+        for (int game = 0; game < 300; ++game)
+            ids.push_back(other.add(played("Zephyr Spires", longList, 1765000000 + game * 700,
+                                           game % 2 == 0, {"Zephyr Card 1"})));
+    }
+    EXPECT_EQ(counts(importGames(record, otherPath())),
+              std::make_pair(std::size_t{300}, std::size_t{0}));
+    for (const std::string& id : {ids.front(), ids[150], ids.back()}) {
+        const std::optional<PlayedGame> taken = record.take(id);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->listText, longList);
+    }
+}
+
 // Where the games come from: the file made (with whatever keeps the other record open while it
 // is read), and whether it carries the lists, the cards left and the groups, which a CSV file
 // has not.

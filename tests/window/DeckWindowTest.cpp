@@ -411,7 +411,10 @@ private slots:
         fixture.key(Qt::Key_Up);
         QCOMPARE(fixture.cardDescript(), QString("Groups"));
         fixture.key(Qt::Key_Down);
-        QCOMPARE(fixture.cardDescript(), QString("Group 1 (at least 1): 3 left. Next turn: 30.0%"));
+        // The line is narrower than the whole: the name gives way, a screen reader hears it all.
+        QVERIFY(fixture.cardDescript().endsWith(": 3 left. Next turn: 30.0%"));
+        QCOMPARE(fixture.control<platform::InformationLine>("CardDescript")->spokenLine(),
+                 QString("Group 1 (at least 1): 3 left. Next turn: 30.0%"));
         const QPoint heading = glance->visualItemRect(glance->item(0, 0)).center();
         QTest::mouseMove(glance->viewport(), heading);
         QTRY_COMPARE(fixture.cardDescript(), QString("Groups"));
@@ -507,20 +510,25 @@ private slots:
         QCOMPARE(form.game().deck().CardsLeft, 9);
     }
 
-    // The windows the tracker opens are its own, so that the system opens them above it.
-    void chartAndGamesOpenAboveTheTracker() {
+    // The chart is the tracker's own, so that the system opens it above the tracker; the Games
+    // window is not.
+    void chartOpensAboveTheTrackerAndGamesBesideIt() {
         FormFixture fixture;
         TMasterForm& form = fixture.create();
         fixture.click("ExpandButton");
         fixture.key(Qt::Key_J, Qt::ControlModifier);
         fixture.key(Qt::Key_H, Qt::ControlModifier);
-        for (const char* name : {"GroupChartWindow", "RecordWindow"}) {
-            QWidget* window = fixture.widget(name);
-            QVERIFY2(window && window->isVisible(), name);
-            QCOMPARE(window->windowType(), Qt::Dialog);
-            QCOMPARE(window->windowHandle()->transientParent(), form.windowHandle());
-            window->close();
-        }
+        QWidget* chart = fixture.widget("GroupChartWindow");
+        QVERIFY(chart && chart->isVisible());
+        QCOMPARE(chart->windowType(), Qt::Dialog);
+        QCOMPARE(chart->windowHandle()->transientParent(), form.windowHandle());
+        chart->close();
+        // The Games window, as large as the screen may allow, is a normal window that the
+        // tracker stays above: it opens beside the tracker instead.
+        QWidget* games = fixture.widget("RecordWindow");
+        QVERIFY(games && games->isVisible());
+        QCOMPARE(games->windowType(), Qt::Window);
+        games->close();
     }
 
     // Ctrl+Z takes back the last change of the groups, not the step before the marks; Ctrl+Shift+Z
@@ -564,6 +572,19 @@ private slots:
                 line->contentsRect().width());
         QCOMPARE(line->spokenLine(),
                  QString("Early Pressure Aggro Package: 3 left, needs 2. Next turn: 0.0%"));
+        // The glance's line for the group's row keeps its figures the same way.
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
+        auto* glance = form.findChild<QTableWidget*>("DeckGlance");
+        glance->setCurrentCell(0, 0);
+        fixture.key(Qt::Key_Down);
+        QCOMPARE(glance->currentRow(), 1);
+        QVERIFY2(line->text().endsWith(": 3 left. Next turn: 0.0%"), qPrintable(line->text()));
+        QVERIFY(line->text().startsWith("Early"));
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <=
+                line->contentsRect().width());
+        QCOMPARE(line->spokenLine(), QString("Early Pressure Aggro Package (at least 2): 3 left. "
+                                             "Next turn: 0.0%"));
+        fixture.key(Qt::Key_G, Qt::ControlModifier);
         // Another plan follows the name in a few characters and stays with the figure as the name
         // gives way; a screen reader hears the plan in words.
         fixture.key(Qt::Key_M, Qt::AltModifier);
@@ -589,7 +610,7 @@ private slots:
         QCOMPARE(QString::fromStdString(form.game().groups().group(1).name),
                  QString("<b>Bold</b>"));
         fixture.key(Qt::Key_G, Qt::ControlModifier);
-        auto* glance = form.findChild<QTableWidget*>("DeckGlance");
+        glance = form.findChild<QTableWidget*>("DeckGlance");
         QCOMPARE(glance->item(1, 0)->text(), QString("<b>Bold</b> (at least 2)"));
         const QPoint group = glance->visualItemRect(glance->item(1, 0)).center();
         QHelpEvent rest(QEvent::ToolTip, group, glance->viewport()->mapToGlobal(group));

@@ -6,7 +6,9 @@
 
 #include "app/DeckGlanceView.h"
 #include "app/WindowLayout.h"
+#include "platform/ChanceChart.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -23,7 +25,8 @@ int textWidth(const QFont& font, const QString& text) {
     return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
-DeckGlanceView* glanceOfFourGroups(FormFixture& fixture, bool overTurns) {
+DeckGlanceView* glanceOfFourGroups(FormFixture& fixture, bool overTurns,
+                                   const std::string& names = "Early Press ") {
     fixture.writeStatistics();
     fixture.writeSettings(std::string("[ZORVEL]\r\nMVEnhanced=1\r\nOddsturns=") +
                           (overTurns ? "1" : "0") + "\r\n");
@@ -41,7 +44,7 @@ DeckGlanceView* glanceOfFourGroups(FormFixture& fixture, bool overTurns) {
         fixture.key(Qt::Key_Down);
         fixture.key(Qt::Key_Space, Qt::ControlModifier);
         fixture.key(Qt::Key(Qt::Key_0 + std::min(group, 3)), Qt::AltModifier);
-        fixture.services.lineAnswers.push_back("Early Press " + std::to_string(group));
+        fixture.services.lineAnswers.push_back(names + std::to_string(group));
         fixture.key(Qt::Key_F2);
     }
     fixture.key(Qt::Key_G, Qt::ControlModifier);
@@ -98,12 +101,70 @@ private slots:
         QVERIFY(overTurns || glance->figures() == DeckGlanceView::Figures::Full);
     }
 
+    // Names of forty characters with deadlines: the figures take their short forms before a
+    // name is cut below ten characters, and each group's bar is long enough to be seen.
+    void longGroupNamesKeepTenCharacters_data() { theGlanceFitsItsPlace_data(); }
+    void longGroupNamesKeepTenCharacters() {
+        QFETCH(bool, overTurns);
+        FormFixture fixture;
+        DeckGlanceView* glance =
+            glanceOfFourGroups(fixture, overTurns, "Overwhelming Early Pressure From Turn ");
+        QVERIFY(glance);
+        for (int row = 1; row <= 4; ++row) {
+            glance->setCurrentCell(row, 0);
+            fixture.key(Qt::Key(Qt::Key_0 + row), Qt::ControlModifier);
+            fixture.key(Qt::Key_T, Qt::AltModifier);
+            fixture.key(Qt::Key_T, Qt::AltModifier);
+            fixture.key(Qt::Key_T, Qt::AltModifier);
+        }
+        QCOMPARE(glance->item(1, 0)->text(),
+                 QString("Overwhelming Early Pressure From Turn 1 (at least 1 by turn 3)"));
+        // Ten characters where the shortest figures leave the room, else all the room the bars
+        // leave them; a bar, where there is one, long enough to be seen.
+        const bool roomy = glance->barsShown();
+        for (int row = 1; row <= 4; ++row) {
+            const QString shown = glance->shownText(row, 0);
+            QVERIFY2(shown.startsWith(roomy ? "Overwhelmi" : "Overw") && shown.endsWith(" by 3"),
+                     qPrintable(shown));
+            QVERIFY(textWidth(glance->font(), shown) <= glance->textRoom(0));
+        }
+        QVERIFY(roomy || glance->figures() == DeckGlanceView::Figures::Bare);
+        const QRect cell = glance->visualRect(glance->model()->index(1, 1));
+        const int digits = textWidth(glance->font(), glance->item(1, 1)->text());
+        QVERIFY(!roomy || cell.width() - digits >= 12);
+        // With the next turn alone, there is room for ten characters and the bars.
+        QVERIFY(overTurns || roomy);
+    }
+
+    // Home and End go to the first and last row of figures in the column the keyboard is in, as
+    // in a list; no page up or down ends on a part's heading.
+    void homeEndAndPagesGoToRowsOfFigures() {
+        FormFixture fixture;
+        DeckGlanceView* glance = glanceOfFourGroups(fixture, true);
+        QVERIFY(glance && glance->hasFocus());
+        glance->setCurrentCell(3, 2);
+        fixture.key(Qt::Key_End);
+        QCOMPARE(glance->currentRow(), glance->rowCount() - 1);
+        QCOMPARE(glance->item(glance->currentRow(), 0)->text(), QString("Average cost"));
+        QCOMPARE(glance->currentColumn(), 2);
+        fixture.key(Qt::Key_Home);
+        QCOMPARE(glance->currentRow(), 1);
+        QCOMPARE(glance->currentColumn(), 2);
+        const auto onHeading = [&] { return glance->columnSpan(glance->currentRow(), 0) > 1; };
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp})
+            for (int page = 0; page < 6; ++page) {
+                fixture.key(key);
+                QVERIFY2(!onHeading(), qPrintable(QString::number(glance->currentRow())));
+            }
+        QCOMPARE(glance->currentRow(), 1);
+    }
+
     // Each count's bar stands before its count, never under it: on the row of the most cards
     // the bar runs its whole length and ends short of the count's first digit.
     void barsEndBeforeTheirCounts() {
         FormFixture fixture;
-        DeckGlanceView* glance = glanceOfFourGroups(fixture, true);
-        QVERIFY(glance);
+        DeckGlanceView* glance = glanceOfFourGroups(fixture, false);
+        QVERIFY(glance && glance->barsShown());
         int most = -1;
         for (int row = 0; row < glance->rowCount(); ++row) {
             bool count = false;
@@ -163,6 +224,38 @@ private slots:
                     pixels += painted.pixelColor(x, y) == colour;
             QVERIFY2(pixels > 20, qPrintable(colour.name()));
         }
+        chart->close();
+    }
+
+    // A name far longer than its column: the chart's table keeps every figure whole in its cell
+    // and the whole name in the heading's tip and for screen readers; the legend keeps the plan
+    // whole after the cut name.
+    void theChartsFiguresAndLegendFitLongNames() {
+        FormFixture fixture;
+        QVERIFY(glanceOfFourGroups(fixture, true));
+        const QString longName("Overwhelming Early Pressure From Turn");
+        fixture.key(Qt::Key_1, Qt::ControlModifier);
+        fixture.services.lineAnswers.push_back(longName.toStdString());
+        fixture.key(Qt::Key_F2);
+        fixture.key(Qt::Key_J, Qt::ControlModifier);
+        auto* chart = fixture.form().findChild<QWidget*>("GroupChartWindow");
+        QVERIFY(chart && chart->isVisible());
+        auto* figures = chart->findChild<QTableWidget*>("GroupChartFigures");
+        QCOMPARE(figures->horizontalHeaderItem(0)->toolTip(), longName + " (at least 1)");
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(figures)->tableInterface()->columnDescription(0),
+            longName + " (at least 1)");
+        // The columns share the width, each at least as wide as its figures; where six figures
+        // are wider than it, the rest is a scroll away.
+        for (int column = 0; column < figures->columnCount(); ++column) {
+            const QRect cell = figures->visualRect(figures->model()->index(0, column));
+            QVERIFY(textWidth(figures->font(), figures->item(0, column)->text()) < cell.width());
+        }
+        const QRect first = figures->visualRect(figures->model()->index(0, 0));
+        QVERIFY(figures->viewport()->rect().contains(first));
+        auto* plot = chart->findChild<platform::ChanceChart*>("GroupChart");
+        const QString entry = plot->legendText(0);
+        QVERIFY2(entry.startsWith("Ove") && entry.endsWith(" (at least 1)"), qPrintable(entry));
         chart->close();
     }
 };

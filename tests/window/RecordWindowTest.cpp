@@ -51,6 +51,13 @@ QTableWidget* table(FormFixture& fixture, const char* name) {
     return recordWindow(fixture)->findChild<QTableWidget*>(name);
 }
 
+// The Games window's tables show the record as it was last asked for: they are filled from a
+// reading in the background.
+bool shownAsRead(FormFixture& fixture) {
+    auto* window = qobject_cast<RecordWindow*>(recordWindow(fixture));
+    return window && !window->reading();
+}
+
 QString cellText(QTableWidget* table, int row, int column) {
     return table->item(row, column) ? table->item(row, column)->text() : QString();
 }
@@ -161,7 +168,8 @@ void answerTheNextMenu(QObject* owner, int item, QStringList* offered = nullptr)
 QWidget* openWithKey(FormFixture& fixture) {
     fixture.key(Qt::Key_H, Qt::ControlModifier);
     QWidget* window = recordWindow(fixture);
-    if (window && QTest::qWaitForWindowActive(window))
+    if (window && QTest::qWaitForWindowActive(window) &&
+        QTest::qWaitFor([&fixture] { return shownAsRead(fixture); }))
         return window;
     return nullptr;
 }
@@ -308,10 +316,13 @@ private slots:
         QTRY_VERIFY(games->hasFocus());
         QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
         QCOMPARE(int(record.games("Round Deck").size()), 1);
+        QTRY_VERIFY(shownAsRead(fixture));
         QCOMPARE(games->rowCount(), 1);
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("1"));
         QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(int(record.games("Round Deck").size()), 2);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(games->rowCount(), 2);
         QCOMPARE(QString::fromStdString(record.games("Round Deck").front().note),
                  QString("slow start, \"Quartz\" deck"));
         QVERIFY(fixture.services.errors.empty());
@@ -389,17 +400,17 @@ private slots:
         QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
         QVERIFY(window->findChild<QComboBox*>("RecordPeriod")->hasFocus());
         QTest::keyClick(window->windowHandle(), Qt::Key_Down);
-        QCOMPARE(shown(), QString("Round Deck 2; 2 games; Over 2 games"));
+        QTRY_COMPARE(shown(), QString("Round Deck 2; 2 games; Over 2 games"));
         QTest::keyClick(window->windowHandle(), Qt::Key_Down);
-        QCOMPARE(shown(), QString("Round Deck 3; 3 games; Over 3 games"));
+        QTRY_COMPARE(shown(), QString("Round Deck 3; 3 games; Over 3 games"));
         QTest::keyClick(window->windowHandle(), Qt::Key_Down);
         auto* sinceDate = window->findChild<QDateEdit*>("RecordSince");
         QVERIFY(sinceDate->isVisible());
         // Old Deck's game ended in December 2025.
         sinceDate->setDate(QDate(2025, 1, 1));
-        QCOMPARE(shown(), QString("Round Deck 3, Old Deck 1; 3 games; Over 3 games"));
+        QTRY_COMPARE(shown(), QString("Round Deck 3, Old Deck 1; 3 games; Over 3 games"));
         sinceDate->setDate(QDate::currentDate().addDays(-1));
-        QCOMPARE(shown(), QString("Round Deck 2; 2 games; Over 2 games"));
+        QTRY_COMPARE(shown(), QString("Round Deck 2; 2 games; Over 2 games"));
         QVERIFY(fixture.services.errors.empty());
     }
 
@@ -426,8 +437,10 @@ private slots:
         QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
         QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
         QCOMPARE(int(record.games("Round Deck").size()), 1);
+        QTRY_VERIFY(shownAsRead(fixture));
         QTest::mouseClick(deleteButton, Qt::LeftButton);
         QCOMPARE(int(record.games("Round Deck").size()), 0);
+        QTRY_VERIFY(shownAsRead(fixture));
         QVERIFY(!deleteButton->isEnabled());
     }
 
@@ -456,13 +469,14 @@ private slots:
         QVERIFY(fixture.services.errors.empty());
     }
 
-    void aResultGivenWhileOpenShowsAtOnce() {
+    // A result given while the window is open shows once the record is read in the background.
+    void aResultGivenWhileOpenShows() {
         FormFixture fixture;
         QVERIFY(openAfterTwoGames(fixture));
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
+        QTRY_COMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
         fixture.key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("2"));
+        QTRY_COMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("2"));
     }
 
     void exportsEveryGameAsCsv() {
@@ -474,6 +488,9 @@ private slots:
         QTest::mouseClick(window->findChild<QPushButton*>("RecordExport"), Qt::LeftButton);
         QVERIFY(QString::fromStdString(fixture.services.saveSuggestions.at(0))
                     .endsWith("Zorvel games.csv"));
+        // Written in the background.
+        QTRY_COMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
+                     "2 games exported to " + QDir::toNativeSeparators(csv) + ".");
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
@@ -482,8 +499,6 @@ private slots:
                                     "Deck,Version,"));
         QVERIFY(lines[1].startsWith("Round Deck,") && lines[1].contains(",won,"));
         QVERIFY(lines[2].contains(",lost,"));
-        QCOMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
-                 "2 games exported to " + QDir::toNativeSeparators(csv) + ".");
     }
 
     // A CSV renamed over the record would lose it, and reading the record outside SQLite would
@@ -517,6 +532,7 @@ private slots:
         // The work follows in the background, the window free meanwhile.
         QVERIFY(window->findChild<QDialog*>("RecordWorkDialog"));
         QTRY_COMPARE(status->text(), QString("1 game added, 0 already in the record."));
+        QTRY_VERIFY(shownAsRead(fixture));
         QCOMPARE(table(fixture, "RecordDecks")->rowCount(), 2);
         QTRY_VERIFY(importButton->isEnabled());
         QTest::mouseClick(importButton, Qt::LeftButton);
@@ -618,7 +634,7 @@ private slots:
         const QStringList dailyCopy{"games-[0-9]*.sqlite3"};
         QTRY_COMPARE(backups.entryList(dailyCopy).size(), 1);
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
-        QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
+        QTRY_COMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
 
         QTest::mouseClick(window->findChild<QPushButton*>("RecordRestore"), Qt::LeftButton);
         QPointer<QDialog> dialog = window->findChild<QDialog*>("RestoreBackupDialog");
@@ -649,6 +665,7 @@ private slots:
         QTest::mouseClick(restore, Qt::LeftButton);
         QTRY_VERIFY(!dialog);
 
+        QTRY_VERIFY(shownAsRead(fixture));
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), games);
         QVERIFY(window->findChild<QLabel*>("RecordStatus")->text().startsWith("Restored from "));
         QCOMPARE(backups.entryList({"games-before-restore-*.sqlite3"}).size(), 1);
@@ -690,6 +707,7 @@ private slots:
         QCOMPARE(computers->rowCount(), 1);
         QCOMPARE(cellText(computers, 0, 0) + "/" + cellText(computers, 0, 1),
                  QString("quartz-tower/1"));
+        QTRY_VERIFY(shownAsRead(fixture));
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
         QTableWidget* games = table(fixture, "RecordGames");
         QStringList played;
@@ -702,11 +720,12 @@ private slots:
 
         QTest::mouseClick(dialog->findChild<QPushButton*>("RecordFolderLeave"), Qt::LeftButton);
         QCOMPARE(path->text(), QString("None"));
+        QTRY_VERIFY(shownAsRead(fixture));
         QCOMPARE(cellText(table(fixture, "RecordDecks"), 0, 1), QString("3"));
         QVERIFY(fixture.services.errors.empty());
     }
 
-    // The window shows what the record holds at once and says what it reads; the other
+    // The window shows what the record holds first and says what it reads; the other
     // computer's games follow once read in the background.
     void showsTheRecordBeforeTheOtherComputersGamesAndFollows() {
         FormFixture fixture;
@@ -719,10 +738,15 @@ private slots:
         auto* status = window->findChild<QLabel*>("RecordStatus");
         QCOMPARE(status->text(), QString::fromUtf8("Reading another computer's games\u2026"));
         QTableWidget* decks = table(fixture, "RecordDecks");
-        QCOMPARE(decks->rowCount(), 1);
+        QList<int> decksShown;
+        const QMetaObject::Connection counting =
+            connect(decks->model(), &QAbstractItemModel::rowsInserted, this,
+                    [decks, &decksShown] { decksShown << decks->rowCount(); });
         QVERIFY(!window->findChild<QPushButton*>("RecordImport")->isEnabled());
 
-        QTRY_COMPARE(decks->rowCount(), 2);
+        QTRY_COMPARE(decksShown, QList<int>({1, 2}));
+        QTRY_VERIFY(shownAsRead(fixture));
+        disconnect(counting);
         QCOMPARE(status->text(), QString());
         QStringList names{cellText(decks, 0, 0), cellText(decks, 1, 0)};
         names.sort();
