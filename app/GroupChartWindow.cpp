@@ -126,13 +126,13 @@ void GroupChartWindow::showGroups(const DeckGlance& groups) {
                                   ? layout::GroupColours[std::size_t(group->number - 1)]
                               : any ? palette().color(QPalette::Mid)
                                     : palette().color(QPalette::Text);
-        platform::ChanceChart::Series line{platform::fromAnsi(group->name),
-                                           colour,
-                                           dash,
-                                           marker,
-                                           {},
-                                           group->number == 0,
-                                           planOf(*group)};
+        platform::ChanceChart::Series line;
+        line.name = platform::fromAnsi(group->name);
+        line.colour = colour;
+        line.dash = dash;
+        line.marker = marker;
+        line.summary = group->number == 0;
+        line.plan = planOf(*group);
         if (any)
             line.dashPattern = {6, 2};
         line.markedTurn = deadlineTurn(*group);

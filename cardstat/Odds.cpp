@@ -557,10 +557,11 @@ std::string copiesNeededText(const GroupPlan& group, std::int32_t cardsLeft) {
     };
     const auto percent = [](std::int64_t tenths) { return tenthsText(tenths) + "%"; };
     const auto difference = [](std::int64_t tenths) {
-        return (tenths < 0   ? "-"
-                : tenths > 0 ? "+"
-                             : "\xB1") +
-               tenthsText(tenths < 0 ? -tenths : tenths);
+        // Its sign put before the figure in place: GCC 12 takes a literal joined to a moved
+        // string for an overlapping copy and warns.
+        std::string text = tenthsText(tenths < 0 ? -tenths : tenths);
+        text.insert(text.begin(), tenths < 0 ? '-' : tenths > 0 ? '+' : '\xB1');
+        return text;
     };
     const std::string dot = " \xB7 ";
     const std::int64_t now = chanceWith(copies);

@@ -40,10 +40,9 @@ std::string csvField(const std::string& text) {
 }
 
 // The field as it was before it was made safe from spreadsheets' formulas.
-std::string withoutFormulaGuard(std::string field) {
-    if (!field.empty() && field[0] == '\'' && looksLikeFormula(field))
+void dropFormulaGuard(std::string& field) {
+    if (field.starts_with('\'') && looksLikeFormula(field))
         field.erase(0, 1);
-    return field;
 }
 
 std::string cardsText(const std::vector<std::string>& cards) {
@@ -254,7 +253,7 @@ std::vector<CsvRow> readCsvText(std::string_view text, const std::string& name) 
                               std::to_string(columns));
         std::vector<std::string>& f = *fields;
         for (std::string& field : f)
-            field = withoutFormulaGuard(std::move(field));
+            dropFormulaGuard(field);
         games.push_back(
             {{std::move(f[0]), std::move(f[1]), std::move(f[2]), std::move(f[3]), std::move(f[4]),
               cardsOf(f[5]), std::move(f[6]), withComputer ? std::move(f[7]) : std::string(),

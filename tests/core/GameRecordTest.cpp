@@ -1246,9 +1246,10 @@ TEST_P(ReadViewTest, KeepsWhatWasChosenWhileThePeriodShowsIt) {
     EXPECT_EQ(view.deck, asked.shownDeck);
     EXPECT_EQ(view.version == std::optional(later), asked.laterVersionShown);
     EXPECT_EQ(view.games.size(), asked.games);
-    if (view.deck)
+    if (view.deck) {
         EXPECT_EQ(view.deckGames.size(),
                   record.games(*view.deck, std::nullopt, asked.since).size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
