@@ -91,20 +91,28 @@ std::optional<double> figureIf(bool present, double value) {
     return present ? std::optional(value) : std::nullopt;
 }
 
-QList<QTableWidgetItem*> tallyCells(const record::Tally& tally) {
-    return {platform::figureCell(QString::number(tally.games), tally.games),
-            platform::figureCell(QString::number(tally.won), tally.won),
-            platform::figureCell(QString::number(tally.lost()), tally.lost()),
-            platform::figureCell(percent(tally.rate()), figureIf(tally.games > 0, tally.rate())),
-            platform::figureCell(interval(tally), figureIf(tally.games > 0, tally.interval().low))};
-}
-
 // A figure greyed, saying why, where it means little.
 void greyIf(bool uncertain, QTableWidgetItem* figure, const QColor& greyed, const QString& why) {
     if (!uncertain)
         return;
     figure->setForeground(greyed);
     figure->setToolTip(why);
+}
+
+// A deck's or a version's games, won, lost, win rate and its interval; the rate and interval
+// of too few games greyed, as the cards' are.
+QList<QTableWidgetItem*> tallyCells(const record::Tally& tally, const QColor& greyed) {
+    QList<QTableWidgetItem*> cells{
+        platform::figureCell(QString::number(tally.games), tally.games),
+        platform::figureCell(QString::number(tally.won), tally.won),
+        platform::figureCell(QString::number(tally.lost()), tally.lost()),
+        platform::figureCell(percent(tally.rate()), figureIf(tally.games > 0, tally.rate())),
+        platform::figureCell(interval(tally), figureIf(tally.games > 0, tally.interval().low))};
+    const QString tooFew =
+        QObject::tr("Fewer than %1 games: too few to mean much").arg(record::CardEffect::FewGames);
+    for (QTableWidgetItem* figure : {cells[3], cells[4]})
+        greyIf(tally.games < record::CardEffect::FewGames, figure, greyed, tooFew);
+    return cells;
 }
 
 // A card's row of the cards' table, or a group's, where "drawn" reads as its need met. Each
@@ -490,7 +498,7 @@ void RecordWindow::showDecks() {
         name->setData(IdentityRole, QByteArray::fromStdString(deck.name));
         platform::setRow(
             decks_, row,
-            QList<QTableWidgetItem*>{name} + tallyCells(deck.tally) +
+            QList<QTableWidgetItem*>{name} + tallyCells(deck.tally, greyedText()) +
                 QList<QTableWidgetItem*>{platform::textCell(whenPlayed(deck.lastPlayed))});
         if (shown_.deck && deck.name == *shown_.deck)
             chosenRow = row;
@@ -499,6 +507,10 @@ void RecordWindow::showDecks() {
     filling.reset();
     if (chosenItem)
         selectRow(decks_, chosenItem->row());
+}
+
+QColor RecordWindow::greyedText() const {
+    return palette().color(QPalette::Disabled, QPalette::Text);
 }
 
 void RecordWindow::showVersions() {
@@ -521,7 +533,7 @@ void RecordWindow::showVersions() {
         }
         platform::setRow(versions_, 0,
                          QList<QTableWidgetItem*>{platform::textCell(tr("All versions"))} +
-                             tallyCells(all));
+                             tallyCells(all, greyedText()));
     }
     for (int index = 0; index < static_cast<int>(versions.size()); ++index) {
         const record::VersionSummary& version = versions[index];
@@ -534,7 +546,7 @@ void RecordWindow::showVersions() {
         platform::sortBy(name, index + 1);
         platform::setRow(
             versions_, versionRow,
-            QList<QTableWidgetItem*>{name} + tallyCells(version.tally) +
+            QList<QTableWidgetItem*>{name} + tallyCells(version.tally, greyedText()) +
                 QList<QTableWidgetItem*>{platform::textCell(whenPlayed(version.firstPlayed)),
                                          platform::textCell(joined(version.added)),
                                          platform::textCell(joined(version.removed))});
@@ -552,7 +564,7 @@ void RecordWindow::showCardsAndGames() {
     const std::vector<record::GroupEffect>& groups = shown_.groupEffects;
     std::optional<platform::TableFilling> fillingCards(cards_);
     cards_->setRowCount(static_cast<int>(groups.size() + shown_.cards.size()));
-    const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
+    const QColor greyed = greyedText();
     const QString groupTooFew =
         tr("Fewer than %1 games with its need met or not met: too few to mean much")
             .arg(record::CardEffect::FewGames);

@@ -92,6 +92,8 @@ private:
     // The parts of shown_ that each table shows.
     void showDecks();
     void showVersions();
+    // The colour of a figure that means little.
+    QColor greyedText() const;
     void showCardsAndGames();
     void showChart(const std::vector<record::GameSummary>& newestFirst);
     void keepNote(QTableWidgetItem* item);

@@ -237,6 +237,12 @@ private slots:
         }
         for (const int column : {RecordWindow::CardName, RecordWindow::CardDrawnIn})
             QVERIFY(cards->item(0, column)->foreground().color() != greyed);
+        // So is a deck's win rate over two games, and its interval; not its counts.
+        for (const int column : {RecordWindow::DeckRate, RecordWindow::DeckInterval}) {
+            QCOMPARE(decks->item(0, column)->foreground().color(), greyed);
+            QVERIFY(decks->item(0, column)->toolTip().contains("too few to mean much"));
+        }
+        QVERIFY(decks->item(0, RecordWindow::DeckGames)->foreground().color() != greyed);
 
         // The chart says in words what it draws.
         auto* chart = window->findChild<platform::WinRateChart*>("RecordChart");
