@@ -7,6 +7,7 @@
 #include "record/RecordView.h"
 #include "record/Sqlite.h"
 
+#include "FourthSchema.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -1099,25 +1100,7 @@ TEST_F(GameRecordTest, TheFourthSchemasGroupsAreAtLeastTheirNeed) {
     {
         // The tables of groups as the fourth schema made them.
         record::Database raw(databasePath(), 0);
-        for (const auto& [table, owner] :
-             {std::pair{"deck_groups", "deck INTEGER NOT NULL REFERENCES decks(id)"},
-              std::pair{"game_groups",
-                        "game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE"}}) {
-            const std::string name = table;
-            const std::string key = name == "deck_groups" ? "deck" : "game";
-            raw.exec("CREATE TABLE old (" + std::string(owner) +
-                     ", number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 4), name TEXT NOT"
-                     " NULL, need INTEGER NOT NULL CHECK (need >= 1), PRIMARY KEY (" +
-                     key +
-                     ", number)) WITHOUT ROWID;"
-                     "INSERT INTO old SELECT " +
-                     key + ", number, name, need FROM " + name +
-                     ";"
-                     "DROP TABLE " +
-                     name + "; ALTER TABLE old RENAME TO " + name + ";");
-        }
-        // Nor had it the record's own mark.
-        raw.exec("DROP TABLE this_record; PRAGMA user_version = 4");
+        testing::backToTheFourthSchema(raw);
     }
     GameRecord record(databasePath());
     EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{walls});

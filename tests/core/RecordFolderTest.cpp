@@ -12,6 +12,7 @@
 #include "settings/IniFile.h"
 
 #include "CraftedRecords.h"
+#include "FourthSchema.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -186,21 +187,7 @@ TEST_F(RecordFolderTest, ACopyOfTheFourthSchemaIsReadWithItsGroupsAtLeastTheirNe
         // The tables of groups written as the fourth schema wrote them, so that the copy is
         // one such a Zorvel published.
         Database copy(beta.folder.copyOf(beta.self.id), 0);
-        for (const auto& [table, owner] :
-             {std::pair{"deck_groups", "deck INTEGER NOT NULL REFERENCES decks(id)"},
-              std::pair{"game_groups",
-                        "game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE"}}) {
-            const std::string name = table;
-            const std::string key = name == "deck_groups" ? "deck" : "game";
-            copy.exec("CREATE TEMP TABLE old AS SELECT " + key + ", number, name, need FROM " +
-                      name + "; DROP TABLE " + name + "; CREATE TABLE " + name + " (" + owner +
-                      ", number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 4), name TEXT NOT"
-                      " NULL, need INTEGER NOT NULL CHECK (need >= 1), PRIMARY KEY (" +
-                      key + ", number)) WITHOUT ROWID; INSERT INTO " + name +
-                      " SELECT * FROM temp.old; DROP TABLE temp.old;");
-        }
-        // Nor did it name its record.
-        copy.exec("DROP TABLE this_record; PRAGMA user_version = 4");
+        testing::backToTheFourthSchema(copy);
     }
     EXPECT_TRUE(alpha.read().empty());
     const auto games = alpha.record.games("Ember Vanguard");

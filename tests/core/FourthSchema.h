@@ -1,0 +1,30 @@
+#pragma once
+
+// A record, or a copy of one, taken back to the fourth schema as a Zorvel of that schema wrote
+// it: its groups had no condition nor deadline and needed at least one card, and it kept no
+// mark of its own.
+#include "record/Sqlite.h"
+
+#include <string>
+#include <utility>
+
+namespace zorvel::testing {
+
+inline void backToTheFourthSchema(record::Database& db) {
+    for (const auto& [table, owner] :
+         {std::pair{"deck_groups", "deck INTEGER NOT NULL REFERENCES decks(id)"},
+          std::pair{"game_groups",
+                    "game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE"}}) {
+        const std::string name = table;
+        const std::string key = name == "deck_groups" ? "deck" : "game";
+        db.exec("CREATE TEMP TABLE old AS SELECT " + key + ", number, name, need FROM " + name +
+                "; DROP TABLE " + name + "; CREATE TABLE " + name + " (" + owner +
+                ", number INTEGER NOT NULL CHECK (number BETWEEN 1 AND 4), name TEXT NOT"
+                " NULL, need INTEGER NOT NULL CHECK (need >= 1), PRIMARY KEY (" +
+                key + ", number)) WITHOUT ROWID; INSERT INTO " + name +
+                " SELECT * FROM temp.old; DROP TABLE temp.old;");
+    }
+    db.exec("DROP TABLE this_record; PRAGMA user_version = 4");
+}
+
+} // namespace zorvel::testing
