@@ -801,12 +801,17 @@ private slots:
         held->release();
         QTRY_COMPARE(window->findChild<QLabel*>("RecordStatus")->text(),
                      QString("1 game added, 0 already in the record."));
+        // The result owed goes in once the import has ended, and the tables follow it when
+        // their next reading comes back.
         QTableWidget* decks = table(fixture, "RecordDecks");
+        const auto gamesShown = [decks] {
+            int games = 0;
+            for (int row = 0; row < decks->rowCount(); ++row)
+                games += cellText(decks, row, RecordWindow::DeckGames).toInt();
+            return games;
+        };
+        QTRY_COMPARE(gamesShown(), 4);
         QCOMPARE(decks->rowCount(), 2);
-        int games = 0;
-        for (int row = 0; row < decks->rowCount(); ++row)
-            games += cellText(decks, row, 1).toInt();
-        QCOMPARE(games, 4);
         QVERIFY(fixture.services.errors.empty());
     }
 

@@ -64,10 +64,25 @@ def menu_items():
 
 def click_deck_list():
     tracker = windows()[0]
-    subprocess.run(["xdotool", "windowfocus", tracker])
-    subprocess.run(["xdotool", "mousemove", "--window", tracker, "60", "80", "click", "1"])
-    wait_for(lambda: any(role == "list item" for role, _ in heard), open_menu,
-             "focus on a row of the deck list")
+
+    def click():
+        subprocess.run(["xdotool", "windowfocus", tracker])
+        subprocess.run(["xdotool", "mousemove", "--window", tracker, "60", "80", "click", "1"])
+
+    checks = [0]
+
+    def row_focused():
+        if any(role == "list item" for role, _ in heard):
+            return True
+        # On a busy machine the click may come before the deck's rows are in the list, and
+        # focus the list alone: clicked again each second.
+        checks[0] += 1
+        if checks[0] % 20 == 0:
+            click()
+        return False
+
+    click()
+    wait_for(row_focused, open_menu, "focus on a row of the deck list")
 
 
 def open_menu():
