@@ -126,9 +126,15 @@ std::int64_t GroupGlance::chanceWithin(int turns) const {
 
 GroupPlan groupPlan(const DeckTracker& deck, int number, std::int32_t turnsGone) {
     const CardGroups::Group& group = deck.Groups.group(number);
-    return {deck.groupLeft(number), deck.groupDrawn(number),
-            group.condition,        group.need,
-            group.deadline,         turnsGone};
+    GroupPlan plan{deck.groupLeft(number), deck.groupDrawn(number),
+                   group.condition,        group.need,
+                   group.deadline,         turnsGone};
+    // Past its deadline a plan is judged on what was drawn by then: the start's cards and the
+    // draws of play up to that turn, not the draws after it.
+    if (group.deadline > 0 && turnsGone > group.deadline)
+        plan.drawn = deck.Groups.drawnIn(deck.AuditList, number,
+                                         deck.AuditList.count() - turnsGone + group.deadline);
+    return plan;
 }
 
 void glanceAtGroups(const DeckTracker& deck, DeckGlance& glance, std::int32_t turnsGone) {

@@ -143,11 +143,12 @@ std::int32_t CardGroups::leftIn(const RowList& deck, int number) const {
     return left;
 }
 
-std::int32_t CardGroups::drawnIn(const RowList& drawn, int number) const {
+std::int32_t CardGroups::drawnIn(const RowList& drawn, int number, int firstRows) const {
     number = numberWithin(number);
     std::int32_t count = 0;
+    const int rows = firstRows < 0 ? drawn.count() : std::min(firstRows, drawn.count());
     // The drawn list may hold a name on many rows: its rows are read, not its names looked up.
-    for (int row = 0; row < drawn.count(); ++row)
+    for (int row = 0; row < rows; ++row)
         if (const TDeck& card = drawn.entry(row); groupOf(card.CardName) == number)
             count = wrappingAdd(count, std::max(0, card.Count));
     return count;

@@ -85,8 +85,9 @@ public:
 
     // The cards left of a group in `deck`.
     std::int32_t leftIn(const RowList& deck, int number) const;
-    // The cards of a group in the drawn list `drawn`: what this game has drawn of it.
-    std::int32_t drawnIn(const RowList& drawn, int number) const;
+    // The cards of a group in the drawn list `drawn`: what this game has drawn of it; in its
+    // first `firstRows` rows alone where that is given.
+    std::int32_t drawnIn(const RowList& drawn, int number, int firstRows = -1) const;
     // A card no longer in the deck list leaves its group.
     void keepOnlyCardsOf(const RowList& fullDeck);
 

@@ -433,6 +433,10 @@ TEST(GameTest, ADeadlineArrivesWithTheTurnsOfTheGame) {
     EXPECT_NE(game.informationLine(-1)->find("3 left, missed. Next turn: 0.0%"), std::string::npos)
         << *game.informationLine(-1);
     EXPECT_EQ(game.groupOddsText(), "Group 1: Missed");
+    // A card of the group drawn after the deadline does not mend it.
+    drawOne("Ember Drake");
+    EXPECT_TRUE(group().missed) << "drawn on turn 3, after its deadline";
+    game.undo();
     game.undo();
     EXPECT_FALSE(group().missed);
     drawOne("Ember Drake");
