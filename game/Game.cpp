@@ -138,7 +138,6 @@ void Game::setOption(GameOption option, bool on) {
     if (options_ == before)
         return;
     store_.storeChangedOptions(before, options_);
-    turnTest_ = startCardTest();
     // Off, no game is kept at all; on, the game in play is kept from now.
     if (option == GameOption::RestoreGame) {
         if (on)
@@ -409,6 +408,7 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
     if (!failure) {
+        turnTest_ = startCardTest();
         deck_->DeckName = name;
         deck_->Groups = CardGroups();
         takeGroupsFromRecord();
@@ -421,6 +421,7 @@ std::optional<std::string> Game::pasteDeckList(std::string_view text) {
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
     if (!failure) {
+        turnTest_ = startCardTest();
         deck_->DeckName = PastedDeckName;
         deck_->Groups = CardGroups();
     }
@@ -464,7 +465,8 @@ void Game::resetFor(std::uint64_t result) {
                 deck_->GameStarted = record::secondsNow();
                 deck_->GroupsAtStart = deck_->Groups;
                 deck_->restoreLoadedDeck();
-                DrawTopDeck(*deck_, startCardTest());
+                turnTest_ = startCardTest();
+                DrawTopDeck(*deck_, turnTest_);
             },
             result);
     } catch (...) {

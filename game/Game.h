@@ -242,7 +242,8 @@ private:
     // What the statistics file says of the deck's cards, for the glance; nothing where it
     // cannot say.
     std::optional<CardKinds> kinds_;
-    // The test the turns gone are counted with, made once for the options and the statistics.
+    // The test the turns gone are counted with: the one the game's auto-draw drew with, which an
+    // option changed during the game leaves as it was until the next load or reset.
     StartCardTest turnTest_ = nameMarksHq;
 };
 

@@ -449,6 +449,26 @@ TEST(GameTest, ADeadlineArrivesWithTheTurnsOfTheGame) {
     EXPECT_EQ(group().chanceWithin(2), 900) << "a new game's turns";
 }
 
+// The turns gone are counted with the test the game's auto-draw drew with: switching the top-deck
+// cards off during a game takes none of its start cards for turns of play.
+TEST(GameTest, AnOptionChangedDuringAGameLeavesItsTurnsAsTheyWere) {
+    Evening evening;
+    Game& game = *evening.game;
+    game.setOption(GameOption::Enhanced, true);
+    game.setOption(GameOption::TopDeck, true);
+    ASSERT_FALSE(game.openDeckList(evening.deckList));
+    ASSERT_EQ(game.deck().AuditList.count(), 2) << "Ash Relay by the statistics, and the HQ";
+    ASSERT_EQ(game.deck().DeckList.entry(0).CardName, "Ember Drake");
+    game.toggleMark(0);
+    game.setGroupDeadline(1, 1);
+    EXPECT_FALSE(game.groupChart().groups.at(0).missed);
+    game.setOption(GameOption::TopDeck, false);
+    EXPECT_FALSE(game.groupChart().groups.at(0).missed) << "no turn of play has gone";
+    game.reset();
+    EXPECT_EQ(game.deck().AuditList.count(), 1) << "the next game draws the HQ alone";
+    EXPECT_FALSE(game.groupChart().groups.at(0).missed);
+}
+
 // A group's condition and deadline stay with the game through a restart, and with the deck in
 // the record for its next load.
 TEST(GameTest, ConditionsAndDeadlinesComeBackWithTheGameAndTheDeck) {
