@@ -28,8 +28,10 @@ QString ChanceChart::legendText(std::size_t index) const {
     const int room = width() - PercentChart::scaleWidth(metrics) - 7 * (metrics.height() / 2);
     const Series& series = series_[index];
     const int planWidth = metrics.horizontalAdvance(series.plan);
-    // The plan after a few letters of the name at least, else the whole cut short.
-    if (planWidth > room - 6 * metrics.averageCharWidth())
+    // The plan after three letters of the name at least, else the whole cut short; measured in
+    // the font's own letters, which an average width overstates where they are narrow.
+    const int leastName = metrics.horizontalAdvance(series.name.left(3) + QChar(0x2026));
+    if (planWidth > room - leastName)
         return metrics.elidedText(series.name + series.plan, Qt::ElideRight, room);
     return metrics.elidedText(series.name, Qt::ElideRight, room - planWidth) + series.plan;
 }
