@@ -150,14 +150,19 @@ public:
         form_ = shownForm(services_, program);
     }
 
-    // Opened, painted and closed again; false where it could not be.
+    // Opened and painted, timed to its first paint; then, untimed, its tables followed until
+    // every computer's decks show, and closed again; false where they did not within a minute.
     bool openAndPaint(benchmark::State& state) {
         form_->findChild<QAction*>("PopUpGames")->trigger();
         auto* window = form_->findChild<QWidget*>("RecordWindow");
         window->repaint();
         state.PauseTiming();
-        const bool fine = services_.errors.empty() &&
-                          window->findChild<QTableWidget*>("RecordDecks")->rowCount() == Decks;
+        auto* decks = window->findChild<QTableWidget*>("RecordDecks");
+        QElapsedTimer waited;
+        waited.start();
+        while (services_.errors.empty() && decks->rowCount() != Decks && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const bool fine = services_.errors.empty() && decks->rowCount() == Decks;
         delete window;
         state.ResumeTiming();
         return fine;
@@ -208,9 +213,9 @@ public:
         const auto data = benchFolder() / (name + "-data");
         ::setenv("XDG_DATA_HOME", data.string().c_str(), 1);
         record_ = data / "zorvel" / "games.sqlite3";
-        std::filesystem::create_directories(record_.parent_path());
-        std::filesystem::copy_file(filledRecord(), record_,
-                                   std::filesystem::copy_options::overwrite_existing);
+        // A record of its own: one that shared another bench's mark and identity would be taken
+        // for that computer's copy written elsewhere.
+        copyAsARecordOfItsOwn(record_.string());
         const auto program = benchFolder() / (name + "-program");
         if (sharedCopies > 0)
             shareRecordFolder(name + "-", sharedCopies, program);
