@@ -779,7 +779,7 @@ std::map<std::string, std::set<std::string>> tablesOf(Database& database,
 // each run of spaces one space, none beside a parenthesis, comma or semicolon. Spacing between
 // words stays, so that "TEXTNOT NULL" (a type of that name, no rule) never passes for
 // "TEXT NOT NULL".
-std::string unspaced(const std::string& sql) {
+std::string spacedAlike(const std::string& sql) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     const auto isMark = [](char c) { return c == '(' || c == ')' || c == ',' || c == ';'; };
     std::string text;
@@ -824,7 +824,7 @@ void GameRecord::checkOutsideSchema(Database& database, const std::string& schem
     {
         Statement objects(expected, "SELECT name, sql FROM sqlite_schema WHERE sql IS NOT NULL");
         while (objects.step())
-            made[objects.text(0)] = unspaced(objects.text(1));
+            made[objects.text(0)] = spacedAlike(objects.text(1));
     }
     const auto expectedTables = tablesOf(expected, "main");
     {
@@ -842,7 +842,7 @@ void GameRecord::checkOutsideSchema(Database& database, const std::string& schem
             if (there == made.end())
                 throw RecordError("it holds the " + type + " " + name +
                                   ", which Zorvel never makes");
-            if (there->second != unspaced(objects.text(2)))
+            if (there->second != spacedAlike(objects.text(2)))
                 throw RecordError("its " + type + " " + name + " is not as Zorvel makes it");
         }
     }
