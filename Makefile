@@ -76,7 +76,7 @@ format-check: deps
 sanitized-test: deps
 	cmake -S . -B build-sanitized -DCMAKE_BUILD_TYPE=Debug -DZORVEL_SANITIZE=ON \
 	    -DZORVEL_BENCH=OFF -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
-	cmake --build build-sanitized -j $(JOBS) --target zorvel zorvel_core_tests zorvel_window_tests \
+	cmake --build build-sanitized -j $(JOBS) --target zorvel zorvel_library_tests zorvel_window_tests \
 	    zorvel_skin_generator
 	cd build-sanitized && \
 	    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \

@@ -11,7 +11,7 @@
 #include "record/RecordFolder.h"
 #include "record/Sqlite.h"
 
-#include "../core/CraftedRecords.h"
+#include "CraftedRecords.h"
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
