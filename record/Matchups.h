@@ -1,0 +1,141 @@
+#pragma once
+
+#include "record/RecordStatistics.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zorvel::record {
+
+// Who began the game, as the player said it.
+enum class WentFirst { NotSaid, Player, Opponent };
+
+// One recorded game as the matchup figures need it.
+struct MatchupGame {
+    // The opponent's deck kind in the player's own words; empty (or only blanks): not named.
+    std::string opponent;
+    WentFirst first = WentFirst::NotSaid;
+    bool won = false;
+    // When it ended (seconds since 1970, UTC).
+    std::int64_t ended = 0;
+    std::string version;
+};
+
+// What an opponent's name is grouped by: the name without the blanks around it (spaces, tabs,
+// no-break spaces), its letters in lower case (Windows-1252's accented ones too), so that
+// "Swarm", "swarm " and " SWARM" are one kind. Empty: not named.
+std::string opponentKind(const std::string& opponent);
+
+// Two tallies read side by side: went first and went second, or two versions, or two decks.
+struct SideBySide {
+    Tally first;
+    Tally second;
+    // The first rate less the second; 0 where either side has no games.
+    double difference() const;
+    // Newcombe's interval of the difference: -1 to 1 where either side has no games.
+    Interval interval() const { return differenceInterval(first, second); }
+    // Fewer than CardEffect::FewGames on either side: the window greys it.
+    bool tooFewGames() const;
+};
+
+// One row of the Matchups table.
+struct MatchupRow {
+    // The grouping name (opponentKind); empty for the row of games with no opponent named.
+    std::string kind;
+    // The name as shown: its most recent spelling (the latest game's, its blanks trimmed).
+    std::string opponent;
+    Tally tally;
+    // Fewer than CardEffect::FewGames games: the window greys it.
+    bool tooFewGames() const;
+};
+
+struct Matchups {
+    // A row for each opponent kind, and one for the games with no opponent named, if any: the
+    // most games first, then by kind, the row of games not named after named ones of as many.
+    std::vector<MatchupRow> rows;
+    // `first` the games the player began, `second` those the opponent began; a game with no side
+    // said is in neither.
+    SideBySide wentFirst;
+};
+Matchups matchups(const std::vector<MatchupGame>& games);
+
+// What one has met lately, over all decks.
+struct OpponentMix {
+    // The games looked at: the newest ones (by their end), at most as many as asked for.
+    int games = 0;
+    // Of those, the ones with no opponent named: they say nothing of what was met, so they are
+    // left out of the shares, and the window says over how many named games the shares are.
+    int notNamed = 0;
+    struct Share {
+        std::string kind;
+        // Its most recent spelling.
+        std::string opponent;
+        int games = 0;
+        // Of the named games looked at; the shares sum to 1.
+        double share = 0;
+    };
+    // The largest share first, then by kind.
+    std::vector<Share> shares;
+};
+// The mix of the newest `last` games of `games`.
+OpponentMix opponentMix(const std::vector<MatchupGame>& games, int last = 50);
+
+// A deck's win rate against a mix of opponents.
+//
+// The rate is the sum over the mix's kinds of their share times the deck's win rate against
+// them. A kind the deck has never met says nothing of how it would do: it is left out and the
+// other shares are scaled up to sum to 1, and `covered` says how much of the mix the rate
+// speaks for. The interval treats the shares as given (the question is how the deck does
+// against this mix) and builds on each matchup's Wilson interval as Newcombe's difference
+// does (Zou and Donner's method of variance estimates recovered, for a weighted sum): the
+// rate less the root of the sum of (weight times the distance from a rate down to its
+// interval's low end) squared, and likewise up. With one kind it is that kind's Wilson
+// interval.
+struct ExpectedRate {
+    // 0 (interval 0 to 1) where the deck has met none of the mix.
+    double rate = 0;
+    Interval interval;
+    // The share of the mix the deck has met, 0 to 1.
+    double covered = 0;
+    // The deck's games against the kinds it has met of the mix.
+    int games = 0;
+    // Fewer than CardEffect::FewGames games behind it: the window greys it.
+    bool tooFewGames() const;
+};
+ExpectedRate expectedRate(const Matchups& deck, const OpponentMix& mix);
+
+// Two versions or two decks side by side: in all and against each opponent kind.
+struct Comparison {
+    SideBySide overall;
+    struct Against {
+        std::string kind;
+        // Its most recent spelling, over both sides' games.
+        std::string opponent;
+        SideBySide tallies;
+    };
+    // Every kind either side has met, and the games with no opponent named (kind empty), in the
+    // order of the Matchups table over both sides' games.
+    std::vector<Against> byOpponent;
+};
+Comparison compare(const std::vector<MatchupGame>& first, const std::vector<MatchupGame>& second);
+
+// Which of a deck's versions count in its figures, as the player chose and keeps with the deck.
+struct VersionsCounted {
+    enum class Which {
+        AllVersions,
+        // The games since the deck last changed: from the first game of the newest game's version
+        // in its latest unbroken run of games (a version played again after another begins anew).
+        SinceLastChange,
+        Chosen,
+    };
+    Which which = Which::AllVersions;
+    // The versions that count when `Chosen`.
+    std::set<std::string> chosen;
+};
+// A deck's games that count, in their order.
+std::vector<MatchupGame> gamesCounted(const std::vector<MatchupGame>& games,
+                                      const VersionsCounted& counted);
+
+} // namespace zorvel::record
