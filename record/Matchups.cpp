@@ -1,5 +1,7 @@
 #include "record/Matchups.h"
 
+#include "base/AsciiCase.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -10,18 +12,6 @@ namespace {
 
 bool isBlank(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0xA0;
-}
-
-// Windows-1252's capitals to their small letters.
-char lowered(char letter) {
-    const auto c = static_cast<unsigned char>(letter);
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<char>(c + 0x20);
-    if (c == 0x8A || c == 0x8C || c == 0x8E)
-        return static_cast<char>(c + 0x10);
-    if (c == 0x9F)
-        return static_cast<char>(0xFF);
-    return letter;
 }
 
 std::string trimmed(const std::string& text) {
@@ -109,7 +99,7 @@ bool fewGames(const Tally& tally) {
 
 std::string opponentKind(const std::string& opponent) {
     std::string kind = trimmed(opponent);
-    std::transform(kind.begin(), kind.end(), kind.begin(), lowered);
+    std::transform(kind.begin(), kind.end(), kind.begin(), foldAscii);
     return kind;
 }
 

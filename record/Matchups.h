@@ -24,8 +24,9 @@ struct MatchupGame {
 };
 
 // What an opponent's name is grouped by: the name without the blanks around it (spaces, tabs,
-// no-break spaces), its letters in lower case (Windows-1252's accented ones too), so that
-// "Swarm", "swarm " and " SWARM" are one kind. Empty: not named.
+// line breaks, no-break spaces), its letters folded to lower case as the program folds them
+// everywhere (base/AsciiCase.h: the ASCII letters alone), so that "Swarm", "swarm " and
+// " SWARM" are one kind. Blanks inside it count. Empty: not named.
 std::string opponentKind(const std::string& opponent);
 
 // Two tallies read side by side: went first and went second, or two versions, or two decks.

@@ -52,8 +52,9 @@ TEST(OpponentKindTest, TrimsBlanksAndIgnoresCase) {
         {"Swarm", "swarm"},
         {" \tSWARM \r\n", "swarm"},
         {"Red  Aggro", "red  aggro"},
-        // Windows-1252: a no-break space around it; Ÿ, É and Š are capitals, × is not.
-        {"\xA0\x9Fgg \xC9lan \x8A\xD7\xA0", "\xFFgg \xE9lan \x9A\xD7"},
+        // Windows-1252: no-break spaces around it; the letters beyond ASCII (É) have no case, as
+        // everywhere in the program.
+        {"\xA0\xC9lan Vital\xA0", "\xC9lan vital"},
         {"", ""},
         {" \xA0\t", ""},
     };
