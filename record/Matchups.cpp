@@ -124,9 +124,9 @@ Matchups matchups(const std::vector<MatchupGame>& games) {
     result.rows = grouped(games).rows;
     for (const MatchupGame& game : games) {
         if (game.first == WentFirst::Player)
-            count(result.wentFirst.first, game.won);
+            count(result.bySide.first, game.won);
         else if (game.first == WentFirst::Opponent)
-            count(result.wentFirst.second, game.won);
+            count(result.bySide.second, game.won);
     }
     return result;
 }

@@ -58,7 +58,7 @@ struct Matchups {
     std::vector<MatchupRow> rows;
     // `first` the games the player began, `second` those the opponent began; a game with no side
     // said is in neither.
-    SideBySide wentFirst;
+    SideBySide bySide;
 };
 Matchups matchups(const std::vector<MatchupGame>& games);
 

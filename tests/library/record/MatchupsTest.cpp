@@ -86,16 +86,16 @@ TEST(MatchupsTest, GroupsSpellingsOfAKindAndOrdersByGames) {
 TEST(MatchupsTest, WentFirstAgainstWentSecond) {
     const Matchups table = matchups(sevenGames());
     // First: 100 won, 300 won, 600 lost; second: 200 lost, 400 won, 700 lost; 500 in neither.
-    EXPECT_EQ(table.wentFirst.first.games, 3);
-    EXPECT_EQ(table.wentFirst.first.won, 2);
-    EXPECT_EQ(table.wentFirst.second.games, 3);
-    EXPECT_EQ(table.wentFirst.second.won, 1);
+    EXPECT_EQ(table.bySide.first.games, 3);
+    EXPECT_EQ(table.bySide.first.won, 2);
+    EXPECT_EQ(table.bySide.second.games, 3);
+    EXPECT_EQ(table.bySide.second.won, 1);
     // 2/3 - 1/3 = 0.33333;
     // low  0.33333 - sqrt((0.66667 - 0.20766)^2 + (0.79234 - 0.33333)^2) = -0.31580,
     // high 0.33333 + sqrt((0.93851 - 0.66667)^2 + (0.33333 - 0.06149)^2) =  0.71778.
-    EXPECT_NEAR(table.wentFirst.difference(), 1.0 / 3, Near);
-    expectInterval(table.wentFirst.interval(), -0.31580, 0.71778);
-    EXPECT_TRUE(table.wentFirst.tooFewGames());
+    EXPECT_NEAR(table.bySide.difference(), 1.0 / 3, Near);
+    expectInterval(table.bySide.interval(), -0.31580, 0.71778);
+    EXPECT_TRUE(table.bySide.tooFewGames());
 }
 
 TEST(OpponentMixTest, SharesOfTheNamedAmongTheLastFiftyGames) {
@@ -259,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MatchupsTest, AnEmptyRecordHasNoFigures) {
     const Matchups table = matchups({});
     EXPECT_TRUE(table.rows.empty());
-    EXPECT_EQ(table.wentFirst.first.games + table.wentFirst.second.games, 0);
-    EXPECT_EQ(table.wentFirst.difference(), 0);
-    expectInterval(table.wentFirst.interval(), -1, 1);
+    EXPECT_EQ(table.bySide.first.games + table.bySide.second.games, 0);
+    EXPECT_EQ(table.bySide.difference(), 0);
+    expectInterval(table.bySide.interval(), -1, 1);
     const OpponentMix mix = opponentMix({});
     EXPECT_EQ(mix.games, 0);
     EXPECT_TRUE(mix.shares.empty());
