@@ -11,7 +11,7 @@ namespace zorvel::record {
 namespace {
 
 bool isBlank(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == 0xA0;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 std::string trimmed(const std::string& text) {
@@ -36,12 +36,13 @@ struct Grouped {
     std::vector<std::size_t> rowOf;
 };
 
-Grouped grouped(const std::vector<MatchupGame>& games) {
+Grouped grouped(const std::vector<const GameSummary*>& games) {
     Grouped result;
     result.rowOf.reserve(games.size());
     std::unordered_map<std::string, std::size_t> rowOfKind;
     std::vector<std::int64_t> spelledAt;
-    for (const MatchupGame& game : games) {
+    for (const GameSummary* played : games) {
+        const GameSummary& game = *played;
         std::string kind = opponentKind(game.opponent);
         auto [place, isNew] = rowOfKind.try_emplace(kind, result.rows.size());
         if (isNew) {
@@ -82,13 +83,21 @@ Grouped grouped(const std::vector<MatchupGame>& games) {
 
 // The indices of `games`, oldest first; of games that ended together, the later given is the
 // newer.
-std::vector<std::size_t> byEnd(const std::vector<MatchupGame>& games) {
+std::vector<std::size_t> byEnd(const std::vector<GameSummary>& games) {
     std::vector<std::size_t> order(games.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&games](std::size_t a, std::size_t b) {
         return games[a].ended < games[b].ended;
     });
     return order;
+}
+
+std::vector<const GameSummary*> pointersTo(const std::vector<GameSummary>& games) {
+    std::vector<const GameSummary*> pointers;
+    pointers.reserve(games.size());
+    for (const GameSummary& game : games)
+        pointers.push_back(&game);
+    return pointers;
 }
 
 bool fewGames(const Tally& tally) {
@@ -119,26 +128,26 @@ bool ExpectedRate::tooFewGames() const {
     return games < CardEffect::FewGames;
 }
 
-Matchups matchups(const std::vector<MatchupGame>& games) {
+Matchups matchups(const std::vector<GameSummary>& games) {
     Matchups result;
-    result.rows = grouped(games).rows;
-    for (const MatchupGame& game : games) {
-        if (game.first == WentFirst::Player)
+    result.rows = grouped(pointersTo(games)).rows;
+    for (const GameSummary& game : games) {
+        if (game.wentFirst == WentFirst::Player)
             count(result.bySide.first, game.won);
-        else if (game.first == WentFirst::Opponent)
+        else if (game.wentFirst == WentFirst::Opponent)
             count(result.bySide.second, game.won);
     }
     return result;
 }
 
-OpponentMix opponentMix(const std::vector<MatchupGame>& games, int last) {
+OpponentMix opponentMix(const std::vector<GameSummary>& games, int last) {
     const std::vector<std::size_t> order = byEnd(games);
     const std::size_t looked = std::min(order.size(), static_cast<std::size_t>(std::max(last, 0)));
-    std::vector<MatchupGame> newest;
+    std::vector<const GameSummary*> newest;
     newest.reserve(looked);
     // Oldest of them first, so that each kind's latest spelling is the one shown.
     for (std::size_t at = order.size() - looked; at < order.size(); ++at)
-        newest.push_back(games[order[at]]);
+        newest.push_back(&games[order[at]]);
     OpponentMix mix;
     mix.games = static_cast<int>(looked);
     for (MatchupRow& row : grouped(newest).rows) {
@@ -189,9 +198,10 @@ ExpectedRate expectedRate(const Matchups& deck, const OpponentMix& mix) {
     return expected;
 }
 
-Comparison compare(const std::vector<MatchupGame>& first, const std::vector<MatchupGame>& second) {
-    std::vector<MatchupGame> both = first;
-    both.insert(both.end(), second.begin(), second.end());
+Comparison compare(const std::vector<GameSummary>& first, const std::vector<GameSummary>& second) {
+    std::vector<const GameSummary*> both = pointersTo(first);
+    for (const GameSummary& game : second)
+        both.push_back(&game);
     const Grouped groups = grouped(both);
     Comparison comparison;
     comparison.byOpponent.reserve(groups.rows.size());
@@ -200,13 +210,13 @@ Comparison compare(const std::vector<MatchupGame>& first, const std::vector<Matc
     for (std::size_t game = 0; game < both.size(); ++game) {
         const bool isFirst = game < first.size();
         SideBySide& tallies = comparison.byOpponent[groups.rowOf[game]].tallies;
-        count(isFirst ? tallies.first : tallies.second, both[game].won);
-        count(isFirst ? comparison.overall.first : comparison.overall.second, both[game].won);
+        count(isFirst ? tallies.first : tallies.second, both[game]->won);
+        count(isFirst ? comparison.overall.first : comparison.overall.second, both[game]->won);
     }
     return comparison;
 }
 
-std::vector<MatchupGame> gamesCounted(const std::vector<MatchupGame>& games,
+std::vector<GameSummary> gamesCounted(const std::vector<GameSummary>& games,
                                       const VersionsCounted& counted) {
     if (counted.which == VersionsCounted::Which::AllVersions)
         return games;
@@ -220,7 +230,7 @@ std::vector<MatchupGame> gamesCounted(const std::vector<MatchupGame>& games,
         for (auto at = order.rbegin(); at != order.rend() && games[*at].version == current; ++at)
             counts[*at] = true;
     }
-    std::vector<MatchupGame> kept;
+    std::vector<GameSummary> kept;
     for (std::size_t game = 0; game < games.size(); ++game)
         if (counts[game])
             kept.push_back(games[game]);

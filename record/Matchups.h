@@ -1,32 +1,22 @@
 #pragma once
 
+#include "record/GameRecord.h"
 #include "record/RecordStatistics.h"
 
-#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
+// The figures by the opponent's deck kind and by who went first, over a record's games
+// (GameSummary: its opponent, wentFirst, won, ended and version).
+
 namespace zorvel::record {
 
-// Who began the game, as the player said it.
-enum class WentFirst { NotSaid, Player, Opponent };
-
-// One recorded game as the matchup figures need it.
-struct MatchupGame {
-    // The opponent's deck kind in the player's own words; empty (or only blanks): not named.
-    std::string opponent;
-    WentFirst first = WentFirst::NotSaid;
-    bool won = false;
-    // When it ended (seconds since 1970, UTC).
-    std::int64_t ended = 0;
-    std::string version;
-};
-
 // What an opponent's name is grouped by: the name without the blanks around it (spaces, tabs,
-// line breaks, no-break spaces), its letters folded to lower case as the program folds them
-// everywhere (base/AsciiCase.h: the ASCII letters alone), so that "Swarm", "swarm " and
-// " SWARM" are one kind. Blanks inside it count. Empty: not named.
+// line breaks), its letters folded to lower case as the program folds them everywhere
+// (base/AsciiCase.h: the ASCII letters alone), so that "Swarm", "swarm " and " SWARM" are one
+// kind; blanks inside it count. Only ASCII bytes are looked at, so UTF-8 and Windows-1252 text
+// group alike. Empty: not named.
 std::string opponentKind(const std::string& opponent);
 
 // Two tallies read side by side: went first and went second, or two versions, or two decks.
@@ -56,11 +46,11 @@ struct Matchups {
     // A row for each opponent kind, and one for the games with no opponent named, if any: the
     // most games first, then by kind, the row of games not named after named ones of as many.
     std::vector<MatchupRow> rows;
-    // `first` the games the player began, `second` those the opponent began; a game with no side
-    // said is in neither.
+    // `first` the games the player began (WentFirst::Player), `second` those the opponent began;
+    // a game with no side said is in neither.
     SideBySide bySide;
 };
-Matchups matchups(const std::vector<MatchupGame>& games);
+Matchups matchups(const std::vector<GameSummary>& games);
 
 // What one has met lately, over all decks.
 struct OpponentMix {
@@ -81,7 +71,7 @@ struct OpponentMix {
     std::vector<Share> shares;
 };
 // The mix of the newest `last` games of `games`.
-OpponentMix opponentMix(const std::vector<MatchupGame>& games, int last = 50);
+OpponentMix opponentMix(const std::vector<GameSummary>& games, int last = 50);
 
 // A deck's win rate against a mix of opponents.
 //
@@ -120,7 +110,7 @@ struct Comparison {
     // order of the Matchups table over both sides' games.
     std::vector<Against> byOpponent;
 };
-Comparison compare(const std::vector<MatchupGame>& first, const std::vector<MatchupGame>& second);
+Comparison compare(const std::vector<GameSummary>& first, const std::vector<GameSummary>& second);
 
 // Which of a deck's versions count in its figures, as the player chose and keeps with the deck.
 struct VersionsCounted {
@@ -136,7 +126,7 @@ struct VersionsCounted {
     std::set<std::string> chosen;
 };
 // A deck's games that count, in their order.
-std::vector<MatchupGame> gamesCounted(const std::vector<MatchupGame>& games,
+std::vector<GameSummary> gamesCounted(const std::vector<GameSummary>& games,
                                       const VersionsCounted& counted);
 
 } // namespace zorvel::record

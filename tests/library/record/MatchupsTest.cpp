@@ -13,9 +13,15 @@ namespace {
 
 constexpr double Near = 0.00005;
 
-MatchupGame game(std::int64_t ended, std::string opponent, WentFirst first, bool won,
+GameSummary game(std::int64_t ended, std::string opponent, WentFirst first, bool won,
                  std::string version) {
-    return {std::move(opponent), first, won, ended, std::move(version)};
+    GameSummary played;
+    played.opponent = std::move(opponent);
+    played.wentFirst = first;
+    played.won = won;
+    played.ended = ended;
+    played.version = std::move(version);
+    return played;
 }
 
 // A deck's seven games, given out of the order they ended in, as games merged from two
@@ -28,7 +34,7 @@ MatchupGame game(std::int64_t ended, std::string opponent, WentFirst first, bool
 //   500    ""          not said  lost  v2
 //   600    "Tide"      player    lost  v1   (back to the first list)
 //   700    "  "        opponent  lost  v1
-std::vector<MatchupGame> sevenGames() {
+std::vector<GameSummary> sevenGames() {
     return {game(400, "Tide", WentFirst::Opponent, true, "v2"),
             game(100, "Swarm", WentFirst::Player, true, "v1"),
             game(700, "  ", WentFirst::Opponent, false, "v1"),
@@ -38,7 +44,7 @@ std::vector<MatchupGame> sevenGames() {
             game(500, "", WentFirst::NotSaid, false, "v2")};
 }
 
-std::vector<MatchupGame> ofVersion(const std::string& version) {
+std::vector<GameSummary> ofVersion(const std::string& version) {
     return gamesCounted(sevenGames(), {VersionsCounted::Which::Chosen, {version}});
 }
 
@@ -52,11 +58,12 @@ TEST(OpponentKindTest, TrimsBlanksAndIgnoresCase) {
         {"Swarm", "swarm"},
         {" \tSWARM \r\n", "swarm"},
         {"Red  Aggro", "red  aggro"},
-        // Windows-1252: no-break spaces around it; the letters beyond ASCII (É) have no case, as
-        // everywhere in the program.
-        {"\xA0\xC9lan Vital\xA0", "\xC9lan vital"},
+        // The letters beyond ASCII have no case, as everywhere in the program; a byte of a UTF-8
+        // letter is no blank (à ends in 0xA0, the no-break space of Windows-1252).
+        {"\xC3\x89lan Vital\t", "\xC3\x89lan vital"},
+        {" Voil\xC3\xA0", "voil\xC3\xA0"},
         {"", ""},
-        {" \xA0\t", ""},
+        {" \t\r\n", ""},
     };
     for (const auto& [given, kind] : cases)
         EXPECT_EQ(opponentKind(given), kind) << given;
@@ -100,7 +107,7 @@ TEST(MatchupsTest, WentFirstAgainstWentSecond) {
 
 TEST(OpponentMixTest, SharesOfTheNamedAmongTheLastFiftyGames) {
     // Ten old Golem games, then fifty: 25 Swarm, 15 Tide, 5 golem and 5 not named.
-    std::vector<MatchupGame> games;
+    std::vector<GameSummary> games;
     std::int64_t ended = 0;
     for (const auto& [opponent, times] : std::vector<std::pair<std::string, int>>{
              {"Golem", 10}, {"Swarm", 24}, {"Tide", 15}, {"golem", 5}, {" ", 5}, {"SWARM ", 1}})
@@ -129,7 +136,7 @@ TEST(OpponentMixTest, SharesOfTheNamedAmongTheLastFiftyGames) {
 
 struct ExpectedCase {
     const char* name;
-    std::vector<MatchupGame> deck;
+    std::vector<GameSummary> deck;
     OpponentMix mix;
     double rate;
     double low;
@@ -150,8 +157,8 @@ TEST_P(ExpectedRateTest, WeighsTheMatchupsByTheMix) {
     EXPECT_EQ(rate.tooFewGames(), expected.games < 5);
 }
 
-std::vector<MatchupGame> against(const std::string& opponent, int games, int won) {
-    std::vector<MatchupGame> deck;
+std::vector<GameSummary> against(const std::string& opponent, int games, int won) {
+    std::vector<GameSummary> deck;
     for (int at = 0; at < games; ++at)
         deck.push_back(game(at, opponent, WentFirst::NotSaid, at < won, "v1"));
     return deck;
@@ -238,7 +245,7 @@ TEST_P(GamesCountedTest, KeepsTheVersionsChosen) {
     std::vector<std::int64_t> ended;
     const VersionsCounted counted{GetParam().which,
                                   {GetParam().chosen.begin(), GetParam().chosen.end()}};
-    for (const MatchupGame& kept : gamesCounted(sevenGames(), counted))
+    for (const GameSummary& kept : gamesCounted(sevenGames(), counted))
         ended.push_back(kept.ended);
     EXPECT_EQ(ended, GetParam().ended);
 }
