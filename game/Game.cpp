@@ -3,6 +3,7 @@
 #include "base/CodePage1252.h"
 #include "base/Errors.h"
 #include "base/PathText.h"
+#include "base/UtcTime.h"
 #include "cardstat/CardInfoLine.h"
 #include "cardstat/Odds.h"
 #include "cardstat/StartCardTest.h"
@@ -81,7 +82,7 @@ settings::StartState Game::start() {
             deck_->swapDeckWith(*kept);
             restored = true;
         }
-    deck_->GameStarted = record::secondsNow();
+    deck_->GameStarted = secondsNow();
     // The name and the start belong to the deck they were kept with, and to no other.
     const auto place = results_.restore();
     if (place && restored && place->version == record::deckVersion(deckListUtf8())) {
@@ -431,7 +432,7 @@ std::optional<std::string> Game::pasteDeckList(std::string_view text) {
 std::optional<std::string> Game::afterLoad(std::optional<std::string> failure,
                                            std::unique_ptr<DeckTracker> replaced) {
     if (!failure) {
-        deck_->GameStarted = record::secondsNow();
+        deck_->GameStarted = secondsNow();
         deck_->GroupsAtStart = deck_->Groups;
         history_.loaded(std::move(replaced), *deck_);
         afterChange();
@@ -462,7 +463,7 @@ void Game::resetFor(std::uint64_t result) {
         history_.reset(
             *deck_,
             [this] {
-                deck_->GameStarted = record::secondsNow();
+                deck_->GameStarted = secondsNow();
                 deck_->GroupsAtStart = deck_->Groups;
                 deck_->restoreLoadedDeck();
                 turnTest_ = startCardTest();
@@ -562,7 +563,7 @@ record::PlayedGame Game::playedGame(bool won) const {
     game.listText = deckListUtf8();
     game.version = record::deckVersion(game.listText);
     game.started = deck_->GameStarted;
-    game.ended = record::secondsNow();
+    game.ended = secondsNow();
     game.won = won;
     // The drawn list keeps the order of the draws; a card put back left it.
     for (int row = 0; row < deck_->AuditList.count(); ++row)

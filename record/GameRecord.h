@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Errors.h"
+#include "base/UtcTime.h"
 #include "deck/CardGroups.h"
 #include "record/RecordStatistics.h"
 
@@ -18,8 +19,6 @@ namespace zorvel::record {
 
 class Database;
 
-// Milliseconds since 1970 in UTC, now: two changes of one game a moment apart keep their order.
-std::int64_t millisecondsNow();
 // How far ahead of a computer's clock a change's time is believed: a clock set wrong by more, or
 // a time made up, counts as this far ahead, so that no time runs past what an integer holds and
 // a later change here still comes after it.
@@ -280,13 +279,5 @@ std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
 // as its latest game stored it.
 std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
                                       const std::vector<GameSummary>& games);
-
-// Seconds since 1970 in UTC, now.
-std::int64_t secondsNow();
-// "2026-12-14T21:30:05Z"
-std::string utcText(std::int64_t seconds);
-// "2026-12-14T21-30-05Z": the same for a file's name, where a colon cannot stand.
-std::string utcFileStamp(std::int64_t seconds);
-std::int64_t secondsOfUtcText(const std::string& text);
 
 } // namespace zorvel::record

@@ -1,6 +1,7 @@
 #include "record/RecordImport.h"
 
 #include "base/Files.h"
+#include "base/UtcTime.h"
 #include "record/DeckVersion.h"
 #include "record/GamesCsv.h"
 #include "record/Sqlite.h"

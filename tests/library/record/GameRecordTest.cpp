@@ -1,6 +1,8 @@
 // The record of games: versions of a deck, what a game keeps, the figures a player reads, and
 // a database that cannot be used.
 #include "record/GameRecord.h"
+
+#include "base/UtcTime.h"
 #include "record/DeckVersion.h"
 #include "record/GamesCsv.h"
 #include "record/RecordStatistics.h"
@@ -323,7 +325,7 @@ TEST_F(GameRecordTest, AChangeAfterOneAtTheLargestIntegerStaysAnInteger) {
     record::Database raw(databasePath(), 0);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM changes WHERE typeof(at) <> 'integer'"), 0);
     EXPECT_LE(raw.number("SELECT max(at) FROM changes"),
-              record::latestChangeTime(record::millisecondsNow()) + 1);
+              record::latestChangeTime(millisecondsNow()) + 1);
 }
 
 // A statement over a file from outside that asks more work than the file's size can need is
