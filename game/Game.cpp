@@ -3,6 +3,7 @@
 #include "base/CodePage1252.h"
 #include "base/Errors.h"
 #include "base/PathText.h"
+#include "base/RandomId.h"
 #include "base/UtcTime.h"
 #include "cardstat/CardInfoLine.h"
 #include "cardstat/Odds.h"
@@ -558,7 +559,7 @@ std::string Game::deckName() const {
 
 record::PlayedGame Game::playedGame(bool won) const {
     record::PlayedGame game;
-    game.id = record::newGameId();
+    game.id = randomId();
     game.deckName = deckName();
     game.listText = deckListUtf8();
     game.version = record::deckVersion(game.listText);

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/PathText.h"
+#include "base/RandomId.h"
 #include "base/UtcTime.h"
 
 #include "record/Sqlite.h"
@@ -17,7 +18,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <random>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -640,7 +640,7 @@ GameRecord::ReadMoment::~ReadMoment() {
 }
 
 std::string GameRecord::add(const PlayedGame& game) {
-    const std::string id = game.id.empty() ? newGameId() : game.id;
+    const std::string id = game.id.empty() ? randomId() : game.id;
     try {
         Database& db = database();
         Transaction transaction(db);
@@ -666,7 +666,7 @@ std::size_t GameRecord::addGames(const std::vector<PlayedGame>& games) {
         std::size_t added = 0;
         bool learned = false;
         for (const PlayedGame& game : games) {
-            if (writer.add(game, game.id.empty() ? newGameId() : game.id))
+            if (writer.add(game, game.id.empty() ? randomId() : game.id))
                 ++added;
             else
                 learned = writer.learnList(game) || learned;
@@ -1182,17 +1182,6 @@ std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
     for (auto& [order, effect] : ordered)
         byNumber.push_back(std::move(effect));
     return byNumber;
-}
-
-std::string newGameId() {
-    std::random_device source;
-    std::string id;
-    for (int word = 0; word < 4; ++word) {
-        char digits[9];
-        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(source()));
-        id += digits;
-    }
-    return id;
 }
 
 std::int64_t latestChangeTime(std::int64_t now) {

@@ -264,9 +264,6 @@ private:
     const std::atomic<bool>* stop_ = nullptr;
 };
 
-// A new game's identity: 128 bits drawn at random, as 32 hexadecimal digits.
-std::string newGameId();
-
 // What each card of a deck (or of one of its versions) does for it, from its versions and the
 // games of the deck (or version) as the record gave them.
 std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,

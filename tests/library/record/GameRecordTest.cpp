@@ -2,6 +2,7 @@
 // a database that cannot be used.
 #include "record/GameRecord.h"
 
+#include "base/RandomId.h"
 #include "base/UtcTime.h"
 #include "record/DeckVersion.h"
 #include "record/GamesCsv.h"
@@ -987,7 +988,7 @@ TEST_F(GameRecordTest, EachCommittedChangeIsHeardOnce) {
     record.add(taken);
     record.add(taken);
     record.setNote(x, "a long one");
-    record.setNote(newGameId(), "nobody's");
+    record.setNote(randomId(), "nobody's");
     EXPECT_TRUE(record.remove(x));
     EXPECT_FALSE(record.remove(x));
     record.keepDeckGroups("Ember Vanguard", {{1, "Drakes", 2, {"Ember Drake"}}});
