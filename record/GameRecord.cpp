@@ -5,6 +5,7 @@
 #include "base/RandomId.h"
 #include "base/UtcTime.h"
 
+#include "record/DeckVersion.h"
 #include "record/Sqlite.h"
 
 #include <sqlite3.h>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -187,42 +187,6 @@ bool isConstraintFinding(const std::string& finding) {
 
 bool isDamage(const SqliteError& error) {
     return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB;
-}
-
-// "count name" lines into copies by name.
-std::map<std::string, std::int64_t> cardsOf(const std::string& listText) {
-    std::map<std::string, std::int64_t> cards;
-    std::size_t at = 0;
-    while (at < listText.size()) {
-        const std::size_t end = std::min(listText.find('\n', at), listText.size());
-        const std::string line = listText.substr(at, end - at);
-        const std::size_t space = line.find(' ');
-        if (space != std::string::npos)
-            cards[line.substr(space + 1)] += std::strtoll(line.c_str(), nullptr, 10);
-        at = end + 1;
-    }
-    return cards;
-}
-
-// What the later list has more of, and what it has less of, with the difference in copies.
-std::pair<std::vector<std::string>, std::vector<std::string>>
-changesBetween(const std::string& before, const std::string& after) {
-    auto was = cardsOf(before);
-    const auto now = cardsOf(after);
-    std::vector<std::string> added;
-    std::vector<std::string> removed;
-    for (const auto& [card, copies] : now) {
-        const std::int64_t difference = copies - was[card];
-        if (difference > 0)
-            added.push_back(std::to_string(difference) + " " + card);
-        else if (difference < 0)
-            removed.push_back(std::to_string(-difference) + " " + card);
-        was.erase(card);
-    }
-    for (const auto& [card, copies] : was)
-        if (copies > 0)
-            removed.push_back(std::to_string(copies) + " " + card);
-    return {added, removed};
 }
 
 // Whether a game `g` ended within the period the parameter ?3 begins: its end and the period's
