@@ -264,17 +264,4 @@ private:
     const std::atomic<bool>* stop_ = nullptr;
 };
 
-// What each card of a deck (or of one of its versions) does for it, from its versions and the
-// games of the deck (or version) as the record gave them.
-std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
-                                    const std::vector<GameSummary>& games,
-                                    const std::optional<std::string>& version);
-
-// What each group does for a deck, from the groups the deck keeps and its games (or one
-// version's) as the record gave them: a row for each number that a game stored at its start,
-// counted over those games alone, by number. The group is named as the deck keeps it, or else
-// as its latest game stored it.
-std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
-                                      const std::vector<GameSummary>& games);
-
 } // namespace zorvel::record
