@@ -4,6 +4,7 @@
 #include "base/PathText.h"
 #include "base/RandomId.h"
 #include "base/UtcTime.h"
+#include "deck/CardGroups.h"
 
 #include "record/DeckVersion.h"
 #include "record/Sqlite.h"
@@ -169,7 +170,7 @@ const char* const Migrations[] = {
     "INSERT INTO this_record (only, mark) VALUES (1, lower(hex(randomblob(16))));",
 };
 static_assert(std::size(Migrations) == GameRecord::SchemaVersion);
-static_assert(MaxCardGroups == 4, "the tables of groups hold numbers 1 to 4");
+static_assert(CardGroups::Count == 4, "the tables of groups hold numbers 1 to 4");
 
 // A file that is no database, or one whose own check finds it damaged: moved aside, and a new
 // one started. Nothing else is damage: a schema this SQLite cannot parse (a view of a newer

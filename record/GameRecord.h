@@ -26,9 +26,6 @@ constexpr std::int64_t ChangesAheadMilliseconds = 24 * 60 * 60 * 1000;
 // The latest time a change may carry on a computer whose clock says `now`.
 std::int64_t latestChangeTime(std::int64_t now);
 
-// The groups a deck has at most, numbered from 1.
-constexpr int MaxCardGroups = 4;
-
 // The longest texts Zorvel writes into a record, in bytes of UTF-8, with a wide margin: a file
 // from outside that holds a longer one is refused, and its text never shown.
 // A name (a deck's, which is a file's name; a card's; a group's; a computer's), an identity, a
@@ -218,7 +215,7 @@ public:
     // know. Keeping a deck's groups replaces the ones it had (none: it has no more). A group as
     // every deck begins with it ("Group 2", a need of 1, no cards) is not kept, so it is not
     // given back either: whoever shows the groups fills in the numbers missing. A number outside
-    // 1 to MaxCardGroups, a need below 0, a deadline outside 0 to 10 or a number given twice is
+    // 1 to CardGroups::Count, a need below 0, a deadline outside 0 to 10 or a number given twice is
     // refused whole.
     std::vector<CardGroup> deckGroups(const std::string& deckName);
     void keepDeckGroups(const std::string& deckName, const std::vector<CardGroup>& groups);
