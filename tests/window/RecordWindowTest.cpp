@@ -91,7 +91,9 @@ void recordOneWonGame(const std::string& file, const std::string& deck, const st
                                   "",
                                   {},
                                   "",
-                                  ""});
+                                  "",
+                                  {},
+                                  {}});
 }
 
 // A folder the player's computers share, the user's alone; empty where it cannot be made.
@@ -382,9 +384,20 @@ private slots:
         const std::int64_t now = secondsNow();
         {
             record::GameRecord record(record::GameRecord::userDatabase());
-            record::PlayedGame earlier = record::PlayedGame{
-                "Round Deck", "", "", now - 10 * day - 600, now - 10 * day, true, {}, {}, "",
-                {},           "", ""};
+            record::PlayedGame earlier = record::PlayedGame{"Round Deck",
+                                                            "",
+                                                            "",
+                                                            now - 10 * day - 600,
+                                                            now - 10 * day,
+                                                            true,
+                                                            {},
+                                                            {},
+                                                            "",
+                                                            {},
+                                                            "",
+                                                            "",
+                                                            "",
+                                                            {}};
             earlier.listText = record.versions("Round Deck").at(0).listText;
             earlier.version = record.versions("Round Deck").at(0).version;
             record.add(earlier);
