@@ -2,6 +2,8 @@
 # Both install the Debian packages that are missing first (as root, or through sudo).
 
 BUILD_DIR := build
+# The version is said once, in CMakeLists.txt's project(VERSION).
+VERSION := $(shell sed -n 's/^project.Zorvel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # CI treats every compiler warning as an error.
 WARNINGS_AS_ERRORS := $(if $(CI),ON,OFF)
@@ -64,7 +66,7 @@ package: deps
 
 # Installs the package on this machine, runs it as an unprivileged user and removes it again.
 package-test: package
-	tests/package/install_and_run.sh build-package/zorvel_2.12_amd64.deb \
+	tests/package/install_and_run.sh build-package/zorvel_$(VERSION)_amd64.deb \
 	    "examples/Ember Vanguard.txt"
 
 # The sources as .clang-format lays them out; a difference fails.

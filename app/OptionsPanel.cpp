@@ -1,5 +1,6 @@
 #include "app/OptionsPanel.h"
 
+#include "ZorvelVersion.h"
 #include "app/TMasterForm.h"
 #include "app/WindowLayout.h"
 #include "game/Game.h"
@@ -106,7 +107,7 @@ OptionsPanel::OptionsPanel(TMasterForm& form, platform::ErrorReport& errors)
         labels_.push_back(control);
     }
 
-    credits_ = {label("Label1", "Zorvel Version 2.12", layout::Label1, CreditsHint),
+    credits_ = {label("Label1", "Zorvel Version " ZORVEL_VERSION, layout::Label1, CreditsHint),
                 label("CreditsLabel",
                       "Written by Mara Quill and Tobias Vell, artwork by Ines Dorr. "
                       "quillox.example.com",
