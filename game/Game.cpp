@@ -18,7 +18,7 @@
 namespace zorvel {
 
 GameFolders gameFoldersFor(const std::string& executablePath) {
-    return {folderPart(executablePath), userSettingsFolder(), userGameFile(),
+    return {folderPart(executablePath), settings::userSettingsFolder(), settings::userGameFile(),
             record::GameRecord::userDatabase()};
 }
 
@@ -58,7 +58,7 @@ std::vector<record::CardGroup> recordGroupsOf(const CardGroups& groups, bool wit
 
 } // namespace
 
-Game::Game(GameFolders folders, BusyPointer& pointer)
+Game::Game(GameFolders folders, services::BusyPointer& pointer)
     : folders_(std::move(folders)), pointer_(pointer),
       settings_(folders_.programFolder, folders_.userFolder), store_(settings_, work_),
       kept_(folders_.keptGameFile, work_),
@@ -134,14 +134,14 @@ std::shared_ptr<RowList> Game::sharedList(GameList list) {
                                     list == GameList::Deck ? &deck_->DeckList : &deck_->AuditList);
 }
 
-void Game::setOption(GameOption option, bool on) {
-    const GameOptions before = options_;
+void Game::setOption(settings::GameOption option, bool on) {
+    const settings::GameOptions before = options_;
     options_ = withOptionChanged(options_, option, on, statisticsAvailable_);
     if (options_ == before)
         return;
     store_.storeChangedOptions(before, options_);
     // Off, no game is kept at all; on, the game in play is kept from now.
-    if (option == GameOption::RestoreGame) {
+    if (option == settings::GameOption::RestoreGame) {
         if (on)
             kept_.keep(*deck_);
         else
@@ -458,7 +458,7 @@ void Game::reset() {
 
 void Game::resetFor(std::uint64_t result) {
     // The auto-draw may read the whole statistics file: the pointer says the program is busy.
-    const BusyPointerScope busy(pointer_);
+    const services::BusyPointerScope busy(pointer_);
     kinds_.reset();
     try {
         history_.reset(
