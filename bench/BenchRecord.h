@@ -31,7 +31,9 @@ inline record::PlayedGame benchGame(int game) {
                               "",
                               {},
                               "",
-                              ""};
+                              "",
+                              "",
+                              {}};
     for (int draw = 0; draw < 25; ++draw)
         played.drawn.push_back(cardName(deck * 20 + (game + draw) % 20));
     for (int card = 0; card < 20; ++card)

@@ -1057,7 +1057,9 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                              {},
                              query.text(6),
                              {},
-                             query.text(7)});
+                             query.text(7),
+                             {},
+                             {}});
         }
         Statement cards(db, std::string("SELECT dr.game, c.name FROM drawn dr JOIN cards c ON"
                                         " c.id = dr.card JOIN games g ON g.id = dr.game") +

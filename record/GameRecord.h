@@ -58,6 +58,9 @@ struct CardGroup {
     bool operator==(const CardGroup&) const = default;
 };
 
+// Who began a game, as the player said it.
+enum class WentFirst { NotSaid, Player, Opponent };
+
 // One game that ended with a result, as the record keeps it. Text is UTF-8.
 struct PlayedGame {
     // The deck list's file name without its extension, or "Pasted deck".
@@ -83,6 +86,9 @@ struct PlayedGame {
     std::string id;
     // The identity of the computer it was played on (RecordFolder), empty for this one.
     std::string computer;
+    // The opponent's deck kind in the player's own words; empty: not said.
+    std::string opponent;
+    WentFirst wentFirst = WentFirst::NotSaid;
 };
 
 // The period whose games a question of the record asks about: those that ended at this time or
@@ -127,6 +133,9 @@ struct GameSummary {
     // The name of the computer it was played on, as that computer last gave it; empty for this
     // one.
     std::string computer;
+    // As PlayedGame's.
+    std::string opponent;
+    WentFirst wentFirst = WentFirst::NotSaid;
 };
 
 // The record of every game played to a result: an SQLite database of the user's own, opened at

@@ -111,6 +111,8 @@ std::optional<PlayedGame> readGame(Reader& reader, int form) {
             {},
             std::move(*id),
             // A result kept for the next start was played here.
+            {},
+            {},
             {}};
     for (std::int64_t card = 0; card < *drawn; ++card) {
         auto name = reader.bytes("card");

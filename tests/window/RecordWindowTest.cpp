@@ -90,7 +90,9 @@ void recordOneWonGame(const std::string& file, const std::string& deck, const st
                                   "",
                                   {},
                                   "",
-                                  ""});
+                                  "",
+                                  {},
+                                  {}});
 }
 
 // A folder the player's computers share, the user's alone; empty where it cannot be made.
@@ -381,9 +383,20 @@ private slots:
         const std::int64_t now = record::secondsNow();
         {
             record::GameRecord record(record::GameRecord::userDatabase());
-            record::PlayedGame earlier = record::PlayedGame{
-                "Round Deck", "", "", now - 10 * day - 600, now - 10 * day, true, {}, {}, "",
-                {},           "", ""};
+            record::PlayedGame earlier = record::PlayedGame{"Round Deck",
+                                                            "",
+                                                            "",
+                                                            now - 10 * day - 600,
+                                                            now - 10 * day,
+                                                            true,
+                                                            {},
+                                                            {},
+                                                            "",
+                                                            {},
+                                                            "",
+                                                            "",
+                                                            "",
+                                                            {}};
             earlier.listText = record.versions("Round Deck").at(0).listText;
             earlier.version = record.versions("Round Deck").at(0).version;
             record.add(earlier);

@@ -171,7 +171,7 @@ TEST_P(CardsOfDeckTest, CountsOnlyTheGamesWhoseVersionHeldTheCard) {
         const std::string text = listOf(list);
         versions.push_back({deckVersion(text), text, {}, 0, 0, {}, {}});
         for (const auto& [won, drawn] : played)
-            games.push_back({"", deckVersion(text), 0, ++ended, won, drawn, "", {}, ""});
+            games.push_back({"", deckVersion(text), 0, ++ended, won, drawn, "", {}, "", {}, {}});
     }
     const auto effects = cardsOfDeck(versions, games, std::nullopt);
     const auto effect = std::find_if(effects.begin(), effects.end(),
@@ -275,7 +275,9 @@ protected:
                 "",
                 {},
                 "",
-                ""};
+                "",
+                "",
+                {}};
     }
 
     testing::TempFolder folder;

@@ -19,7 +19,9 @@ KeptGameRecord sample() {
                     {{1, "Openers \xc3\x86", 1, {"Ember Drake", "Null Field"}},
                      {3, "Finish\nline", 2, {"Orbital Lance"}, Condition::AtMost, 3}},
                     "0f1e2d3c4b5a69788796a5b4c3d2e1f0",
-                    ""};
+                    "",
+                    "",
+                    {}};
     return {"Ember Vanguard", "9f2c", 1765000700, {lost, lost}, {}};
 }
 

@@ -53,7 +53,9 @@ PlayedGame played(const std::string& deck, bool won, std::int64_t ended,
             "",
             {},
             "",
-            ""};
+            "",
+            "",
+            {}};
 }
 
 // One of the player's computers: a data folder of its own with its record.

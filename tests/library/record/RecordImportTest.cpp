@@ -44,7 +44,8 @@ PlayedGame played(const std::string& deck, const std::string& list, std::int64_t
                   std::vector<std::string> drawn) {
     return {deck,  list, deckVersion(list), ended - 600,
             ended, won,  std::move(drawn),  {{"Ember Drake", 2}, {"Null Field", 1}},
-            "",    {},   newGameId(),       ""};
+            "",    {},   newGameId(),       "",
+            "",    {}};
 }
 
 const std::string ListA = listOf({{"Ember Drake", 3}, {"Null Field", 2}});
