@@ -157,7 +157,7 @@ public:
     void recordWorkEnded();
     // The record shared with the player's other computers through a folder.
     SharedRecord& sharedRecord() { return shared_; }
-    // Where the record window stood when it was last closed, and where it stands now.
+    // Where the Games window stood when it was last closed, and where it stands now.
     std::optional<settings::WindowPlace> gamesWindowPlace() const;
     void storeGamesWindowPlace(const settings::WindowPlace& place);
     // Undo and redo take a result back from the record and bring it back with its change, as
