@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <tuple>
 #include <unordered_map>
 
 namespace zorvel::record {
@@ -198,17 +199,20 @@ ExpectedRate expectedRate(const Matchups& deck, const OpponentMix& mix) {
     return expected;
 }
 
-Comparison compare(const std::vector<GameSummary>& first, const std::vector<GameSummary>& second) {
-    std::vector<const GameSummary*> both = pointersTo(first);
-    for (const GameSummary& game : second)
+Comparison compare(const ComparedSide& first, const ComparedSide& second) {
+    std::vector<const GameSummary*> both = pointersTo(first.games);
+    for (const GameSummary& game : second.games)
         both.push_back(&game);
     const Grouped groups = grouped(both);
     Comparison comparison;
+    if (!first.listText.empty() && !second.listText.empty())
+        std::tie(comparison.added, comparison.removed) =
+            changesBetween(first.listText, second.listText);
     comparison.byOpponent.reserve(groups.rows.size());
     for (const MatchupRow& row : groups.rows)
         comparison.byOpponent.push_back({row.kind, row.opponent, {}});
     for (std::size_t game = 0; game < both.size(); ++game) {
-        const bool isFirst = game < first.size();
+        const bool isFirst = game < first.games.size();
         SideBySide& tallies = comparison.byOpponent[groups.rowOf[game]].tallies;
         count(isFirst ? tallies.first : tallies.second, both[game]->won);
         count(isFirst ? comparison.overall.first : comparison.overall.second, both[game]->won);

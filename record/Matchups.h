@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record/DeckVersion.h"
 #include "record/GameRecord.h"
 #include "record/RecordStatistics.h"
 
@@ -97,9 +98,13 @@ struct ExpectedRate {
 };
 ExpectedRate expectedRate(const Matchups& deck, const OpponentMix& mix);
 
-// Two versions or two decks side by side: in all and against each opponent kind.
+// Two versions or two decks side by side: in all, against each opponent kind, and their lists.
 struct Comparison {
     SideBySide overall;
+    // What the second list has more of, and less of, than the first (changesBetween: "2 Ember
+    // Drake"); nothing where either list is not known.
+    std::vector<std::string> added;
+    std::vector<std::string> removed;
     struct Against {
         std::string kind;
         // Its most recent spelling, over both sides' games.
@@ -110,7 +115,12 @@ struct Comparison {
     // order of the Matchups table over both sides' games.
     std::vector<Against> byOpponent;
 };
-Comparison compare(const std::vector<GameSummary>& first, const std::vector<GameSummary>& second);
+// Each side's games and its list's text (deckListText; empty: not known).
+struct ComparedSide {
+    const std::vector<GameSummary>& games;
+    const std::string& listText;
+};
+Comparison compare(const ComparedSide& first, const ComparedSide& second);
 
 // Which of a deck's versions count in its figures, as the player chose and keeps with the deck.
 struct VersionsCounted {

@@ -200,9 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
             "NoneMet", against("Swarm", 4, 4), {5, 0, {{"tide", "Tide", 5, 1.0}}}, 0, 0, 1, 0, 0}),
     [](const auto& info) { return info.param.name; });
 
-TEST(CompareTest, TwoVersionsSideBySide) {
+TEST(ComparisonTest, TwoVersionsSideBySide) {
     // v1: 100 won, 200 lost, 600 lost, 700 lost; v2: 300 won, 400 won, 500 lost.
-    const Comparison comparison = compare(ofVersion("v1"), ofVersion("v2"));
+    const std::string v1List = "4 Ember Drake\n2 Quartz Golem\n";
+    const std::string v2List = "3 Ember Drake\n2 Quartz Golem\n1 Tidecaller\n";
+    const Comparison comparison = compare({ofVersion("v1"), v1List}, {ofVersion("v2"), v2List});
+    EXPECT_EQ(comparison.added, std::vector<std::string>{"1 Tidecaller"});
+    EXPECT_EQ(comparison.removed, std::vector<std::string>{"1 Ember Drake"});
     EXPECT_EQ(comparison.overall.first.games, 4);
     EXPECT_EQ(comparison.overall.first.won, 1);
     EXPECT_EQ(comparison.overall.second.games, 3);
@@ -229,6 +233,11 @@ TEST(CompareTest, TwoVersionsSideBySide) {
     }
     // Tide: 0 of 1 against 1 of 1.
     EXPECT_NEAR(comparison.byOpponent[1].tallies.difference(), -1, Near);
+    // A list not known: no cards said, the games still compared.
+    const Comparison unknown = compare({ofVersion("v1"), ""}, {ofVersion("v2"), v2List});
+    EXPECT_TRUE(unknown.added.empty());
+    EXPECT_TRUE(unknown.removed.empty());
+    EXPECT_EQ(unknown.overall.first.games, 4);
 }
 
 struct CountedCase {
@@ -275,7 +284,8 @@ TEST(MatchupsTest, AnEmptyRecordHasNoFigures) {
     const ExpectedRate rate = expectedRate(table, mix);
     EXPECT_EQ(rate.covered, 0);
     expectInterval(rate.interval, 0, 1);
-    EXPECT_TRUE(compare({}, {}).byOpponent.empty());
+    const std::vector<GameSummary> none;
+    EXPECT_TRUE(compare({none, ""}, {none, ""}).byOpponent.empty());
     EXPECT_TRUE(gamesCounted({}, {Which::SinceLastChange, {}}).empty());
 }
 
