@@ -5,7 +5,7 @@
 #include "base/PathText.h"
 #include "cardstat/CardInfoLine.h"
 #include "cardstat/Odds.h"
-#include "cardstat/StartCardTest.h"
+#include "cardstat/StartCardRule.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckRows.h"
@@ -97,7 +97,7 @@ settings::StartState Game::start() {
     statistics_ = CardStatFile(path);
     statisticsAvailable_ = CardStatFile::isAvailable(path);
     options_ = withOptionRules(options_, statisticsAvailable_);
-    turnTest_ = startCardTest();
+    autoDrawRule_ = startCardRule();
     return start;
 }
 
@@ -376,8 +376,8 @@ std::string Game::deckDirectory() const {
                : settings_.readText(settings::DirectoriesSection, settings::DeckDirectoryKey, "");
 }
 
-StartCardTest Game::recordedStartCardTest() {
-    return [test = startCardTest()](const std::string& utf8) {
+StartCardRule Game::recordedStartCardRule() {
+    return [test = startCardRule()](const std::string& utf8) {
         try {
             return test(utf8To1252(utf8).value_or(utf8));
         } catch (const ZorvelError&) {
@@ -388,15 +388,15 @@ StartCardTest Game::recordedStartCardTest() {
 
 std::int32_t Game::turnsGone() const {
     try {
-        return drawnInPlay(deck_->AuditList, turnTest_);
+        return drawnInPlay(deck_->AuditList, autoDrawRule_);
     } catch (const ZorvelError&) {
         // A statistics file that cannot be read takes no drawn card for the auto-draw's.
         return deck_->AuditList.count();
     }
 }
 
-StartCardTest Game::startCardTest() {
-    return chooseStartCardTest(options_.topDeck, statistics_);
+StartCardRule Game::startCardRule() {
+    return chooseStartCardRule(options_.topDeck, statistics_);
 }
 
 std::optional<std::string> Game::openDeckList(const std::string& path) {
@@ -406,9 +406,9 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
     store_.store(settings::DirectoriesSection, {{settings::DeckDirectoryKey, *deckDirectory_}});
     keepOwedGroupsQuietly();
     std::unique_ptr<DeckTracker> replaced;
-    auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
+    auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardRule(), &replaced);
     if (!failure) {
-        turnTest_ = startCardTest();
+        autoDrawRule_ = startCardRule();
         deck_->DeckName = name;
         deck_->Groups = CardGroups();
         takeGroupsFromRecord();
@@ -419,9 +419,9 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
 std::optional<std::string> Game::pasteDeckList(std::string_view text) {
     keepOwedGroupsQuietly();
     std::unique_ptr<DeckTracker> replaced;
-    auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
+    auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardRule(), &replaced);
     if (!failure) {
-        turnTest_ = startCardTest();
+        autoDrawRule_ = startCardRule();
         deck_->DeckName = PastedDeckName;
         deck_->Groups = CardGroups();
     }
@@ -465,8 +465,8 @@ void Game::resetFor(std::uint64_t result) {
                 deck_->GameStarted = record::secondsNow();
                 deck_->GroupsAtStart = deck_->Groups;
                 deck_->restoreLoadedDeck();
-                turnTest_ = startCardTest();
-                DrawTopDeck(*deck_, turnTest_);
+                autoDrawRule_ = startCardRule();
+                DrawTopDeck(*deck_, autoDrawRule_);
             },
             result);
     } catch (...) {
