@@ -3,6 +3,8 @@
 #include "base/CodePage1252.h"
 #include "base/Errors.h"
 #include "base/PathText.h"
+#include "base/RandomId.h"
+#include "base/UtcTime.h"
 #include "cardstat/CardInfoLine.h"
 #include "cardstat/StartCardTest.h"
 #include "deck/AutoDraw.h"
@@ -16,7 +18,7 @@
 namespace zorvel {
 
 GameFolders gameFoldersFor(const std::string& executablePath) {
-    return {folderPart(executablePath), userSettingsFolder(), userGameFile(),
+    return {folderPart(executablePath), settings::userSettingsFolder(), settings::userGameFile(),
             record::GameRecord::userDatabase()};
 }
 
@@ -36,7 +38,7 @@ std::string deckNameOf(const std::string& path) {
 
 } // namespace
 
-Game::Game(GameFolders folders, BusyPointer& pointer)
+Game::Game(GameFolders folders, services::BusyPointer& pointer)
     : folders_(std::move(folders)), pointer_(pointer),
       settings_(folders_.programFolder, folders_.userFolder), store_(settings_, work_),
       kept_(folders_.keptGameFile, work_),
@@ -61,7 +63,7 @@ settings::StartState Game::start() {
             deck_->swapDeckWith(*kept);
             restored = true;
         }
-    deck_->GameStarted = record::secondsNow();
+    deck_->GameStarted = secondsNow();
     // The name and the start belong to the deck they were kept with, and to no other.
     const auto place = results_.restore();
     if (place && restored && place->version == record::deckVersion(deckListUtf8())) {
@@ -112,14 +114,14 @@ std::shared_ptr<RowList> Game::sharedList(GameList list) {
                                     list == GameList::Deck ? &deck_->DeckList : &deck_->AuditList);
 }
 
-void Game::setOption(GameOption option, bool on) {
-    const GameOptions before = options_;
+void Game::setOption(settings::GameOption option, bool on) {
+    const settings::GameOptions before = options_;
     options_ = withOptionChanged(options_, option, on, statisticsAvailable_);
     if (options_ == before)
         return;
     store_.storeChangedOptions(before, options_);
     // Off, no game is kept at all; on, the game in play is kept from now.
-    if (option == GameOption::RestoreGame) {
+    if (option == settings::GameOption::RestoreGame) {
         if (on)
             kept_.keep(*deck_);
         else
@@ -311,7 +313,7 @@ std::optional<std::string> Game::pasteDeckList(std::string_view text) {
 std::optional<std::string> Game::afterLoad(std::optional<std::string> failure,
                                            std::unique_ptr<DeckTracker> replaced) {
     if (!failure) {
-        deck_->GameStarted = record::secondsNow();
+        deck_->GameStarted = secondsNow();
         deck_->GroupsAtStart = deck_->Groups;
         history_.loaded(std::move(replaced), *deck_);
         afterChange();
@@ -336,13 +338,13 @@ void Game::reset() {
 
 void Game::resetFor(std::uint64_t result) {
     // The auto-draw may read the whole statistics file: the pointer says the program is busy.
-    const BusyPointerScope busy(pointer_);
+    const services::BusyPointerScope busy(pointer_);
     kinds_.reset();
     try {
         history_.reset(
             *deck_,
             [this] {
-                deck_->GameStarted = record::secondsNow();
+                deck_->GameStarted = secondsNow();
                 deck_->GroupsAtStart = deck_->Groups;
                 deck_->restoreLoadedDeck();
                 turnTest_ = startCardTest();
@@ -426,12 +428,12 @@ std::string Game::deckName() const {
 
 record::PlayedGame Game::playedGame(bool won) const {
     record::PlayedGame game;
-    game.id = record::newGameId();
+    game.id = randomId();
     game.deckName = deckName();
     game.listText = deckListUtf8();
     game.version = record::deckVersion(game.listText);
     game.started = deck_->GameStarted;
-    game.ended = record::secondsNow();
+    game.ended = secondsNow();
     game.won = won;
     // The drawn list keeps the order of the draws; a card put back left it.
     for (int row = 0; row < deck_->AuditList.count(); ++row)

@@ -55,7 +55,7 @@ enum class GameList { Deck, Drawn };
 // the window shows; the window only turns events into its calls and shows the answers.
 class Game {
 public:
-    Game(GameFolders folders, BusyPointer& pointer);
+    Game(GameFolders folders, services::BusyPointer& pointer);
 
     // The stored settings, read once at start: the options with their rules applied, and the
     // kept game brought back while it is to be restored. What it returns places the window.
@@ -72,13 +72,13 @@ public:
     // A list of the deck, co-owned by whoever shows it, so it lives as long as they do.
     std::shared_ptr<RowList> sharedList(GameList list);
 
-    const GameOptions& options() const { return options_; }
+    const settings::GameOptions& options() const { return options_; }
     // Whether the rules let `option` be switched on now.
-    bool optionAvailable(GameOption option) const {
+    bool optionAvailable(settings::GameOption option) const {
         return zorvel::optionAvailable(options_, option, statisticsAvailable_);
     }
     // A player's change of one option, with the rules between the options applied.
-    void setOption(GameOption option, bool on);
+    void setOption(settings::GameOption option, bool on);
 
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
@@ -193,11 +193,11 @@ private:
     void groupsChanged();
 
     GameFolders folders_;
-    BusyPointer& pointer_;
-    ProgramSettings settings_;
+    services::BusyPointer& pointer_;
+    settings::ProgramSettings settings_;
     // Where this run last opened a deck list, ahead of the store that keeps it.
     std::optional<std::string> deckDirectory_;
-    GameOptions options_;
+    settings::GameOptions options_;
     bool statisticsAvailable_ = false;
     CardStatFile statistics_{""};
     std::shared_ptr<DeckTracker> deck_ = std::make_shared<DeckTracker>();

@@ -78,7 +78,7 @@ private:
     std::unique_ptr<QTextBrowser> ownerless_;
 };
 
-class QtBusyPointer : public BusyPointer {
+class QtBusyPointer : public services::BusyPointer {
 public:
     void showHourglass() override;
     void showNormal() override;

@@ -4,6 +4,7 @@
 #include "WindowTests.h"
 
 #include "app/GamesWindow.h"
+#include "base/UtcTime.h"
 #include "platform/FilePaths.h"
 #include "platform/WinRateChart.h"
 #include "record/DeckVersion.h"
@@ -380,7 +381,7 @@ private slots:
         FormFixture fixture;
         playTwoGames(fixture);
         const std::int64_t day = 24 * 60 * 60;
-        const std::int64_t now = record::secondsNow();
+        const std::int64_t now = secondsNow();
         {
             record::GameRecord record(record::GameRecord::userDatabase());
             record::PlayedGame earlier = record::PlayedGame{"Round Deck",

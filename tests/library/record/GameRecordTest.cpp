@@ -1,6 +1,9 @@
 // The record of games: versions of a deck, what a game keeps, the figures a player reads, and
 // a database that cannot be used.
 #include "record/GameRecord.h"
+
+#include "base/RandomId.h"
+#include "base/UtcTime.h"
 #include "record/DeckVersion.h"
 #include "record/GamesCsv.h"
 #include "record/RecordStatistics.h"
@@ -325,7 +328,7 @@ TEST_F(GameRecordTest, AChangeAfterOneAtTheLargestIntegerStaysAnInteger) {
     record::Database raw(databasePath(), 0);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM changes WHERE typeof(at) <> 'integer'"), 0);
     EXPECT_LE(raw.number("SELECT max(at) FROM changes"),
-              record::latestChangeTime(record::millisecondsNow()) + 1);
+              record::latestChangeTime(millisecondsNow()) + 1);
 }
 
 // A statement over a file from outside that asks more work than the file's size can need is
@@ -987,7 +990,7 @@ TEST_F(GameRecordTest, EachCommittedChangeIsHeardOnce) {
     record.add(taken);
     record.add(taken);
     record.setNote(x, "a long one");
-    record.setNote(newGameId(), "nobody's");
+    record.setNote(randomId(), "nobody's");
     EXPECT_TRUE(record.remove(x));
     EXPECT_FALSE(record.remove(x));
     record.keepDeckGroups("Ember Vanguard", {{1, "Drakes", 2, {"Ember Drake"}}});

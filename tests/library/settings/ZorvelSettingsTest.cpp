@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zorvel {
+namespace zorvel::settings {
 namespace {
 
 TEST(ZorvelSettingsTest, ExitWritesEightKeysInOrder) {
@@ -128,4 +128,4 @@ TEST(PathTextTest, FolderPartEndsInSeparator) {
 }
 
 } // namespace
-} // namespace zorvel
+} // namespace zorvel::settings
