@@ -304,7 +304,7 @@ GamesTable::GamesTable(QWidget* parent)
 }
 
 void GamesTable::show(const record::RecordView& view, const QString& thisComputer,
-                      const StartCardTest& isStartCard) {
+                      const StartCardRule& isStartCard) {
     const std::vector<record::GameSummary>& games = view.games;
     std::optional<platform::TableFilling> filling(table_);
     table_->setRowCount(static_cast<int>(games.size()));

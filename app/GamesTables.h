@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cardstat/StartCardTest.h"
+#include "deck/AutoDraw.h"
 #include "record/RecordView.h"
 
 #include <QColor>
@@ -94,7 +94,7 @@ public:
     // `thisComputer` names the games played here; `isStartCard` puts the cards drawn during
     // play before the start-of-game cards.
     void show(const record::RecordView& view, const QString& thisComputer,
-              const StartCardTest& isStartCard);
+              const StartCardRule& isStartCard);
     // The identity in the record of the game at `row`.
     std::string gameId(int row) const;
 

@@ -287,7 +287,7 @@ void GamesWindow::showView(record::RecordView view, int gameRow) {
     chart_->showDeck(shown_);
     cards_.show(shown_, greyedText());
     games_.show(shown_, utf8Text(game_.sharedRecord().computerName()),
-                game_.recordedStartCardTest());
+                game_.recordedStartCardRule());
     chooseGame(std::min(gameRow, games_.table()->rowCount() - 1));
     offerGameCommands();
     filling_ = false;
