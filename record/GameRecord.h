@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "deck/CardGroups.h"
+#include "record/RecordSchema.h"
 #include "record/RecordStatistics.h"
 
 #include <atomic>
@@ -143,8 +144,6 @@ struct GameSummary {
 // transaction: whole or not at all; every value is bound, never written into the SQL.
 class GameRecord {
 public:
-    // The database's schema version (PRAGMA user_version) that this program writes.
-    static constexpr int SchemaVersion = 6;
     // How long a change waits for another connection that holds the database.
     static constexpr int BusyWaitMilliseconds = 2000;
 
@@ -214,15 +213,6 @@ public:
     // its schema missing), one not as Zorvel makes it (checkOutsideSchema, checkOutsideTexts) or
     // that asks more work to read than its size can need.
     static void checkCopy(const std::string& copy);
-    // Raise RecordError, giving the reason alone, where the database `schema` of `database`
-    // (read within an OutsideReading) is not a record of `version` as Zorvel makes it; only such
-    // a file is read. Its schema: a table missing, a view or a trigger where Zorvel keeps a
-    // table, a table, index or column Zorvel never makes.
-    static void checkOutsideSchema(Database& database, const std::string& schema,
-                                   std::int64_t version);
-    // Its texts, with a schema as Zorvel makes it: one longer than Zorvel writes.
-    static void checkOutsideTexts(Database& database, const std::string& schema,
-                                  std::int64_t version);
 
     // The groups kept for a deck by its name, by number; none for a deck the record does not
     // know. Keeping a deck's groups replaces the ones it had (none: it has no more). A group as

@@ -22,12 +22,6 @@ constexpr std::string_view CopySuffix = ".sqlite3";
 // other computer is still at hand.
 constexpr std::int64_t UnreadableForLongSeconds = 24 * 60 * 60;
 
-// The first schema of the record whose copies travel through a folder, the first whose groups
-// have conditions, and the first whose copies name the record that wrote them.
-constexpr std::int64_t FirstSharedSchema = 4;
-constexpr std::int64_t GroupConditionsSchema = 5;
-constexpr std::int64_t MarkedSchema = 6;
-
 // 32 hexadecimal digits, as newComputerId draws them.
 bool isComputerId(std::string_view id) {
     return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
@@ -288,7 +282,7 @@ bool RecordFolder::writtenElsewhere(Database& db, const std::string& copy,
         const std::int64_t schema = db.number("PRAGMA own_copy.user_version");
         // One that cannot be read is one still arriving, or none: this computer's next copy
         // replaces it as before.
-        if (schema < FirstSharedSchema || schema > GameRecord::SchemaVersion)
+        if (schema < SharedSchema || schema > SchemaVersion)
             return false;
         // An earlier Zorvel's copy names no record.
         if (schema >= MarkedSchema) {
@@ -543,15 +537,15 @@ bool RecordFolder::takeIn(Database& db, std::int64_t now, const std::string& cop
         attach.bind(1, uriOf(copy, "mode=ro&immutable=1"));
         attach.run();
         const std::int64_t schema = db.number("PRAGMA copy.user_version");
-        if (schema > GameRecord::SchemaVersion)
+        if (schema > SchemaVersion)
             throw Unreadable{"it was made by a newer Zorvel"};
         // An earlier Zorvel's copy holds every table read here; one of the schema before groups
         // had conditions holds every group as "at least".
-        if (schema < FirstSharedSchema)
+        if (schema < SharedSchema)
             throw Unreadable{"it is no copy of a record of games"};
         try {
-            GameRecord::checkOutsideSchema(db, "copy", schema);
-            GameRecord::checkOutsideTexts(db, "copy", schema);
+            checkOutsideSchema(db, "copy", schema);
+            checkOutsideTexts(db, "copy", schema);
         } catch (const RecordError& error) {
             throw Refused{error.what()};
         }

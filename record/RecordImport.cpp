@@ -93,15 +93,15 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
             files::versionOf(path).size +
                 (journal ? std::max<std::int64_t>(files::versionOf(path + "-wal").size, 0) : 0));
         const std::int64_t schema = db.number("PRAGMA user_version");
-        if (schema > GameRecord::SchemaVersion)
+        if (schema > SchemaVersion)
             throw RecordError(path + " was made by a newer Zorvel");
         if (schema < 1)
             throw RecordError(path + " is a database of another program, not a record of games");
         // Every table as at one moment, whatever a Zorvel still using the record writes.
         db.exec("BEGIN");
         try {
-            GameRecord::checkOutsideSchema(db, "main", schema);
-            GameRecord::checkOutsideTexts(db, "main", schema);
+            checkOutsideSchema(db, "main", schema);
+            checkOutsideTexts(db, "main", schema);
         } catch (const RecordError& error) {
             throw RecordError(path + " is no record of games: " + error.what());
         }
@@ -111,7 +111,7 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
         std::map<std::int64_t, std::size_t> listsWanted;
         Statement gamesQuery(db, std::string("SELECT g.id, d.id IS NULL, d.name, v.digest, v.id,"
                                              " g.started, g.ended, g.result, g.note, ") +
-                                     (schema >= 2 ? "g.game" : "''") +
+                                     (schema >= IdentitySchema ? "g.game" : "''") +
                                      " FROM games g LEFT JOIN versions v ON v.id = g.version"
                                      " LEFT JOIN decks d ON d.id = v.deck ORDER BY g.id");
         while (gamesQuery.step()) {
@@ -123,7 +123,7 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
             PlayedGame game = gameOf({gamesQuery.text(2), gamesQuery.text(3), gamesQuery.text(5),
                                       gamesQuery.text(6), gamesQuery.text(7), gamesQuery.text(8),
                                       gamesQuery.text(9)},
-                                     tableRow("games", row), schema < 2);
+                                     tableRow("games", row), schema < IdentitySchema);
             // The version's list goes with its first game alone: the record learns it from
             // one, and a list held by every game made a file of a few megabytes cost gigabytes.
             listsWanted.try_emplace(gamesQuery.number(4), games.size());
@@ -162,18 +162,20 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
             if (PlayedGame* game = gameAt(left.number(0)))
                 game->left.emplace_back(left.text(1), static_cast<std::int32_t>(left.number(3)));
         }
-        if (schema >= 3) {
+        if (schema >= GroupsSchema) {
             // Before the fifth schema every group was "at least" its need, by no turn.
-            Statement groups(db, schema >= 5 ? "SELECT game, number, name, need, condition,"
-                                               " deadline FROM game_groups ORDER BY game, number"
-                                             : "SELECT game, number, name, need, 'at least', 0"
-                                               " FROM game_groups ORDER BY game, number");
+            Statement groups(db, schema >= GroupConditionsSchema
+                                     ? "SELECT game, number, name, need, condition,"
+                                       " deadline FROM game_groups ORDER BY game, number"
+                                     : "SELECT game, number, name, need, 'at least', 0"
+                                       " FROM game_groups ORDER BY game, number");
             while (groups.step()) {
                 const std::int64_t number = groups.number(1);
                 const std::int64_t need = groups.number(3);
                 const auto condition = conditionOfWords(groups.text(4));
                 const std::int64_t deadline = groups.number(5);
-                if (number < 1 || number > MaxCardGroups || need < (schema >= 5 ? 0 : 1) ||
+                if (number < 1 || number > MaxCardGroups ||
+                    need < (schema >= GroupConditionsSchema ? 0 : 1) ||
                     need > std::numeric_limits<std::int32_t>::max() || !condition || deadline < 0 ||
                     deadline > CardGroups::MaxDeadline)
                     throw RecordError(path + ", table game_groups: a group's number, need, "
