@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/PathText.h"
 
+#include "record/GameFields.h"
 #include "record/Sqlite.h"
 
 #include <sqlite3.h>
@@ -98,6 +99,58 @@ void bindDeck(Statement& query, const std::string& deckName,
     query.bind(1, deckName);
     query.bind(2, version);
     query.bind(3, sinceText(since));
+}
+
+// What a game is read back by: its row, each field the record reads (gameFields), and the
+// computer it was played on by the name it last gave, or by its identity before it gave one
+// (empty for this one).
+std::string readingGames(std::string_view computer) {
+    std::string selected = "SELECT g.id";
+    for (const GameField& field : gameFields())
+        if (field.selected)
+            selected += std::string(", ") + field.selected;
+    return selected + ", " + std::string(computer);
+}
+constexpr std::string_view ComputerAsKept = "g.computer";
+constexpr std::string_view ComputerByName =
+    "CASE g.computer WHEN '' THEN '' ELSE coalesce(nullif((SELECT name FROM computers"
+    " WHERE id = g.computer), ''), g.computer) END";
+
+// The game read by readingGames, its computer where `computer` put it. A text not as Zorvel
+// writes it, which the record's own rules let pass, is read as not said.
+PlayedGame gameRead(const Statement& query) {
+    PlayedGame game;
+    int column = 1;
+    for (const GameField& field : gameFields())
+        if (field.selected)
+            giveKept(field, game, query.text(column++));
+    game.computer = query.text(column);
+    return game;
+}
+
+// The games of the query `from` over g, v and d (its parameters bound by `bind`) in the order
+// `order`, with their cards drawn, and their places by row.
+struct GamesRead {
+    std::vector<PlayedGame> games;
+    std::map<std::int64_t, std::size_t> byRow;
+};
+GamesRead readGames(Database& db, const std::string& from, const std::string& order,
+                    const std::function<void(Statement&)>& bind) {
+    GamesRead read;
+    Statement query(db, readingGames(ComputerByName) + from + order);
+    bind(query);
+    while (query.step()) {
+        read.byRow[query.number(0)] = read.games.size();
+        read.games.push_back(gameRead(query));
+    }
+    Statement cards(db, "SELECT dr.game, c.name FROM drawn dr JOIN cards c ON c.id = dr.card"
+                        " JOIN games g ON g.id = dr.game" +
+                            from.substr(from.find(" JOIN versions")) +
+                            " ORDER BY dr.game, dr.position");
+    bind(cards);
+    while (cards.step())
+        read.games[read.byRow.at(cards.number(0))].drawn.push_back(cards.text(1));
+    return read;
 }
 
 // Where a deck's groups or a game's are kept: the groups, their cards, and the column that says
@@ -221,9 +274,7 @@ public:
                           " ON CONFLICT DO UPDATE SET list = excluded.list WHERE list = ''"),
           learnList_(db, "UPDATE versions SET list = ?3 WHERE list = '' AND digest = ?2"
                          " AND deck = (SELECT id FROM decks WHERE name = ?1)"),
-          addGame_(db, "INSERT INTO games (game, version, started, ended, result, note, computer)"
-                       " SELECT ?7, v.id, ?3, ?4, ?5, ?6, ?8 FROM versions v"
-                       " JOIN decks d ON d.id = v.deck WHERE d.name = ?1 AND v.digest = ?2"),
+          addGame_(db, addingGame()),
           // Brought back after it was removed (a redo, an undone deletion): present again, later
           // than its removal wherever that went.
           present_(db, "UPDATE changes SET value = 'present', at = max(?2, min(at, ?3) + 1),"
@@ -248,12 +299,12 @@ public:
         addVersion_.run();
         addGame_.bind(1, game.deckName);
         addGame_.bind(2, game.version);
-        addGame_.bind(3, utcText(game.started));
-        addGame_.bind(4, utcText(game.ended));
-        addGame_.bind(5, std::string(game.won ? "won" : "lost"));
-        addGame_.bind(6, game.note);
-        addGame_.bind(7, id);
-        addGame_.bind(8, game.computer);
+        int parameter = 3;
+        for (const GameField& field : gameFields())
+            if (field.column)
+                // The identity, drawn where the game came without one.
+                addGame_.bind(parameter++,
+                              std::string_view(field.column) == "game" ? id : field.text(game));
         addGame_.run();
         const std::int64_t row = db_.lastInsertId();
         present_.bind(1, id);
@@ -287,6 +338,20 @@ public:
     }
 
 private:
+    // Each field kept in the table of games from the parameters ?3 on.
+    static std::string addingGame() {
+        std::string columns;
+        std::string values;
+        int parameter = 3;
+        for (const GameField& field : gameFields())
+            if (field.column) {
+                columns += std::string(", \"") + field.column + "\"";
+                values += ", ?" + std::to_string(parameter++);
+            }
+        return "INSERT INTO games (version" + columns + ") SELECT v.id" + values +
+               " FROM versions v JOIN decks d ON d.id = v.deck WHERE d.name = ?1 AND v.digest = ?2";
+    }
+
     static void bindVersion(Statement& statement, const PlayedGame& game) {
         statement.bind(1, game.deckName);
         statement.bind(2, game.version);
@@ -550,24 +615,15 @@ std::optional<PlayedGame> GameRecord::take(const std::string& game) {
     try {
         Database& db = database();
         Transaction transaction(db);
-        Statement read(db, "SELECT g.id, d.name, v.list, v.digest, g.started, g.ended,"
-                           " g.result = 'won', g.note, g.computer FROM games g"
-                           " JOIN versions v ON v.id = g.version JOIN decks d ON d.id = v.deck"
-                           " WHERE g.game = ?");
+        Statement read(db, readingGames(ComputerAsKept) +
+                               ", v.list FROM games g JOIN versions v ON v.id = g.version"
+                               " JOIN decks d ON d.id = v.deck WHERE g.game = ?");
         read.bind(1, game);
         if (!read.step())
             return std::nullopt;
         const std::int64_t row = read.number(0);
-        PlayedGame taken;
-        taken.id = game;
-        taken.deckName = read.text(1);
-        taken.listText = read.text(2);
-        taken.version = read.text(3);
-        taken.started = secondsOfUtcText(read.text(4));
-        taken.ended = secondsOfUtcText(read.text(5));
-        taken.won = read.number(6) != 0;
-        taken.note = read.text(7);
-        taken.computer = read.text(8);
+        PlayedGame taken = gameRead(read);
+        taken.listText = read.text(read.columns() - 1);
         Statement drawn(db, "SELECT c.name FROM drawn dr JOIN cards c ON c.id = dr.card"
                             " WHERE dr.game = ? ORDER BY dr.position");
         drawn.bind(1, row);
@@ -590,20 +646,26 @@ std::optional<PlayedGame> GameRecord::take(const std::string& game) {
 }
 
 void GameRecord::setNote(const std::string& game, const std::string& note) {
+    change(game, gameField("note"), note, "The note");
+}
+
+void GameRecord::change(const std::string& game, const GameField& field, const std::string& text,
+                        const std::string& what) {
     try {
         Database& db = database();
         Transaction transaction(db);
-        Statement update(db, "UPDATE games SET note = ? WHERE game = ?");
-        update.bind(1, note);
+        Statement update(db, std::string("UPDATE games SET \"") + field.column +
+                                 "\" = ? WHERE game = ?");
+        update.bind(1, text);
         update.bind(2, game);
         update.run();
         if (db.changes() == 0)
             return;
-        keepChange(db, game, "note", note, clock_());
+        keepChange(db, game, field.changeKind, text, clock_());
         transaction.commit();
         changed();
     } catch (const SqliteError& error) {
-        throw RecordError("The note could not be kept in " + path_ + ": " + error.what());
+        throw RecordError(what + " could not be kept in " + path_ + ": " + error.what());
     }
 }
 
@@ -767,42 +829,39 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
     try {
         const ReadMoment moment(*this);
         Database& db = database();
-        // Another computer by the name it last gave, or by its identity before it gave one.
-        Statement query(db, std::string("SELECT g.id, g.game, v.digest, g.started, g.ended,"
-                                        " g.result = 'won', g.note, CASE g.computer WHEN ''"
-                                        " THEN '' ELSE coalesce(nullif((SELECT name FROM"
-                                        " computers WHERE id = g.computer), ''), g.computer)"
-                                        " END") +
-                                GamesOfDeck + " ORDER BY g.ended DESC, g.id DESC");
-        bindDeck(query, deckName, version, since);
+        const auto bind = [&](Statement& q) { bindDeck(q, deckName, version, since); };
+        GamesRead read = readGames(db, GamesOfDeck, " ORDER BY g.ended DESC, g.id DESC", bind);
         std::vector<GameSummary> games;
-        std::map<std::int64_t, std::size_t> byRow;
-        while (query.step()) {
-            byRow[query.number(0)] = games.size();
-            games.push_back({query.text(1),
-                             query.text(2),
-                             secondsOfUtcText(query.text(3)),
-                             secondsOfUtcText(query.text(4)),
-                             query.number(5) != 0,
+        games.reserve(read.games.size());
+        for (PlayedGame& game : read.games)
+            games.push_back({std::move(game.id),
+                             std::move(game.version),
+                             game.started,
+                             game.ended,
+                             game.won,
+                             std::move(game.drawn),
+                             std::move(game.note),
                              {},
-                             query.text(6),
-                             {},
-                             query.text(7),
-                             {},
-                             {}});
-        }
-        Statement cards(db, std::string("SELECT dr.game, c.name FROM drawn dr JOIN cards c ON"
-                                        " c.id = dr.card JOIN games g ON g.id = dr.game") +
-                                GamesOfDeck.substr(GamesOfDeck.find(" JOIN versions")) +
-                                " ORDER BY dr.game, dr.position");
-        bindDeck(cards, deckName, version, since);
-        while (cards.step())
-            games[byRow.at(cards.number(0))].drawn.push_back(cards.text(1));
+                             std::move(game.computer),
+                             std::move(game.opponent),
+                             game.wentFirst});
         for (auto& [row, groups] :
-             readGroups(db, GameGroups, std::string("SELECT g.id") + GamesOfDeck,
-                        [&](Statement& q) { bindDeck(q, deckName, version, since); }))
-            games[byRow.at(row)].groups = std::move(groups);
+             readGroups(db, GameGroups, std::string("SELECT g.id") + GamesOfDeck, bind))
+            games[read.byRow.at(row)].groups = std::move(groups);
         return games;
+    } catch (const SqliteError& error) {
+        throw RecordError(path_ + ": " + error.what());
+    }
+}
+
+std::vector<PlayedGame> GameRecord::everyGame() {
+    try {
+        const ReadMoment moment(*this);
+        return readGames(database(),
+                         " FROM games g JOIN versions v ON v.id = g.version"
+                         " JOIN decks d ON d.id = v.deck",
+                         " ORDER BY g.ended, g.id", [](Statement&) {})
+            .games;
     } catch (const SqliteError& error) {
         throw RecordError(path_ + ": " + error.what());
     }

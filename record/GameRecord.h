@@ -18,6 +18,7 @@
 namespace zorvel::record {
 
 class Database;
+struct GameField;
 
 // Milliseconds since 1970 in UTC, now: two changes of one game a moment apart keep their order.
 std::int64_t millisecondsNow();
@@ -236,6 +237,10 @@ public:
     std::vector<GameSummary> games(const std::string& deckName,
                                    const std::optional<std::string>& version = std::nullopt,
                                    Since since = std::nullopt);
+    // Every game the record holds, the oldest first (in the order recorded where two ended in
+    // one second), each with its fields and its cards drawn and the computer it was played on by
+    // name (empty for this one); without lists, cards left or groups: what an export writes.
+    std::vector<PlayedGame> everyGame();
     // What each card of the deck (or version) does for it.
     std::vector<CardEffect> cards(const std::string& deckName,
                                   const std::optional<std::string>& version = std::nullopt);
@@ -253,6 +258,10 @@ private:
     // name, and a new record begins.
     void moveAside();
     bool removeWithin(Database& db, const std::string& game);
+    // Gives a game's field (one with a kind of change) its new text, kept as a change; `what`
+    // names it for the player where it cannot be kept.
+    void change(const std::string& game, const GameField& field, const std::string& text,
+                const std::string& what);
     void changed();
 
     std::string path_;

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/PathText.h"
 
+#include "record/GameFields.h"
 #include "record/Sqlite.h"
 
 #include <sqlite3.h>
@@ -169,11 +170,11 @@ private:
 // The copy's games that the record lacks, with what the record keeps of each, its cards by
 // name; and every change the copy kept. Read whole before the record is written, so that what
 // fails here is the copy's, and what fails after is the record's.
+// $fields: the fields kept in the table of games, each empty where the copy's schema lacks it;
 // $plan: a group's condition and deadline, which a copy of the fourth schema lacks.
 constexpr const char* ReadTheCopy =
     "CREATE TEMP TABLE incoming AS"
-    "  SELECT g.id AS row, g.game, d.name AS deck, v.digest, v.id AS version_row, g.started,"
-    "    g.ended, g.result, g.note, g.computer"
+    "  SELECT g.id AS row, d.name AS deck, v.digest, v.id AS version_row$fields"
     "  FROM copy.games g JOIN copy.versions v ON v.id = g.version"
     "  JOIN copy.decks d ON d.id = v.deck"
     "  WHERE g.result IN ('won', 'lost') AND g.game NOT IN (SELECT game FROM main.games);"
@@ -195,19 +196,53 @@ constexpr const char* ReadTheCopy =
     "  SELECT i.row, x.number, x.position, c.name AS card FROM temp.incoming i"
     "  JOIN copy.game_group_cards x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;";
 
+// The kinds of change a copy may hold: a game's presence, and each field that changes.
+std::string kindsOfChange() {
+    std::string kinds = "'presence'";
+    for (const GameField& field : gameFields())
+        if (field.changeKind)
+            kinds += std::string(", '") + field.changeKind + "'";
+    return kinds;
+}
+
 // Every change the copy kept, none dated before 1970 nor later than `latest`, the latest time a
 // change may carry here: a time made up, or a clock set wrong, gains no more.
 std::string readTheCopysChanges(std::int64_t latest) {
     return "CREATE TEMP TABLE incoming_changes AS SELECT game, kind, value,"
            " CAST(min(max(at, 0), " +
            std::to_string(latest) +
-           ") AS INTEGER) AS at, computer FROM copy.changes WHERE kind IN ('note', 'presence')";
+           ") AS INTEGER) AS at, computer FROM copy.changes WHERE kind IN (" + kindsOfChange() +
+           ")";
 }
 
 // A computer named in the copy: its own games carry no name there, and this computer's are this
 // computer's here. ?1 is the copy's computer, ?2 this one.
 constexpr const char* ComputerHere =
     "CASE computer WHEN '' THEN ?1 WHEN ?2 THEN '' ELSE computer END";
+
+// The copy's games' fields kept in the table of games, as read from the copy of `schema`.
+std::string fieldsOfCopy(std::int64_t schema) {
+    std::string fields;
+    for (const GameField& field : gameFields())
+        if (field.column)
+            fields += field.since <= schema ? std::string(", g.\"") + field.column + "\""
+                                            : std::string(", '' AS \"") + field.column + "\"";
+    return fields;
+}
+
+// The columns of a new game from the copy, and their values from the game `i` read from it, its
+// computer as named here.
+std::pair<std::string, std::string> fieldsFromCopy() {
+    std::string columns;
+    std::string values;
+    for (const GameField& field : gameFields())
+        if (field.column) {
+            const std::string column = std::string("\"") + field.column + "\"";
+            columns += ", " + column;
+            values += ", " + (column == "\"computer\"" ? std::string(ComputerHere) : "i." + column);
+        }
+    return {columns, values};
+}
 
 } // namespace
 
@@ -554,6 +589,7 @@ bool RecordFolder::takeIn(Database& db, std::int64_t now, const std::string& cop
                       " WHERE typeof(at) NOT IN ('integer', 'real'))"))
             throw Refused{"a change in it is not dated as Zorvel dates one"};
         std::string readTheCopy = ReadTheCopy;
+        readTheCopy.replace(readTheCopy.find("$fields"), 7, fieldsOfCopy(schema));
         readTheCopy.replace(readTheCopy.find("$plan"), 5,
                             schema < GroupConditionsSchema
                                 ? "'at least' AS condition, 0 AS deadline"
@@ -601,13 +637,11 @@ bool RecordFolder::takeIn(Database& db, std::int64_t now, const std::string& cop
             "INSERT INTO cards (name) SELECT card FROM (SELECT card FROM temp.incoming_drawn"
             " UNION SELECT card FROM temp.incoming_left UNION SELECT card FROM"
             " temp.incoming_group_cards) WHERE true ON CONFLICT DO NOTHING;");
-    runNaming(
-        std::string("INSERT INTO games (game, version, started, ended, result, note,"
-                    " computer) SELECT i.game, v.id, i.started, i.ended, i.result, i.note, ") +
-        ComputerHere +
-        " FROM temp.incoming i JOIN decks d ON d.name = i.deck"
-        " JOIN versions v ON v.deck = d.id AND v.digest = i.digest"
-        " WHERE true ON CONFLICT DO NOTHING");
+    const auto [columns, values] = fieldsFromCopy();
+    runNaming("INSERT INTO games (version" + columns + ") SELECT v.id" + values +
+              " FROM temp.incoming i JOIN decks d ON d.name = i.deck"
+              " JOIN versions v ON v.deck = d.id AND v.digest = i.digest"
+              " WHERE true ON CONFLICT DO NOTHING");
     changes += db.changes();
     // What each new game holds, found by its identity.
     db.exec("INSERT INTO drawn (game, position, card) SELECT g.id, x.position, c.id"
@@ -631,9 +665,15 @@ bool RecordFolder::takeIn(Database& db, std::int64_t now, const std::string& cop
     db.exec("DELETE FROM games WHERE game IN (SELECT game FROM changes"
             " WHERE kind = 'presence' AND value = 'deleted')");
     changes += db.changes();
-    db.exec("UPDATE games SET note = c.value FROM changes c WHERE c.game = games.game"
-            " AND c.kind = 'note' AND games.note <> c.value");
-    changes += db.changes();
+    for (const GameField& field : gameFields())
+        if (field.changeKind) {
+            const std::string column = std::string("\"") + field.column + "\"";
+            db.exec("UPDATE games SET " + column +
+                    " = c.value FROM changes c WHERE c.game ="
+                    " games.game AND c.kind = '" +
+                    field.changeKind + "' AND games." + column + " <> c.value");
+            changes += db.changes();
+        }
     Statement read(db, "INSERT INTO computers (id, name, copy_read) VALUES (?1, ?2, ?3)"
                        " ON CONFLICT (id) DO UPDATE SET name = excluded.name,"
                        " copy_read = excluded.copy_read, unreadable_since = 0,"

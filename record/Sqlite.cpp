@@ -206,6 +206,10 @@ std::int64_t Statement::number(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
 
+int Statement::columns() const {
+    return sqlite3_column_count(statement_);
+}
+
 std::string Statement::text(int column) const {
     const auto* bytes = sqlite3_column_text(statement_, column);
     return bytes != nullptr

@@ -100,6 +100,8 @@ public:
     void reset();
     std::int64_t number(int column) const;
     std::string text(int column) const;
+    // How many columns its rows have.
+    int columns() const;
 
 private:
     void check(int result) const;
