@@ -44,6 +44,23 @@ bool isDamage(const SqliteError& error) {
     return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB;
 }
 
+// Whether SQLite's own check finds the file whole. Making the check reads the schema: one this
+// SQLite cannot parse fails there (SqliteError), and is no damage. Once the check runs, what it
+// finds or fails on is.
+bool undamaged(Database& database) {
+    Statement check(database, "PRAGMA quick_check");
+    try {
+        while (check.step())
+            if (!isConstraintFinding(check.text(0)) && check.text(0) != "ok")
+                return false;
+    } catch (const SqliteError& error) {
+        if (isDamage(error))
+            return false;
+        throw;
+    }
+    return true;
+}
+
 // "count name" lines into copies by name.
 std::map<std::string, std::int64_t> cardsOf(const std::string& listText) {
     std::map<std::string, std::int64_t> cards;
@@ -469,19 +486,8 @@ void GameRecord::open() {
             throw RecordError(path_ + " was made by a newer Zorvel");
         if (version < 0)
             throw RecordError(path_ + " is no record of games this Zorvel knows");
-        // Making the check reads the schema: one this SQLite cannot parse fails here, and is
-        // no damage. Once the check runs, what it finds or fails on is.
-        Statement check(*database, "PRAGMA quick_check");
-        try {
-            while (check.step())
-                if (!isConstraintFinding(check.text(0)) && check.text(0) != "ok")
-                    throw Damaged{};
-        } catch (const SqliteError& error) {
-            if (isDamage(error))
-                throw Damaged{};
-            throw;
-        }
-        check.reset();
+        if (!undamaged(*database))
+            throw Damaged{};
         // Two programs beginning a record at once race for the change of its journal, and
         // SQLite answers the loser at once (waiting there could deadlock): it tries again
         // within the usual wait.
@@ -678,12 +684,8 @@ void GameRecord::checkCopy(const std::string& copy) {
             throw RecordError(copy + " was made by a newer Zorvel");
         if (version < 1)
             throw RecordError(copy + " is no record of games this Zorvel knows");
-        {
-            Statement check(source, "PRAGMA quick_check");
-            while (check.step())
-                if (!isConstraintFinding(check.text(0)) && check.text(0) != "ok")
-                    throw RecordError(copy + " is damaged");
-        }
+        if (!undamaged(source))
+            throw RecordError(copy + " is damaged");
         try {
             checkOutsideSchema(source, "main", version);
             checkOutsideTexts(source, "main", version);

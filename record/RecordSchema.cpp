@@ -1,5 +1,6 @@
 #include "record/RecordSchema.h"
 
+#include "record/GameFields.h"
 #include "record/GameRecord.h"
 #include "record/Sqlite.h"
 
@@ -197,11 +198,16 @@ std::string spacedAlike(const std::string& sql) {
     return text;
 }
 
-// The longest a text of a record's column may be.
-std::int64_t longestText(const std::string& column) {
+// The longest a text of a record's column may be: a game's as its field says, a change's value
+// as long as a note.
+std::int64_t longestText(const std::string& table, const std::string& column) {
+    if (table == "games")
+        for (const GameField& field : gameFields())
+            if (field.column && column == field.column)
+                return field.longest;
     if (column == "list")
         return MaxListBytes;
-    if (column == "note" || column == "value")
+    if (column == "value")
         return MaxNoteBytes;
     return MaxNameBytes;
 }
@@ -273,7 +279,7 @@ void checkOutsideTexts(Database& database, const std::string& schema, std::int64
         info.bind(1, table);
         while (info.step())
             longer += std::string(longer.empty() ? "" : " OR ") + "length(CAST(\"" + info.text(0) +
-                      "\" AS BLOB)) > " + std::to_string(longestText(info.text(0)));
+                      "\" AS BLOB)) > " + std::to_string(longestText(table, info.text(0)));
         if (longer.empty())
             continue;
         if (database.number("SELECT EXISTS (SELECT 1 FROM \"" + schema + "\".\"" + table +
