@@ -1,5 +1,7 @@
 #include "record/GameFields.h"
 
+#include "base/UtcTime.h"
+
 #include "record/GamesCsv.h"
 #include "record/RecordSchema.h"
 

@@ -2,6 +2,8 @@
 
 #include "base/Files.h"
 #include "base/PathText.h"
+#include "base/RandomId.h"
+#include "base/UtcTime.h"
 
 #include "record/GameFields.h"
 #include "record/Sqlite.h"
@@ -702,7 +704,7 @@ std::vector<OtherComputer> RecordFolder::otherComputers(GameRecord& record) {
 
 std::string newComputerId() {
     // Drawn as a game's identity is, and as unlikely to meet another.
-    return newGameId();
+    return randomId();
 }
 
 } // namespace zorvel::record

@@ -1,5 +1,7 @@
 #include "record/RecordSchema.h"
 
+#include "deck/CardGroups.h"
+
 #include "record/GameFields.h"
 #include "record/GameRecord.h"
 #include "record/Sqlite.h"
@@ -156,7 +158,7 @@ const char* const Migrations[] = {
     "INSERT INTO this_record (only, mark) VALUES (1, lower(hex(randomblob(16))));",
 };
 static_assert(std::size(Migrations) == SchemaVersion);
-static_assert(MaxCardGroups == 4, "the tables of groups hold numbers 1 to 4");
+static_assert(CardGroups::Count == 4, "the tables of groups hold numbers 1 to 4");
 
 // Each table of a schema with its columns.
 std::map<std::string, std::set<std::string>> tablesOf(Database& database,
