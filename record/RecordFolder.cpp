@@ -303,11 +303,8 @@ std::string RecordFolder::claimedId(Database& db) const {
 }
 
 std::string RecordFolder::computerId(GameRecord& record) const {
-    try {
-        return claimedId(record.database());
-    } catch (const SqliteError& error) {
-        throw RecordError(record.path() + ": " + error.what());
-    }
+    return failingAs<RecordError>(record.path() + ": ",
+                                  [&] { return claimedId(record.database()); });
 }
 
 bool RecordFolder::writtenElsewhere(Database& db, const std::string& copy,
@@ -378,16 +375,13 @@ std::string RecordFolder::ownIdentityKept(Database& db, const std::string& id,
 
 void RecordFolder::publish(const std::string& recordPath) const {
     check();
-    std::string id;
-    try {
-        // A connection of its own that may write the record, never make it.
-        Database record(uriOf(recordPath, "mode=rw"), GameRecord::BusyWaitMilliseconds);
-        record.exec("PRAGMA foreign_keys = ON");
-        id = ownIdentityKept(record, claimedId(record), millisecondsNow());
-    } catch (const SqliteError& error) {
-        throw RecordError("The copy of this computer's games in " + folder_ +
-                          " could not be published: " + error.what());
-    }
+    const std::string id = failingAs<RecordError>(
+        "The copy of this computer's games in " + folder_ + " could not be published: ", [&] {
+            // A connection of its own that may write the record, never make it.
+            Database record(uriOf(recordPath, "mode=rw"), GameRecord::BusyWaitMilliseconds);
+            record.exec("PRAGMA foreign_keys = ON");
+            return ownIdentityKept(record, claimedId(record), millisecondsNow());
+        });
     const std::string copy = copyOf(id);
     // What a publish killed halfway left, in the folder that every computer receives, goes at
     // the next one, however lately it was left.
@@ -401,53 +395,51 @@ void RecordFolder::publish(const std::string& recordPath) const {
                           " could not be published: the folder takes no new file (see that "
                           "it may be written and that its drive has room)");
     try {
-        {
-            Database made(temporary, GameRecord::BusyWaitMilliseconds);
-            // No journal beside it: the folder is the synchronisation tool's to carry.
-            made.exec("PRAGMA journal_mode = MEMORY");
-            // Read alone: the copy's transaction never holds the record's write lock, which the
-            // window's changes take.
-            Statement attach(made, "ATTACH DATABASE ?1 AS record");
-            attach.bind(1, uriOf(recordPath, "mode=ro"));
-            attach.run();
-            const RecordSchemaCopy schema(made);
-            Transaction transaction(made);
-            // Another computer's game travels in its own computer's copy, unless it was brought
-            // back here: its own computer may have let it go meanwhile. Where the record holds
-            // no other computer's game, every table is copied whole, as fast as SQLite copies.
-            const bool othersHeld =
-                made.number("SELECT EXISTS (SELECT 1 FROM record.games WHERE computer <> '')") != 0;
-            for (const std::string& table : schema.tables()) {
-                if (table == "computers" || table == "this_record")
-                    continue;
-                // Under the same row numbers, so that every reference stays as it was.
-                std::string rows =
-                    "INSERT INTO main.\"" + table + "\" SELECT * FROM record.\"" + table + "\"";
-                if (othersHeld && table == "games")
-                    rows += " WHERE computer = '' OR game IN (SELECT game FROM record.changes"
-                            " WHERE kind = 'presence' AND value = 'present' AND computer = '')";
-                else if (othersHeld && PartsOfGames.count(table))
-                    rows += " WHERE game IN (SELECT id FROM main.games)";
-                made.exec(rows);
-            }
-            // The copy names its record and its computer: nothing the player is yet to hear.
-            Statement named(made, "INSERT INTO main.this_record (only, mark, computer)"
-                                  " SELECT 1, mark, ?1 FROM record.this_record");
-            named.bind(1, id);
-            named.run();
-            Statement name(made, "INSERT INTO main.computers (id, name) VALUES (?1, ?2)");
-            name.bind(1, id);
-            name.bind(2, self_.name);
-            name.run();
-            transaction.commit();
-        }
+        failingAs<RecordError>(
+            "The copy of this computer's games " + copy + " could not be published: ", [&] {
+                Database made(temporary, GameRecord::BusyWaitMilliseconds);
+                // No journal beside it: the folder is the synchronisation tool's to carry.
+                made.exec("PRAGMA journal_mode = MEMORY");
+                // Read alone: the copy's transaction never holds the record's write lock, which the
+                // window's changes take.
+                Statement attach(made, "ATTACH DATABASE ?1 AS record");
+                attach.bind(1, uriOf(recordPath, "mode=ro"));
+                attach.run();
+                const RecordSchemaCopy schema(made);
+                Transaction transaction(made);
+                // Another computer's game travels in its own computer's copy, unless it was brought
+                // back here: its own computer may have let it go meanwhile. Where the record holds
+                // no other computer's game, every table is copied whole, as fast as SQLite copies.
+                const bool othersHeld =
+                    made.number(
+                        "SELECT EXISTS (SELECT 1 FROM record.games WHERE computer <> '')") != 0;
+                for (const std::string& table : schema.tables()) {
+                    if (table == "computers" || table == "this_record")
+                        continue;
+                    // Under the same row numbers, so that every reference stays as it was.
+                    std::string rows =
+                        "INSERT INTO main.\"" + table + "\" SELECT * FROM record.\"" + table + "\"";
+                    if (othersHeld && table == "games")
+                        rows += " WHERE computer = '' OR game IN (SELECT game FROM record.changes"
+                                " WHERE kind = 'presence' AND value = 'present' AND computer = '')";
+                    else if (othersHeld && PartsOfGames.count(table))
+                        rows += " WHERE game IN (SELECT id FROM main.games)";
+                    made.exec(rows);
+                }
+                // The copy names its record and its computer: nothing the player is yet to hear.
+                Statement named(made, "INSERT INTO main.this_record (only, mark, computer)"
+                                      " SELECT 1, mark, ?1 FROM record.this_record");
+                named.bind(1, id);
+                named.run();
+                Statement name(made, "INSERT INTO main.computers (id, name) VALUES (?1, ?2)");
+                name.bind(1, id);
+                name.bind(2, self_.name);
+                name.run();
+                transaction.commit();
+            });
         if (!files::moveOver(temporary, copy))
             throw RecordError("The copy of this computer's games " + copy +
                               " could not be replaced");
-    } catch (const SqliteError& error) {
-        files::removeFile(temporary);
-        throw RecordError("The copy of this computer's games " + copy +
-                          " could not be published: " + error.what());
     } catch (...) {
         files::removeFile(temporary);
         throw;
@@ -456,12 +448,9 @@ void RecordFolder::publish(const std::string& recordPath) const {
 
 std::size_t RecordFolder::otherCopies(GameRecord& record) const {
     // Read, not claimed: where the record keeps no identity yet, the settings' one is taken over.
-    std::string self;
-    try {
-        self = record.database().text("SELECT computer FROM this_record");
-    } catch (const SqliteError& error) {
-        throw RecordError(record.path() + ": " + error.what());
-    }
+    std::string self = failingAs<RecordError>(record.path() + ": ", [&] {
+        return record.database().text("SELECT computer FROM this_record");
+    });
     if (!isComputerId(self))
         self = self_.id;
     std::size_t copies = 0;
@@ -474,7 +463,7 @@ std::size_t RecordFolder::otherCopies(GameRecord& record) const {
 std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t now) const {
     check();
     std::vector<std::string> notices;
-    try {
+    failingAs<RecordError>(record.path() + ": ", [&] {
         Database& db = record.database();
         // This computer's copy first: where another record wrote it, its games come in too.
         const std::string claimed = claimedId(db);
@@ -549,9 +538,7 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
         }
         if (changed)
             record.changed();
-    } catch (const SqliteError& error) {
-        throw RecordError(record.path() + ": " + error.what());
-    }
+    });
     return notices;
 }
 
@@ -689,7 +676,7 @@ bool RecordFolder::takeIn(Database& db, std::int64_t now, const std::string& cop
 }
 
 std::vector<OtherComputer> RecordFolder::otherComputers(GameRecord& record) {
-    try {
+    return failingAs<RecordError>(record.path() + ": ", [&] {
         Statement query(record.database(), "SELECT c.id, coalesce(nullif(c.name, ''), c.id),"
                                            " (SELECT COUNT(*) FROM games g WHERE g.computer = c.id)"
                                            " FROM computers c ORDER BY 2, 1");
@@ -697,9 +684,7 @@ std::vector<OtherComputer> RecordFolder::otherComputers(GameRecord& record) {
         while (query.step())
             computers.push_back({query.text(0), query.text(1), static_cast<int>(query.number(2))});
         return computers;
-    } catch (const SqliteError& error) {
-        throw RecordError(record.path() + ": " + error.what());
-    }
+    });
 }
 
 std::string newComputerId() {

@@ -28,7 +28,7 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
     const auto tableRow = [&path](const char* table, std::int64_t row) {
         return path + ", table " + table + ", row " + std::to_string(row);
     };
-    try {
+    return readingOutsideRecord<RecordError>(path, [&] {
         // A journal beside the file may hold games the file has not taken in yet, and SQLite
         // reads it only when not told that the file never changes; without one, telling it so
         // keeps it from making journal files beside another's record.
@@ -162,11 +162,7 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
         }
         db.exec("COMMIT");
         return games;
-    } catch (const SqliteError& error) {
-        if (OutsideReading::stopped(error))
-            throw RecordError(path + " is no record of games: " + OutsideReading::StoppedWhy);
-        throw RecordError(path + " cannot be read as a record of games: " + error.what());
-    }
+    });
 }
 
 std::vector<PlayedGame> gamesOfCsv(const std::string& path, WorkProgress* progress) {

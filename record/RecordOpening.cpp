@@ -146,19 +146,19 @@ void GameRecord::open() {
         database->stopWhen(stop_);
         database_ = std::move(database);
     };
-    try {
+    failingAs<RecordError>(path_ + ": ", [&] {
         try {
+            try {
+                tryOpen();
+                return;
+            } catch (const Damaged&) {
+            }
+            moveAside();
             tryOpen();
-            return;
         } catch (const Damaged&) {
+            throw RecordError(path_ + " cannot be used as the record of games");
         }
-        moveAside();
-        tryOpen();
-    } catch (const Damaged&) {
-        throw RecordError(path_ + " cannot be used as the record of games");
-    } catch (const SqliteError& error) {
-        throw RecordError(path_ + ": " + error.what());
-    }
+    });
 }
 
 void GameRecord::moveAside() {
@@ -174,7 +174,7 @@ void GameRecord::moveAside() {
 }
 
 void GameRecord::checkCopy(const std::string& copy) {
-    try {
+    readingOutsideRecord<RecordError>(copy, [&] {
         Database source(copy, Database::Reading::Immutable, BusyWaitMilliseconds);
         const OutsideReading bounded(source, MaxRecordValueBytes, files::versionOf(copy).size);
         const std::int64_t version = source.number("PRAGMA user_version");
@@ -190,22 +190,16 @@ void GameRecord::checkCopy(const std::string& copy) {
         } catch (const RecordError& error) {
             throw RecordError(copy + " is no record of games: " + error.what());
         }
-    } catch (const SqliteError& error) {
-        if (OutsideReading::stopped(error))
-            throw RecordError(copy + " is no record of games: " + OutsideReading::StoppedWhy);
-        throw RecordError(copy + " cannot be read as a record of games: " + error.what());
-    }
+    });
 }
 
 void GameRecord::replaceContentWith(const std::string& copy) {
     checkCopy(copy);
-    try {
-        Database source(copy, Database::Reading::Immutable, BusyWaitMilliseconds);
-        database().copyContentFrom(source);
-    } catch (const SqliteError& error) {
-        throw RecordError("The record of games " + path_ + " could not be restored from " + copy +
-                          ": " + error.what());
-    }
+    failingAs<RecordError>(
+        "The record of games " + path_ + " could not be restored from " + copy + ": ", [&] {
+            Database source(copy, Database::Reading::Immutable, BusyWaitMilliseconds);
+            database().copyContentFrom(source);
+        });
     // A copy made by an earlier Zorvel is brought up to this one's schema by opening it again
     // at once: every other connection to the record then reads this one's schema.
     database_.reset();

@@ -122,13 +122,9 @@ PlayedGame gameRead(const Statement& query) {
 }
 
 GameRecord::ReadMoment::ReadMoment(GameRecord& record) : record_(record) {
-    if (record_.readMoments_ == 0) {
-        try {
-            record_.database().exec("BEGIN DEFERRED");
-        } catch (const SqliteError& error) {
-            throw RecordError(record_.path_ + ": " + error.what());
-        }
-    }
+    if (record_.readMoments_ == 0)
+        failingAs<RecordError>(record_.path_ + ": ",
+                               [this] { record_.database().exec("BEGIN DEFERRED"); });
     ++record_.readMoments_;
 }
 
@@ -138,18 +134,16 @@ GameRecord::ReadMoment::~ReadMoment() {
 }
 
 std::vector<CardGroup> GameRecord::deckGroups(const std::string& deckName) {
-    try {
+    return failingAs<RecordError>(path_ + ": ", [&] {
         const ReadMoment moment(*this);
         auto groups = readGroups(database(), DeckGroups, "SELECT id FROM decks WHERE name = ?1",
                                  [&deckName](Statement& q) { q.bind(1, deckName); });
         return groups.empty() ? std::vector<CardGroup>{} : std::move(groups.begin()->second);
-    } catch (const SqliteError& error) {
-        throw RecordError(path_ + ": " + error.what());
-    }
+    });
 }
 
 std::vector<DeckSummary> GameRecord::decks(Since since) {
-    try {
+    return failingAs<RecordError>(path_ + ": ", [&] {
         Statement query(
             database(),
             std::string("SELECT d.name, COUNT(g.id), SUM(g.result = 'won'), MAX(g.ended)"
@@ -163,33 +157,26 @@ std::vector<DeckSummary> GameRecord::decks(Since since) {
                              {static_cast<int>(query.number(1)), static_cast<int>(query.number(2))},
                              secondsOfUtcText(query.text(3))});
         return decks;
-    } catch (const SqliteError& error) {
-        throw RecordError(path_ + ": " + error.what());
-    }
+    });
 }
 
 std::int64_t GameRecord::gameCount() {
-    try {
-        return database().number("SELECT COUNT(*) FROM games");
-    } catch (const SqliteError& error) {
-        throw RecordError(path_ + ": " + error.what());
-    }
+    return failingAs<RecordError>(path_ + ": ",
+                                  [&] { return database().number("SELECT COUNT(*) FROM games"); });
 }
 
 Tally GameRecord::deckTally(const std::string& deckName) {
-    try {
+    return failingAs<RecordError>(path_ + ": ", [&] {
         Statement query(database(),
                         std::string("SELECT COUNT(g.id), SUM(g.result = 'won')") + GamesOfDeck);
         bindDeck(query, deckName, std::nullopt);
         query.step();
         return {static_cast<int>(query.number(0)), static_cast<int>(query.number(1))};
-    } catch (const SqliteError& error) {
-        throw RecordError(path_ + ": " + error.what());
-    }
+    });
 }
 
 std::vector<VersionSummary> GameRecord::versions(const std::string& deckName, Since since) {
-    try {
+    return failingAs<RecordError>(path_ + ": ", [&] {
         // Every version, numbered and compared as first played; its games counted in the period.
         Statement query(
             database(),
@@ -215,14 +202,12 @@ std::vector<VersionSummary> GameRecord::versions(const std::string& deckName, Si
             versions.push_back(std::move(version));
         }
         return versions;
-    } catch (const SqliteError& error) {
-        throw RecordError(path_ + ": " + error.what());
-    }
+    });
 }
 
 std::vector<GameSummary> GameRecord::games(const std::string& deckName,
                                            const std::optional<std::string>& version, Since since) {
-    try {
+    return failingAs<RecordError>(path_ + ": ", [&] {
         const ReadMoment moment(*this);
         Database& db = database();
         const auto bind = [&](Statement& q) { bindDeck(q, deckName, version, since); };
@@ -245,22 +230,18 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
              readGroups(db, GameGroups, std::string("SELECT g.id") + GamesOfDeck, bind))
             games[read.byRow.at(row)].groups = std::move(groups);
         return games;
-    } catch (const SqliteError& error) {
-        throw RecordError(path_ + ": " + error.what());
-    }
+    });
 }
 
 std::vector<PlayedGame> GameRecord::everyGame() {
-    try {
+    return failingAs<RecordError>(path_ + ": ", [&] {
         const ReadMoment moment(*this);
         return readGames(database(),
                          " FROM games g JOIN versions v ON v.id = g.version"
                          " JOIN decks d ON d.id = v.deck",
                          " ORDER BY g.ended, g.id", [](Statement&) {})
             .games;
-    } catch (const SqliteError& error) {
-        throw RecordError(path_ + ": " + error.what());
-    }
+    });
 }
 
 std::vector<CardEffect> GameRecord::cards(const std::string& deckName,

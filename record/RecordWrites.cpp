@@ -227,7 +227,7 @@ void GameRecord::changed() {
 
 std::string GameRecord::add(const PlayedGame& game) {
     const std::string id = game.id.empty() ? randomId() : game.id;
-    try {
+    return failingAs<RecordError>("The game could not be recorded in " + path_ + ": ", [&] {
         Database& db = database();
         Transaction transaction(db);
         // A game the record holds already (a result kept for the next start that was written
@@ -237,15 +237,13 @@ std::string GameRecord::add(const PlayedGame& game) {
         transaction.commit();
         changed();
         return id;
-    } catch (const SqliteError& error) {
-        throw RecordError("The game could not be recorded in " + path_ + ": " + error.what());
-    }
+    });
 }
 
 std::size_t GameRecord::addGames(const std::vector<PlayedGame>& games) {
     if (games.empty())
         return 0;
-    try {
+    return failingAs<RecordError>("The games could not be added to " + path_ + ": ", [&] {
         Database& db = database();
         Transaction transaction(db);
         GameWriter writer(db, clock_());
@@ -262,13 +260,11 @@ std::size_t GameRecord::addGames(const std::vector<PlayedGame>& games) {
         transaction.commit();
         changed();
         return added;
-    } catch (const SqliteError& error) {
-        throw RecordError("The games could not be added to " + path_ + ": " + error.what());
-    }
+    });
 }
 
 bool GameRecord::remove(const std::string& game) {
-    try {
+    return failingAs<RecordError>("The game could not be removed from " + path_ + ": ", [&] {
         Database& db = database();
         Transaction transaction(db);
         const bool removed = removeWithin(db, game);
@@ -276,13 +272,11 @@ bool GameRecord::remove(const std::string& game) {
         if (removed)
             changed();
         return removed;
-    } catch (const SqliteError& error) {
-        throw RecordError("The game could not be removed from " + path_ + ": " + error.what());
-    }
+    });
 }
 
 std::optional<PlayedGame> GameRecord::take(const std::string& game) {
-    try {
+    return failingAs<RecordError>("The game could not be removed from " + path_ + ": ", [&] {
         Database& db = database();
         Transaction transaction(db);
         Statement read(db, readingGames(ComputerAsKept) +
@@ -310,9 +304,7 @@ std::optional<PlayedGame> GameRecord::take(const std::string& game) {
         transaction.commit();
         changed();
         return taken;
-    } catch (const SqliteError& error) {
-        throw RecordError("The game could not be removed from " + path_ + ": " + error.what());
-    }
+    });
 }
 
 void GameRecord::setNote(const std::string& game, const std::string& note) {
@@ -321,7 +313,7 @@ void GameRecord::setNote(const std::string& game, const std::string& note) {
 
 void GameRecord::change(const std::string& game, const GameField& field, const std::string& text,
                         const std::string& what) {
-    try {
+    failingAs<RecordError>(what + " could not be kept in " + path_ + ": ", [&] {
         Database& db = database();
         Transaction transaction(db);
         Statement update(db, std::string("UPDATE games SET \"") + field.column +
@@ -334,16 +326,14 @@ void GameRecord::change(const std::string& game, const GameField& field, const s
         keepChange(db, game, field.changeKind, text, clock_());
         transaction.commit();
         changed();
-    } catch (const SqliteError& error) {
-        throw RecordError(what + " could not be kept in " + path_ + ": " + error.what());
-    }
+    });
 }
 
 void GameRecord::keepDeckGroups(const std::string& deckName, const std::vector<CardGroup>& groups) {
     std::vector<CardGroup> worthKeeping;
     std::copy_if(groups.begin(), groups.end(), std::back_inserter(worthKeeping),
                  [](const CardGroup& group) { return !asEveryDeckBegins(group); });
-    try {
+    failingAs<RecordError>("The deck's groups could not be kept in " + path_ + ": ", [&] {
         Database& db = database();
         Transaction transaction(db);
         Statement forget(
@@ -362,9 +352,7 @@ void GameRecord::keepDeckGroups(const std::string& deckName, const std::vector<C
         }
         transaction.commit();
         changed();
-    } catch (const SqliteError& error) {
-        throw RecordError("The deck's groups could not be kept in " + path_ + ": " + error.what());
-    }
+    });
 }
 
 std::int64_t latestChangeTime(std::int64_t now) {
