@@ -110,6 +110,10 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
+// A database file as SQLite's URI names it with `parameters` ("mode=ro"): every byte of the
+// path but the plain ones escaped.
+std::string uriOf(const std::string& path, const std::string& parameters);
+
 // Runs `body` and gives back what it gives; where SQLite fails in it, raises `Error` with
 // `context` before SQLite's reason: the one place where SQLite's failures become the caller's.
 template <class Error, class Body>
