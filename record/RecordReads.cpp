@@ -171,7 +171,7 @@ Tally GameRecord::deckTally(const std::string& deckName) {
                         std::string("SELECT COUNT(g.id), SUM(g.result = 'won')") + GamesOfDeck);
         bindDeck(query, deckName, std::nullopt);
         query.step();
-        return {static_cast<int>(query.number(0)), static_cast<int>(query.number(1))};
+        return Tally{static_cast<int>(query.number(0)), static_cast<int>(query.number(1))};
     });
 }
 

@@ -256,7 +256,7 @@ std::size_t GameRecord::addGames(const std::vector<PlayedGame>& games) {
                 learned = writer.learnList(game) || learned;
         }
         if (added == 0 && !learned)
-            return 0;
+            return std::size_t{0};
         transaction.commit();
         changed();
         return added;
@@ -284,7 +284,7 @@ std::optional<PlayedGame> GameRecord::take(const std::string& game) {
                                " JOIN decks d ON d.id = v.deck WHERE g.game = ?");
         read.bind(1, game);
         if (!read.step())
-            return std::nullopt;
+            return std::optional<PlayedGame>();
         const std::int64_t row = read.number(0);
         PlayedGame taken = gameRead(read);
         taken.listText = read.text(read.columns() - 1);
@@ -303,7 +303,7 @@ std::optional<PlayedGame> GameRecord::take(const std::string& game) {
         removeWithin(db, game);
         transaction.commit();
         changed();
-        return taken;
+        return std::optional(std::move(taken));
     });
 }
 

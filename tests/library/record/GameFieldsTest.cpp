@@ -53,10 +53,12 @@ void expectFieldsAlike(const PlayedGame& found, const PlayedGame& expected, cons
 }
 
 TEST(GameFieldsTest, TheSampleGameSaysSomethingInEveryField) {
-    for (const GameField& field : gameFields())
-        if (field.imported)
+    for (const GameField& field : gameFields()) {
+        if (field.imported) {
             EXPECT_NE(textOf(field, sampleGame()), textOf(field, PlayedGame{}))
                 << field.what << ": give the sample game a value for it";
+        }
+    }
 }
 
 TEST(GameFieldsTest, EveryFieldSurvivesTheCopyTheExportAndTheImports) {
