@@ -354,8 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                            path) { Database(path, 0).exec("CREATE TABLE contacts (name TEXT)"); },
                     {"another program"}},
         RefusedCase{"ANewerRecord",
-                    recordChangedBy("PRAGMA user_version = " +
-                                    std::to_string(SchemaVersion + 1)),
+                    recordChangedBy("PRAGMA user_version = " + std::to_string(SchemaVersion + 1)),
                     {"newer Zorvel"}},
         RefusedCase{
             "ARecordWithoutItsTableOfCardsDrawn", recordChangedBy("DROP TABLE drawn"), {"drawn"}},
