@@ -1122,6 +1122,37 @@ TEST_F(GameRecordTest, TheFourthSchemasGroupsAreAtLeastTheirNeed) {
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
 }
 
+// A record of the sixth schema opens with its games saying no opponent, its changes kept, and
+// takes an opponent and who went first from then on.
+TEST_F(GameRecordTest, TheSixthSchemasGamesSayNoOpponentUntilGivenOne) {
+    std::string id;
+    {
+        GameRecord record(databasePath());
+        id = record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1765000000));
+        record.setNote(id, "close one");
+    }
+    {
+        record::Database raw(databasePath(), 0);
+        testing::backToTheSixthSchema(raw);
+    }
+    GameRecord record(databasePath());
+    auto games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].note, "close one");
+    EXPECT_EQ(games[0].opponent, "");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::NotSaid);
+    record.setOpponent(id, "Swarm");
+    record.setWentFirst(id, WentFirst::Player);
+    games = record.games("Ember Vanguard");
+    EXPECT_EQ(games[0].opponent, "Swarm");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::Player);
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM changes WHERE kind IN ('note', 'opponent',"
+                         " 'went_first')"),
+              3);
+}
+
 // Reads within one moment agree, whatever another program records between them.
 TEST_F(GameRecordTest, AReadMomentSeesOneRecord) {
     GameRecord record(databasePath());
