@@ -6,7 +6,7 @@
 #include "record/RecordSchema.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <stdexcept>
 
 namespace zorvel::record {
@@ -41,7 +41,7 @@ bool wentFirstOf(const std::string& text, const char* player, const char* oppone
     return true;
 }
 
-const std::array<GameField, 11> Fields{{
+const GameField Fields[] = {
     {.selected = "d.name",
      .column = nullptr,
      .since = 1,
@@ -174,7 +174,7 @@ const std::array<GameField, 11> Fields{{
          },
      .fromCsv = [](PlayedGame& g, std::string t) { return wentFirstOf(t, "yes", "no", g); },
      .changeKind = "went_first"},
-}};
+};
 
 std::optional<std::string> given(const GameField& field, bool fits, bool taken) {
     if (!fits)
@@ -197,10 +197,11 @@ std::span<const GameField> gameFields() {
 }
 
 const GameField& gameField(std::string_view column) {
-    const auto found = std::find_if(Fields.begin(), Fields.end(), [column](const GameField& f) {
-        return f.column != nullptr && column == f.column;
-    });
-    if (found == Fields.end())
+    const auto found =
+        std::find_if(std::begin(Fields), std::end(Fields), [column](const GameField& f) {
+            return f.column != nullptr && column == f.column;
+        });
+    if (found == std::end(Fields))
         throw std::logic_error("the table of games keeps no " + std::string(column));
     return *found;
 }
