@@ -156,6 +156,21 @@ const char* const Migrations[] = {
     "  computer TEXT NOT NULL DEFAULT '',"
     "  notice TEXT NOT NULL DEFAULT '');"
     "INSERT INTO this_record (only, mark) VALUES (1, lower(hex(randomblob(16))));",
+    // 7: the opponent's deck kind, in the player's own words, and who went first ('player',
+    // 'opponent'; '' where not said), each of which may change after the game, kept as its note
+    // is. The changes are copied into a table of the new shape, which takes the old one's name.
+    "ALTER TABLE games ADD COLUMN opponent TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE games ADD COLUMN went_first TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE changes RENAME TO changes_6;"
+    "CREATE TABLE changes ("
+    "  game TEXT NOT NULL,"
+    "  kind TEXT NOT NULL CHECK (kind IN ('note', 'presence', 'opponent', 'went_first')),"
+    "  value TEXT NOT NULL,"
+    "  at INTEGER NOT NULL,"
+    "  computer TEXT NOT NULL DEFAULT '',"
+    "  PRIMARY KEY (game, kind)) WITHOUT ROWID;"
+    "INSERT INTO changes SELECT game, kind, value, at, computer FROM changes_6;"
+    "DROP TABLE changes_6;",
 };
 static_assert(std::size(Migrations) == SchemaVersion);
 static_assert(CardGroups::Count == 4, "the tables of groups hold numbers 1 to 4");
