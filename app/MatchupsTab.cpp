@@ -59,6 +59,27 @@ Heading metHeading(MetColumn column) {
     return {};
 }
 
+Heading expectedHeading(ExpectedColumn column) {
+    switch (column) {
+    case ExpectedDeck:
+        return {tr("Deck"), {}};
+    case ExpectedWinRate:
+        return {tr("Expected win rate"),
+                tr("The deck's win rate against each opponent, weighted by its share of what you "
+                   "met lately: it supposes the mix stays as it was.")};
+    case ExpectedInterval:
+        return {tr("95 % interval"), tr("Where the expected win rate lies with 95 % confidence, "
+                                        "taking the mix as it was.")};
+    case ExpectedCovered:
+        return {tr("Of the mix met"),
+                tr("The share of what you meet that the deck has played against: the opponents it "
+                   "has not met are left out of its expected rate.")};
+    case ExpectedGames:
+        return {tr("Games"), tr("The deck's games against the opponents of the mix it has met.")};
+    }
+    return {};
+}
+
 // A row of games, won and the win rate with its interval, the rate greyed over too few games.
 QList<QTableWidgetItem*> tallyRow(const QString& label, const record::Tally& tally,
                                   const QColor& greyed) {
@@ -90,22 +111,16 @@ MatchupsTab::MatchupsTab(QWidget* parent) : QWidget(parent) {
                             headingsOf(MatchupInterval + 1, &matchupHeading));
     sides_ = headedTable(this, "RecordSides", tr("Who went first"),
                          headingsOf(MatchupInterval + 1, &sideHeading));
+    // One line, cut where the column is narrow: its tooltip holds the whole of it.
     metHeading_ = new QLabel(this);
     metHeading_->setTextFormat(Qt::PlainText);
-    metHeading_->setWordWrap(true);
+    metHeading_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     met_ =
         headedTable(this, "RecordMet", tr("What you meet"), headingsOf(MetGames + 1, &metHeading));
     metHeading_->setBuddy(met_);
-    expected_ = new QLabel(this);
-    expected_->setObjectName("RecordExpected");
-    expected_->setTextFormat(Qt::PlainText);
-    expected_->setWordWrap(true);
-    expected_->setToolTip(
-        tr("The deck's win rate against each opponent, weighted by its share of what you met "
-           "lately: it supposes the mix stays as it was, and leaves out opponents the deck has "
-           "not met."));
-    expected_->setFocusPolicy(Qt::TabFocus);
-    expected_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    expected_ = headedTable(this, "RecordExpected", tr("Expected against what you meet"),
+                            headingsOf(ExpectedGames + 1, &expectedHeading));
+    expected_->setRowCount(1);
 
     auto* whoseRow = new QHBoxLayout;
     whoseRow->addWidget(whoseLabel);
@@ -121,10 +136,10 @@ MatchupsTab::MatchupsTab(QWidget* parent) : QWidget(parent) {
     right->addWidget(expected_);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addLayout(left, 3);
-    layout->addLayout(right, 2);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
     // As low as the other pages let the window be: a heading and a row of each table in sight.
-    for (QTableWidget* table : {matchups_, sides_, met_})
+    for (QTableWidget* table : {matchups_, sides_, met_, expected_})
         table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
                                 table->verticalHeader()->defaultSectionSize() +
                                 2 * table->frameWidth());
@@ -141,10 +156,10 @@ void MatchupsTab::show(const record::RecordView& view, const QColor& greyed) {
     // Named as the window names the deck and its version; the choice stays through readings.
     QString deck;
     if (view.deck)
-        deck = view.version
-                   ? tr("%1, %2").arg(utf8Text(*view.deck), versionName(view, *view.version))
-                   : tr("%1, all versions").arg(utf8Text(*view.deck));
-    const int whose = whose_->currentIndex() < 0 ? ChosenDeck : whose_->currentIndex();
+        deck =
+            tr("%1 (%2)").arg(utf8Text(*view.deck),
+                              view.version ? versionName(view, *view.version) : tr("all versions"));
+    const int whose = whose_->count() == 0 ? ChosenDeck : whose_->currentData().toInt();
     {
         const QSignalBlocker quiet(whose_);
         whose_->clear();
@@ -157,12 +172,13 @@ void MatchupsTab::show(const record::RecordView& view, const QColor& greyed) {
 
     const record::OpponentMix& mix = view.mix;
     const int named = mix.games - mix.notNamed;
-    metHeading_->setText(mix.games == 0
-                             ? tr("What you meet: no games in this period.")
-                             : tr("What you meet, of all decks: the latest %1 games, %2 with an "
-                                  "opponent named.")
-                                   .arg(mix.games)
-                                   .arg(named));
+    metHeading_->setText(
+        mix.games == 0
+            ? tr("What you meet: no games in this period")
+            : tr("What you meet: the latest %1 games of all decks, %2 with an opponent named")
+                  .arg(mix.games)
+                  .arg(named));
+    metHeading_->setToolTip(metHeading_->text());
     {
         std::optional<platform::TableFilling> filling(met_);
         met_->setRowCount(static_cast<int>(mix.shares.size()));
@@ -176,28 +192,36 @@ void MatchupsTab::show(const record::RecordView& view, const QColor& greyed) {
         }
     }
 
+    showExpected(view, deck);
+}
+
+void MatchupsTab::showExpected(const record::RecordView& view, const QString& deck) {
     const record::ExpectedRate& expected = view.expected;
-    QString said;
-    if (!view.deck || named == 0)
-        said = tr("Name your opponents to see how a deck would fare against what you meet.");
-    else if (expected.covered == 0)
-        said = tr("%1 has met none of these opponents: nothing to say of how it would fare.")
-                   .arg(deck);
-    else
-        said = tr("%1 against this mix: %2 (95 % interval %3 to %4), over %5 games against "
-                  "opponents that make up %6 of it.")
-                   .arg(deck, percent(expected.rate), percent(expected.interval.low),
-                        percent(expected.interval.high))
-                   .arg(expected.games)
-                   .arg(percent(expected.covered));
-    if (view.deck && expected.covered > 0 && expected.tooFewGames())
-        said += " " +
-                tr("Fewer than %1 games: too few to mean much.").arg(record::CardEffect::FewGames);
-    expected_->setText(said);
-    QPalette shade = palette();
-    if (view.deck && expected.covered > 0 && expected.tooFewGames())
-        shade.setColor(QPalette::WindowText, greyed);
-    expected_->setPalette(shade);
+    const bool met = view.deck && expected.covered > 0;
+    QList<QTableWidgetItem*> cells(ExpectedGames + 1);
+    cells[ExpectedDeck] = platform::textCell(deck);
+    if (view.deck && !met)
+        cells[ExpectedDeck]->setToolTip(
+            view.mix.shares.empty()
+                ? tr("Name your opponents to see how a deck would fare against what you meet.")
+                : tr("The deck has met none of these opponents: nothing to say of how it would "
+                     "fare."));
+    cells[ExpectedWinRate] =
+        platform::figureCell(percent(expected.rate), figureIf(met, expected.rate));
+    cells[ExpectedInterval] =
+        platform::figureCell(rateRange(expected.interval), figureIf(met, expected.interval.low));
+    cells[ExpectedCovered] = platform::figureCell(
+        percent(expected.covered), figureIf(view.deck.has_value(), expected.covered));
+    cells[ExpectedGames] = platform::figureCell(QString::number(expected.games),
+                                                figureIf(view.deck.has_value(), expected.games));
+    const QString tooFew =
+        tr("Fewer than %1 games: too few to mean much").arg(record::CardEffect::FewGames);
+    for (const int column : {ExpectedWinRate, ExpectedInterval})
+        greyIf(met && expected.tooFewGames(), cells[column], greyed_, tooFew);
+    std::optional<platform::TableFilling> filling(expected_);
+    platform::setRow(expected_, 0, cells);
+    filling.reset();
+    fitHeightToRows(expected_);
 }
 
 void MatchupsTab::showMatchups() {

@@ -14,6 +14,13 @@ namespace zorvel {
 
 enum MatchupColumn { MatchupOpponent, MatchupGames, MatchupWon, MatchupRate, MatchupInterval };
 enum MetColumn { MetOpponent, MetShare, MetGames };
+enum ExpectedColumn {
+    ExpectedDeck,
+    ExpectedWinRate,
+    ExpectedInterval,
+    ExpectedCovered,
+    ExpectedGames
+};
 
 // The Games window's Matchups tab: how the chosen deck (its version chosen, or all of them) or
 // every deck fares against each opponent named and going first or second, in the period; and
@@ -26,20 +33,19 @@ public:
 
     explicit MatchupsTab(QWidget* parent);
     void show(const record::RecordView& view, const QColor& greyed);
-    QTableWidget* matchupsTable() const { return matchups_; }
-    QTableWidget* sidesTable() const { return sides_; }
-    QTableWidget* metTable() const { return met_; }
 
 private:
     // The matchups of the deck or of every deck, as chosen.
     void showMatchups();
+    // How the chosen deck (`deck`, as named) would fare against what one meets.
+    void showExpected(const record::RecordView& view, const QString& deck);
 
     QComboBox* whose_;
     QTableWidget* matchups_;
     QTableWidget* sides_;
     QLabel* metHeading_;
     QTableWidget* met_;
-    QLabel* expected_;
+    QTableWidget* expected_;
     // What the last reading said, for the choice of whose matchups to show.
     record::Matchups deckMatchups_;
     record::Matchups everyDeckMatchups_;

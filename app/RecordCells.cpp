@@ -24,12 +24,13 @@ QString signedPercent(double difference) {
     return (points > 0 ? "+" : "") + QString::number(points) + " %";
 }
 
-QString interval(const record::Tally& tally) {
-    if (tally.games == 0)
-        return {};
-    const record::Interval range = tally.interval();
+QString rateRange(const record::Interval& range) {
     return QString::number(std::lround(range.low * 100)) + QChar(0x2013) +
            QString::number(std::lround(range.high * 100)) + " %";
+}
+
+QString interval(const record::Tally& tally) {
+    return tally.games == 0 ? QString() : rateRange(tally.interval());
 }
 
 QString signedRange(const record::Interval& range) {

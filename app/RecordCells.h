@@ -21,7 +21,9 @@ namespace zorvel {
 QString utf8Text(const std::string& utf8);
 QString percent(double rate);
 QString signedPercent(double difference);
-// "40–72 %": a tally's 95 % interval; empty without games.
+// "40–72 %": where a rate lies.
+QString rateRange(const record::Interval& range);
+// A tally's 95 % interval as rateRange gives it; empty without games.
 QString interval(const record::Tally& tally);
 QString whenPlayed(std::int64_t seconds);
 QString joined(const std::vector<std::string>& names);

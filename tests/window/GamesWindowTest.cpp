@@ -443,11 +443,11 @@ private slots:
 
         QCOMPARE(rowsOf(table(fixture, "RecordMet"), MetGames + 1),
                  QString("Swarm/67 %/6; Tide/33 %/3"));
-        auto* expected = window->findChild<QLabel*>("RecordExpected");
-        QCOMPARE(expected->text(),
-                 QString("Ember Deck, all versions against this mix: 61 % (95 % interval 33 % to "
-                         "82 %), over 8 games against opponents that make up 100 % of it."));
-        QVERIFY(!expected->toolTip().isEmpty());
+        QTableWidget* expected = table(fixture, "RecordExpected");
+        QCOMPARE(rowsOf(expected, ExpectedGames + 1),
+                 QString::fromUtf8("Ember Deck (all versions)/61 %/33\u201382 %/100 %/8"));
+        QVERIFY(expected->item(0, ExpectedWinRate)->foreground().color() != greyed);
+        QVERIFY(!expected->horizontalHeaderItem(ExpectedWinRate)->toolTip().isEmpty());
 
         // Every deck's, chosen from the keyboard: Quartz Deck's game against Tide counts.
         QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::AltModifier);
@@ -457,8 +457,10 @@ private slots:
                  QString("Tide 3"));
 
         // The tab's tables are tables to a screen reader, by their names.
-        for (const auto& [name, rows] :
-             {std::pair{"RecordMatchups", 3}, {"RecordSides", 3}, {"RecordMet", 2}}) {
+        for (const auto& [name, rows] : {std::pair{"RecordMatchups", 3},
+                                         {"RecordSides", 3},
+                                         {"RecordMet", 2},
+                                         {"RecordExpected", 1}}) {
             QAccessibleInterface* access =
                 QAccessible::queryAccessibleInterface(table(fixture, name));
             QVERIFY(access && access->tableInterface());
@@ -483,8 +485,6 @@ private slots:
         QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
         QTest::keyClick(window->windowHandle(), Qt::Key_Down);
         QTRY_COMPARE(rowsOf(met, MetGames + 1), QString("Swarm/75 %/6; Tide/25 %/2"));
-        QCOMPARE(window->findChild<QLabel*>("RecordExpected")->text().left(29),
-                 QString("Ember Deck, all versions agai"));
         QVERIFY(fixture.services.errors.empty());
     }
 
