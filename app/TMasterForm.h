@@ -3,11 +3,11 @@
 #include "app/CardLists.h"
 #include "app/FormServices.h"
 #include "app/OptionsPanel.h"
+#include "app/WindowSkin.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "platform/HintSwitch.h"
 #include "platform/PictureButton.h"
-#include "platform/PictureStore.h"
 #include "platform/RowListBox.h"
 #include "services/BusyPointer.h"
 #include "services/Services.h"
@@ -121,7 +121,6 @@ private:
     CardLists& lists();
     OptionsPanel& optionsPanel();
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
-    void showPicture(platform::PictureSurface* surface, Picture picture);
     void openDeckListFile(const std::string& path);
     // The option boxes as the game's options stand, enabled where their rules allow.
     void showOptions();
@@ -148,7 +147,6 @@ private:
 
     FormServices services_;
     platform::ErrorReport errors_;
-    platform::PictureStore pictures_;
 
     std::string HelpFile;
     Game game_;
@@ -160,15 +158,8 @@ private:
     bool finished_ = false;
     WindowDrag drag_;
 
-    // Controls, named as in the window's layout, in drawing order.
-    platform::PictureSurface* Backgrnd = nullptr;
-    platform::PictureButton* OpenButton = nullptr;
-    platform::PictureButton* ExpandButton = nullptr;
-    platform::PictureButton* CloseButton = nullptr;
-    platform::PictureButton* HelpButton = nullptr;
-    platform::PictureButton* OptionButton = nullptr;
-    platform::PictureButton* ViewButton = nullptr;
-    platform::PictureButton* ResetButton = nullptr;
+    // The background and the picture buttons.
+    std::unique_ptr<WindowSkin> skin_;
     // The option boxes, their labels and the credits.
     std::unique_ptr<OptionsPanel> panel_;
     // The deck list, the drawn list, the information line and their menu.
