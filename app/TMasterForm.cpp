@@ -1,5 +1,7 @@
 #include "app/TMasterForm.h"
 
+#include "app/KeyboardOrder.h"
+#include "app/TrackerPlace.h"
 #include "app/WindowLayout.h"
 #include "app/WindowSkin.h"
 #include "base/Errors.h"
@@ -15,7 +17,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
 
 namespace zorvel {
 
@@ -75,8 +76,7 @@ void TMasterForm::createLaterControls() {
     keyboardOrder.insert(keyboardOrder.end(),
                          {skin_->OpenButton, skin_->ExpandButton, skin_->OptionButton,
                           skin_->HelpButton, skin_->CloseButton});
-    for (std::size_t next = 1; next < keyboardOrder.size(); ++next)
-        setTabOrder(keyboardOrder[next - 1], keyboardOrder[next]);
+    setKeyboardOrder(keyboardOrder);
 
     connectLaterHandlers();
     showOptions();
@@ -93,33 +93,9 @@ void TMasterForm::connectHandlers() {
         connect(sender, signal, this,
                 [this, handler](auto&&... arguments) { guarded([&] { handler(arguments...); }); });
     };
-    // The background's pointer positions come from the screen, so a window that the system
-    // has not yet finished moving still drags smoothly.
-    auto backgroundPoint = [this](QMouseEvent* event) {
-        return event->globalPosition().toPoint() - pos();
-    };
-    on(skin_->Backgrnd, &platform::PictureSurface::mousePressed,
-       [this, backgroundPoint](QMouseEvent* event) {
-           const QPoint point = backgroundPoint(event);
-           BackgrndMouseDown(point.x(), point.y());
-       });
-    // The second press of a double click is a press all the same.
-    on(skin_->Backgrnd, &platform::PictureSurface::mouseDoubleClicked,
-       [this, backgroundPoint](QMouseEvent* event) {
-           const QPoint point = backgroundPoint(event);
-           BackgrndMouseDown(point.x(), point.y());
-       });
-    on(skin_->Backgrnd, &platform::PictureSurface::mouseMoved,
-       [this, backgroundPoint](QMouseEvent* event) {
-           // A move with no button held: the release went elsewhere (another program took
-           // the pointer), so the drag is over before this move could carry the window.
-           if (event->buttons() == Qt::NoButton)
-               BackgrndMouseUp();
-           const QPoint point = backgroundPoint(event);
-           BackgrndMouseMove(point.x(), point.y());
-       });
-    on(skin_->Backgrnd, &platform::PictureSurface::mouseReleased,
-       [this](QMouseEvent*) { BackgrndMouseUp(); });
+    skin_->followBackground({[this](int x, int y) { BackgrndMouseDown(x, y); },
+                             [this](int x, int y) { BackgrndMouseMove(x, y); },
+                             [this] { BackgrndMouseUp(); }});
 
     const struct {
         platform::PictureButton* button;
@@ -214,8 +190,7 @@ void TMasterForm::FormCreate() {
     // that the small window does not need.
     hints_->setEnabled(game_.options().popupHelp);
 
-    const ScreenPoint place = reachablePlace({start.left, start.top}, platform::screenAreas());
-    collapsedPlace_ = QPoint(place.x, place.y);
+    place_.start(QPoint(start.left, start.top));
 
     switchWindowState(WindowState::Collapsed);
     for (SkinButton button : {SkinButton::Open, SkinButton::Close, SkinButton::Help,
@@ -229,7 +204,7 @@ void TMasterForm::FormDestroy() {
     finished_ = true;
     if (lists_)
         lists_->closeGamesWindow();
-    game_.finish(collapsedPlace_.y(), collapsedPlace_.x());
+    game_.finish(place_.collapsed().y(), place_.collapsed().x());
 }
 
 void TMasterForm::endForSystem() {
@@ -300,48 +275,23 @@ void TMasterForm::showPanelForState() {
 // it into the lists).
 void TMasterForm::keepKeysOnShownControls() {
     QWidget* const focused = focusWidget();
-    if (isCollapsed() && focused && !showsWhenCollapsed(focused))
+    if (isCollapsed() && focused && !showsWhenCollapsed(*this, *focused))
         skin_->ExpandButton->setFocus();
-}
-
-bool TMasterForm::showsWhenCollapsed(const QWidget* control) const {
-    return QRect(QPoint(0, 0), QSize(CollapsedSize.width, CollapsedSize.height))
-        .contains(QRect(control->mapTo(this, QPoint(0, 0)), control->size()));
 }
 
 // The collapsed window's keyboard goes round the controls it shows.
 bool TMasterForm::focusNextPrevChild(bool next) {
     if (!isCollapsed())
         return QWidget::focusNextPrevChild(next);
-    QWidget* const from = focusWidget() ? focusWidget() : this;
-    for (QWidget* control = from;;) {
-        control = next ? control->nextInFocusChain() : control->previousInFocusChain();
-        if (control == from)
-            return false;
-        if (control != this && control->isVisibleTo(this) && control->isEnabled() &&
-            (control->focusPolicy() & Qt::TabFocus) && showsWhenCollapsed(control)) {
-            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
+    return focusNextShownWhenCollapsed(*this, next);
 }
 
 void TMasterForm::placeForState() {
-    const std::vector<ScreenArea> screens = platform::screenAreas();
-    const ScreenPoint place{collapsedPlace_.x(), collapsedPlace_.y()};
-    const int screen = screenAt(screens, place);
-    if (isCollapsed() || screen < 0) {
-        move(collapsedPlace_);
-        return;
-    }
-    const ScreenPoint fitted = fitOnScreen(place, lookOf(state_).size, screens[size_t(screen)]);
-    move(fitted.x, fitted.y);
+    move(place_.placeFor(state_));
 }
 
 void TMasterForm::keepOnScreens() {
-    const ScreenPoint place =
-        reachablePlace({collapsedPlace_.x(), collapsedPlace_.y()}, platform::screenAreas());
-    collapsedPlace_ = QPoint(place.x, place.y);
+    place_.keepOnScreens();
     placeForState();
 }
 
@@ -444,11 +394,11 @@ void TMasterForm::ResetButtonClick() {
 }
 
 void TMasterForm::BackgrndMouseDown(int x, int y) {
-    drag_.press(x, y);
+    place_.press(x, y);
 }
 
 void TMasterForm::BackgrndMouseUp() {
-    drag_.release();
+    place_.release();
 }
 
 // The collapsed window shows no line: a move over it makes nothing.
@@ -459,16 +409,10 @@ void TMasterForm::pointerOverControl() {
 
 void TMasterForm::BackgrndMouseMove(int x, int y) {
     pointerOverControl();
-    if (!drag_.Dragging)
-        return;
-    const std::vector<ScreenArea> screens = platform::screenAreas();
-    const int screen = screenAt(screens, {this->x() + x, this->y() + y});
-    if (screen < 0)
-        return;
-    const ScreenPoint place =
-        drag_.newOrigin({this->x(), this->y()}, x, y, screens[size_t(screen)]);
-    move(place.x, place.y);
-    collapsedPlace_ = pos();
+    if (const auto place = place_.dragTo(pos(), x, y)) {
+        move(*place);
+        place_.dragged(pos());
+    }
 }
 
 void TMasterForm::ShrinkForm() {

@@ -3,6 +3,7 @@
 #include "app/CardLists.h"
 #include "app/FormServices.h"
 #include "app/OptionsPanel.h"
+#include "app/TrackerPlace.h"
 #include "app/WindowSkin.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
@@ -11,7 +12,6 @@
 #include "platform/RowListBox.h"
 #include "services/BusyPointer.h"
 #include "services/Services.h"
-#include "skin/WindowDrag.h"
 #include "skin/WindowStates.h"
 
 #include <QAction>
@@ -130,8 +130,6 @@ private:
     // The place of the window in its state: the collapsed place, moved just enough for an
     // expanded window to fit the screen that place is on.
     void placeForState();
-    // Whether the collapsed window shows all of `control`.
-    bool showsWhenCollapsed(const QWidget* control) const;
     void keepKeysOnShownControls();
     void showPanelForState();
     // Whether a click on the view button shows the drawn list (else the deck list).
@@ -152,11 +150,9 @@ private:
     Game game_;
     WindowState state_ = WindowState::Collapsed;
     bool openedBefore_ = false;
-    // Where the collapsed window stands; an expanded window may stand elsewhere to fit.
-    QPoint collapsedPlace_;
+    TrackerPlace place_;
     // The exit's settings are written once, by the system's end or else by the destruction.
     bool finished_ = false;
-    WindowDrag drag_;
 
     // The background and the picture buttons.
     std::unique_ptr<WindowSkin> skin_;

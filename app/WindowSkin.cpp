@@ -3,6 +3,7 @@
 #include "app/WindowLayout.h"
 #include "base/Errors.h"
 
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <exception>
@@ -62,6 +63,37 @@ void WindowSkin::nameButtons(WindowState state, bool viewShowsDrawn) {
         {ViewButton, SkinButton::View}};
     for (const auto& [surface, button] : buttons)
         surface->setAccessibleName(facesOf(button, state, viewShowsDrawn).name);
+}
+
+void WindowSkin::followBackground(BackgroundPointer pointer) {
+    // The pointer's positions come from the screen, so a window that the system has not yet
+    // finished moving still drags smoothly.
+    const auto point = [form = form_](QMouseEvent* event) {
+        return event->globalPosition().toPoint() - form->pos();
+    };
+    const auto press = [this, point, pointer](QMouseEvent* event) {
+        errors_.run([&] {
+            const QPoint at = point(event);
+            pointer.press(at.x(), at.y());
+        });
+    };
+    QObject::connect(Backgrnd, &platform::PictureSurface::mousePressed, form_, press);
+    // The second press of a double click is a press all the same.
+    QObject::connect(Backgrnd, &platform::PictureSurface::mouseDoubleClicked, form_, press);
+    QObject::connect(Backgrnd, &platform::PictureSurface::mouseMoved, form_,
+                     [this, point, pointer](QMouseEvent* event) {
+                         errors_.run([&] {
+                             // A move with no button held: the release went elsewhere (another
+                             // program took the pointer), so the drag is over before this move
+                             // could carry the window.
+                             if (event->buttons() == Qt::NoButton)
+                                 pointer.release();
+                             const QPoint at = point(event);
+                             pointer.move(at.x(), at.y());
+                         });
+                     });
+    QObject::connect(Backgrnd, &platform::PictureSurface::mouseReleased, form_,
+                     [this, pointer](QMouseEvent*) { errors_.run(pointer.release); });
 }
 
 } // namespace zorvel

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace zorvel {
 
 // The skinned window's pictures: the background and the picture buttons at the layout's
@@ -30,6 +32,16 @@ public:
     // `viewShowsDrawn`: whether a click on the view button shows the drawn list now.
     void showFace(SkinButton button, WindowState state, bool viewShowsDrawn, bool pressed);
     void nameButtons(WindowState state, bool viewShowsDrawn);
+
+    // What the background's pointer does, at points in the form's coordinates.
+    struct BackgroundPointer {
+        std::function<void(int x, int y)> press;
+        std::function<void(int x, int y)> move;
+        std::function<void()> release;
+    };
+    // The background's presses (the second of a double click too), moves and releases, each
+    // run behind the error report.
+    void followBackground(BackgroundPointer pointer);
 
 private:
     void showPicture(platform::PictureSurface* surface, Picture picture);
