@@ -241,7 +241,7 @@ void TMasterForm::FormDestroy() {
         return;
     finished_ = true;
     if (lists_)
-        lists_->closeRecordWindow();
+        lists_->closeGamesWindow();
     game_.finish(collapsedPlace_.y(), collapsedPlace_.x());
 }
 

@@ -790,7 +790,7 @@ TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
               "Game recorded: won (this deck: 2 won of 3)");
 }
 
-// Three results, W, X and A; X and A deleted in the record window and brought back there; the
+// Three results, W, X and A; X and A deleted in the Games window and brought back there; the
 // tracker's undo takes back A, its own last result, and nothing else. Redo brings A back as it
 // was taken back, its note with it.
 TEST(GameTest, UndoAndRedoActOnTheirOwnGameExactly) {
