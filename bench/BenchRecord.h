@@ -36,8 +36,10 @@ inline record::PlayedGame benchGame(int game) {
                               "",
                               "",
                               {}};
-    played.opponent = "Opponent " + std::to_string(game / Decks % OpponentKinds);
-    played.wentFirst = game % 2 == 0 ? record::WentFirst::Player : record::WentFirst::Opponent;
+    // Each deck meets the kinds in turn, and any 50 games in a row meet each kind once.
+    played.opponent = "Opponent " + std::to_string((game / Decks + deck) % OpponentKinds);
+    played.wentFirst =
+        game / Decks % 2 == 0 ? record::WentFirst::Player : record::WentFirst::Opponent;
     for (int draw = 0; draw < 25; ++draw)
         played.drawn.push_back(cardName(deck * 20 + (game + draw) % 20));
     for (int card = 0; card < 20; ++card)

@@ -11,7 +11,8 @@ namespace zorvel::record {
 
 // What the Games window shows of the record, read at one moment: the decks of a period, and of
 // the chosen deck its versions, groups and games, and what its cards and groups do for it or
-// for its chosen version; the matchups of it and of every deck, and what one meets. Read on the record's background connection, shown whole.
+// for its chosen version; the matchups of it and of every deck, and what one meets. Read on the
+// record's background connection, shown whole.
 struct RecordView {
     Since since;
     std::vector<DeckSummary> decks;
