@@ -110,11 +110,16 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
 }
 BENCHMARK(loadDrawAndReturnSixty)->Unit(benchmark::kMillisecond);
 
-// Target: the Games window opens on 10,000 games of 50 decks and paints within 200 ms.
-void openTheGamesWindow(benchmark::State& state) {
+// The filled record as the user's own, where the program finds it.
+void useTheFilledRecord() {
     const auto data = benchFolder() / "data";
     ::setenv("XDG_DATA_HOME", data.string().c_str(), 1);
     filledRecord((data / "zorvel" / "games.sqlite3").string());
+}
+
+// Target: the Games window opens on 10,000 games of 50 decks and paints within 200 ms.
+void openTheGamesWindow(benchmark::State& state) {
+    useTheFilledRecord();
     const auto folder = benchFolder() / "program";
     std::filesystem::create_directories(folder);
     services::DummyServices services;
@@ -139,18 +144,11 @@ BENCHMARK(openTheGamesWindow)->Unit(benchmark::kMillisecond);
 // (as a change of the period or the deck asks for one) until the tab shows its figures,
 // painted. Target: within 100 ms.
 void paintTheMatchupsTab(benchmark::State& state) {
-    const auto data = benchFolder() / "data";
-    ::setenv("XDG_DATA_HOME", data.string().c_str(), 1);
-    filledRecord((data / "zorvel" / "games.sqlite3").string());
-    const auto folder = benchFolder() / "program";
-    std::filesystem::create_directories(folder);
+    useTheFilledRecord();
     services::DummyServices services;
-    TMasterForm form(
-        {services, services, services, services, services, services, services, services, services},
-        (folder / "zorvel").string(), "/nowhere/Zorvel.hlp");
-    showWhole(form);
-    form.findChild<QAction*>("PopUpGames")->trigger();
-    auto* window = form.findChild<GamesWindow*>("GamesWindow");
+    const auto form = shownForm(services, benchFolder() / "program");
+    form->findChild<QAction*>("PopUpGames")->trigger();
+    auto* window = form->findChild<GamesWindow*>("GamesWindow");
     auto* tabs = window->findChild<QTabWidget*>("RecordTabs");
     auto* page = window->findChild<QWidget*>("RecordMatchupsPage");
     const auto shown = [window] {
