@@ -346,7 +346,9 @@ void GamesWindow::offerGameCommands() {
 void GamesWindow::chooseGame(int row) {
     if (row < 0 || row >= games_.table()->rowCount())
         return;
-    games_.table()->setCurrentCell(row, GameNote);
+    // The keyboard stays in the column it was in (an opponent named, the next one's below it).
+    const int column = games_.table()->currentColumn();
+    games_.table()->setCurrentCell(row, column >= 0 ? column : int(GameNote));
     // The game's end stays in view however narrow the window: the row is found by it.
     games_.table()->scrollTo(games_.table()->model()->index(row, GameEnded));
 }

@@ -514,6 +514,7 @@ private slots:
         QTRY_COMPARE(record.games("Round Deck").front().opponent, std::string("Swarm"));
         QTRY_VERIFY(shownAsRead(fixture));
         QCOMPARE(cellText(games, 0, GameOpponent), QString("Swarm"));
+        QCOMPARE(games->currentColumn(), int(GameOpponent));
         QCOMPARE(cellText(table(fixture, "RecordMatchups"), 0, MatchupOpponent), QString("Swarm"));
 
         // Who went first: a choice of three, the keys moving through it.
