@@ -4,7 +4,7 @@
 
 #include "record/Sqlite.h"
 
-#include "FourthSchema.h"
+#include "OldSchemas.h"
 #include "RecordFixture.h"
 
 #include <gtest/gtest.h>
@@ -41,30 +41,14 @@ TEST_F(GameRecordTest, TheFirstSchemasGamesGetIdentities) {
     fs::create_directories(folder.path("data/zorvel"));
     {
         record::Database first(databasePath(), 0);
-        first.exec("CREATE TABLE decks (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-                   "CREATE TABLE versions (id INTEGER PRIMARY KEY, deck INTEGER NOT NULL"
-                   " REFERENCES decks(id), digest TEXT NOT NULL, list TEXT NOT NULL,"
-                   " UNIQUE (deck, digest));"
-                   "CREATE TABLE games (id INTEGER PRIMARY KEY, version INTEGER NOT NULL"
-                   " REFERENCES versions(id), started TEXT NOT NULL, ended TEXT NOT NULL,"
-                   " result TEXT NOT NULL CHECK (result IN ('won', 'lost')),"
-                   " note TEXT NOT NULL DEFAULT '');"
-                   "CREATE INDEX games_by_version ON games(version, ended);"
-                   "CREATE TABLE cards (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-                   "CREATE TABLE drawn (game INTEGER NOT NULL REFERENCES games(id) ON DELETE"
-                   " CASCADE, position INTEGER NOT NULL, card INTEGER NOT NULL REFERENCES"
-                   " cards(id), PRIMARY KEY (game, position)) WITHOUT ROWID;"
-                   "CREATE TABLE left_in_deck (game INTEGER NOT NULL REFERENCES games(id) ON"
-                   " DELETE CASCADE, card INTEGER NOT NULL REFERENCES cards(id), copies INTEGER"
-                   " NOT NULL, PRIMARY KEY (game, card)) WITHOUT ROWID;"
+        first.exec(testing::oldSchema(1) +
                    "INSERT INTO decks VALUES (1, 'Ember Vanguard');"
                    "INSERT INTO versions VALUES (1, 1, 'd1', '3 Ember Drake\n');"
                    "INSERT INTO games VALUES (1, 1, '2025-12-06T05:36:40Z',"
                    " '2025-12-06T05:46:40Z', 'won', 'first'), (2, 1, '2025-12-06T06:36:40Z',"
                    " '2025-12-06T06:46:40Z', 'lost', '');"
                    "INSERT INTO cards VALUES (1, 'Ember Drake');"
-                   "INSERT INTO drawn VALUES (1, 1, 1), (2, 1, 1), (2, 2, 1);"
-                   "PRAGMA user_version = 1;");
+                   "INSERT INTO drawn VALUES (1, 1, 1), (2, 1, 1), (2, 2, 1);");
     }
     GameRecord record(databasePath());
     const auto games = record.games("Ember Vanguard");
@@ -86,29 +70,13 @@ TEST_F(GameRecordTest, TheSecondSchemasRecordTakesGroups) {
     fs::create_directories(folder.path("data/zorvel"));
     {
         record::Database second(databasePath(), 0);
-        second.exec("CREATE TABLE decks (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-                    "CREATE TABLE versions (id INTEGER PRIMARY KEY, deck INTEGER NOT NULL"
-                    " REFERENCES decks(id), digest TEXT NOT NULL, list TEXT NOT NULL,"
-                    " UNIQUE (deck, digest));"
-                    "CREATE TABLE cards (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-                    "CREATE TABLE drawn (game INTEGER NOT NULL REFERENCES games(id) ON DELETE"
-                    " CASCADE, position INTEGER NOT NULL, card INTEGER NOT NULL REFERENCES"
-                    " cards(id), PRIMARY KEY (game, position)) WITHOUT ROWID;"
-                    "CREATE TABLE left_in_deck (game INTEGER NOT NULL REFERENCES games(id) ON"
-                    " DELETE CASCADE, card INTEGER NOT NULL REFERENCES cards(id), copies INTEGER"
-                    " NOT NULL, PRIMARY KEY (game, card)) WITHOUT ROWID;"
-                    "CREATE TABLE games (id INTEGER PRIMARY KEY AUTOINCREMENT, game TEXT NOT NULL"
-                    " UNIQUE, version INTEGER NOT NULL REFERENCES versions(id), started TEXT NOT"
-                    " NULL, ended TEXT NOT NULL, result TEXT NOT NULL CHECK (result IN ('won',"
-                    " 'lost')), note TEXT NOT NULL DEFAULT '');"
-                    "CREATE INDEX games_by_version ON games(version, ended);"
+        second.exec(testing::oldSchema(2) +
                     "INSERT INTO decks VALUES (1, 'Ember Vanguard');"
                     "INSERT INTO versions VALUES (1, 1, 'd1', '3 Ember Drake\n');"
                     "INSERT INTO games VALUES (1, '0f1e2d3c4b5a69788796a5b4c3d2e1f0', 1,"
                     " '2025-12-06T05:36:40Z', '2025-12-06T05:46:40Z', 'won', 'second');"
                     "INSERT INTO cards VALUES (1, 'Ember Drake');"
-                    "INSERT INTO drawn VALUES (1, 1, 1);"
-                    "PRAGMA user_version = 2;");
+                    "INSERT INTO drawn VALUES (1, 1, 1);");
     }
     GameRecord record(databasePath());
     const auto games = record.games("Ember Vanguard");
@@ -144,7 +112,7 @@ TEST_F(GameRecordTest, TheFourthSchemasGroupsAreAtLeastTheirNeed) {
     {
         // The tables of groups as the fourth schema made them.
         record::Database raw(databasePath(), 0);
-        testing::backToTheFourthSchema(raw);
+        testing::backToSchema(raw, 4);
     }
     GameRecord record(databasePath());
     EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{walls});
