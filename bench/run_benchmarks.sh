@@ -6,12 +6,22 @@ build=$(cd "${1:-build}" && pwd)
 status=0
 
 echo "== Deck loading and statistics look-up"
-"$build/bench/zorvel_bench_core" --benchmark_repetitions=1 || status=1
+"$build/bench/zorvel_bench_library" --benchmark_repetitions=1 || status=1
 echo
 echo "== A 60-card deck through the window's handlers (target: under 20 ms); the Games window"
 echo "   (first paint under 300 ms with 30,000 games of other computers still to read); the record's"
 echo "   work in the background (longest_gap_ms under 50, result_ms under 20)"
 "$build/bench/zorvel_bench_window" || status=1
+echo
+
+echo "== The start's code list (cmake/start-code.ld) against the program"
+# A name the list holds that the program no longer has places nothing: once many are gone, the
+# list wants writing again by tools/order_start_code.py.
+list=$(dirname "$0")/../cmake/start-code.ld
+listed=$(sed -n 's/^\*(\.text\(\.startup\|\.unlikely\)\{0,1\}\.\(.*\))$/\2/p' "$list" | sort -u)
+present=$(comm -12 <(echo "$listed") <(nm --defined-only "$build/zorvel" | awk '{ print $3 }' | sort -u))
+echo "$(echo "$present" | grep -c .) of the list's $(echo "$listed" | grep -c .) function names" \
+    "are in the program (besides $(grep -c '^\*[^(]' "$list") whole files' code)"
 echo
 
 echo "== Start-up, memory and idle wake-ups against a bare Qt window"

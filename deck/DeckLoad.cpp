@@ -112,7 +112,7 @@ void mergeDeckList(DeckTracker& deck, std::string_view content, std::size_t maxC
 }
 
 std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view bytes,
-                                          const StartCardTest& isStartCard,
+                                          const StartCardRule& isStartCard,
                                           const DeckListLimits& limits) {
     if (bytes.size() > limits.bytes)
         throw DeckListError("The list is larger than " +
@@ -134,11 +134,11 @@ std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view by
 
 namespace {
 
-std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, BusyPointer& pointer,
+std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, services::BusyPointer& pointer,
                                                 const std::function<std::string()>& read,
-                                                const StartCardTest& isStartCard,
+                                                const StartCardRule& isStartCard,
                                                 std::unique_ptr<DeckTracker>* replaced) {
-    const BusyPointerScope busy(pointer);
+    const services::BusyPointerScope busy(pointer);
     try {
         auto previous = loadDeckList(deck, read(), isStartCard);
         if (replaced != nullptr)
@@ -154,16 +154,16 @@ std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, BusyPointer& 
 } // namespace
 
 std::optional<std::string> loadChosenDeckList(DeckTracker& deck, const std::string& path,
-                                              BusyPointer& pointer,
-                                              const StartCardTest& isStartCard,
+                                              services::BusyPointer& pointer,
+                                              const StartCardRule& isStartCard,
                                               std::unique_ptr<DeckTracker>* replaced) {
     return loadUnderBusyPointer(
         deck, pointer, [&] { return readDeckListFile(path); }, isStartCard, replaced);
 }
 
 std::optional<std::string> loadPastedDeckList(DeckTracker& deck, std::string_view text,
-                                              BusyPointer& pointer,
-                                              const StartCardTest& isStartCard,
+                                              services::BusyPointer& pointer,
+                                              const StartCardRule& isStartCard,
                                               std::unique_ptr<DeckTracker>* replaced) {
     return loadUnderBusyPointer(
         deck, pointer, [&] { return std::string(text); }, isStartCard, replaced);

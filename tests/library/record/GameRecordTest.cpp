@@ -65,7 +65,7 @@ TEST_F(GameRecordTest, AGameComesBackAsRecorded) {
     EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
 }
 
-// A game taken out comes back whole when added again: deleting in the record window undoes so.
+// A game taken out comes back whole when added again: deleting in the Games window undoes so.
 // A change after one dated at the largest integer (a copy made up, a clock set wrong) is dated
 // an integer too, a moment after the latest time a change may carry.
 TEST_F(GameRecordTest, AChangeAfterOneAtTheLargestIntegerStaysAnInteger) {
@@ -485,7 +485,7 @@ TEST_F(GameRecordTest, AKillBetweenResultsLosesNothingConfirmed) {
 }
 #endif
 
-// A game keeps its identity through deletion and undo in the record window, and the identity
+// A game keeps its identity through deletion and undo in the Games window, and the identity
 // is never another game's: W, X and A recorded, X and A deleted and brought back; A goes, X
 // stays. A game added twice is there once.
 TEST_F(GameRecordTest, AGameKeepsItsIdentityForEver) {
