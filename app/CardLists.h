@@ -3,7 +3,7 @@
 #include "app/DeckGlanceView.h"
 #include "app/FormServices.h"
 #include "app/GamesWindow.h"
-#include "app/GroupChartWindow.h"
+#include "app/GroupsMenu.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "platform/InformationLine.h"
@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,10 +73,7 @@ signals:
 private:
     void createControls(QWidget* form);
     void connectControls();
-    void createGroupsMenu();
     QAction* addMenuAction(const char* text, const char* objectName,
-                           const QList<QKeySequence>& keys);
-    QAction* addMenuAction(QMenu* menu, const char* text, const char* objectName,
                            const QList<QKeySequence>& keys);
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
     GameList listOf(const platform::RowListBox* list) const;
@@ -90,16 +86,6 @@ private:
     void toggleMark(int row);
     // What the groups' part of the menu offers, after any change of the groups or of the deck.
     void showGroupsChange();
-    void chooseGroup(int number);
-    void setGroupNeed(int need);
-    void setGroupCondition(Condition condition);
-    // By `step` turns later (earlier where negative), from none through 1 to the last and round.
-    void stepGroupDeadline(int step);
-    void renameGroup();
-    void openGroupChart();
-    void showCurrentGroup();
-    // The menu's way to mark: the deck list's selected row.
-    void markSelectedRow();
     void paste();
     void recordResult(bool won);
     void undoOrRedo(bool undo);
@@ -128,22 +114,11 @@ private:
     QAction* PopUpGlance = nullptr;
     QAction* PopUpUndo = nullptr;
     QAction* PopUpRedo = nullptr;
-    QMenu* GroupsMenu = nullptr;
-    // Each chooses the group marks go into; each sets the current group's need (0 to MaxNeed),
-    // its condition, or its deadline.
-    std::array<QAction*, CardGroups::Count> PopUpGroups{};
-    std::array<QAction*, CardGroups::MaxNeed + 1> PopUpNeeds{};
-    std::array<QAction*, 3> PopUpConditions{};
-    QAction* PopUpLaterDeadline = nullptr;
-    QAction* PopUpEarlierDeadline = nullptr;
-    QAction* PopUpRenameGroup = nullptr;
-    QAction* PopUpMarkRow = nullptr;
-    QAction* PopUpGroupChart = nullptr;
+    GroupsMenu* groupsMenu_ = nullptr;
     // Made when first shown: the collapsed window never needs it.
     DeckGlanceView* glanceView_ = nullptr;
     // Made when first asked for, gone when closed.
     QPointer<GamesWindow> gamesWindow_;
-    QPointer<GroupChartWindow> chartWindow_;
     // Where the pointer was last seen, for the information line. A keyboard selection in the
     // deck list or the glance speaks for its row until the pointer moves.
     enum class PointerPlace {

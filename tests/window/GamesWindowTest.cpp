@@ -224,8 +224,8 @@ private slots:
         QCOMPARE(games->rowCount(), 2);
         QCOMPARE(cellText(games, 0, 1), QString("lost"));
         QCOMPARE(cellText(games, 1, 1), QString("won"));
-        QCOMPARE(cellText(games, 1, GamesWindow::GameCardsDrawn), QString("Ember Drake"));
-        QCOMPARE(cellText(games, 0, GamesWindow::GameCardsDrawn), QString());
+        QCOMPARE(cellText(games, 1, GameCardsDrawn), QString("Ember Drake"));
+        QCOMPARE(cellText(games, 0, GameCardsDrawn), QString());
 
         // Drawn in one game: its figures are too few to mean much, and shown so; its name and
         // its count are as sure as any.
@@ -233,19 +233,18 @@ private slots:
         QCOMPARE(cards->rowCount(), 3);
         QCOMPARE(cellText(cards, 0, 1), QString("1"));
         const QColor greyed = window->palette().color(QPalette::Disabled, QPalette::Text);
-        for (const int column : {GamesWindow::CardRateDrawn, GamesWindow::CardRateNotDrawn,
-                                 GamesWindow::CardDifference, GamesWindow::CardInterval}) {
+        for (const int column : {CardRateDrawn, CardRateNotDrawn, CardDifference, CardInterval}) {
             QCOMPARE(cards->item(0, column)->foreground().color(), greyed);
             QVERIFY(cards->item(0, column)->toolTip().contains("too few to mean much"));
         }
-        for (const int column : {GamesWindow::CardName, GamesWindow::CardDrawnIn})
+        for (const int column : {CardName, CardDrawnIn})
             QVERIFY(cards->item(0, column)->foreground().color() != greyed);
         // So is a deck's win rate over two games, and its interval; not its counts.
-        for (const int column : {GamesWindow::DeckRate, GamesWindow::DeckInterval}) {
+        for (const int column : {DeckRate, DeckInterval}) {
             QCOMPARE(decks->item(0, column)->foreground().color(), greyed);
             QVERIFY(decks->item(0, column)->toolTip().contains("too few to mean much"));
         }
-        QVERIFY(decks->item(0, GamesWindow::DeckGames)->foreground().color() != greyed);
+        QVERIFY(decks->item(0, DeckGames)->foreground().color() != greyed);
 
         // The chart says in words what it draws.
         auto* chart = window->findChild<platform::WinRateChart*>("RecordChart");
@@ -268,9 +267,8 @@ private slots:
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(openWithKey(fixture));
         QTableWidget* games = table(fixture, "RecordGames");
-        QCOMPARE(cellText(games, 0, GamesWindow::GameCardsDrawn), QString("Ember Drake, Beta HQ"));
-        QCOMPARE(games->item(0, GamesWindow::GameCardsDrawn)->toolTip(),
-                 QString("Ember Drake, Beta HQ"));
+        QCOMPARE(cellText(games, 0, GameCardsDrawn), QString("Ember Drake, Beta HQ"));
+        QCOMPARE(games->item(0, GameCardsDrawn)->toolTip(), QString("Ember Drake, Beta HQ"));
         record::GameRecord record(record::GameRecord::userDatabase());
         QCOMPARE(record.games("Base Deck").at(0).drawn,
                  (std::vector<std::string>{"Beta HQ", "Ember Drake"}));
@@ -298,9 +296,11 @@ private slots:
         // Met in the game won, not in the game lost.
         QCOMPARE(cellText(cards, 0, 1) + "/" + cellText(cards, 0, 2) + "/" + cellText(cards, 0, 3),
                  QString("1/100 %/0 %"));
-        QCOMPARE(cards->item(0, GamesWindow::CardDifference)->foreground().color(),
+        QCOMPARE(cards->item(0, CardDifference)->foreground().color(),
                  window->palette().color(QPalette::Disabled, QPalette::Text));
-        QVERIFY(cards->horizontalHeaderItem(1)->toolTip().contains("for a group: its need met"));
+        QVERIFY(cards->horizontalHeaderItem(CardDrawnIn)
+                    ->toolTip()
+                    .contains("for a group: its need met"));
     }
 
     void notesDeletionAndItsUndoFromTheKeyboard() {
@@ -349,7 +349,7 @@ private slots:
         auto* editor = games->findChild<QLineEdit*>();
         QVERIFY(editor && editor->hasFocus());
         QCOMPARE(games->currentRow(), 1);
-        QCOMPARE(games->currentColumn(), int(GamesWindow::GameNote));
+        QCOMPARE(games->currentColumn(), int(GameNote));
     }
 
     // One game is a mark that can be seen, not a dot, and both axes say what they count: text
@@ -410,8 +410,7 @@ private slots:
         const auto shown = [&] {
             QStringList rows;
             for (int row = 0; row < decks->rowCount(); ++row)
-                rows << cellText(decks, row, GamesWindow::DeckName) + " " +
-                            cellText(decks, row, GamesWindow::DeckGames);
+                rows << cellText(decks, row, DeckName) + " " + cellText(decks, row, DeckGames);
             return rows.join(", ") + "; " +
                    QString::number(table(fixture, "RecordGames")->rowCount()) + " games; " +
                    chart->accessibleDescription().section(':', 0, 0);
@@ -626,7 +625,8 @@ private slots:
         QCOMPARE(cellText(games, 0, 1) + "," + cellText(games, 1, 1), QString("won,lost"));
 
         QTableWidget* cards = table(fixture, "RecordCards");
-        QVERIFY(cards->horizontalHeaderItem(4)->toolTip().contains("a hint, not a proof"));
+        QVERIFY(
+            cards->horizontalHeaderItem(CardDifference)->toolTip().contains("a hint, not a proof"));
         QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::AltModifier);
         QVERIFY(cards->hasFocus());
         // "Sort by Drawn in", the second item of the table's menu, twice: most drawn first.
@@ -732,7 +732,7 @@ private slots:
         QTableWidget* games = table(fixture, "RecordGames");
         QStringList played;
         for (int row = 0; row < games->rowCount(); ++row)
-            played << cellText(games, row, GamesWindow::GameComputer);
+            played << cellText(games, row, GameComputer);
         QCOMPARE(played.count("quartz-tower"), 1);
         QCOMPARE(played.count(dialog->findChild<QLabel*>("RecordFolderComputer")->text()), 2);
         // This computer's games follow in the background.
@@ -821,7 +821,7 @@ private slots:
         const auto gamesShown = [decks] {
             int games = 0;
             for (int row = 0; row < decks->rowCount(); ++row)
-                games += cellText(decks, row, GamesWindow::DeckGames).toInt();
+                games += cellText(decks, row, DeckGames).toInt();
             return games;
         };
         QTRY_COMPARE(gamesShown(), 4);
