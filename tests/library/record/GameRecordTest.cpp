@@ -61,7 +61,7 @@ TEST_F(GameRecordTest, AGameComesBackAsRecorded) {
     EXPECT_EQ(record.games("Ember Vanguard").size(), 1u);
     record::Database raw(databasePath(), 0);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM drawn"), 1) << "its cards went too";
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
 }
 
@@ -348,9 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordFileCase{"ANewerVersion",
                                      [](const std::string& path) -> std::shared_ptr<void> {
                                          record::Database database(path, 0);
-                                         database.exec(
-                                             "PRAGMA user_version = " +
-                                             std::to_string(GameRecord::SchemaVersion + 1));
+                                         database.exec("PRAGMA user_version = " +
+                                                       std::to_string(SchemaVersion + 1));
                                          return nullptr;
                                      },
                                      Outcome::LeftAsItWas},

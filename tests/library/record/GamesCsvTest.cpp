@@ -27,6 +27,9 @@ TEST_F(GameRecordTest, ARealCsvReaderReadsTheExportBack) {
     const auto second = record.add(game("Ember Vanguard", false, {}, 1765000900));
     record.setNote(first, "said \"gg\",\r\nthen left");
     record.setNote(second, "=HYPERLINK(\"x\")");
+    record.setOpponent(first, "Swarm, \"fast\"");
+    record.setWentFirst(first, WentFirst::Player);
+    record.setWentFirst(second, WentFirst::Opponent);
     const std::string csvPath = folder.path("games.csv");
     const GamesCsv csv = gamesCsv(record, "Desk, upstairs");
     EXPECT_EQ(csv.games, 2u) << "a note with a line break is one game";
@@ -43,19 +46,19 @@ TEST_F(GameRecordTest, ARealCsvReaderReadsTheExportBack) {
     const std::string version = game(deck, true, {}, 0).version;
     const std::string expected =
         "[[\"Deck\", \"Version\", \"Started (UTC)\", \"Ended (UTC)\", \"Result\", "
-        "\"Cards drawn\", \"Note\", \"Computer\", \"Game\"], "
+        "\"Cards drawn\", \"Note\", \"Computer\", \"Game\", \"Opponent\", \"Went first\"], "
         "[\"Quill, \\\"Rook\\\" \\u00c6nigma\", \"" +
         version +
         "\", \"2025-12-06T05:36:40Z\", \"2025-12-06T05:46:40Z\", \"won\", "
         "\"Ember Drake; Null Field\", \"said \\\"gg\\\",\\r\\nthen left\", "
         "\"Desk, upstairs\", \"" +
         first +
-        "\"], "
+        "\", \"Swarm, \\\"fast\\\"\", \"yes\"], "
         "[\"Ember Vanguard\", \"" +
         version +
         "\", \"2025-12-06T05:51:40Z\", \"2025-12-06T06:01:40Z\", \"lost\", \"\", "
         "\"'=HYPERLINK(\\\"x\\\")\", \"Desk, upstairs\", \"" +
-        second + "\"]]\n";
+        second + "\", \"\", \"no\"]]\n";
     EXPECT_EQ(testing::readFile(folder.path("out")), expected);
 }
 #endif

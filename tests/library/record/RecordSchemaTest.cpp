@@ -29,7 +29,7 @@ TEST_F(GameRecordTest, EarlierSchemasAreBroughtUpToDate) {
 
     {
         record::Database newer(databasePath(), 0);
-        newer.exec("PRAGMA user_version = " + std::to_string(GameRecord::SchemaVersion + 1));
+        newer.exec("PRAGMA user_version = " + std::to_string(SchemaVersion + 1));
     }
     GameRecord later(databasePath());
     EXPECT_THROW(later.decks(), RecordError);
@@ -59,7 +59,7 @@ TEST_F(GameRecordTest, TheFirstSchemasGamesGetIdentities) {
     EXPECT_NE(games[0].id, games[1].id);
     EXPECT_TRUE(record.remove(games[1].id));
     record::Database raw(databasePath(), 0);
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM drawn"), 2) << "the removed game's cards went";
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
 }
@@ -94,7 +94,7 @@ TEST_F(GameRecordTest, TheSecondSchemasRecordTakesGroups) {
     EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{openers});
     EXPECT_EQ(record.groups("Ember Vanguard").size(), 1u);
     record::Database raw(databasePath(), 0);
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
 }
 
@@ -123,8 +123,39 @@ TEST_F(GameRecordTest, TheFourthSchemasGroupsAreAtLeastTheirNeed) {
     record.keepDeckGroups("Ember Vanguard", {expensive});
     EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{expensive});
     record::Database raw(databasePath(), 0);
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
+}
+
+// A record of the sixth schema opens with its games saying no opponent, its changes kept, and
+// takes an opponent and who went first from then on.
+TEST_F(GameRecordTest, TheSixthSchemasGamesSayNoOpponentUntilGivenOne) {
+    std::string id;
+    {
+        GameRecord record(databasePath());
+        id = record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1765000000));
+        record.setNote(id, "close one");
+    }
+    {
+        record::Database raw(databasePath(), 0);
+        testing::backToSchema(raw, 6);
+    }
+    GameRecord record(databasePath());
+    auto games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].note, "close one");
+    EXPECT_EQ(games[0].opponent, "");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::NotSaid);
+    record.setOpponent(id, "Swarm");
+    record.setWentFirst(id, WentFirst::Player);
+    games = record.games("Ember Vanguard");
+    EXPECT_EQ(games[0].opponent, "Swarm");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::Player);
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM changes WHERE kind IN ('note', 'opponent',"
+                         " 'went_first')"),
+              3);
 }
 
 } // namespace

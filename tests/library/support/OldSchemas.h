@@ -35,8 +35,9 @@ inline std::string oldSchema(int version) {
 }
 
 // A record of today's schema taken back to schema `version`, as a Zorvel of that schema would
-// have kept it: each of its tables as that schema made it, with the columns it had then, the
-// tables it did not have gone.
+// have kept it: each of its tables as that schema made it, with the columns it had then and
+// without the rows it could not hold (a change of a kind it did not know), the tables it did not
+// have gone.
 inline void backToSchema(record::Database& db, int version) {
     record::Database old(":memory:", 0);
     old.exec(oldSchema(version));
@@ -64,7 +65,7 @@ inline void backToSchema(record::Database& db, int version) {
                 "; " +
                 old.text("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = '" + table +
                          "'") +
-                "; INSERT INTO " + quoted + " (" + columns + ") SELECT " + columns +
+                "; INSERT OR IGNORE INTO " + quoted + " (" + columns + ") SELECT " + columns +
                 " FROM temp.old; DROP TABLE temp.old;");
     }
     for (const std::string& index :
