@@ -239,7 +239,9 @@ std::string encodeKeptGameRecord(const KeptGameRecord& game) {
         writer.number("fields", static_cast<std::int64_t>(byName.size()));
         for (const GameField& field : byName) {
             writer.bytes("field", field.column);
-            writer.bytes("value", field.text(played));
+            // No longer than the record takes, so that one long text loses no result waiting.
+            writer.bytes("value",
+                         field.text(played).substr(0, static_cast<std::size_t>(field.longest)));
         }
     }
     writer.number("withdrawn", static_cast<std::int64_t>(game.withdrawn.size()));

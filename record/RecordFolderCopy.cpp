@@ -27,6 +27,8 @@ public:
             sqlite3_exec(db_.handle(), ("DROP TABLE IF EXISTS temp." + std::string(table)).c_str(),
                          nullptr, nullptr, nullptr);
         sqlite3_exec(db_.handle(), "DETACH DATABASE copy", nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db_.handle(), "kept_as_zorvel_keeps", 2, SQLITE_UTF8, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr);
     }
 
 private:
@@ -37,13 +39,14 @@ private:
 // name; and every change the copy kept. Read whole before the record is written, so that what
 // fails here is the copy's, and what fails after is the record's.
 // $fields: the fields kept in the table of games, each empty where the copy's schema lacks it;
+// $checks: that each of those fields is as Zorvel keeps it, else the game is left out;
 // $plan: a group's condition and deadline, which a copy of the fourth schema lacks.
 constexpr const char* ReadTheCopy =
     "CREATE TEMP TABLE incoming AS"
     "  SELECT g.id AS row, d.name AS deck, v.digest, v.id AS version_row$fields"
     "  FROM copy.games g JOIN copy.versions v ON v.id = g.version"
     "  JOIN copy.decks d ON d.id = v.deck"
-    "  WHERE g.result IN ('won', 'lost') AND g.game NOT IN (SELECT game FROM main.games);"
+    "  WHERE g.result IN ('won', 'lost')$checks AND g.game NOT IN (SELECT game FROM main.games);"
     // A version's list once, however many games played it: copied into each game's row, one
     // long list made a copy of a few megabytes cost tens of gigabytes.
     "CREATE TEMP TABLE incoming_versions AS"
@@ -62,6 +65,33 @@ constexpr const char* ReadTheCopy =
     "  SELECT i.row, x.number, x.position, c.name AS card FROM temp.incoming i"
     "  JOIN copy.game_group_cards x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;";
 
+// kept_as_zorvel_keeps(column or kind of change, text): whether the text is one the field of
+// that column or kind takes, as an import of a record takes it; true for any other.
+void keptAsZorvelKeeps(sqlite3_context* context, int, sqlite3_value** arguments) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(arguments[0]));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(arguments[1]));
+    const std::string named = name ? name : "";
+    for (const GameField& field : gameFields())
+        if ((field.column && named == field.column) ||
+            (field.changeKind && named == field.changeKind)) {
+            PlayedGame game;
+            sqlite3_result_int(context, text && !giveKept(field, game, text));
+            return;
+        }
+    sqlite3_result_int(context, 1);
+}
+
+// The copy's games' fields that its game is left out for, where one is not as Zorvel keeps it:
+// those kept in the table of games, but the identity, which is kept as the copy gives it.
+std::string fieldsKeptAsZorvelKeeps(std::int64_t schema) {
+    std::string checks;
+    for (const GameField& field : gameFields())
+        if (field.column && field.since <= schema && std::string(field.column) != "game")
+            checks += std::string(" AND kept_as_zorvel_keeps('") + field.column + "', g.\"" +
+                      field.column + "\")";
+    return checks;
+}
+
 // The kinds of change a copy may hold: a game's presence, and each field that changes.
 std::string kindsOfChange() {
     std::string kinds = "'presence'";
@@ -78,7 +108,7 @@ std::string readTheCopysChanges(std::int64_t latest) {
            " CAST(min(max(at, 0), " +
            std::to_string(latest) +
            ") AS INTEGER) AS at, computer FROM copy.changes WHERE kind IN (" + kindsOfChange() +
-           ")";
+           ") AND kept_as_zorvel_keeps(kind, value)";
 }
 
 // A computer named in the copy: its own games carry no name there, and this computer's are this
@@ -125,6 +155,11 @@ bool RecordFolder::takeIn(Database& db, std::int64_t now, const std::string& cop
         // Read as a file that may have been made to harm: every value, statement and step
         // bounded, until what the record keeps of it is read.
         const OutsideReading bounded(db, MaxRecordValueBytes, bytes);
+        if (const int made = sqlite3_create_function_v2(
+                db.handle(), "kept_as_zorvel_keeps", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                keptAsZorvelKeeps, nullptr, nullptr, nullptr);
+            made != SQLITE_OK)
+            throw Unreadable{sqlite3_errstr(made)};
         Statement attach(db, "ATTACH DATABASE ?1 AS copy");
         // Without a lock, a journal or a write: the copy's writer is on another computer, and
         // replaces the file whole or not at all.
@@ -149,6 +184,7 @@ bool RecordFolder::takeIn(Database& db, std::int64_t now, const std::string& cop
             throw Refused{"a change in it is not dated as Zorvel dates one"};
         std::string readTheCopy = ReadTheCopy;
         readTheCopy.replace(readTheCopy.find("$fields"), 7, fieldsOfCopy(schema));
+        readTheCopy.replace(readTheCopy.find("$checks"), 7, fieldsKeptAsZorvelKeeps(schema));
         readTheCopy.replace(readTheCopy.find("$plan"), 5,
                             schema < GroupConditionsSchema
                                 ? "'at least' AS condition, 0 AS deadline"

@@ -198,10 +198,23 @@ void GameRecord::replaceContentWith(const std::string& copy) {
     failingAs<RecordError>(
         "The record of games " + path_ + " could not be restored from " + copy + ": ", [&] {
             Database source(copy, Database::Reading::Immutable, BusyWaitMilliseconds);
-            database().copyContentFrom(source);
+            const std::int64_t version = source.number("PRAGMA user_version");
+            if (version == SchemaVersion) {
+                database().copyContentFrom(source);
+                return;
+            }
+            // A copy made by an earlier Zorvel is brought up to this one's schema apart first:
+            // one whose steps fail leaves the record as it stood.
+            Database taken(":memory:", 0);
+            taken.exec("PRAGMA page_size = " + std::to_string(source.number("PRAGMA page_size")));
+            taken.copyContentFrom(source);
+            taken.exec("PRAGMA foreign_keys = OFF");
+            Transaction migration(taken);
+            migrate(taken, version);
+            migration.commit();
+            database().copyContentFrom(taken);
         });
-    // A copy made by an earlier Zorvel is brought up to this one's schema by opening it again
-    // at once: every other connection to the record then reads this one's schema.
+    // Opened again at once: every other connection to the record then reads this one's schema.
     database_.reset();
     database();
     changed();

@@ -11,6 +11,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zorvel::record {
 namespace {
@@ -158,19 +160,23 @@ const char* const Migrations[] = {
     "INSERT INTO this_record (only, mark) VALUES (1, lower(hex(randomblob(16))));",
     // 7: the opponent's deck kind, in the player's own words, and who went first ('player',
     // 'opponent'; '' where not said), each of which may change after the game, kept as its note
-    // is. The changes are copied into a table of the new shape, which takes the old one's name.
+    // is. The changes are copied into a table of the new shape, which then takes the old one's
+    // name, so that what the player made over the old one reads the new one. A change the old
+    // table's rules never allowed (a rule SQLite can be told to pass over) is left behind: no
+    // Zorvel wrote it, and none reads it.
     "ALTER TABLE games ADD COLUMN opponent TEXT NOT NULL DEFAULT '';"
     "ALTER TABLE games ADD COLUMN went_first TEXT NOT NULL DEFAULT '';"
-    "ALTER TABLE changes RENAME TO changes_6;"
-    "CREATE TABLE changes ("
+    "CREATE TABLE changes_7 ("
     "  game TEXT NOT NULL,"
     "  kind TEXT NOT NULL CHECK (kind IN ('note', 'presence', 'opponent', 'went_first')),"
     "  value TEXT NOT NULL,"
     "  at INTEGER NOT NULL,"
     "  computer TEXT NOT NULL DEFAULT '',"
     "  PRIMARY KEY (game, kind)) WITHOUT ROWID;"
-    "INSERT INTO changes SELECT game, kind, value, at, computer FROM changes_6;"
-    "DROP TABLE changes_6;",
+    "INSERT OR IGNORE INTO changes_7 SELECT game, kind, value, at, computer FROM changes"
+    "  WHERE kind IN ('note', 'presence');"
+    "DROP TABLE changes;"
+    "ALTER TABLE changes_7 RENAME TO changes;",
 };
 static_assert(std::size(Migrations) == SchemaVersion);
 static_assert(CardGroups::Count == 4, "the tables of groups hold numbers 1 to 4");
@@ -240,10 +246,36 @@ std::unique_ptr<Database> schemaOfVersion(std::int64_t version) {
 } // namespace
 
 void migrate(Database& database, std::int64_t from) {
-    for (auto step = from; step < SchemaVersion; ++step) {
-        database.exec(Migrations[step]);
-        database.exec("PRAGMA user_version = " + std::to_string(step + 1));
+    // A table changes shape as SQLite advises: a new one made, filled, the old one dropped and
+    // the new one renamed to its name. Renamed the legacy way, views and triggers are left as
+    // the player wrote them, so that one over a table long gone (which the newer way refuses to
+    // pass) stops no opening, and those over the table read its new shape. Triggers go with
+    // their table and are made again.
+    std::vector<std::pair<std::string, std::string>> triggers;
+    {
+        Statement made(database, "SELECT name, sql FROM sqlite_schema WHERE type = 'trigger'"
+                                 " AND sql IS NOT NULL");
+        while (made.step())
+            triggers.emplace_back(made.text(0), made.text(1));
     }
+    database.exec("PRAGMA legacy_alter_table = ON");
+    try {
+        for (auto step = from; step < SchemaVersion; ++step) {
+            database.exec(Migrations[step]);
+            database.exec("PRAGMA user_version = " + std::to_string(step + 1));
+        }
+        for (const auto& [name, sql] : triggers) {
+            Statement there(database, "SELECT EXISTS (SELECT 1 FROM sqlite_schema"
+                                      " WHERE type = 'trigger' AND name = ?1)");
+            there.bind(1, name);
+            if (there.step() && there.number(0) == 0)
+                database.exec(sql);
+        }
+    } catch (...) {
+        database.exec("PRAGMA legacy_alter_table = OFF");
+        throw;
+    }
+    database.exec("PRAGMA legacy_alter_table = OFF");
 }
 
 void checkOutsideSchema(Database& database, const std::string& schema, std::int64_t version) {

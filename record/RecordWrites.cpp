@@ -321,6 +321,9 @@ void GameRecord::setWentFirst(const std::string& game, WentFirst wentFirst) {
 
 void GameRecord::change(const std::string& game, const GameField& field, const std::string& text,
                         const std::string& what) {
+    if (static_cast<std::int64_t>(text.size()) > field.longest)
+        throw RecordError(what + " could not be kept in " + path_ + ": " + field.what +
+                          " is longer than Zorvel writes");
     failingAs<RecordError>(what + " could not be kept in " + path_ + ": ", [&] {
         Database& db = database();
         Transaction transaction(db);

@@ -241,6 +241,63 @@ TEST_F(RecordFolderTest, TheOpponentAndWhoWentFirstTravelAndTheLatestWins) {
     EXPECT_EQ(games[0].wentFirst, WentFirst::Opponent) << "a change of the other stands";
 }
 
+// A copy's field not as Zorvel keeps it, as an import would refuse it: its change or its game
+// is left out, the rest read, and this computer's own copy stays one others read whole.
+struct FieldNotKeptCase {
+    const char* name;
+    const char* edit; // run on beta's copy; ?1 is its game's identity
+    const char* opponent;
+    WentFirst wentFirst;
+    std::size_t games;
+};
+
+class FieldNotKeptTest : public RecordFolderTest,
+                         public ::testing::WithParamInterface<FieldNotKeptCase> {};
+
+TEST_P(FieldNotKeptTest, LeavesOutItsChangeOrGame) {
+    const std::string id = alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    alpha.record.setOpponent(id, "Tide");
+    alpha.publish();
+    beta.read();
+    beta.record.add(played("Ember Vanguard", false, 1765000100));
+    beta.publish();
+    {
+        Database copy(beta.folder.copyOf(beta.self.id), 0);
+        Statement edit(copy, GetParam().edit);
+        edit.bind(1, id);
+        edit.run();
+    }
+    alpha.read();
+    const auto games = alpha.record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), GetParam().games);
+    for (const GameSummary& game : games)
+        if (game.id == id) {
+            EXPECT_EQ(game.opponent, GetParam().opponent);
+            EXPECT_EQ(game.wentFirst, GetParam().wentFirst);
+        }
+    alpha.publish();
+    PlayersComputer gamma(temp, "gamma-box", shared);
+    EXPECT_TRUE(gamma.read().empty()) << "alpha's copy is read whole";
+    EXPECT_EQ(gamma.record.games("Ember Vanguard").size(), GetParam().games);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, FieldNotKeptTest,
+    ::testing::Values(
+        FieldNotKeptCase{"AnOpponentLongerThanANameOfOne",
+                         "INSERT INTO changes VALUES (?1, 'opponent', printf('%.*c', 10000, 'y'),"
+                         " 1765009999000, '') ON CONFLICT DO UPDATE SET value = excluded.value,"
+                         " at = excluded.at",
+                         "Tide", WentFirst::NotSaid, 2},
+        FieldNotKeptCase{"WhoWentFirstChangedToNoneZorvelSays",
+                         "INSERT INTO changes VALUES (?1, 'went_first', 'maybe', 1765009999000,"
+                         " '')",
+                         "Tide", WentFirst::NotSaid, 2},
+        FieldNotKeptCase{"AGameSayingWhoWentFirstAsZorvelNeverSaysIt",
+                         "UPDATE games SET went_first = 'maybe' WHERE game <> ?1", "Tide",
+                         WentFirst::NotSaid, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RecordFolderTest, ANoteAndADeletionTravelAndTheLatestWins) {
     const std::string kept = alpha.record.add(played("Ember Vanguard", true, 1765000000));
     const std::string gone = alpha.record.add(played("Ember Vanguard", false, 1765001000));

@@ -158,5 +158,78 @@ TEST_F(GameRecordTest, TheSixthSchemasGamesSayNoOpponentUntilGivenOne) {
               3);
 }
 
+// A sixth schema's change its table's rule never allowed (SQLite told to pass over the rule when
+// it was written) is left behind, and the record opens with every other change.
+struct RuleNeverAllowedCase {
+    const char* name;
+    const char* change;
+};
+
+class ChangeNeverAllowedTest : public GameRecordTest,
+                               public ::testing::WithParamInterface<RuleNeverAllowedCase> {};
+
+TEST_P(ChangeNeverAllowedTest, IsLeftBehindAndTheRecordOpens) {
+    std::string id;
+    {
+        GameRecord record(databasePath());
+        id = record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1765000000));
+        record.setNote(id, "close one");
+    }
+    {
+        record::Database raw(databasePath(), 0);
+        testing::backToSchema(raw, 6);
+        raw.exec(std::string("PRAGMA ignore_check_constraints = ON;"
+                             "INSERT INTO changes VALUES ") +
+                 GetParam().change + ";PRAGMA ignore_check_constraints = OFF");
+    }
+    GameRecord record(databasePath());
+    const auto games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].note, "close one");
+    record.setOpponent(id, "Swarm");
+    EXPECT_EQ(record.games("Ember Vanguard")[0].opponent, "Swarm");
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM changes"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeNeverAllowedTest,
+    ::testing::Values(RuleNeverAllowedCase{"AKindItNeverKnew",
+                                           "('0123456789abcdef0123456789abcdef', 'colour', "
+                                           "'red', 1765000000000, '')"},
+                      RuleNeverAllowedCase{"AKindOfALaterSchema",
+                                           "('0123456789abcdef0123456789abcdef', 'opponent', "
+                                           "'Swarm', 1765000000000, '')"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The player's own views and triggers over a sixth schema's record: a view over the changes
+// reads the new table, a view over a table long gone stops no opening, a trigger stays.
+TEST_F(GameRecordTest, TheSixthSchemasViewsAndTriggersOutliveItsChanges) {
+    std::string id;
+    {
+        GameRecord record(databasePath());
+        id = record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1765000000));
+        record.setNote(id, "close one");
+    }
+    {
+        record::Database raw(databasePath(), 0);
+        testing::backToSchema(raw, 6);
+        raw.exec("CREATE VIEW my_notes AS SELECT game, value FROM changes WHERE kind = 'note';"
+                 "CREATE TABLE scratch (x); CREATE VIEW mine AS SELECT x FROM scratch;"
+                 "DROP TABLE scratch;"
+                 "CREATE TABLE my_log (game TEXT);"
+                 "CREATE TRIGGER logged AFTER INSERT ON changes"
+                 "  BEGIN INSERT INTO my_log VALUES (new.game); END;");
+    }
+    GameRecord record(databasePath());
+    ASSERT_EQ(record.games("Ember Vanguard").size(), 1u);
+    record.setOpponent(id, "Swarm");
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
+    EXPECT_EQ(raw.text("SELECT value FROM my_notes"), "close one");
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM my_log"), 1) << "the trigger ran on the new table";
+}
+
 } // namespace
 } // namespace zorvel::record
