@@ -81,6 +81,16 @@ TEST_F(GameRecordTest, AChangeAfterOneAtTheLargestIntegerStaysAnInteger) {
               record::latestChangeTime(millisecondsNow()) + 1);
 }
 
+// The opponent is kept as long as a name may be and no longer: a longer one is refused and the
+// game keeps the one it had.
+TEST_F(GameRecordTest, AnOpponentLongerThanANameIsRefused) {
+    GameRecord record(databasePath());
+    const std::string id = record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1765000000));
+    record.setOpponent(id, std::string(MaxNameBytes, 'x'));
+    EXPECT_THROW(record.setOpponent(id, std::string(MaxNameBytes + 1, 'y')), RecordError);
+    EXPECT_EQ(record.games("Ember Vanguard").at(0).opponent, std::string(MaxNameBytes, 'x'));
+}
+
 TEST_F(GameRecordTest, AGameTakenOutComesBackWhole) {
     GameRecord record(databasePath());
     PlayedGame played = game("Ember Vanguard", true, {"Null Field", "Ember Drake"}, 1765000000);

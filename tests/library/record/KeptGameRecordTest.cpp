@@ -50,6 +50,18 @@ TEST(KeptGameRecordTest, ComesBackAsKept) {
               withdrawn.withdrawn);
 }
 
+// A text longer than the record takes (an opponent named at length) is kept cut to what it
+// takes: the file is read, every result waiting in it with it.
+TEST(KeptGameRecordTest, AnOpponentLongerThanTheRecordTakesIsCutAndLosesNoResult) {
+    KeptGameRecord game = sample();
+    game.unrecorded[0].opponent = std::string(MaxNameBytes + 1000, 'y');
+    const auto back = decodeKeptGameRecord(encodeKeptGameRecord(game));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->unrecorded.size(), 2u);
+    EXPECT_EQ(back->unrecorded[0].opponent, std::string(MaxNameBytes, 'y'));
+    EXPECT_EQ(back->unrecorded[1].opponent, "Swarm\nof two lines");
+}
+
 // The file as the first form wrote it, before games had an identity: still read, its games
 // given one when they are recorded.
 TEST(KeptGameRecordTest, TheFirstFormIsStillRead) {

@@ -6,6 +6,7 @@
 #include "base/UtcTime.h"
 
 #include "CraftedRecords.h"
+#include "OldSchemas.h"
 #include "TempFolder.h"
 #include "game/GameResults.h"
 #include "record/DeckVersion.h"
@@ -298,6 +299,60 @@ TEST_F(RecordBackupsTest, ARestoreKeepsTheRecordAsItStoodAndBringsTheCopysGamesB
     EXPECT_EQ(after[1].made, secondsOfUtcText("2026-11-03T13:00:00Z"));
     EXPECT_EQ(gamesIn(copyOf("2026-11-02")), (std::set<std::string>{a, b})) << "left as it was";
 }
+
+// A copy of an earlier schema, holding a row its rules never allowed (SQLite told to pass over
+// them): one whose row the bringing up to date leaves behind is restored; one whose steps fail
+// on it leaves the record as it stood, its copy kept aside the only trace.
+struct EarlierCopyCase {
+    const char* name;
+    int schema;
+    const char* row;
+    bool restored;
+};
+
+class EarlierCopyTest : public RecordBackupsTest,
+                        public ::testing::WithParamInterface<EarlierCopyCase> {};
+
+TEST_P(EarlierCopyTest, IsRestoredOrLeavesTheRecordAsItStood) {
+    const std::string inCopy = addGame();
+    backups.backUpAtExit();
+    work.settle();
+    const std::string copy = folder.path("chosen.sqlite3");
+    fs::copy_file(testing::pathOf(backups.copies().at(0).path), testing::pathOf(copy));
+    {
+        Database old(copy, 0);
+        testing::backToSchema(old, GetParam().schema);
+        old.exec(std::string("PRAGMA ignore_check_constraints = ON;") + GetParam().row);
+    }
+    nextDay();
+    record.remove(inCopy);
+    const std::string here = addGame(false);
+    if (GetParam().restored) {
+        backups.restore(record, copy);
+    } else {
+        EXPECT_THROW(backups.restore(record, copy), RecordError);
+    }
+    const auto games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].id, GetParam().restored ? inCopy : here);
+    record.setOpponent(games[0].id, "Swarm");
+    EXPECT_EQ(record.games("Ember Vanguard")[0].opponent, "Swarm") << "the record takes writes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, EarlierCopyTest,
+    ::testing::Values(
+        EarlierCopyCase{"AChangeOfAKindItNeverKnew", 6,
+                        "INSERT INTO changes VALUES ('0123456789abcdef0123456789abcdef', 'colour',"
+                        " 'red', 1765000000000, '')",
+                        true},
+        EarlierCopyCase{"AChangeOfAKindOfALaterSchema", 6,
+                        "INSERT INTO changes VALUES ('0123456789abcdef0123456789abcdef',"
+                        " 'went_first', 'maybe', 1765000000000, '')",
+                        true},
+        EarlierCopyCase{"AGroupPastTheFourth", 4,
+                        "INSERT INTO deck_groups VALUES (1, 9, 'Ramp', 1)", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCopyCase {
     const char* name;
