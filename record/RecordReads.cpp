@@ -124,12 +124,17 @@ std::string readingGames(std::string_view computer) {
 }
 
 // The game read by readingGames, its computer where `computer` put it. A text not as Zorvel
-// writes it, which the record's own rules let pass, is read as not said.
+// writes it, which the record's own rules let pass, is read as not said; but the identity, which
+// an earlier Zorvel took from copies in any form, is read as the record keeps it, so that the
+// game is found by it again and taken out and put back as itself.
 PlayedGame gameRead(const Statement& query) {
+    const GameField& identity = gameField("game");
     PlayedGame game;
     int column = 1;
     for (const GameField& field : gameFields())
-        if (field.selected)
+        if (&field == &identity)
+            game.id = query.text(column++);
+        else if (field.selected)
             giveKept(field, game, query.text(column++));
     game.computer = query.text(column);
     return game;

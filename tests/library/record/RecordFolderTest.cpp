@@ -298,6 +298,37 @@ INSTANTIATE_TEST_SUITE_P(
                          WentFirst::NotSaid, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A game an earlier Zorvel kept under an identity of another form, in its record and its copy:
+// it is found by it on every computer, taken out and put back as itself, and what is done to it
+// travels.
+TEST_F(RecordFolderTest, AGameOfAnIdentityOfAnotherFormStaysItselfEverywhere) {
+    beta.record.add(played("Ember Vanguard", true, 1765000000));
+    {
+        Database raw(beta.record.path(), 0);
+        raw.exec("UPDATE games SET game = 'Game-One'");
+    }
+    beta.publish();
+    alpha.read();
+    ASSERT_EQ(alpha.record.games("Ember Vanguard").size(), 1u);
+    EXPECT_EQ(alpha.record.games("Ember Vanguard")[0].id, "Game-One");
+    const auto taken = alpha.record.take("Game-One");
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->id, "Game-One");
+    EXPECT_EQ(alpha.record.add(*taken), "Game-One") << "put back as itself";
+    alpha.record.setNote("Game-One", "close one");
+    alpha.publish();
+    beta.read();
+    auto games = beta.record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].id, "Game-One");
+    EXPECT_EQ(games[0].note, "close one");
+
+    EXPECT_TRUE(beta.record.remove("Game-One"));
+    beta.publish();
+    alpha.read();
+    EXPECT_TRUE(alpha.record.games("Ember Vanguard").empty()) << "its removal travels";
+}
+
 TEST_F(RecordFolderTest, ANoteAndADeletionTravelAndTheLatestWins) {
     const std::string kept = alpha.record.add(played("Ember Vanguard", true, 1765000000));
     const std::string gone = alpha.record.add(played("Ember Vanguard", false, 1765001000));
