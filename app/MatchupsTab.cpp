@@ -215,8 +215,8 @@ void MatchupsTab::showExpected(const record::RecordView& view, const QString& de
         percent(expected.covered), figureIf(view.deck.has_value(), expected.covered));
     cells[ExpectedGames] = platform::figureCell(QString::number(expected.games),
                                                 figureIf(view.deck.has_value(), expected.games));
-    const QString tooFew =
-        tr("Fewer than %1 games: too few to mean much").arg(record::CardEffect::FewGames);
+    const QString tooFew = tr("Fewer than %1 games against a kind it weighs: too few to mean much")
+                               .arg(record::CardEffect::FewGames);
     for (const int column : {ExpectedWinRate, ExpectedInterval})
         greyIf(met && expected.tooFewGames(), cells[column], greyed_, tooFew);
     std::optional<platform::TableFilling> filling(expected_);

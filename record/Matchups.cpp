@@ -126,7 +126,7 @@ bool MatchupRow::tooFewGames() const {
 }
 
 bool ExpectedRate::tooFewGames() const {
-    return games < CardEffect::FewGames;
+    return fewest < CardEffect::FewGames;
 }
 
 Matchups matchups(const std::vector<GameSummary>& games) {
@@ -181,6 +181,8 @@ ExpectedRate expectedRate(const Matchups& deck, const OpponentMix& mix) {
         met.push_back({share.share, found->second});
         expected.covered += share.share;
         expected.games += found->second->games;
+        expected.fewest = met.size() == 1 ? found->second->games
+                                          : std::min(expected.fewest, found->second->games);
     }
     if (met.empty())
         return expected;

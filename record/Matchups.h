@@ -91,9 +91,12 @@ struct ExpectedRate {
     Interval interval;
     // The share of the mix the deck has met, 0 to 1.
     double covered = 0;
-    // The deck's games against the kinds it has met of the mix.
+    // The deck's games against the kinds it has met of the mix, and the fewest against one.
     int games = 0;
-    // Fewer than CardEffect::FewGames games behind it: the window greys it.
+    int fewest = 0;
+    // A matchup weighed in it stands on fewer than CardEffect::FewGames games (or none is): the
+    // window greys it, as it greys that matchup's own row. A rate of many games in all is no
+    // surer than the least sure of the rates it weighs.
     bool tooFewGames() const;
 };
 ExpectedRate expectedRate(const Matchups& deck, const OpponentMix& mix);

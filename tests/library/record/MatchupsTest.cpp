@@ -143,6 +143,8 @@ struct ExpectedCase {
     double high;
     double covered;
     int games;
+    // Greyed: a matchup weighed in it stands on fewer than CardEffect::FewGames games.
+    bool few;
 };
 
 class ExpectedRateTest : public ::testing::TestWithParam<ExpectedCase> {};
@@ -154,7 +156,7 @@ TEST_P(ExpectedRateTest, WeighsTheMatchupsByTheMix) {
     expectInterval(rate.interval, expected.low, expected.high);
     EXPECT_NEAR(rate.covered, expected.covered, Near);
     EXPECT_EQ(rate.games, expected.games);
-    EXPECT_EQ(rate.tooFewGames(), expected.games < 5);
+    EXPECT_EQ(rate.tooFewGames(), expected.few);
 }
 
 std::vector<GameSummary> against(const std::string& opponent, int games, int won) {
@@ -185,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                      0.27948,
                      0.83217,
                      40.0 / 45,
-                     5},
+                     5,
+                     true},
         // One kind: its own rate and Wilson interval.
         ExpectedCase{"OneKind",
                      against("Tide", 5, 3),
@@ -194,10 +197,35 @@ INSTANTIATE_TEST_SUITE_P(
                      0.23072,
                      0.88238,
                      1.0,
-                     5},
+                     5,
+                     false},
+        // Two kinds of 4 games each, 8 in all: each rate weighed stands on too few. Wilson's
+        // interval of 2 of 4 is 0.15004 to 0.84996; weights 0.5 and 0.5:
+        // low 0.5 - sqrt(2 * (0.5 * 0.34996)^2) = 0.25254, high 0.74746.
+        ExpectedCase{"FourGamesAgainstEachKind",
+                     [] {
+                         auto deck = against("Swarm", 4, 2);
+                         for (const GameSummary& game : against("Tide", 4, 2))
+                             deck.push_back(game);
+                         return deck;
+                     }(),
+                     {8, 0, {{"swarm", "Swarm", 4, 0.5}, {"tide", "Tide", 4, 0.5}}},
+                     0.5,
+                     0.25254,
+                     0.74746,
+                     1.0,
+                     8,
+                     true},
         // Nothing of the mix met: nothing known.
-        ExpectedCase{
-            "NoneMet", against("Swarm", 4, 4), {5, 0, {{"tide", "Tide", 5, 1.0}}}, 0, 0, 1, 0, 0}),
+        ExpectedCase{"NoneMet",
+                     against("Swarm", 4, 4),
+                     {5, 0, {{"tide", "Tide", 5, 1.0}}},
+                     0,
+                     0,
+                     1,
+                     0,
+                     0,
+                     true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ComparisonTest, TwoVersionsSideBySide) {
