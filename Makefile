@@ -2,6 +2,8 @@
 # Both install the Debian packages that are missing first (as root, or through sudo).
 
 BUILD_DIR := build
+# The version is said once, in CMakeLists.txt's project(VERSION).
+VERSION := $(shell sed -n 's/^project.Zorvel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 # CI treats every compiler warning as an error.
 WARNINGS_AS_ERRORS := $(if $(CI),ON,OFF)
@@ -18,7 +20,7 @@ WINDOWS_PREFIX := $(WINDOWS_CACHE)/mingw-w64-qt6.4.2-jpeg2.1.5;$(WINDOWS_CACHE)/
 WINE_ENV = WINEPREFIX=$(CURDIR)/$(1)/wine-prefix WINEDEBUG=-all
 
 .PHONY: run test configure build build-program deps format-check sanitized-test build-fuzz \
-        fuzz-test package package-test bench fuzz windows-deps windows windows-test windows-core-test
+        fuzz-test package package-test bench fuzz windows-deps windows windows-test windows-library-test
 
 deps:
 	@missing=""; for package in $(PACKAGES); do \
@@ -64,7 +66,7 @@ package: deps
 
 # Installs the package on this machine, runs it as an unprivileged user and removes it again.
 package-test: package
-	tests/package/install_and_run.sh build-package/zorvel_2.12_amd64.deb \
+	tests/package/install_and_run.sh build-package/zorvel_$(VERSION)_amd64.deb \
 	    "examples/Ember Vanguard.txt"
 
 # The sources as .clang-format lays them out; a difference fails.
@@ -109,7 +111,7 @@ windows: windows-deps
 	@size=$$(stat -c %s build-windows/zorvel.exe); [ $$size -le 25165824 ] || \
 	    { echo "zorvel.exe is $$size bytes, over its budget of 24 MB"; exit 1; }
 
-# Every test of the Windows program under Wine: the core, the window under Qt's offscreen
+# Every test of the Windows program under Wine: the library's, the window's under Qt's offscreen
 # platform, zorvel.exe on an X server of its own, and the installer.
 windows-test: windows
 	cmake --build build-windows -j $(JOBS)
@@ -119,13 +121,13 @@ windows-test: windows
 	@# What was skipped there, and why.
 	@grep -h -E -A1 ': Skipped$$|^SKIP ' build-windows/Testing/Temporary/LastTest.log || true
 
-# The Qt-free core alone for Windows: no Qt is needed to build it.
-windows-core-test: windows-deps
-	cmake -S . -B build-windows-core -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	    -DZORVEL_WINDOWS_PREFIX="$(WINDOWS_PREFIX)" -DZORVEL_CORE_ONLY=ON -DZORVEL_BENCH=OFF \
+# The Qt-free libraries and their tests alone for Windows: no Qt is needed to build them.
+windows-library-test: windows-deps
+	cmake -S . -B build-windows-library -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	    -DZORVEL_WINDOWS_PREFIX="$(WINDOWS_PREFIX)" -DZORVEL_LIBRARY_ONLY=ON -DZORVEL_BENCH=OFF \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVEL_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS)
-	cmake --build build-windows-core -j $(JOBS)
-	cd build-windows-core && $(call WINE_ENV,build-windows-core) ctest --output-on-failure
+	cmake --build build-windows-library -j $(JOBS)
+	cd build-windows-library && $(call WINE_ENV,build-windows-library) ctest --output-on-failure
 
 # Developers' extras: the speed and memory targets, and long fuzzing runs.
 bench: build

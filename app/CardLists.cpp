@@ -170,7 +170,7 @@ void CardLists::connectControls() {
     on(PopUpRedo, &QAction::triggered, [this](bool) { undoOrRedo(false); });
     on(PopUpGameWon, &QAction::triggered, [this](bool) { recordResult(true); });
     on(PopUpGameLost, &QAction::triggered, [this](bool) { recordResult(false); });
-    on(PopUpGames, &QAction::triggered, [this](bool) { openRecordWindow(); });
+    on(PopUpGames, &QAction::triggered, [this](bool) { openGamesWindow(); });
     on(PopUpGlance, &QAction::triggered, [this](bool) { showGlance(!glanceShown()); });
     DeckList->setRowHint([this](int row) { return platform::fromAnsi(game_.oddsText(row)); });
     DeckList->setEmptyAreaHint([this] { return platform::fromAnsi(game_.groupOddsText()); });
@@ -333,10 +333,10 @@ void CardLists::changeAndShow(const std::function<void()>& change) {
     showRecordChange();
 }
 
-// The record window follows the results given, and those undo and redo take back or bring back.
+// The Games window follows the results given, and those undo and redo take back or bring back.
 void CardLists::showRecordChange() {
-    if (recordWindow_)
-        recordWindow_->refresh();
+    if (gamesWindow_)
+        gamesWindow_->refresh();
 }
 
 void CardLists::showOptionsChange() {
@@ -374,21 +374,21 @@ void CardLists::showResultLine(const ResultLine& line) {
     CardDescript->setLine(wordings);
 }
 
-void CardLists::openRecordWindow() {
-    if (!recordWindow_) {
-        recordWindow_ = new RecordWindow(game_, services_, form_);
-        recordWindow_->openRecord();
+void CardLists::openGamesWindow() {
+    if (!gamesWindow_) {
+        gamesWindow_ = new GamesWindow(game_, services_, form_);
+        gamesWindow_->openRecord();
         if (const auto notice = game_.takeRecordNotice())
             errors_.report(ZorvelError(*notice));
     }
-    recordWindow_->show();
-    recordWindow_->raise();
-    recordWindow_->activateWindow();
+    gamesWindow_->show();
+    gamesWindow_->raise();
+    gamesWindow_->activateWindow();
 }
 
-void CardLists::closeRecordWindow() {
-    if (recordWindow_)
-        recordWindow_->close();
+void CardLists::closeGamesWindow() {
+    if (gamesWindow_)
+        gamesWindow_->close();
 }
 
 void CardLists::toggleMark(int row) {

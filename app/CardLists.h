@@ -2,8 +2,8 @@
 
 #include "app/DeckGlanceView.h"
 #include "app/FormServices.h"
+#include "app/GamesWindow.h"
 #include "app/GroupChartWindow.h"
-#include "app/RecordWindow.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "platform/InformationLine.h"
@@ -25,7 +25,7 @@ namespace zorvel {
 // The tracker's list area: the deck list, the drawn list and the deck at a glance as three
 // views of one place; the lists' pop-up menu and every command in it; the player's groups of
 // cards; what the information line says for the pointer or the keyboard's row, and the odds
-// beside it. The record window and the groups' chart are opened from here. A new view or menu
+// beside it. The Games window and the groups' chart are opened from here. A new view or menu
 // command is added here and in the game.
 class CardLists : public QObject {
     Q_OBJECT
@@ -59,13 +59,13 @@ public:
     // Ends a load from any source: the new deck's cards-left line, or the load's message.
     void finishLoad(const std::optional<std::string>& failure);
     // A change of the game that a failure may interrupt, shown in any case: the lists, the
-    // menu, the line, and the record window where it is open.
+    // menu, the line, and the Games window where it is open.
     void changeAndShow(const std::function<void()>& change);
     // After a change of the options: the glance and the line follow.
     void showOptionsChange();
     bool glanceShown() const;
-    // At exit: an open record window keeps its place with the exit's settings.
-    void closeRecordWindow();
+    // At exit: an open Games window keeps its place with the exit's settings.
+    void closeGamesWindow();
 
 signals:
     // The view shown changed: the view button's face and name follow.
@@ -104,7 +104,7 @@ private:
     void recordResult(bool won);
     void undoOrRedo(bool undo);
     void showResultLine(const ResultLine& line);
-    void openRecordWindow();
+    void openGamesWindow();
     void showGlance(bool shown);
     // The glance, where it shows, after every change of the lists, the marks or the options.
     void showGlanceChange();
@@ -142,7 +142,7 @@ private:
     // Made when first shown: the collapsed window never needs it.
     DeckGlanceView* glanceView_ = nullptr;
     // Made when first asked for, gone when closed.
-    QPointer<RecordWindow> recordWindow_;
+    QPointer<GamesWindow> gamesWindow_;
     QPointer<GroupChartWindow> chartWindow_;
     // Where the pointer was last seen, for the information line. A keyboard selection in the
     // deck list or the glance speaks for its row until the pointer moves.

@@ -15,7 +15,7 @@ struct FormServices {
     services::Clipboard& clipboard;
     services::Shell& shell;
     services::HelpViewer& help;
-    BusyPointer& pointer;
+    services::BusyPointer& pointer;
 };
 
 } // namespace zorvel

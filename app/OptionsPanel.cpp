@@ -1,5 +1,6 @@
 #include "app/OptionsPanel.h"
 
+#include "ZorvelVersion.h"
 #include "app/TMasterForm.h"
 #include "app/WindowLayout.h"
 #include "game/Game.h"
@@ -12,7 +13,7 @@ namespace {
 
 // The panel's options, top first.
 const OptionRow OptionRows[] = {
-    {GameOption::Autocollapse,
+    {settings::GameOption::Autocollapse,
      "Autocollapse",
      {224, 58, 11, 11},
      "AutoCollapseLabel",
@@ -21,7 +22,7 @@ const OptionRow OptionRows[] = {
      "If this option is checked, Zorvel will collapse whenever the user clicks on another "
      "application, such as ChronX",
      &TMasterForm::AutoCollapseLabelClick},
-    {GameOption::Enhanced,
+    {settings::GameOption::Enhanced,
      "MVEnhanced",
      {224, 85, 11, 11},
      "EnhancedLabel",
@@ -32,7 +33,7 @@ const OptionRow OptionRows[] = {
      "costs at a glance. Needs the statistics file CardStat.Dat in Zorvel's folder or in its "
      "settings folder: without it the box cannot be checked.",
      &TMasterForm::EnhancedLabelClick},
-    {GameOption::TopDeck,
+    {settings::GameOption::TopDeck,
      "TopDeck",
      {240, 101, 11, 11},
      "TopdeckLabel",
@@ -40,7 +41,7 @@ const OptionRow OptionRows[] = {
      "Auto-draw top-deck cards",
      "Automatically starts top deck cards in the drawn list",
      &TMasterForm::TopdeckLabelClick},
-    {GameOption::PopupHelp,
+    {settings::GameOption::PopupHelp,
      "PopupHelp",
      {224, 125, 11, 11},
      "PopupLabel",
@@ -48,7 +49,7 @@ const OptionRow OptionRows[] = {
      "Enable pop-up help",
      "Enables pop up help",
      &TMasterForm::PopupLabelClick},
-    {GameOption::OddsTurns,
+    {settings::GameOption::OddsTurns,
      "OddsTurns",
      {224, 149, 11, 11},
      "OddsTurnsLabel",
@@ -56,7 +57,7 @@ const OptionRow OptionRows[] = {
      "Odds over the next turns",
      "Shows, for the card under the pointer, the chance of drawing it within the next turns",
      &TMasterForm::OddsTurnsLabelClick},
-    {GameOption::RestoreGame,
+    {settings::GameOption::RestoreGame,
      "RestoreGame",
      {224, 173, 11, 11},
      "RestoreGameLabel",
@@ -81,7 +82,7 @@ void setLabelColour(QLabel* label, const QColor& colour) {
     label->setPalette(colours);
 }
 
-std::size_t rowOf(GameOption option) {
+std::size_t rowOf(settings::GameOption option) {
     const auto row = std::find_if(std::begin(OptionRows), std::end(OptionRows),
                                   [option](const OptionRow& row) { return row.option == option; });
     return std::size_t(row - std::begin(OptionRows));
@@ -106,7 +107,7 @@ OptionsPanel::OptionsPanel(TMasterForm& form, platform::ErrorReport& errors)
         labels_.push_back(control);
     }
 
-    credits_ = {label("Label1", "Zorvel Version 2.12", layout::Label1, CreditsHint),
+    credits_ = {label("Label1", "Zorvel Version " ZORVEL_VERSION, layout::Label1, CreditsHint),
                 label("CreditsLabel",
                       "Written by Mara Quill and Tobias Vell, artwork by Ines Dorr. "
                       "quillox.example.com",
@@ -128,7 +129,7 @@ void OptionsPanel::makeBoxes() {
     for (std::size_t row = 0; row < std::size(OptionRows); ++row) {
         const OptionRow& option = OptionRows[row];
         auto* box = layout::placed(new platform::CheckBox(option.boxName, &form_), option.boxPlace);
-        box->setChecked(optionOf(GameOptions{}, option.option));
+        box->setChecked(settings::optionOf(settings::GameOptions{}, option.option));
         box->setToolTip(option.hint);
         // The caption stands in the label beside the box; assistive technology hears it as
         // the box's name.
@@ -154,8 +155,8 @@ std::vector<QWidget*> OptionsPanel::controls() const {
 
 void OptionsPanel::showOptions(const Game& game) {
     for (std::size_t row = 0; row < boxes_.size(); ++row) {
-        const GameOption option = OptionRows[row].option;
-        boxes_[row]->setChecked(optionOf(game.options(), option));
+        const settings::GameOption option = OptionRows[row].option;
+        boxes_[row]->setChecked(settings::optionOf(game.options(), option));
         const bool available = game.optionAvailable(option);
         boxes_[row]->setEnabled(available);
         setLabelColour(labels_[row],
@@ -163,7 +164,7 @@ void OptionsPanel::showOptions(const Game& game) {
     }
 }
 
-void OptionsPanel::toggle(GameOption option) {
+void OptionsPanel::toggle(settings::GameOption option) {
     platform::CheckBox* const box = boxes_[rowOf(option)];
     if (box->isEnabled())
         box->toggle();

@@ -19,7 +19,7 @@ class TMasterForm;
 // also hears as the box's name, the hint of both, and the window's handler of a click on the
 // label.
 struct OptionRow {
-    GameOption option;
+    settings::GameOption option;
     const char* boxName;
     QRect boxPlace;
     const char* labelName;
@@ -48,7 +48,7 @@ public:
     // it be switched on.
     void showOptions(const Game& game);
     // A click on an option's label: its box changes, where it is enabled.
-    void toggle(GameOption option);
+    void toggle(settings::GameOption option);
     // Labels are as wide as their captions. Measuring text loads the text engine, which the
     // collapsed window never needs, so they are measured when the panel first shows them.
     void fitLabelsToCaptions();

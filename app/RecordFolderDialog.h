@@ -16,7 +16,7 @@ namespace zorvel {
 
 // Where the record is shared with the player's other computers: the folder chosen, this
 // computer's name, the other computers seen there with their games; choosing a folder and
-// leaving it. A normal dialog of the system's style over the record window, which it tells when
+// leaving it. A normal dialog of the system's style over the Games window, which it tells when
 // the record changed.
 class RecordFolderDialog : public QDialog {
     Q_OBJECT

@@ -41,7 +41,7 @@ QString dayText(const record::RecordCopy& copy) {
 }
 
 // A day's copy by its date, as its name has it; a copy kept before a restore by the moment of
-// the restore, in the player's own time as the record window shows its games.
+// the restore, in the player's own time as the Games window shows its games.
 QString madeText(const record::RecordCopy& copy) {
     const QDateTime made = QDateTime::fromSecsSinceEpoch(copy.made).toUTC();
     if (!copy.beforeRestore)

@@ -12,7 +12,7 @@
 namespace zorvel {
 
 // The record's daily copies for the player to choose one to restore, newest first, each with
-// the games it holds. A normal dialog of the system's style over the record window, which it
+// the games it holds. A normal dialog of the system's style over the Games window, which it
 // leaves free while open; the restore runs in the background (RecordWorkDialog), and a copy that
 // cannot be restored is reported and the dialog stays.
 class RestoreBackupDialog : public QDialog {

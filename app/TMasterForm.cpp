@@ -51,7 +51,7 @@ void TMasterForm::createControls() {
     Backgrnd = layout::placed(
         new platform::PictureSurface("Backgrnd", layout::Backgrnd.size(), this), layout::Backgrnd);
     auto button = [this](const char* name, const QRect& area, const char* hint) {
-        auto* control = layout::placed(new PictureButton(name, area.size(), this), area);
+        auto* control = layout::placed(new platform::PictureButton(name, area.size(), this), area);
         control->setToolTip(hint);
         return control;
     };
@@ -136,7 +136,7 @@ void TMasterForm::connectHandlers() {
        [this](QMouseEvent*) { BackgrndMouseUp(); });
 
     const struct {
-        PictureButton* button;
+        platform::PictureButton* button;
         void (TMasterForm::*click)();
         void (TMasterForm::*down)();
         void (TMasterForm::*up)();
@@ -157,10 +157,12 @@ void TMasterForm::connectHandlers() {
          &TMasterForm::ViewButtonMouseUp},
     };
     for (const auto& entry : buttons) {
-        on(entry.button, &PictureButton::clicked,
+        on(entry.button, &platform::PictureButton::clicked,
            [this, click = entry.click] { (this->*click)(); });
-        on(entry.button, &PictureButton::pressed, [this, down = entry.down] { (this->*down)(); });
-        on(entry.button, &PictureButton::released, [this, up = entry.up] { (this->*up)(); });
+        on(entry.button, &platform::PictureButton::pressed,
+           [this, down = entry.down] { (this->*down)(); });
+        on(entry.button, &platform::PictureButton::released,
+           [this, up = entry.up] { (this->*up)(); });
     }
 
     addShortcut(QKeySequence::Open, &TMasterForm::OpenButtonClick);
@@ -239,7 +241,7 @@ void TMasterForm::FormDestroy() {
         return;
     finished_ = true;
     if (lists_)
-        lists_->closeRecordWindow();
+        lists_->closeGamesWindow();
     game_.finish(collapsedPlace_.y(), collapsedPlace_.x());
 }
 
@@ -380,8 +382,8 @@ void TMasterForm::leaveEvent(QEvent* event) {
 }
 
 void TMasterForm::showFace(SkinButton button, bool pressed) {
-    PictureButton* const surfaces[] = {OpenButton,   ExpandButton, CloseButton, HelpButton,
-                                       OptionButton, ResetButton,  ViewButton};
+    platform::PictureButton* const surfaces[] = {
+        OpenButton, ExpandButton, CloseButton, HelpButton, OptionButton, ResetButton, ViewButton};
     const ButtonFaces faces = facesOf(button, state_, viewShowsDrawn());
     showPicture(surfaces[static_cast<int>(button)], pressed ? faces.pressed : faces.normal);
 }
@@ -401,7 +403,7 @@ void TMasterForm::EscapeKeyPress() {
 }
 
 void TMasterForm::nameButtons() {
-    const std::pair<PictureButton*, SkinButton> buttons[] = {
+    const std::pair<platform::PictureButton*, SkinButton> buttons[] = {
         {OpenButton, SkinButton::Open},     {ExpandButton, SkinButton::Expand},
         {CloseButton, SkinButton::Close},   {HelpButton, SkinButton::Help},
         {OptionButton, SkinButton::Option}, {ResetButton, SkinButton::Reset},
@@ -517,9 +519,9 @@ void TMasterForm::ShrinkForm() {
         OptionButtonClick();
 }
 
-void TMasterForm::OptionClick(GameOption option, bool checked) {
+void TMasterForm::OptionClick(settings::GameOption option, bool checked) {
     // A box set to what the game already holds is only being shown.
-    if (optionOf(game_.options(), option) == checked)
+    if (settings::optionOf(game_.options(), option) == checked)
         return;
     game_.setOption(option, checked);
     showOptions();

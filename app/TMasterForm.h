@@ -78,14 +78,14 @@ public:
     }
     void PopUpCopyClick() { lists().PopUpCopyClick(); }
     void ShrinkForm();
-    void AutoCollapseLabelClick() { optionsPanel().toggle(GameOption::Autocollapse); }
-    void EnhancedLabelClick() { optionsPanel().toggle(GameOption::Enhanced); }
-    void TopdeckLabelClick() { optionsPanel().toggle(GameOption::TopDeck); }
-    void PopupLabelClick() { optionsPanel().toggle(GameOption::PopupHelp); }
-    void OddsTurnsLabelClick() { optionsPanel().toggle(GameOption::OddsTurns); }
-    void RestoreGameLabelClick() { optionsPanel().toggle(GameOption::RestoreGame); }
+    void AutoCollapseLabelClick() { optionsPanel().toggle(settings::GameOption::Autocollapse); }
+    void EnhancedLabelClick() { optionsPanel().toggle(settings::GameOption::Enhanced); }
+    void TopdeckLabelClick() { optionsPanel().toggle(settings::GameOption::TopDeck); }
+    void PopupLabelClick() { optionsPanel().toggle(settings::GameOption::PopupHelp); }
+    void OddsTurnsLabelClick() { optionsPanel().toggle(settings::GameOption::OddsTurns); }
+    void RestoreGameLabelClick() { optionsPanel().toggle(settings::GameOption::RestoreGame); }
     // Every option box runs this when its state changes.
-    void OptionClick(GameOption option, bool checked);
+    void OptionClick(settings::GameOption option, bool checked);
     void ExpandButtonMouseDown() { showFace(SkinButton::Expand, true); }
     void ExpandButtonMouseUp() { showFace(SkinButton::Expand, false); }
     void OpenButtonMouseDown() { showFace(SkinButton::Open, true); }
@@ -162,13 +162,13 @@ private:
 
     // Controls, named as in the window's layout, in drawing order.
     platform::PictureSurface* Backgrnd = nullptr;
-    PictureButton* OpenButton = nullptr;
-    PictureButton* ExpandButton = nullptr;
-    PictureButton* CloseButton = nullptr;
-    PictureButton* HelpButton = nullptr;
-    PictureButton* OptionButton = nullptr;
-    PictureButton* ViewButton = nullptr;
-    PictureButton* ResetButton = nullptr;
+    platform::PictureButton* OpenButton = nullptr;
+    platform::PictureButton* ExpandButton = nullptr;
+    platform::PictureButton* CloseButton = nullptr;
+    platform::PictureButton* HelpButton = nullptr;
+    platform::PictureButton* OptionButton = nullptr;
+    platform::PictureButton* ViewButton = nullptr;
+    platform::PictureButton* ResetButton = nullptr;
     // The option boxes, their labels and the credits.
     std::unique_ptr<OptionsPanel> panel_;
     // The deck list, the drawn list, the information line and their menu.

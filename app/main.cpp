@@ -1,4 +1,5 @@
 // Zorvel: a deck tracker for the card game ChronX that sits beside the game's window.
+#include "ZorvelVersion.h"
 #include "app/TMasterForm.h"
 #include "base/Files.h"
 #include "base/ProgramStart.h"
@@ -58,7 +59,7 @@ std::optional<std::string> deckListArgument(int argc, char** argv) {
     }
     if (parser.isSet(version)) {
         zorvel::useStartingConsole();
-        std::puts("Zorvel 2.12");
+        std::puts("Zorvel " ZORVEL_VERSION);
         std::exit(0);
     }
     const QStringList files = parser.positionalArguments();

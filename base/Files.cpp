@@ -1,7 +1,8 @@
 #include "base/Files.h"
 
+#include "base/RandomId.h"
+
 #include <algorithm>
-#include <random>
 
 namespace zorvel::files {
 namespace {
@@ -40,8 +41,7 @@ WholeFile readWholeFile(const std::string& path, std::uint64_t maxBytes, Links l
 }
 
 std::string temporaryName(const std::string& target) {
-    static std::random_device random;
-    return target + ".tmp" + std::to_string(random());
+    return target + ".tmp" + std::to_string(randomNumber());
 }
 
 bool isTemporaryOf(std::string_view name, std::string_view targetName) {

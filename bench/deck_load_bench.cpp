@@ -10,7 +10,7 @@
 namespace zorvel::bench {
 namespace {
 
-class NoPointer : public BusyPointer {
+class NoPointer : public services::BusyPointer {
 public:
     void showHourglass() override {}
     void showNormal() override {}

@@ -34,7 +34,7 @@ void recordAResult(benchmark::State& state) {
 }
 BENCHMARK(recordAResult)->Unit(benchmark::kMillisecond);
 
-// What the record window will read for one deck: its versions, games and cards.
+// What the Games window will read for one deck: its versions, games and cards.
 void readADeck(benchmark::State& state) {
     record::GameRecord record(filledRecord());
     for (auto _ : state) {

@@ -6,7 +6,7 @@ build=$(cd "${1:-build}" && pwd)
 status=0
 
 echo "== Deck loading and statistics look-up"
-"$build/bench/zorvel_bench_core" --benchmark_repetitions=1 || status=1
+"$build/bench/zorvel_bench_library" --benchmark_repetitions=1 || status=1
 echo
 echo "== A 60-card deck through the window's handlers (target: under 20 ms); the Games window"
 echo "   (first paint under 300 ms with 30,000 games of other computers still to read); the record's"

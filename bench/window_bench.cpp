@@ -3,7 +3,7 @@
 #include "BenchFiles.h"
 #include "BenchRecord.h"
 
-#include "app/RecordWindow.h"
+#include "app/GamesWindow.h"
 #include "app/TMasterForm.h"
 #include "platform/Accessibility.h"
 #include "record/RecordFolder.h"
@@ -109,8 +109,8 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
 }
 BENCHMARK(loadDrawAndReturnSixty)->Unit(benchmark::kMillisecond);
 
-// Target: the record window opens on 10,000 games of 50 decks and paints within 200 ms.
-void openTheRecordWindow(benchmark::State& state) {
+// Target: the Games window opens on 10,000 games of 50 decks and paints within 200 ms.
+void openTheGamesWindow(benchmark::State& state) {
     const auto data = benchFolder() / "data";
     ::setenv("XDG_DATA_HOME", data.string().c_str(), 1);
     filledRecord((data / "zorvel" / "games.sqlite3").string());
@@ -123,7 +123,7 @@ void openTheRecordWindow(benchmark::State& state) {
     showWhole(form);
     for (auto _ : state) {
         form.findChild<QAction*>("PopUpGames")->trigger();
-        auto* window = form.findChild<QWidget*>("RecordWindow");
+        auto* window = form.findChild<QWidget*>("GamesWindow");
         window->repaint();
         state.PauseTiming();
         if (!services.errors.empty())
@@ -132,9 +132,9 @@ void openTheRecordWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(openTheRecordWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(openTheGamesWindow)->Unit(benchmark::kMillisecond);
 
-// The record window over three other computers' copies of 10,000 games each in the record
+// The Games window over three other computers' copies of 10,000 games each in the record
 // folder, beside this computer's own 10,000: at the first opening every copy is new; after it,
 // only the folder is looked at. Target: within 300 ms to the first paint once the copies were
 // seen.
@@ -154,7 +154,7 @@ public:
     // every computer's decks show, and closed again; false where they did not within a minute.
     bool openAndPaint(benchmark::State& state) {
         form_->findChild<QAction*>("PopUpGames")->trigger();
-        auto* window = form_->findChild<QWidget*>("RecordWindow");
+        auto* window = form_->findChild<QWidget*>("GamesWindow");
         window->repaint();
         state.PauseTiming();
         auto* decks = window->findChild<QTableWidget*>("RecordDecks");
@@ -183,23 +183,23 @@ private:
     std::unique_ptr<TMasterForm> form_;
 };
 
-void openTheRecordWindowOverThreeComputersFirstTime(benchmark::State& state) {
+void openTheGamesWindowOverThreeComputersFirstTime(benchmark::State& state) {
     ThreeComputers& computers = ThreeComputers::once();
     for (auto _ : state)
         if (!computers.openAndPaint(state))
             state.SkipWithError("the other computers' games were not shown");
 }
-BENCHMARK(openTheRecordWindowOverThreeComputersFirstTime)
+BENCHMARK(openTheGamesWindowOverThreeComputersFirstTime)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-void openTheRecordWindowOverThreeComputers(benchmark::State& state) {
+void openTheGamesWindowOverThreeComputers(benchmark::State& state) {
     ThreeComputers& computers = ThreeComputers::once();
     for (auto _ : state)
         if (!computers.openAndPaint(state))
             state.SkipWithError("the other computers' games were not shown");
 }
-BENCHMARK(openTheRecordWindowOverThreeComputers)->Unit(benchmark::kMillisecond);
+BENCHMARK(openTheGamesWindowOverThreeComputers)->Unit(benchmark::kMillisecond);
 
 // The record's long work in the background, as the window's thread lives it: the longest gap
 // between two turns of its event loop (a 1 ms timer keeps it turning), and a result given on
@@ -233,7 +233,7 @@ public:
     std::pair<double, double> openWindow() {
         const auto begun = std::chrono::steady_clock::now();
         form_->findChild<QAction*>("PopUpGames")->trigger();
-        window_ = form_->findChild<QWidget*>("RecordWindow");
+        window_ = form_->findChild<QWidget*>("GamesWindow");
         window_->repaint();
         const double painted = since(begun);
         const auto laying = std::chrono::steady_clock::now();
@@ -262,7 +262,7 @@ public:
         ticks.start(1);
         const auto begun = std::chrono::steady_clock::now();
         double result = -1;
-        const auto* games = qobject_cast<const RecordWindow*>(window_);
+        const auto* games = qobject_cast<const GamesWindow*>(window_);
         while (!finished() || games->reading()) {
             if (result < 0) {
                 const auto given = std::chrono::steady_clock::now();

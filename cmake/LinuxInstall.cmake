@@ -18,12 +18,15 @@ foreach(size 16 22 24 32 48 64 128 256)
   install(FILES resources/icons/${size}x${size}/zorvel.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-# Debian wants the manual page and the changelog compressed, without a time stamp.
+# Debian wants the manual page and the changelog compressed, without a time stamp. The manual
+# page names the version of project(VERSION).
+configure_file(resources/zorvel.1.in ${CMAKE_BINARY_DIR}/zorvel.1 @ONLY)
 find_program(GZIP gzip REQUIRED)
-foreach(document zorvel.1 changelog)
-  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${document}.gz
-    COMMAND ${GZIP} -9nc ${CMAKE_CURRENT_SOURCE_DIR}/resources/${document} > ${CMAKE_BINARY_DIR}/${document}.gz
-    DEPENDS resources/${document})
+foreach(document ${CMAKE_BINARY_DIR}/zorvel.1 ${CMAKE_CURRENT_SOURCE_DIR}/resources/changelog)
+  get_filename_component(name ${document} NAME)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}.gz
+    COMMAND ${GZIP} -9nc ${document} > ${CMAKE_BINARY_DIR}/${name}.gz
+    DEPENDS ${document})
 endforeach()
 add_custom_target(zorvel_documents ALL DEPENDS ${CMAKE_BINARY_DIR}/zorvel.1.gz ${CMAKE_BINARY_DIR}/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/zorvel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

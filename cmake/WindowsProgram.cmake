@@ -2,6 +2,7 @@
 # built in; a static Qt's platform plugin and style linked in. Installed as one folder, packed
 # as a portable zip and, where NSIS is at hand, as an installer.
 set(ZORVEL_WINDOWS_RESOURCES ${CMAKE_CURRENT_SOURCE_DIR}/resources/windows)
+configure_file(${ZORVEL_WINDOWS_RESOURCES}/zorvel.manifest.in ${CMAKE_BINARY_DIR}/zorvel.manifest @ONLY)
 configure_file(${ZORVEL_WINDOWS_RESOURCES}/zorvel.rc.in ${CMAKE_BINARY_DIR}/zorvel.rc @ONLY)
 target_sources(zorvel PRIVATE ${CMAKE_BINARY_DIR}/zorvel.rc)
 set_target_properties(zorvel PROPERTIES WIN32_EXECUTABLE ON)

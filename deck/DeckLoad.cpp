@@ -134,11 +134,11 @@ std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view by
 
 namespace {
 
-std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, BusyPointer& pointer,
+std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, services::BusyPointer& pointer,
                                                 const std::function<std::string()>& read,
                                                 const StartCardTest& isStartCard,
                                                 std::unique_ptr<DeckTracker>* replaced) {
-    const BusyPointerScope busy(pointer);
+    const services::BusyPointerScope busy(pointer);
     try {
         auto previous = loadDeckList(deck, read(), isStartCard);
         if (replaced != nullptr)
@@ -154,7 +154,7 @@ std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, BusyPointer& 
 } // namespace
 
 std::optional<std::string> loadChosenDeckList(DeckTracker& deck, const std::string& path,
-                                              BusyPointer& pointer,
+                                              services::BusyPointer& pointer,
                                               const StartCardTest& isStartCard,
                                               std::unique_ptr<DeckTracker>* replaced) {
     return loadUnderBusyPointer(
@@ -162,7 +162,7 @@ std::optional<std::string> loadChosenDeckList(DeckTracker& deck, const std::stri
 }
 
 std::optional<std::string> loadPastedDeckList(DeckTracker& deck, std::string_view text,
-                                              BusyPointer& pointer,
+                                              services::BusyPointer& pointer,
                                               const StartCardTest& isStartCard,
                                               std::unique_ptr<DeckTracker>* replaced) {
     return loadUnderBusyPointer(

@@ -39,11 +39,11 @@ std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view by
 // the load failed, or nothing when the deck was loaded; then `replaced`, when given, receives
 // the deck that the load replaced.
 std::optional<std::string> loadChosenDeckList(DeckTracker& deck, const std::string& path,
-                                              BusyPointer& pointer,
+                                              services::BusyPointer& pointer,
                                               const StartCardTest& isStartCard,
                                               std::unique_ptr<DeckTracker>* replaced = nullptr);
 std::optional<std::string> loadPastedDeckList(DeckTracker& deck, std::string_view text,
-                                              BusyPointer& pointer,
+                                              services::BusyPointer& pointer,
                                               const StartCardTest& isStartCard,
                                               std::unique_ptr<DeckTracker>* replaced = nullptr);
 

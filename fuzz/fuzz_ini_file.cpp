@@ -44,7 +44,7 @@ bool sameLine(const std::string& before, const std::string& after, bool lastBefo
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string before(reinterpret_cast<const char*>(data), size);
     const auto path = zorvel::fuzz::writeInputFile("QUILLOX.INI", data, size);
-    zorvel::IniFile file(path);
+    zorvel::settings::IniFile file(path);
     const std::string value = "fuzz " + std::to_string(size);
     file.writeText("ZORVEL", "YPos", value);
     if (file.readText("ZORVEL", "YPos", "missing") != value)

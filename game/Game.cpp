@@ -3,12 +3,14 @@
 #include "base/CodePage1252.h"
 #include "base/Errors.h"
 #include "base/PathText.h"
+#include "base/RandomId.h"
+#include "base/UtcTime.h"
 #include "cardstat/CardInfoLine.h"
-#include "cardstat/Odds.h"
 #include "cardstat/StartCardTest.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckRows.h"
+#include "game/OddsLines.h"
 #include "record/DeckVersion.h"
 
 #include <algorithm>
@@ -16,7 +18,7 @@
 namespace zorvel {
 
 GameFolders gameFoldersFor(const std::string& executablePath) {
-    return {folderPart(executablePath), userSettingsFolder(), userGameFile(),
+    return {folderPart(executablePath), settings::userSettingsFolder(), settings::userGameFile(),
             record::GameRecord::userDatabase()};
 }
 
@@ -34,29 +36,9 @@ std::string deckNameOf(const std::string& path) {
     return ascii || utf8To1252(name) ? name : utf8From1252(name);
 }
 
-// The name a pasted deck is filed under; its groups last for its game alone.
-constexpr std::string_view PastedDeckName = "Pasted deck";
-
-// The groups as the record keeps them: UTF-8, by number; those without cards too where the
-// player's names and needs are to be kept.
-std::vector<record::CardGroup> recordGroupsOf(const CardGroups& groups, bool withEmpty) {
-    std::vector<record::CardGroup> kept;
-    for (int number = 1; number <= CardGroups::Count; ++number) {
-        const CardGroups::Group& group = groups.group(number);
-        std::vector<std::string> cards;
-        for (const std::string& card : groups.cardsOf(number))
-            cards.push_back(utf8From1252(card));
-        if (cards.empty() && !withEmpty)
-            continue;
-        kept.push_back({number, utf8From1252(group.name), group.need, std::move(cards),
-                        group.condition, group.deadline});
-    }
-    return kept;
-}
-
 } // namespace
 
-Game::Game(GameFolders folders, BusyPointer& pointer)
+Game::Game(GameFolders folders, services::BusyPointer& pointer)
     : folders_(std::move(folders)), pointer_(pointer),
       settings_(folders_.programFolder, folders_.userFolder), store_(settings_, work_),
       kept_(folders_.keptGameFile, work_),
@@ -81,7 +63,7 @@ settings::StartState Game::start() {
             deck_->swapDeckWith(*kept);
             restored = true;
         }
-    deck_->GameStarted = record::secondsNow();
+    deck_->GameStarted = secondsNow();
     // The name and the start belong to the deck they were kept with, and to no other.
     const auto place = results_.restore();
     if (place && restored && place->version == record::deckVersion(deckListUtf8())) {
@@ -110,7 +92,7 @@ void Game::finish(std::int32_t top, std::int32_t left) {
     // first: what it changed is published, and the results it held back go in.
     results_.recordWork().settle();
     results_.recordWorkEnded();
-    keepOwedGroupsQuietly();
+    recordedGroups_.keepOwedQuietly();
     try {
         results_.bringRecordUpToDate();
     } catch (const record::RecordError& error) {
@@ -132,14 +114,14 @@ std::shared_ptr<RowList> Game::sharedList(GameList list) {
                                     list == GameList::Deck ? &deck_->DeckList : &deck_->AuditList);
 }
 
-void Game::setOption(GameOption option, bool on) {
-    const GameOptions before = options_;
+void Game::setOption(settings::GameOption option, bool on) {
+    const settings::GameOptions before = options_;
     options_ = withOptionChanged(options_, option, on, statisticsAvailable_);
     if (options_ == before)
         return;
     store_.storeChangedOptions(before, options_);
     // Off, no game is kept at all; on, the game in play is kept from now.
-    if (option == GameOption::RestoreGame) {
+    if (option == settings::GameOption::RestoreGame) {
         if (on)
             kept_.keep(*deck_);
         else
@@ -170,14 +152,8 @@ std::optional<std::string> Game::informationLine(int deckRow) {
 std::string Game::oddsText(int deckRow) const {
     if (!options_.oddsTurns || deckRow < 0 || deckRow >= deck_->DeckList.count())
         return {};
-    const std::int32_t copies = deck_->DeckList.entry(deckRow).Count;
-    const std::string odds = oddsOverTheNextTurns(copies, deck_->CardsLeft);
-    return odds.empty() ? odds
-                        : odds + "\n" +
-                              copiesNeededText({copies, 0, Condition::AtLeast, 1, 0, turnsGone()},
-                                               deck_->CardsLeft);
+    return rowOddsText(*deck_, deckRow, turnsGone());
 }
-
 void Game::toggleMark(int deckRow) {
     if (deckRow < 0 || deckRow >= deck_->DeckList.count())
         return;
@@ -212,76 +188,19 @@ void Game::setGroupDeadline(int number, int deadline) {
     changeGroups([this, number, deadline] { deck_->Groups.setDeadline(number, deadline); });
 }
 
-std::optional<Game::NamedLine> Game::groupLine(int deckRow) const {
+std::optional<GroupLine> Game::groupLine(int deckRow) const {
     // Over a row, the row's card speaks; over no row, the current group for itself.
     if ((deckRow >= 0 && deckRow < deck_->DeckList.count()) || !deck_->ShowingDeck ||
         !deck_->Groups.hasCards(deck_->CurrentGroup))
         return std::nullopt;
-    const CardGroups::Group& group = deck_->Groups.group(deck_->CurrentGroup);
-    GroupPlan plan = groupPlan(*deck_, deck_->CurrentGroup, turnsGone());
-    const PlanOutcome outcome = planOutcome(plan);
-    // Next turn, whatever the deadline, until it has come.
-    if (drawsToDeadline(plan) != 0)
-        plan.deadline = 0;
-    const std::int64_t chance = chanceOfPlans({plan}, deck_->CardsLeft, 1);
-    const bool needOnly = group.condition == Condition::AtLeast && group.deadline == 0;
-    std::string figures = ": " + std::to_string(plan.left) + " left";
-    // "at least 1" goes without saying.
-    if (needOnly && group.need != 1)
-        figures += ", needs " + std::to_string(group.need);
-    if (outcome == PlanOutcome::Met)
-        figures += ", met";
-    else if (outcome == PlanOutcome::Missed)
-        figures += ", missed";
-    else if (plan.drawn > 0)
-        figures += ", " + std::to_string(plan.drawn) + " drawn";
-    figures += ". Next turn: " + tenthsText(chance) + "%";
-    if (needOnly)
-        return NamedLine{group.name, figures, group.name + figures};
-    // Another plan follows the name in a few characters, in sight with the figure as the name
-    // gives way.
-    return NamedLine{
-        group.name, " " + planMark(group.condition, group.need, group.deadline) + figures,
-        group.name + figures + " (" + deck_->Groups.planText(deck_->CurrentGroup) + ")"};
+    return currentGroupLine(*deck_, turnsGone());
 }
 
 std::string Game::groupOddsText() const {
     if (!options_.oddsTurns || !deck_->Groups.hasCards(deck_->CurrentGroup))
         return {};
-    const GroupPlan plan = groupPlan(*deck_, deck_->CurrentGroup, turnsGone());
-    const std::string copies = copiesNeededText(plan, deck_->CardsLeft);
-    return deck_->Groups.group(deck_->CurrentGroup).name + ": " +
-           oddsOverTheNextTurns(plan, deck_->CardsLeft) + (copies.empty() ? "" : "\n" + copies);
+    return currentGroupOddsText(*deck_, turnsGone());
 }
-
-bool Game::groupsBelongToRecord() const {
-    return !deck_->DeckName.empty() && deck_->DeckName != PastedDeckName;
-}
-
-void Game::takeGroupsFromRecord() {
-    if (!groupsBelongToRecord())
-        return;
-    std::vector<record::CardGroup> kept;
-    try {
-        kept = results_.record().deckGroups(deck_->DeckName);
-    } catch (const record::RecordError&) {
-        // A record that cannot be read says so at its next use; the deck plays with the groups
-        // it has meanwhile.
-        return;
-    }
-    CardGroups groups;
-    for (const record::CardGroup& group : kept) {
-        groups.rename(group.number, utf8To1252(group.name).value_or(group.name));
-        groups.setNeed(group.number, group.need);
-        groups.setCondition(group.number, group.condition);
-        groups.setDeadline(group.number, group.deadline);
-        for (const std::string& card : group.cards)
-            groups.put(utf8To1252(card).value_or(card), group.number);
-    }
-    groups.keepOnlyCardsOf(deck_->FullDeck);
-    deck_->Groups = std::move(groups);
-}
-
 void Game::changeGroups(const std::function<void()>& change) {
     const CardGroups before = deck_->Groups;
     history_.changeGroups(*deck_, [this, &change] {
@@ -301,44 +220,7 @@ void Game::changeGroups(const std::function<void()>& change) {
 
 void Game::groupsChanged() {
     afterChange();
-    groupsOwed_ = groupsBelongToRecord();
-    try {
-        keepOwedGroups();
-    } catch (const record::RecordError&) {
-        // Said once while the record keeps refusing; kept again with the next change, load,
-        // undo or exit.
-        if (std::exchange(groupsFailureSaid_, true))
-            return;
-        throw;
-    }
-}
-
-void Game::keepOwedGroups() {
-    if (!groupsOwed_)
-        return;
-    // The background's work holds the record: the groups follow once it ends.
-    const std::unique_lock writing = results_.recordWork().tryWriting();
-    if (!writing)
-        return;
-    results_.record().keepDeckGroups(deck_->DeckName, recordGroupsOf(deck_->Groups, true));
-    groupsOwed_ = false;
-    groupsFailureSaid_ = false;
-}
-
-// A whole deck brought back by undo or redo has the groups the record keeps for it now: they
-// may have changed since (the same deck list loaded again and marked). A draw or a return taken
-// back changes no group, and asks the record nothing.
-void Game::followRecordedGroups() {
-    if (!groupsOwed_)
-        takeGroupsFromRecord();
-}
-
-void Game::keepOwedGroupsQuietly() {
-    try {
-        keepOwedGroups();
-    } catch (const record::RecordError&) {
-        // The player heard of it at the change; the groups stay owed.
-    }
+    recordedGroups_.changed();
 }
 
 DeckGlance Game::groupChart() const {
@@ -404,25 +286,25 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
     deckDirectory_ = folderPart(path);
     const std::string name = deckNameOf(path);
     store_.store(settings::DirectoriesSection, {{settings::DeckDirectoryKey, *deckDirectory_}});
-    keepOwedGroupsQuietly();
+    recordedGroups_.keepOwedQuietly();
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
     if (!failure) {
         turnTest_ = startCardTest();
         deck_->DeckName = name;
         deck_->Groups = CardGroups();
-        takeGroupsFromRecord();
+        recordedGroups_.take();
     }
     return afterLoad(std::move(failure), std::move(replaced));
 }
 
 std::optional<std::string> Game::pasteDeckList(std::string_view text) {
-    keepOwedGroupsQuietly();
+    recordedGroups_.keepOwedQuietly();
     std::unique_ptr<DeckTracker> replaced;
     auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
     if (!failure) {
         turnTest_ = startCardTest();
-        deck_->DeckName = PastedDeckName;
+        deck_->DeckName = RecordedGroups::PastedDeckName;
         deck_->Groups = CardGroups();
     }
     return afterLoad(std::move(failure), std::move(replaced));
@@ -431,7 +313,7 @@ std::optional<std::string> Game::pasteDeckList(std::string_view text) {
 std::optional<std::string> Game::afterLoad(std::optional<std::string> failure,
                                            std::unique_ptr<DeckTracker> replaced) {
     if (!failure) {
-        deck_->GameStarted = record::secondsNow();
+        deck_->GameStarted = secondsNow();
         deck_->GroupsAtStart = deck_->Groups;
         history_.loaded(std::move(replaced), *deck_);
         afterChange();
@@ -456,13 +338,13 @@ void Game::reset() {
 
 void Game::resetFor(std::uint64_t result) {
     // The auto-draw may read the whole statistics file: the pointer says the program is busy.
-    const BusyPointerScope busy(pointer_);
+    const services::BusyPointerScope busy(pointer_);
     kinds_.reset();
     try {
         history_.reset(
             *deck_,
             [this] {
-                deck_->GameStarted = record::secondsNow();
+                deck_->GameStarted = secondsNow();
                 deck_->GroupsAtStart = deck_->Groups;
                 deck_->restoreLoadedDeck();
                 turnTest_ = startCardTest();
@@ -480,7 +362,7 @@ void Game::resetFor(std::uint64_t result) {
 }
 
 std::optional<ResultLine> Game::undo() {
-    keepOwedGroupsQuietly();
+    recordedGroups_.keepOwedQuietly();
     const bool wholeDeck = history_.undoesWholeDeck();
     const CardGroups before = deck_->Groups;
     const std::uint64_t result = history_.undo(*deck_);
@@ -489,7 +371,7 @@ std::optional<ResultLine> Game::undo() {
 }
 
 std::optional<ResultLine> Game::redo() {
-    keepOwedGroupsQuietly();
+    recordedGroups_.keepOwedQuietly();
     const bool wholeDeck = history_.redoesWholeDeck();
     const CardGroups before = deck_->Groups;
     const std::uint64_t result = history_.redo(*deck_);
@@ -502,7 +384,7 @@ std::optional<ResultLine> Game::redo() {
 void Game::afterStep(bool wholeDeck, const CardGroups& groupsBefore) {
     results_.keep();
     if (wholeDeck)
-        followRecordedGroups();
+        recordedGroups_.follow();
     else if (deck_->Groups != groupsBefore) {
         groupsChanged();
         return;
@@ -518,21 +400,10 @@ std::optional<ResultLine> Game::resultStands(std::uint64_t result, bool standing
     if (!game)
         return std::nullopt;
     if (standing)
-        return resultLine(game->deckName, game->won, "Result brought back", "Brought back", false);
-    return resultLine(game->deckName, game->won, "Result taken back", "Taken back", false);
-}
-
-ResultLine Game::resultLine(const std::string& deckName, bool won, const std::string& change,
-                            const std::string& shortChange, bool countInShortest) {
-    const record::Tally tally = results_.deckTally(deckName);
-    const std::string result = won ? "won" : "lost";
-    // Each number says what it counts: the games won, of the games played.
-    const std::string count = std::to_string(tally.won) + " won of " + std::to_string(tally.games);
-    return {{change + ": " + result + " (this deck: " + count + ")",
-             shortChange + ": " + result + " (this deck: " + count + ")",
-             shortChange + ": " + result + ", " + count,
-             countInShortest ? std::string(won ? "Won: " : "Lost: ") + count
-                             : shortChange + ": " + result}};
+        return resultLine(results_.deckTally(game->deckName), game->won, "Result brought back",
+                          "Brought back", false);
+    return resultLine(results_.deckTally(game->deckName), game->won, "Result taken back",
+                      "Taken back", false);
 }
 
 ResultLine Game::recordResult(bool won) {
@@ -541,7 +412,7 @@ ResultLine Game::recordResult(bool won) {
     const std::string deckName = game.deckName;
     resetFor(number);
     results_.add(number, std::move(game));
-    return resultLine(deckName, won, "Game recorded", "Recorded", true);
+    return resultLine(results_.deckTally(deckName), won, "Game recorded", "Recorded", true);
 }
 
 // The record's text is UTF-8, for every program that reads it.
@@ -557,12 +428,12 @@ std::string Game::deckName() const {
 
 record::PlayedGame Game::playedGame(bool won) const {
     record::PlayedGame game;
-    game.id = record::newGameId();
+    game.id = randomId();
     game.deckName = deckName();
     game.listText = deckListUtf8();
     game.version = record::deckVersion(game.listText);
     game.started = deck_->GameStarted;
-    game.ended = record::secondsNow();
+    game.ended = secondsNow();
     game.won = won;
     // The drawn list keeps the order of the draws; a card put back left it.
     for (int row = 0; row < deck_->AuditList.count(); ++row)
@@ -580,7 +451,7 @@ record::GameRecord& Game::record() {
 
 void Game::recordWorkEnded() {
     results_.recordWorkEnded();
-    keepOwedGroupsQuietly();
+    recordedGroups_.keepOwedQuietly();
 }
 
 std::optional<std::string> Game::takeRecordNotice() {

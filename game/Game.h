@@ -8,8 +8,11 @@
 #include "deck/DeckTracker.h"
 #include "game/GameResults.h"
 #include "game/KeptGame.h"
+#include "game/OddsLines.h"
 #include "game/OptionRules.h"
 #include "game/OptionsStore.h"
+#include "game/RecordedGroups.h"
+#include "game/ResultLine.h"
 #include "game/SharedRecord.h"
 #include "game/StatisticsFailureReports.h"
 #include "record/GameRecord.h"
@@ -47,19 +50,12 @@ GameFolders gameFoldersFor(const std::string& executablePath);
 
 enum class GameList { Deck, Drawn };
 
-// What the information line says once a result is recorded: the whole sentence, then shorter
-// wordings of it for a line too narrow for the sentence.
-struct ResultLine {
-    std::vector<std::string> wordings;
-    const std::string& sentence() const { return wordings.front(); }
-};
-
 // One running game: the deck in play with its history, the options and the rules between them,
 // the statistics file that serves, and the game kept for the next start. It answers everything
 // the window shows; the window only turns events into its calls and shows the answers.
 class Game {
 public:
-    Game(GameFolders folders, BusyPointer& pointer);
+    Game(GameFolders folders, services::BusyPointer& pointer);
 
     // The stored settings, read once at start: the options with their rules applied, and the
     // kept game brought back while it is to be restored. What it returns places the window.
@@ -76,13 +72,13 @@ public:
     // A list of the deck, co-owned by whoever shows it, so it lives as long as they do.
     std::shared_ptr<RowList> sharedList(GameList list);
 
-    const GameOptions& options() const { return options_; }
+    const settings::GameOptions& options() const { return options_; }
     // Whether the rules let `option` be switched on now.
-    bool optionAvailable(GameOption option) const {
+    bool optionAvailable(settings::GameOption option) const {
         return zorvel::optionAvailable(options_, option, statisticsAvailable_);
     }
     // A player's change of one option, with the rules between the options applied.
-    void setOption(GameOption option, bool on);
+    void setOption(settings::GameOption option, bool on);
 
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
@@ -96,12 +92,7 @@ public:
     // cards: its name, then the figures (after its plan in a few characters where it is more
     // than "at least"), which a narrow line shows whole before the name; and the whole sentence,
     // its plan in words, as a screen reader hears it.
-    struct NamedLine {
-        std::string name;
-        std::string figures;
-        std::string spoken;
-    };
-    std::optional<NamedLine> groupLine(int deckRow) const;
+    std::optional<GroupLine> groupLine(int deckRow) const;
     // The odds over the next turns for a deck list row, while that option is on.
     std::string oddsText(int deckRow) const;
     // The player's groups of the deck's cards. A deck row's card goes into the current group, or
@@ -166,7 +157,7 @@ public:
     void recordWorkEnded();
     // The record shared with the player's other computers through a folder.
     SharedRecord& sharedRecord() { return shared_; }
-    // Where the record window stood when it was last closed, and where it stands now.
+    // Where the Games window stood when it was last closed, and where it stands now.
     std::optional<settings::WindowPlace> gamesWindowPlace() const;
     void storeGamesWindowPlace(const settings::WindowPlace& place);
     // Undo and redo take a result back from the record and bring it back with its change, as
@@ -196,29 +187,17 @@ private:
     // The deck as loaded, as the record keeps its list.
     std::string deckListUtf8() const;
     record::PlayedGame playedGame(bool won) const;
-    // The line for a result recorded, taken back or brought back: the result, and the deck's
-    // games in the record as they stand now; the shortest wording keeps the count or the change.
-    ResultLine resultLine(const std::string& deckName, bool won, const std::string& change,
-                          const std::string& shortChange, bool countInShortest);
     std::optional<ResultLine> resultStands(std::uint64_t result, bool standing);
-    // Whether the deck in play came from a deck list file, whose groups the record keeps.
-    bool groupsBelongToRecord() const;
-    // A deck list file's groups as the record kept them, for the cards it still holds.
-    void takeGroupsFromRecord();
     // A change of the groups, kept in the history, the record and the kept game.
     void changeGroups(const std::function<void()>& change);
     void groupsChanged();
-    // The groups of the deck in play into the record, where a change of them is not there yet.
-    void keepOwedGroups();
-    void keepOwedGroupsQuietly();
-    void followRecordedGroups();
 
     GameFolders folders_;
-    BusyPointer& pointer_;
-    ProgramSettings settings_;
+    services::BusyPointer& pointer_;
+    settings::ProgramSettings settings_;
     // Where this run last opened a deck list, ahead of the store that keeps it.
     std::optional<std::string> deckDirectory_;
-    GameOptions options_;
+    settings::GameOptions options_;
     bool statisticsAvailable_ = false;
     CardStatFile statistics_{""};
     std::shared_ptr<DeckTracker> deck_ = std::make_shared<DeckTracker>();
@@ -233,12 +212,9 @@ private:
     KeptGame kept_;
     GameResults results_;
     SharedRecord shared_;
+    RecordedGroups recordedGroups_{*deck_, results_};
     StatisticsFailureReports failureReports_;
 
-    // The groups of the deck in play changed and the record does not have them yet.
-    bool groupsOwed_ = false;
-    // The record refused the groups: said once while it keeps refusing, not at every mark.
-    bool groupsFailureSaid_ = false;
     // What the statistics file says of the deck's cards, for the glance; nothing where it
     // cannot say.
     std::optional<CardKinds> kinds_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BackgroundWork.h"
+#include "base/UtcTime.h"
 #include "game/RecordWork.h"
 #include "record/GameRecord.h"
 #include "record/RecordBackups.h"
@@ -35,7 +36,7 @@ public:
     // play stands whenever that is kept.
     GameResults(std::string recordFile, std::string keptFile, BackgroundWork& work,
                 std::function<RecordPlace()> place,
-                record::RecordBackups::Clock clock = record::secondsNow);
+                record::RecordBackups::Clock clock = secondsNow);
 
     // At start: the results kept by the last run, and the place it kept for its game in play.
     std::optional<RecordPlace> restore();

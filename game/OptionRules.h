@@ -10,12 +10,12 @@ namespace zorvel {
 // enables all follow them.
 
 // Whether `option` can be on, with the other options as they stand.
-inline bool optionAvailable(const GameOptions& options, GameOption option,
+inline bool optionAvailable(const settings::GameOptions& options, settings::GameOption option,
                             bool statisticsAvailable) {
     switch (option) {
-    case GameOption::Enhanced:
+    case settings::GameOption::Enhanced:
         return statisticsAvailable;
-    case GameOption::TopDeck:
+    case settings::GameOption::TopDeck:
         return options.enhanced;
     default:
         return true;
@@ -24,22 +24,24 @@ inline bool optionAvailable(const GameOptions& options, GameOption option,
 
 // The options with every one that its rule does not allow switched off, in the order of
 // `settings::OptionKeys`: an option's rule depends only on options before it.
-inline GameOptions withOptionRules(GameOptions options, bool statisticsAvailable) {
+inline settings::GameOptions withOptionRules(settings::GameOptions options,
+                                             bool statisticsAvailable) {
     for (const settings::OptionKey& key : settings::OptionKeys)
         if (!optionAvailable(options, key.option, statisticsAvailable))
-            optionIn(options, key.option) = false;
+            settings::optionIn(options, key.option) = false;
     return options;
 }
 
 // The options after a player's change of one: a change to what stands or one the rules do not
 // allow changes nothing, and enhanced mode switched on brings the top-deck cards back with it.
-inline GameOptions withOptionChanged(GameOptions options, GameOption option, bool on,
-                                     bool statisticsAvailable) {
-    if (optionOf(options, option) == on ||
+inline settings::GameOptions withOptionChanged(settings::GameOptions options,
+                                               settings::GameOption option, bool on,
+                                               bool statisticsAvailable) {
+    if (settings::optionOf(options, option) == on ||
         (on && !optionAvailable(options, option, statisticsAvailable)))
         return options;
-    optionIn(options, option) = on;
-    if (option == GameOption::Enhanced && on)
+    settings::optionIn(options, option) = on;
+    if (option == settings::GameOption::Enhanced && on)
         options.topDeck = true;
     return withOptionRules(options, statisticsAvailable);
 }

@@ -5,7 +5,7 @@
 
 namespace zorvel {
 
-void OptionsStore::store(const char* section, SettingsStore::KeyValues values) {
+void OptionsStore::store(const char* section, settings::SettingsStore::KeyValues values) {
     if (values.empty())
         return;
     // The settings outlive the background's jobs; this store may not.
@@ -17,7 +17,8 @@ void OptionsStore::store(const char* section, SettingsStore::KeyValues values) {
     });
 }
 
-void OptionsStore::storeChangedOptions(const GameOptions& before, const GameOptions& after) {
+void OptionsStore::storeChangedOptions(const settings::GameOptions& before,
+                                       const settings::GameOptions& after) {
     store(settings::ZorvelSection, settings::changedOptionKeys(before, after));
 }
 

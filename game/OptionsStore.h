@@ -11,15 +11,16 @@ namespace zorvel {
 // exit, which stores them again and reports a file that cannot be written.
 class OptionsStore {
 public:
-    OptionsStore(ProgramSettings& settings, BackgroundWork& work)
+    OptionsStore(settings::ProgramSettings& settings, BackgroundWork& work)
         : settings_(settings), work_(work) {}
 
-    void store(const char* section, SettingsStore::KeyValues values);
+    void store(const char* section, settings::SettingsStore::KeyValues values);
     // The options that differ between `before` and `after`, in the player's section.
-    void storeChangedOptions(const GameOptions& before, const GameOptions& after);
+    void storeChangedOptions(const settings::GameOptions& before,
+                             const settings::GameOptions& after);
 
 private:
-    ProgramSettings& settings_;
+    settings::ProgramSettings& settings_;
     BackgroundWork& work_;
 };
 

@@ -4,8 +4,8 @@
 
 namespace zorvel {
 
-SharedRecord::SharedRecord(std::string recordFile, GameResults& results, ProgramSettings& settings,
-                           OptionsStore& store)
+SharedRecord::SharedRecord(std::string recordFile, GameResults& results,
+                           settings::ProgramSettings& settings, OptionsStore& store)
     : recordFile_(std::move(recordFile)), results_(results), settings_(settings), store_(store) {}
 
 const settings::RecordFolderSettings& SharedRecord::settingsRead() {

@@ -24,7 +24,7 @@ public:
     // Changes in quick succession (a game after a game) make one copy, not one each.
     static constexpr std::chrono::seconds PublishingPeriod{60};
 
-    SharedRecord(std::string recordFile, GameResults& results, ProgramSettings& settings,
+    SharedRecord(std::string recordFile, GameResults& results, settings::ProgramSettings& settings,
                  OptionsStore& store);
 
     // The folder chosen, or nothing.
@@ -64,7 +64,7 @@ private:
 
     std::string recordFile_;
     GameResults& results_;
-    ProgramSettings& settings_;
+    settings::ProgramSettings& settings_;
     OptionsStore& store_;
     // The folder and this computer's identity, read at the first need; kept here from then on.
     std::optional<settings::RecordFolderSettings> read_;

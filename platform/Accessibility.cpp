@@ -184,7 +184,7 @@ QAccessibleInterface* describe(const QString&, QObject* object) {
         return new PictureButtonAccessible(button);
     if (auto* line = qobject_cast<InformationLine*>(object))
         return new InformationLineAccessible(line);
-    // A window made of a plain widget (the frameless tracker, the record window) is no panel to
+    // A window made of a plain widget (the frameless tracker, the Games window) is no panel to
     // assistive technology: it is the window. A menu is a plain widget too, and keeps Qt's own
     // description, through which its items are heard.
     auto* window = qobject_cast<QWidget*>(object);

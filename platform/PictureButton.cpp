@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace zorvel {
+namespace zorvel::platform {
 
 PictureButton::PictureButton(const QString& objectName, QSize size, QWidget* parent)
     : PictureSurface(objectName, size, parent) {
@@ -75,4 +75,4 @@ void PictureButton::onRelease(QMouseEvent* event) {
     emit released();
 }
 
-} // namespace zorvel
+} // namespace zorvel::platform

@@ -2,7 +2,7 @@
 
 #include "platform/PictureSurface.h"
 
-namespace zorvel {
+namespace zorvel::platform {
 
 // A picture surface that acts as a button: any press shows the pressed face, every release the
 // normal face; a left press and a left release inside make a click, whose action runs before
@@ -34,4 +34,4 @@ private:
     bool armed_ = false;
 };
 
-} // namespace zorvel
+} // namespace zorvel::platform

@@ -26,14 +26,14 @@ class QtOpenDialog : public services::OpenDialog {
 public:
     void setOwner(QWidget* owner) { owner_ = owner; }
     std::optional<std::string> chooseDeckList(const std::string& initialFolder) override;
-    // Over whichever window of the program is active: the record window asks for it.
+    // Over whichever window of the program is active: the Games window asks for it.
     std::optional<std::string> chooseGamesToImport() override;
 
 private:
     QPointer<QWidget> owner_;
 };
 
-// Over whichever window of the program is active: the record window asks for it.
+// Over whichever window of the program is active: the Games window asks for it.
 class QtSaveDialog : public services::SaveDialog {
 public:
     std::optional<std::string> chooseCsvFile(const std::string& suggestedPath) override;
@@ -78,7 +78,7 @@ private:
     std::unique_ptr<QTextBrowser> ownerless_;
 };
 
-class QtBusyPointer : public BusyPointer {
+class QtBusyPointer : public services::BusyPointer {
 public:
     void showHourglass() override;
     void showNormal() override;

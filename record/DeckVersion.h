@@ -2,7 +2,11 @@
 
 #include "deck/RowList.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zorvel::record {
 
@@ -13,5 +17,13 @@ std::string deckListText(const RowList& loadedDeck);
 
 // A stable name for that version: 16 hexadecimal digits of a 64-bit FNV-1a digest of the text.
 std::string deckVersion(const std::string& listText);
+
+// A list's text, "count name" lines as deckListText writes them, read back into copies by name.
+std::map<std::string, std::int64_t> cardsOf(const std::string& listText);
+
+// What the later of two lists' texts has more of, and what it has less of, with the difference
+// in copies: "2 Ember Drake".
+std::pair<std::vector<std::string>, std::vector<std::string>>
+changesBetween(const std::string& before, const std::string& after);
 
 } // namespace zorvel::record

@@ -2,7 +2,11 @@
 
 #include "base/Files.h"
 #include "base/PathText.h"
+#include "base/RandomId.h"
+#include "base/UtcTime.h"
+#include "deck/CardGroups.h"
 
+#include "record/DeckVersion.h"
 #include "record/Sqlite.h"
 
 #include <sqlite3.h>
@@ -10,13 +14,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
-#include <random>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -168,7 +170,7 @@ const char* const Migrations[] = {
     "INSERT INTO this_record (only, mark) VALUES (1, lower(hex(randomblob(16))));",
 };
 static_assert(std::size(Migrations) == GameRecord::SchemaVersion);
-static_assert(MaxCardGroups == 4, "the tables of groups hold numbers 1 to 4");
+static_assert(CardGroups::Count == 4, "the tables of groups hold numbers 1 to 4");
 
 // A file that is no database, or one whose own check finds it damaged: moved aside, and a new
 // one started. Nothing else is damage: a schema this SQLite cannot parse (a view of a newer
@@ -186,42 +188,6 @@ bool isConstraintFinding(const std::string& finding) {
 
 bool isDamage(const SqliteError& error) {
     return error.code() == SQLITE_CORRUPT || error.code() == SQLITE_NOTADB;
-}
-
-// "count name" lines into copies by name.
-std::map<std::string, std::int64_t> cardsOf(const std::string& listText) {
-    std::map<std::string, std::int64_t> cards;
-    std::size_t at = 0;
-    while (at < listText.size()) {
-        const std::size_t end = std::min(listText.find('\n', at), listText.size());
-        const std::string line = listText.substr(at, end - at);
-        const std::size_t space = line.find(' ');
-        if (space != std::string::npos)
-            cards[line.substr(space + 1)] += std::strtoll(line.c_str(), nullptr, 10);
-        at = end + 1;
-    }
-    return cards;
-}
-
-// What the later list has more of, and what it has less of, with the difference in copies.
-std::pair<std::vector<std::string>, std::vector<std::string>>
-changesBetween(const std::string& before, const std::string& after) {
-    auto was = cardsOf(before);
-    const auto now = cardsOf(after);
-    std::vector<std::string> added;
-    std::vector<std::string> removed;
-    for (const auto& [card, copies] : now) {
-        const std::int64_t difference = copies - was[card];
-        if (difference > 0)
-            added.push_back(std::to_string(difference) + " " + card);
-        else if (difference < 0)
-            removed.push_back(std::to_string(-difference) + " " + card);
-        was.erase(card);
-    }
-    for (const auto& [card, copies] : was)
-        if (copies > 0)
-            removed.push_back(std::to_string(copies) + " " + card);
-    return {added, removed};
 }
 
 // Whether a game `g` ended within the period the parameter ?3 begins: its end and the period's
@@ -639,7 +605,7 @@ GameRecord::ReadMoment::~ReadMoment() {
 }
 
 std::string GameRecord::add(const PlayedGame& game) {
-    const std::string id = game.id.empty() ? newGameId() : game.id;
+    const std::string id = game.id.empty() ? randomId() : game.id;
     try {
         Database& db = database();
         Transaction transaction(db);
@@ -665,7 +631,7 @@ std::size_t GameRecord::addGames(const std::vector<PlayedGame>& games) {
         std::size_t added = 0;
         bool learned = false;
         for (const PlayedGame& game : games) {
-            if (writer.add(game, game.id.empty() ? newGameId() : game.id))
+            if (writer.add(game, game.id.empty() ? randomId() : game.id))
                 ++added;
             else
                 learned = writer.learnList(game) || learned;
@@ -1089,165 +1055,9 @@ std::vector<GroupEffect> GameRecord::groups(const std::string& deckName,
     return groupsOfDeck(deckGroups(deckName), games(deckName, version));
 }
 
-std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
-                                    const std::vector<GameSummary>& games,
-                                    const std::optional<std::string>& version) {
-    // A game speaks of a card only where its version held the card: a version without it
-    // says nothing of what the card does.
-    std::map<std::string, std::shared_ptr<const std::set<std::string>>> held;
-    std::set<std::string> cards;
-    for (const VersionSummary& summary : versions) {
-        // A version whose list is not known may have held any card: its games speak of each.
-        if (summary.listText.empty())
-            continue;
-        auto versionCards = std::make_shared<std::set<std::string>>();
-        for (const auto& [card, copies] : cardsOf(summary.listText))
-            if (copies > 0)
-                versionCards->insert(card);
-        if (!version || summary.version == *version)
-            cards.insert(versionCards->begin(), versionCards->end());
-        held[summary.version] = std::move(versionCards);
-    }
-    std::vector<GameDraws> draws;
-    draws.reserve(games.size());
-    for (const GameSummary& game : games) {
-        const auto found = held.find(game.version);
-        draws.push_back({game.won,
-                         {game.drawn.begin(), game.drawn.end()},
-                         found != held.end() ? found->second : nullptr});
-        cards.insert(game.drawn.begin(), game.drawn.end());
-    }
-    return cardEffects(draws, cards);
-}
-
-std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
-                                      const std::vector<GameSummary>& games) {
-    // A group's plan: its number, its cards, its condition and its deadline. A plan changed
-    // between games is a group of its own; a need changed is said as its range.
-    using Plan = std::tuple<int, std::set<std::string>, int, int>;
-    const auto planOf = [](const CardGroup& group) {
-        return Plan{group.number, std::set<std::string>(group.cards.begin(), group.cards.end()),
-                    int(group.condition), group.deadline};
-    };
-    std::map<Plan, GroupEffect> effects;
-    // When the game that named each plan ended, and the first game that had it.
-    std::map<Plan, std::int64_t> namedAt;
-    std::map<Plan, std::int64_t> firstAt;
-    for (const GameSummary& game : games)
-        for (const CardGroup& group : game.groups) {
-            const Plan plan = planOf(group);
-            const std::set<std::string>& members = std::get<1>(plan);
-            // A copy drawn is one entry of the drawn list; a card put back left it.
-            const auto drawn =
-                std::count_if(game.drawn.begin(), game.drawn.end(),
-                              [&members](const std::string& card) { return members.count(card); });
-            const auto [at, first] = effects.try_emplace(plan);
-            GroupEffect& effect = at->second;
-            if (first || game.ended > namedAt[plan]) {
-                effect.card = group.name;
-                effect.number = group.number;
-                effect.condition = group.condition;
-                effect.deadline = group.deadline;
-                effect.cards = group.cards;
-                namedAt[plan] = game.ended;
-            }
-            firstAt[plan] = first ? game.ended : std::min(firstAt[plan], game.ended);
-            effect.leastNeed = first ? group.need : std::min(effect.leastNeed, group.need);
-            effect.mostNeed = first ? group.need : std::max(effect.mostNeed, group.need);
-            const bool met = group.condition == Condition::AtMost    ? drawn <= group.need
-                             : group.condition == Condition::Exactly ? drawn == group.need
-                                                                     : drawn >= group.need;
-            Tally& tally = met ? effect.drawn : effect.notDrawn;
-            ++tally.games;
-            tally.won += game.won ? 1 : 0;
-        }
-    // The deck's own name for a group stands for the plan it has now, or where no game had that
-    // plan yet, for the latest plan of its number.
-    for (const CardGroup& group : kept) {
-        auto named = effects.find(planOf(group));
-        if (named == effects.end())
-            for (auto each = effects.begin(); each != effects.end(); ++each)
-                if (std::get<0>(each->first) == group.number &&
-                    (named == effects.end() || namedAt[each->first] > namedAt[named->first]))
-                    named = each;
-        if (named != effects.end())
-            named->second.card = group.name;
-    }
-    std::vector<std::pair<std::pair<int, std::int64_t>, GroupEffect>> ordered;
-    for (auto& [plan, effect] : effects)
-        ordered.push_back({{std::get<0>(plan), firstAt[plan]}, std::move(effect)});
-    // By number, each number's plans in the order the games first had them.
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<GroupEffect> byNumber;
-    for (auto& [order, effect] : ordered)
-        byNumber.push_back(std::move(effect));
-    return byNumber;
-}
-
-std::string newGameId() {
-    std::random_device source;
-    std::string id;
-    for (int word = 0; word < 4; ++word) {
-        char digits[9];
-        std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(source()));
-        id += digits;
-    }
-    return id;
-}
-
-std::int64_t millisecondsNow() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 std::int64_t latestChangeTime(std::int64_t now) {
     return std::min(now, std::numeric_limits<std::int64_t>::max() - ChangesAheadMilliseconds) +
            ChangesAheadMilliseconds;
-}
-
-std::int64_t secondsNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string utcText(std::int64_t seconds) {
-    using namespace std::chrono;
-    const sys_seconds time{std::chrono::seconds(seconds)};
-    const auto day = floor<days>(time);
-    const year_month_day date{day};
-    const hh_mm_ss clock{time - day};
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", int(date.year()),
-                  unsigned(date.month()), unsigned(date.day()), int(clock.hours().count()),
-                  int(clock.minutes().count()), int(clock.seconds().count()));
-    return text;
-}
-
-std::string utcFileStamp(std::int64_t seconds) {
-    std::string text = utcText(seconds);
-    std::replace(text.begin(), text.end(), ':', '-');
-    return text;
-}
-
-std::int64_t secondsOfUtcText(const std::string& text) {
-    using namespace std::chrono;
-    int year = 1970;
-    unsigned month = 1;
-    unsigned day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    if (std::sscanf(text.c_str(), "%d-%u-%uT%d:%d:%dZ", &year, &month, &day, &hour, &minute,
-                    &second) != 6)
-        return 0;
-    const sys_days date{std::chrono::year(year) / std::chrono::month(month) /
-                        std::chrono::day(day)};
-    const std::chrono::seconds since =
-        date.time_since_epoch() + hours(hour) + minutes(minute) + std::chrono::seconds(second);
-    return since.count();
 }
 
 } // namespace zorvel::record

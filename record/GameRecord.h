@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Errors.h"
+#include "base/UtcTime.h"
 #include "deck/CardGroups.h"
 #include "record/RecordStatistics.h"
 
@@ -18,17 +19,12 @@ namespace zorvel::record {
 
 class Database;
 
-// Milliseconds since 1970 in UTC, now: two changes of one game a moment apart keep their order.
-std::int64_t millisecondsNow();
 // How far ahead of a computer's clock a change's time is believed: a clock set wrong by more, or
 // a time made up, counts as this far ahead, so that no time runs past what an integer holds and
 // a later change here still comes after it.
 constexpr std::int64_t ChangesAheadMilliseconds = 24 * 60 * 60 * 1000;
 // The latest time a change may carry on a computer whose clock says `now`.
 std::int64_t latestChangeTime(std::int64_t now);
-
-// The groups a deck has at most, numbered from 1.
-constexpr int MaxCardGroups = 4;
 
 // The longest texts Zorvel writes into a record, in bytes of UTF-8, with a wide margin: a file
 // from outside that holds a longer one is refused, and its text never shown.
@@ -228,7 +224,7 @@ public:
     // know. Keeping a deck's groups replaces the ones it had (none: it has no more). A group as
     // every deck begins with it ("Group 2", a need of 1, no cards) is not kept, so it is not
     // given back either: whoever shows the groups fills in the numbers missing. A number outside
-    // 1 to MaxCardGroups, a need below 0, a deadline outside 0 to 10 or a number given twice is
+    // 1 to CardGroups::Count, a need below 0, a deadline outside 0 to 10 or a number given twice is
     // refused whole.
     std::vector<CardGroup> deckGroups(const std::string& deckName);
     void keepDeckGroups(const std::string& deckName, const std::vector<CardGroup>& groups);
@@ -273,29 +269,5 @@ private:
     Clock clock_;
     const std::atomic<bool>* stop_ = nullptr;
 };
-
-// A new game's identity: 128 bits drawn at random, as 32 hexadecimal digits.
-std::string newGameId();
-
-// What each card of a deck (or of one of its versions) does for it, from its versions and the
-// games of the deck (or version) as the record gave them.
-std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
-                                    const std::vector<GameSummary>& games,
-                                    const std::optional<std::string>& version);
-
-// What each group does for a deck, from the groups the deck keeps and its games (or one
-// version's) as the record gave them: a row for each number that a game stored at its start,
-// counted over those games alone, by number. The group is named as the deck keeps it, or else
-// as its latest game stored it.
-std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
-                                      const std::vector<GameSummary>& games);
-
-// Seconds since 1970 in UTC, now.
-std::int64_t secondsNow();
-// "2026-12-14T21:30:05Z"
-std::string utcText(std::int64_t seconds);
-// "2026-12-14T21-30-05Z": the same for a file's name, where a colon cannot stand.
-std::string utcFileStamp(std::int64_t seconds);
-std::int64_t secondsOfUtcText(const std::string& text);
 
 } // namespace zorvel::record

@@ -1,5 +1,7 @@
 #include "record/GamesCsv.h"
 
+#include "base/UtcTime.h"
+
 #include "record/GameRecord.h"
 
 #include <algorithm>

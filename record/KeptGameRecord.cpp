@@ -1,5 +1,7 @@
 #include "record/KeptGameRecord.h"
 
+#include "deck/CardGroups.h"
+
 #include <charconv>
 #include <set>
 
@@ -133,7 +135,7 @@ std::optional<PlayedGame> readGame(Reader& reader, int form) {
     if (form < 3)
         return game;
     const auto groups = reader.count("groups");
-    if (!groups || *groups > MaxCardGroups)
+    if (!groups || *groups > CardGroups::Count)
         return std::nullopt;
     std::set<std::int64_t> numbers;
     for (std::int64_t entry = 0; entry < *groups; ++entry) {
@@ -146,10 +148,10 @@ std::optional<PlayedGame> readGame(Reader& reader, int form) {
         const auto deadline = form < 4 ? std::optional<std::int64_t>(0) : reader.number("deadline");
         const auto cards = reader.count("cards");
         // What the record would refuse is damage here: a result that could never be recorded.
-        if (!number || *number < 1 || *number > MaxCardGroups || !numbers.insert(*number).second ||
-            !name || !need || *need < (form < 4 ? 1 : 0) || *need > MaxEntries || !condition ||
-            !conditionOfWords(*condition) || !deadline || *deadline < 0 ||
-            *deadline > CardGroups::MaxDeadline || !cards)
+        if (!number || *number < 1 || *number > CardGroups::Count ||
+            !numbers.insert(*number).second || !name || !need || *need < (form < 4 ? 1 : 0) ||
+            *need > MaxEntries || !condition || !conditionOfWords(*condition) || !deadline ||
+            *deadline < 0 || *deadline > CardGroups::MaxDeadline || !cards)
             return std::nullopt;
         CardGroup group{static_cast<int>(*number),        std::move(*name),
                         static_cast<std::int32_t>(*need), {},

@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "base/PathText.h"
+#include "base/UtcTime.h"
 #include "record/Sqlite.h"
 
 #include <algorithm>

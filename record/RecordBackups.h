@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BackgroundWork.h"
+#include "base/UtcTime.h"
 #include "record/GameRecord.h"
 #include "record/WorkProgress.h"
 

@@ -2,6 +2,8 @@
 
 #include "base/Files.h"
 #include "base/PathText.h"
+#include "base/RandomId.h"
+#include "base/UtcTime.h"
 
 #include "record/Sqlite.h"
 
@@ -668,7 +670,7 @@ std::vector<OtherComputer> RecordFolder::otherComputers(GameRecord& record) {
 
 std::string newComputerId() {
     // Drawn as a game's identity is, and as unlikely to meet another.
-    return newGameId();
+    return randomId();
 }
 
 } // namespace zorvel::record

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/UtcTime.h"
+
 #include "record/GameRecord.h"
 
 #include <cstdint>

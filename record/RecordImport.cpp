@@ -1,6 +1,8 @@
 #include "record/RecordImport.h"
 
 #include "base/Files.h"
+#include "base/UtcTime.h"
+#include "deck/CardGroups.h"
 #include "record/DeckVersion.h"
 #include "record/GamesCsv.h"
 #include "record/Sqlite.h"
@@ -173,7 +175,7 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
                 const std::int64_t need = groups.number(3);
                 const auto condition = conditionOfWords(groups.text(4));
                 const std::int64_t deadline = groups.number(5);
-                if (number < 1 || number > MaxCardGroups || need < (schema >= 5 ? 0 : 1) ||
+                if (number < 1 || number > CardGroups::Count || need < (schema >= 5 ? 0 : 1) ||
                     need > std::numeric_limits<std::int32_t>::max() || !condition || deadline < 0 ||
                     deadline > CardGroups::MaxDeadline)
                     throw RecordError(path + ", table game_groups: a group's number, need, "

@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace zorvel::record {
+
+struct CardGroup;
+struct GameSummary;
+struct VersionSummary;
 
 // Where a win rate lies with 95 % confidence, by Wilson's score interval: sound for few games
 // and for rates near 0 or 1, where the plain interval is not.
@@ -86,5 +91,18 @@ std::vector<double> runningWinRates(const std::vector<bool>& won, int span);
 // equal), the cards that cannot be compared last.
 std::vector<CardEffect> cardEffects(const std::vector<GameDraws>& games,
                                     const std::set<std::string>& cards);
+
+// What each card of a deck (or of one of its versions) does for it, from its versions and the
+// games of the deck (or version) as the record gave them.
+std::vector<CardEffect> cardsOfDeck(const std::vector<VersionSummary>& versions,
+                                    const std::vector<GameSummary>& games,
+                                    const std::optional<std::string>& version);
+
+// What each group does for a deck, from the groups the deck keeps and its games (or one
+// version's) as the record gave them: a row for each number that a game stored at its start,
+// counted over those games alone, by number. The group is named as the deck keeps it, or else
+// as its latest game stored it.
+std::vector<GroupEffect> groupsOfDeck(const std::vector<CardGroup>& kept,
+                                      const std::vector<GameSummary>& games);
 
 } // namespace zorvel::record

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zorvel {
+namespace zorvel::services {
 
 // The application-wide mouse pointer while a deck list loads.
 class BusyPointer {
@@ -9,10 +9,6 @@ public:
     virtual void showHourglass() = 0;
     virtual void showNormal() = 0;
 };
-
-} // namespace zorvel
-
-namespace zorvel {
 
 // The hourglass for as long as it lives, whatever way the work under it ends.
 class BusyPointerScope {
@@ -28,4 +24,4 @@ private:
     BusyPointer& pointer_;
 };
 
-} // namespace zorvel
+} // namespace zorvel::services

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace zorvel {
+namespace zorvel::settings {
 
 // The options of the panel, as one value; how each is stored is the table OptionKeys
 // (settings/ZorvelSettings.h).
@@ -38,4 +38,4 @@ inline bool optionOf(GameOptions options, GameOption option) {
     return optionIn(options, option);
 }
 
-} // namespace zorvel
+} // namespace zorvel::settings

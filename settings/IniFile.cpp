@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace zorvel {
+namespace zorvel::settings {
 namespace {
 
 constexpr std::string_view Blanks = " \t";
@@ -192,4 +192,4 @@ void IniFile::failAt(WriteStep step, int error) {
     failingSteps_[step] = error;
 }
 
-} // namespace zorvel
+} // namespace zorvel::settings

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace zorvel {
+namespace zorvel::settings {
 
 // The values of a settings file as one read found them: every key of a start from one opening
 // of the file, however long another program holds it.
@@ -57,4 +57,4 @@ private:
     files::WriteFaults failingSteps_;
 };
 
-} // namespace zorvel
+} // namespace zorvel::settings

@@ -4,7 +4,7 @@
 #include "base/Files.h"
 #include "settings/ZorvelSettings.h"
 
-namespace zorvel {
+namespace zorvel::settings {
 
 std::string userSettingsFolder() {
     return files::makersSettingsFolder();
@@ -67,4 +67,4 @@ void ProgramSettings::startUserCopy() const {
         throw WriteError(userFile_);
 }
 
-} // namespace zorvel
+} // namespace zorvel::settings

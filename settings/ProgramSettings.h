@@ -6,7 +6,7 @@
 #include <mutex>
 #include <string>
 
-namespace zorvel {
+namespace zorvel::settings {
 
 // The per-user folder of the maker's tools (files::makersSettingsFolder), ending in its
 // separator; empty where the user has none.
@@ -52,4 +52,4 @@ private:
     std::string userFile_;
 };
 
-} // namespace zorvel
+} // namespace zorvel::settings

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace zorvel {
+namespace zorvel::settings {
 
 // Text values by section and key; names match without regard to letter case.
 class SettingsSource {
@@ -30,4 +30,4 @@ public:
     }
 };
 
-} // namespace zorvel
+} // namespace zorvel::settings

@@ -78,7 +78,7 @@ StartState readStartState(const SettingsSource& store);
 // The keys of the exit in their order, in one update of the store: all or none.
 void writeExitState(SettingsStore& store, const ExitState& state);
 
-// Where the record window stood, and its size, when it was last closed.
+// Where the Games window stood, and its size, when it was last closed.
 struct WindowPlace {
     std::int32_t left;
     std::int32_t top;

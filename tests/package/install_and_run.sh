@@ -22,7 +22,7 @@ echo "== Installing $(basename "$package") ($(stat -c %s "$package") bytes)"
 dpkg -i "$package" >/dev/null
 trap 'dpkg -r zorvel >/dev/null 2>&1 || true' EXIT
 test -x /usr/bin/zorvel
-test "$(zorvel --version)" = "Zorvel 2.12"
+test "$(zorvel --version)" = "Zorvel $(dpkg-deb --field "$package" Version)"
 
 echo "== Running it as an unprivileged user"
 work=$(mktemp -d)

@@ -525,7 +525,7 @@ private slots:
         chart->close();
         // The Games window, as large as the screen may allow, is a normal window that the
         // tracker stays above: it opens beside the tracker instead.
-        QWidget* games = fixture.widget("RecordWindow");
+        QWidget* games = fixture.widget("GamesWindow");
         QVERIFY(games && games->isVisible());
         QCOMPARE(games->windowType(), Qt::Window);
         games->close();

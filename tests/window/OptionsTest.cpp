@@ -1,6 +1,7 @@
 // The options panel: boxes, labels, their rules and the pop-up hints.
 #include "FormFixture.h"
 #include "WindowTests.h"
+#include "ZorvelVersion.h"
 #include "app/WindowLayout.h"
 #include "platform/RowListBox.h"
 
@@ -159,7 +160,7 @@ private slots:
             {"EnhancedLabel", "Morvane enhanced mode"},
             {"TopdeckLabel", "Auto-draw top-deck cards"},
             {"PopupLabel", "Enable pop-up help"},
-            {"Label1", "Zorvel Version 2.12"}};
+            {"Label1", "Zorvel Version " ZORVEL_VERSION}};
         for (const auto& [label, caption] : captions)
             QCOMPARE(fixture.control<QLabel>(label)->text(), QString(caption));
         QCOMPARE(fixture.widget("TopdeckLabel")->x() - fixture.widget("EnhancedLabel")->x(), 16);

@@ -2,9 +2,10 @@
 # The installer as an administrator runs it, silently, under Wine: what it puts in place for
 # all users, what "Apps and features" shows of it, and that uninstalling removes the program
 # and its shortcut while every user's settings, statistics and kept games stay.
-#   install_and_uninstall.sh <zorvel-VERSION-setup.exe>
+#   install_and_uninstall.sh <zorvel-VERSION-setup.exe> <VERSION>
 set -euo pipefail
 installer=$1
+version=$2
 
 work=$(mktemp -d)
 export WINEPREFIX=$work/wine WINEDEBUG=-all
@@ -37,13 +38,13 @@ echo "ok: the program, its help, samples and uninstaller in Program Files\\Zorve
 entry=$(wine reg query "$key" 2>/dev/null | tr -d '\r')
 value() { echo "$entry" | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
 [ "$(value DisplayName)" = "Zorvel" ] || fail "DisplayName is '$(value DisplayName)'"
-[ "$(value DisplayVersion)" = "2.12" ] || fail "DisplayVersion is '$(value DisplayVersion)'"
+[ "$(value DisplayVersion)" = "$version" ] || fail "DisplayVersion is '$(value DisplayVersion)'"
 [ "$(value Publisher)" = "Quillox Utilities" ] || fail "Publisher is '$(value Publisher)'"
 [ "$(value DisplayIcon)" = 'C:\Program Files\Zorvel\zorvel.exe,0' ] || fail "DisplayIcon"
 [ "$(value UninstallString)" = '"C:\Program Files\Zorvel\Uninstall.exe"' ] || fail "UninstallString"
 size=$(value EstimatedSize)
 [ $((size)) -ge $(($(stat -c %s "$folder/zorvel.exe") / 1024)) ] || fail "EstimatedSize $size"
-echo "ok: listed in Apps and features: Zorvel 2.12, Quillox Utilities, its icon, $((size)) KB"
+echo "ok: listed in Apps and features: Zorvel $version, Quillox Utilities, its icon, $((size)) KB"
 
 echo "== A user's files, then uninstalling silently"
 user=$drive/users/$(id -un)

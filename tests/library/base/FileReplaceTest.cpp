@@ -52,7 +52,7 @@ bool asUser(uid_t user, gid_t group, std::vector<gid_t> groups,
 
 bool writeSettings(const std::string& path) {
     try {
-        IniFile(path).writeText("ZORVEL", "XPos", "640");
+        settings::IniFile(path).writeText("ZORVEL", "XPos", "640");
         return true;
     } catch (const std::exception&) {
         return false;

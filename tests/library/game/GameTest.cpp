@@ -169,7 +169,7 @@ TEST(GameTest, APlayersWholeEvening) {
          {AsLoadedDeck, AsLoadedDrawn, 5, true, false}},
         {"enhanced mode off takes the top-deck cards with it: the reset draws by name",
          [](Evening& e) {
-             e.game->setOption(GameOption::Enhanced, false);
+             e.game->setOption(settings::GameOption::Enhanced, false);
              EXPECT_FALSE(e.game->options().topDeck);
              e.game->reset();
          },
@@ -180,8 +180,8 @@ TEST(GameTest, APlayersWholeEvening) {
           false}},
         {"top-deck cards cannot be had without enhanced mode",
          [](Evening& e) {
-             EXPECT_FALSE(e.game->optionAvailable(GameOption::TopDeck));
-             e.game->setOption(GameOption::TopDeck, true);
+             EXPECT_FALSE(e.game->optionAvailable(settings::GameOption::TopDeck));
+             e.game->setOption(settings::GameOption::TopDeck, true);
              EXPECT_FALSE(e.game->options().topDeck);
          },
          {{"Ash Relay", "Ember Drake  (3)", "Quartz Sentinel  (2)"},
@@ -191,15 +191,15 @@ TEST(GameTest, APlayersWholeEvening) {
           false}},
         {"enhanced mode on brings the top-deck cards back on",
          [](Evening& e) {
-             e.game->setOption(GameOption::Enhanced, true);
+             e.game->setOption(settings::GameOption::Enhanced, true);
              EXPECT_TRUE(e.game->options().topDeck);
-             EXPECT_TRUE(e.game->optionAvailable(GameOption::TopDeck));
+             EXPECT_TRUE(e.game->optionAvailable(settings::GameOption::TopDeck));
              e.game->reset();
          },
          {AsLoadedDeck, AsLoadedDrawn, 5, true, false}},
         {"restore off: a restart starts with no deck",
          [](Evening& e) {
-             e.game->setOption(GameOption::RestoreGame, false);
+             e.game->setOption(settings::GameOption::RestoreGame, false);
              e.game->finish(122, 265);
              e.startGame();
              EXPECT_FALSE(e.game->options().restoreGame);
@@ -228,9 +228,9 @@ TEST(GameTest, InformationLineFollowsOptionsAndStatistics) {
     EXPECT_EQ(game.informationLine(0), "Asset - Cost: 1/0/2 Next Turn: 60%");
     EXPECT_EQ(game.informationLine(-1), "Cards left in deck: 5");
     EXPECT_EQ(game.oddsText(0), "");
-    game.setOption(GameOption::OddsTurns, true);
+    game.setOption(settings::GameOption::OddsTurns, true);
     EXPECT_NE(game.oddsText(0).find("Next turn 60.0%"), std::string::npos);
-    game.setOption(GameOption::Enhanced, false);
+    game.setOption(settings::GameOption::Enhanced, false);
     EXPECT_EQ(game.informationLine(0), "Chance next turn: 60%");
 }
 
@@ -249,13 +249,13 @@ TEST(GameTest, DamagedStatisticsRaiseOnceForEachVersionOfTheFile) {
 #ifndef _WIN32
 TEST(GameTest, RestoreSwitchedOnSurvivesAKill) {
     Evening evening;
-    evening.game->setOption(GameOption::RestoreGame, false);
+    evening.game->setOption(settings::GameOption::RestoreGame, false);
     evening.game->finish(122, 265);
     evening.startGame();
     ASSERT_FALSE(evening.game->options().restoreGame);
     const pid_t child = ::fork();
     if (child == 0) {
-        evening.game->setOption(GameOption::RestoreGame, true);
+        evening.game->setOption(settings::GameOption::RestoreGame, true);
         evening.game->openDeckList(evening.deckList);
         evening.game->select(GameList::Deck, 0);
         evening.game->draw();
@@ -277,7 +277,7 @@ TEST(GameTest, RestoreSwitchedOnSurvivesAKill) {
 
 TEST(GameTest, ExitStoresThePlaceAndTheOptions) {
     Evening evening;
-    evening.game->setOption(GameOption::Autocollapse, true);
+    evening.game->setOption(settings::GameOption::Autocollapse, true);
     evening.game->finish(40, -7);
     const std::string stored = evening.settings();
     for (const char* line : {"YPos=40", "XPos=-7", "Autocollapse=1", "MVEnhanced=1"})
@@ -313,7 +313,7 @@ TEST(GameTest, SettingsHeldByAnotherProgramCostAStartOneWait) {
 
     // The file stays held for seconds yet: a click that waited for it would take a second.
     const auto click = std::chrono::steady_clock::now();
-    game.setOption(GameOption::Autocollapse, true);
+    game.setOption(settings::GameOption::Autocollapse, true);
     EXPECT_LT(std::chrono::steady_clock::now() - click, std::chrono::milliseconds(500));
     game.settleWrites();
 }
@@ -374,7 +374,7 @@ TEST(GameTest, DrawnCardsCountTowardTheirGroupsNeed) {
     Evening evening;
     Game& game = *evening.game;
     ASSERT_FALSE(game.openDeckList(evening.deckList));
-    game.setOption(GameOption::OddsTurns, true);
+    game.setOption(settings::GameOption::OddsTurns, true);
     game.setGroupNeed(1, 2);
     game.toggleMark(0);
     EXPECT_EQ(game.informationLine(-1), "Group 1: 3 left, needs 2. Next turn: 0.0%");
@@ -407,7 +407,7 @@ TEST(GameTest, ADeadlineArrivesWithTheTurnsOfTheGame) {
     Evening evening;
     Game& game = *evening.game;
     ASSERT_FALSE(game.openDeckList(evening.deckList));
-    game.setOption(GameOption::OddsTurns, true);
+    game.setOption(settings::GameOption::OddsTurns, true);
     const auto rowOf = [&game](const std::string& name) {
         for (int row = 0; row < game.deck().DeckList.count(); ++row)
             if (game.deck().DeckList.entry(row).CardName == name)
@@ -454,15 +454,15 @@ TEST(GameTest, ADeadlineArrivesWithTheTurnsOfTheGame) {
 TEST(GameTest, AnOptionChangedDuringAGameLeavesItsTurnsAsTheyWere) {
     Evening evening;
     Game& game = *evening.game;
-    game.setOption(GameOption::Enhanced, true);
-    game.setOption(GameOption::TopDeck, true);
+    game.setOption(settings::GameOption::Enhanced, true);
+    game.setOption(settings::GameOption::TopDeck, true);
     ASSERT_FALSE(game.openDeckList(evening.deckList));
     ASSERT_EQ(game.deck().AuditList.count(), 2) << "Ash Relay by the statistics, and the HQ";
     ASSERT_EQ(game.deck().DeckList.entry(0).CardName, "Ember Drake");
     game.toggleMark(0);
     game.setGroupDeadline(1, 1);
     EXPECT_FALSE(game.groupChart().groups.at(0).missed);
-    game.setOption(GameOption::TopDeck, false);
+    game.setOption(settings::GameOption::TopDeck, false);
     EXPECT_FALSE(game.groupChart().groups.at(0).missed) << "no turn of play has gone";
     game.reset();
     EXPECT_EQ(game.deck().AuditList.count(), 1) << "the next game draws the HQ alone";
@@ -509,7 +509,7 @@ TEST(GameTest, GroupsBelongToTheirDeck) {
     Evening evening;
     Game& game = *evening.game;
     ASSERT_FALSE(game.openDeckList(evening.deckList));
-    game.setOption(GameOption::OddsTurns, true);
+    game.setOption(settings::GameOption::OddsTurns, true);
     game.toggleMark(0);
     EXPECT_EQ(game.groupOfRow(0), 1) << "the first group is the current one at first";
     EXPECT_EQ(game.groupOfRow(1), 0);
@@ -790,7 +790,7 @@ TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
               "Game recorded: won (this deck: 2 won of 3)");
 }
 
-// Three results, W, X and A; X and A deleted in the record window and brought back there; the
+// Three results, W, X and A; X and A deleted in the Games window and brought back there; the
 // tracker's undo takes back A, its own last result, and nothing else. Redo brings A back as it
 // was taken back, its note with it.
 TEST(GameTest, UndoAndRedoActOnTheirOwnGameExactly) {

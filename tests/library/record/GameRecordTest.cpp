@@ -1,6 +1,9 @@
 // The record of games: versions of a deck, what a game keeps, the figures a player reads, and
 // a database that cannot be used.
 #include "record/GameRecord.h"
+
+#include "base/RandomId.h"
+#include "base/UtcTime.h"
 #include "record/DeckVersion.h"
 #include "record/GamesCsv.h"
 #include "record/RecordStatistics.h"
@@ -312,7 +315,7 @@ TEST_F(GameRecordTest, AGameComesBackAsRecorded) {
     EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
 }
 
-// A game taken out comes back whole when added again: deleting in the record window undoes so.
+// A game taken out comes back whole when added again: deleting in the Games window undoes so.
 // A change after one dated at the largest integer (a copy made up, a clock set wrong) is dated
 // an integer too, a moment after the latest time a change may carry.
 TEST_F(GameRecordTest, AChangeAfterOneAtTheLargestIntegerStaysAnInteger) {
@@ -325,7 +328,7 @@ TEST_F(GameRecordTest, AChangeAfterOneAtTheLargestIntegerStaysAnInteger) {
     record::Database raw(databasePath(), 0);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM changes WHERE typeof(at) <> 'integer'"), 0);
     EXPECT_LE(raw.number("SELECT max(at) FROM changes"),
-              record::latestChangeTime(record::millisecondsNow()) + 1);
+              record::latestChangeTime(millisecondsNow()) + 1);
 }
 
 // A statement over a file from outside that asks more work than the file's size can need is
@@ -952,7 +955,7 @@ TEST_F(GameRecordTest, AKillBetweenResultsLosesNothingConfirmed) {
 }
 #endif
 
-// A game keeps its identity through deletion and undo in the record window, and the identity
+// A game keeps its identity through deletion and undo in the Games window, and the identity
 // is never another game's: W, X and A recorded, X and A deleted and brought back; A goes, X
 // stays. A game added twice is there once.
 TEST_F(GameRecordTest, AGameKeepsItsIdentityForEver) {
@@ -987,7 +990,7 @@ TEST_F(GameRecordTest, EachCommittedChangeIsHeardOnce) {
     record.add(taken);
     record.add(taken);
     record.setNote(x, "a long one");
-    record.setNote(newGameId(), "nobody's");
+    record.setNote(randomId(), "nobody's");
     EXPECT_TRUE(record.remove(x));
     EXPECT_FALSE(record.remove(x));
     record.keepDeckGroups("Ember Vanguard", {{1, "Drakes", 2, {"Ember Drake"}}});

@@ -3,6 +3,8 @@
 // none said once a day.
 #include "record/RecordBackups.h"
 
+#include "base/UtcTime.h"
+
 #include "CraftedRecords.h"
 #include "TempFolder.h"
 #include "game/GameResults.h"

@@ -4,6 +4,7 @@
 #include "record/RecordFolder.h"
 
 #include "base/Files.h"
+#include "base/UtcTime.h"
 #include "game/Game.h"
 #include "record/DeckVersion.h"
 #include "record/GamesCsv.h"

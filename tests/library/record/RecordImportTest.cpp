@@ -3,6 +3,7 @@
 #include "record/RecordImport.h"
 
 #include "base/PathText.h"
+#include "base/RandomId.h"
 #include "record/DeckVersion.h"
 #include "record/GameRecord.h"
 #include "record/GamesCsv.h"
@@ -44,7 +45,7 @@ PlayedGame played(const std::string& deck, const std::string& list, std::int64_t
                   std::vector<std::string> drawn) {
     return {deck,  list, deckVersion(list), ended - 600,
             ended, won,  std::move(drawn),  {{"Ember Drake", 2}, {"Null Field", 1}},
-            "",    {},   newGameId(),       "",
+            "",    {},   randomId(),        "",
             "",    {}};
 }
 

@@ -13,7 +13,7 @@
 #include <windows.h>
 #endif
 
-namespace zorvel {
+namespace zorvel::settings {
 namespace {
 
 namespace fs = std::filesystem;
@@ -236,4 +236,4 @@ TEST_F(IniFileTest, AFileHeldWithoutSharingIsReportedAfterASecond) {
 #endif
 
 } // namespace
-} // namespace zorvel
+} // namespace zorvel::settings

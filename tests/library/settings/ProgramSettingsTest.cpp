@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace zorvel {
+namespace zorvel::settings {
 namespace {
 
 namespace fs = std::filesystem;
@@ -95,4 +95,4 @@ TEST(UserSettingsFolderTest, KnownFoldersOfTheUser) {
 #endif
 
 } // namespace
-} // namespace zorvel
+} // namespace zorvel::settings

@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace zorvel {
+namespace zorvel::settings {
 namespace {
 
 namespace fs = std::filesystem;
@@ -226,4 +226,4 @@ TEST_F(FullDiskTest, WriteInPlaceRefusesWhenTheRoomIsNotThere) {
 #endif
 
 } // namespace
-} // namespace zorvel
+} // namespace zorvel::settings

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     if (argc != 5)
         return 2;
     try {
-        zorvel::IniFile(argv[1]).writeText(argv[2], argv[3], argv[4]);
+        zorvel::settings::IniFile(argv[1]).writeText(argv[2], argv[3], argv[4]);
         return 0;
     } catch (const std::exception&) {
         return 1;

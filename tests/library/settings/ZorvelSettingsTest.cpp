@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zorvel {
+namespace zorvel::settings {
 namespace {
 
 TEST(ZorvelSettingsTest, ExitWritesEightKeysInOrder) {
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{122, 265, false, true, true, true, false, true}, {}}}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
-// The record window's place goes back as it was stored; anything else leaves it to the system.
+// The Games window's place goes back as it was stored; anything else leaves it to the system.
 TEST(ZorvelSettingsTest, TheGamesWindowPlaceReadsBackOnlyWhole) {
     testing::FakeSettings store;
     EXPECT_FALSE(settings::readGamesWindowPlace(store)) << "never closed";
@@ -128,4 +128,4 @@ TEST(PathTextTest, FolderPartEndsInSeparator) {
 }
 
 } // namespace
-} // namespace zorvel
+} // namespace zorvel::settings

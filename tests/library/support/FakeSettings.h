@@ -11,7 +11,7 @@
 namespace zorvel::testing {
 
 // Settings in memory; writes can be made to fail like a read-only file.
-class FakeSettings : public SettingsStore {
+class FakeSettings : public settings::SettingsStore {
 public:
     std::string readText(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const override {

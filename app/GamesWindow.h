@@ -27,7 +27,7 @@ namespace zorvel {
 // versions, what each card does for it, its games with their notes, and a chart of its win
 // rate. A normal window of the system's style, beside the skinned one; a game deleted here can
 // be brought back until the window closes.
-class RecordWindow : public QWidget {
+class GamesWindow : public QWidget {
     Q_OBJECT
 public:
     // The games over which the chart's running rate is taken.
@@ -65,7 +65,7 @@ public:
     // The periods whose games the window shows, in the order offered.
     enum Period { AllGames, LastWeek, LastMonth, SinceADate };
 
-    RecordWindow(Game& game, FormServices services, QWidget* parent);
+    GamesWindow(Game& game, FormServices services, QWidget* parent);
 
     // At the window's opening: the record read as refresh() reads it, then the games of the
     // player's other computers taken into it in the background, the window following.

@@ -1,4 +1,4 @@
-#include "app/RecordWindow.h"
+#include "app/GamesWindow.h"
 
 #include "app/RecordFolderDialog.h"
 #include "app/RecordWorkDialog.h"
@@ -121,7 +121,7 @@ QList<QTableWidgetItem*> tallyCells(const record::Tally& tally, const QColor& gr
 QList<QTableWidgetItem*> effectRow(const record::CardEffect& effect, const QString& label,
                                    const QColor& greyed, const QString& tooFewGames,
                                    const QString& holdsZero) {
-    using Column = RecordWindow::CardColumn;
+    using Column = GamesWindow::CardColumn;
     const record::Interval range = effect.differenceInterval();
     QList<QTableWidgetItem*> items{
         platform::textCell(label),
@@ -157,11 +157,11 @@ constexpr int LongColumnCharacters = 32;
 
 } // namespace
 
-RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
+GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
     // A normal window, not the tracker's own: the tracker stays above it, so that a Games window
     // as large as the screen (at a large scale) never hides the game's draws and results.
     : QWidget(parent, Qt::Window), game_(game), services_(services), errors_(services.messages) {
-    setObjectName("RecordWindow");
+    setObjectName("GamesWindow");
     setWindowTitle(tr("Games - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The system's own look and font, not the skin's.
@@ -290,19 +290,19 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
         if (!tabs_->tabBar()->hasFocus())
             tabs_->currentWidget()->setFocus();
     });
-    connect(undo, &QAction::triggered, this, guarded(&RecordWindow::undoDelete));
+    connect(undo, &QAction::triggered, this, guarded(&GamesWindow::undoDelete));
     // In the games' table and its menu, Delete deletes the game the keyboard is on, and F2 edits
     // its note whichever of its cells the keyboard is on.
     deleteCommand_ = platform::addTableCommand(games_, tr("&Delete game"), {QKeySequence::Delete},
-                                               guarded(&RecordWindow::deleteGame));
+                                               guarded(&GamesWindow::deleteGame));
     noteCommand_ = platform::addTableCommand(games_, tr("Edit &note"), {Qt::Key_F2}, [this] {
         if (const int row = shownGame(); row >= 0) {
             games_->setCurrentCell(row, GameNote);
             games_->editItem(games_->item(row, GameNote));
         }
     });
-    connect(tabs_, &QTabWidget::currentChanged, this, &RecordWindow::offerGameCommands);
-    connect(games_, &QTableWidget::itemSelectionChanged, this, &RecordWindow::offerGameCommands);
+    connect(tabs_, &QTabWidget::currentChanged, this, &GamesWindow::offerGameCommands);
+    connect(games_, &QTableWidget::itemSelectionChanged, this, &GamesWindow::offerGameCommands);
     // A deck or version chosen is read with the rest, so that every table shows one moment.
     for (QTableWidget* table : {decks_, versions_})
         connect(table, &QTableWidget::currentCellChanged, this, [this] {
@@ -313,21 +313,21 @@ RecordWindow::RecordWindow(Game& game, FormServices services, QWidget* parent)
         if (!filling_)
             errors_.run([&] { keepNote(item); });
     });
-    connect(period_, &QComboBox::currentIndexChanged, this, guarded(&RecordWindow::choosePeriod));
-    connect(sinceDate_, &QDateEdit::dateChanged, this, &RecordWindow::refresh);
-    connect(deleteButton_, &QPushButton::clicked, this, guarded(&RecordWindow::deleteGame));
-    connect(undoButton_, &QPushButton::clicked, this, guarded(&RecordWindow::undoDelete));
-    connect(importButton, &QPushButton::clicked, this, guarded(&RecordWindow::importGames));
-    connect(exportButton, &QPushButton::clicked, this, guarded(&RecordWindow::exportCsv));
-    connect(restoreButton, &QPushButton::clicked, this, guarded(&RecordWindow::chooseBackup));
-    connect(folderButton, &QPushButton::clicked, this, guarded(&RecordWindow::openFolderDialog));
+    connect(period_, &QComboBox::currentIndexChanged, this, guarded(&GamesWindow::choosePeriod));
+    connect(sinceDate_, &QDateEdit::dateChanged, this, &GamesWindow::refresh);
+    connect(deleteButton_, &QPushButton::clicked, this, guarded(&GamesWindow::deleteGame));
+    connect(undoButton_, &QPushButton::clicked, this, guarded(&GamesWindow::undoDelete));
+    connect(importButton, &QPushButton::clicked, this, guarded(&GamesWindow::importGames));
+    connect(exportButton, &QPushButton::clicked, this, guarded(&GamesWindow::exportCsv));
+    connect(restoreButton, &QPushButton::clicked, this, guarded(&GamesWindow::chooseBackup));
+    connect(folderButton, &QPushButton::clicked, this, guarded(&GamesWindow::openFolderDialog));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     placeAsLastClosed();
     decks_->setFocus();
 }
 
-void RecordWindow::placeAsLastClosed() {
+void GamesWindow::placeAsLastClosed() {
     resize(820, 600);
     // A window manager's frame, before the window has one to measure.
     const int gap = 8;
@@ -369,7 +369,7 @@ void RecordWindow::placeAsLastClosed() {
     move(left, top);
 }
 
-record::Since RecordWindow::since() const {
+record::Since GamesWindow::since() const {
     constexpr std::int64_t DaySeconds = 24 * 60 * 60;
     switch (period_->currentIndex()) {
     case LastWeek:
@@ -384,12 +384,12 @@ record::Since RecordWindow::since() const {
     }
 }
 
-void RecordWindow::choosePeriod() {
+void GamesWindow::choosePeriod() {
     sinceDate_->setVisible(period_->currentIndex() == SinceADate);
     refresh();
 }
 
-void RecordWindow::openRecord() {
+void GamesWindow::openRecord() {
     refresh();
     errors_.run([this] {
         SharedRecord& shared = game_.sharedRecord();
@@ -411,7 +411,7 @@ void RecordWindow::openRecord() {
             [&shared, notices](record::GameRecord& record) {
                 *notices = shared.takeInOtherComputers(record);
             },
-            [window = QPointer<RecordWindow>(this), &messages = services_.messages,
+            [window = QPointer<GamesWindow>(this), &messages = services_.messages,
              notices](std::exception_ptr failure) {
                 platform::ErrorReport errors(messages);
                 if (window)
@@ -429,7 +429,7 @@ void RecordWindow::openRecord() {
     });
 }
 
-void RecordWindow::beginRecordWork() {
+void GamesWindow::beginRecordWork() {
     ++recordWork_;
     for (QPushButton* button : recordButtons_)
         button->setEnabled(false);
@@ -438,7 +438,7 @@ void RecordWindow::beginRecordWork() {
     games_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void RecordWindow::endRecordWork(std::exception_ptr failure) {
+void GamesWindow::endRecordWork(std::exception_ptr failure) {
     if (--recordWork_ == 0) {
         for (QPushButton* button : recordButtons_)
             button->setEnabled(true);
@@ -451,11 +451,11 @@ void RecordWindow::endRecordWork(std::exception_ptr failure) {
         errors_.run([failure] { std::rethrow_exception(failure); });
 }
 
-void RecordWindow::refresh() {
+void GamesWindow::refresh() {
     readRecord(0);
 }
 
-void RecordWindow::readRecord(int gameRow) {
+void GamesWindow::readRecord(int gameRow) {
     const std::uint64_t asked = ++asked_;
     auto view = std::make_shared<record::RecordView>();
     workOnRecord(
@@ -474,7 +474,7 @@ void RecordWindow::readRecord(int gameRow) {
         });
 }
 
-void RecordWindow::showView(record::RecordView view, int gameRow) {
+void GamesWindow::showView(record::RecordView view, int gameRow) {
     shown_ = std::move(view);
     filling_ = true;
     showDecks();
@@ -486,7 +486,7 @@ void RecordWindow::showView(record::RecordView view, int gameRow) {
     filling_ = false;
 }
 
-void RecordWindow::showDecks() {
+void GamesWindow::showDecks() {
     std::optional<platform::TableFilling> filling(decks_);
     decks_->setRowCount(static_cast<int>(shown_.decks.size()));
     int chosenRow = 0;
@@ -509,11 +509,11 @@ void RecordWindow::showDecks() {
         selectRow(decks_, chosenItem->row());
 }
 
-QColor RecordWindow::greyedText() const {
+QColor GamesWindow::greyedText() const {
     return palette().color(QPalette::Disabled, QPalette::Text);
 }
 
-void RecordWindow::showVersions() {
+void GamesWindow::showVersions() {
     const std::vector<record::VersionSummary>& versions = shown_.versions;
     std::optional<platform::TableFilling> filling(versions_);
     // The first row stands for every version of the deck; then each version with games in the
@@ -560,7 +560,7 @@ void RecordWindow::showVersions() {
         selectRow(versions_, chosenItem->row());
 }
 
-void RecordWindow::showCardsAndGames() {
+void GamesWindow::showCardsAndGames() {
     const std::vector<record::GroupEffect>& groups = shown_.groupEffects;
     std::optional<platform::TableFilling> fillingCards(cards_);
     cards_->setRowCount(static_cast<int>(groups.size() + shown_.cards.size()));
@@ -615,7 +615,7 @@ void RecordWindow::showCardsAndGames() {
     fillingGames.reset();
 }
 
-void RecordWindow::showChart(const std::vector<record::GameSummary>& newestFirst) {
+void GamesWindow::showChart(const std::vector<record::GameSummary>& newestFirst) {
     std::vector<bool> won;
     std::vector<bool> versionBegins;
     std::set<std::string> seen;
@@ -648,7 +648,7 @@ void RecordWindow::showChart(const std::vector<record::GameSummary>& newestFirst
     chart_->setPoints(std::move(points), description);
 }
 
-void RecordWindow::keepNote(QTableWidgetItem* item) {
+void GamesWindow::keepNote(QTableWidgetItem* item) {
     if (item->column() != GameNote || recordWork_ > 0)
         return;
     const QString id = games_->item(item->row(), 0)->data(IdentityRole).toString();
@@ -656,13 +656,13 @@ void RecordWindow::keepNote(QTableWidgetItem* item) {
     showStatus(tr("Note kept."));
 }
 
-int RecordWindow::shownGame() const {
+int GamesWindow::shownGame() const {
     if (tabs_->currentWidget() != games_ || !games_->selectionModel()->hasSelection())
         return -1;
     return games_->currentRow();
 }
 
-void RecordWindow::offerGameCommands() {
+void GamesWindow::offerGameCommands() {
     // Not while the record's work runs: its end shows the record as it then stands.
     const bool shown = shownGame() >= 0 && recordWork_ == 0;
     deleteButton_->setEnabled(shown);
@@ -670,7 +670,7 @@ void RecordWindow::offerGameCommands() {
     noteCommand_->setEnabled(shown);
 }
 
-void RecordWindow::chooseGame(int row) {
+void GamesWindow::chooseGame(int row) {
     if (row < 0 || row >= games_->rowCount())
         return;
     games_->setCurrentCell(row, GameNote);
@@ -678,7 +678,7 @@ void RecordWindow::chooseGame(int row) {
     games_->scrollTo(games_->model()->index(row, GameEnded));
 }
 
-void RecordWindow::deleteGame() {
+void GamesWindow::deleteGame() {
     // Only a game the player sees chosen: never one chosen on a page out of sight.
     const int row = shownGame();
     if (row < 0 || recordWork_ > 0)
@@ -693,7 +693,7 @@ void RecordWindow::deleteGame() {
     showStatus(tr("Game deleted. Undo brings it back until this window closes."));
 }
 
-void RecordWindow::undoDelete() {
+void GamesWindow::undoDelete() {
     if (deleted_.empty() || recordWork_ > 0)
         return;
     game_.record().add(deleted_.back());
@@ -703,7 +703,7 @@ void RecordWindow::undoDelete() {
     showStatus(tr("Game brought back."));
 }
 
-void RecordWindow::exportCsv() {
+void GamesWindow::exportCsv() {
     const QString suggested = QDir::home().filePath(QStringLiteral("Zorvel games.csv"));
     const auto path = services_.saveDialog.chooseCsvFile(
         platform::systemPath(QDir::toNativeSeparators(suggested)));
@@ -738,7 +738,7 @@ void RecordWindow::exportCsv() {
         });
 }
 
-void RecordWindow::chooseBackup() {
+void GamesWindow::chooseBackup() {
     auto* dialog = new RestoreBackupDialog(game_, services_.messages, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // While it is open, a restore may run: the window changes nothing in the record meanwhile.
@@ -754,7 +754,7 @@ void RecordWindow::chooseBackup() {
     dialog->open();
 }
 
-void RecordWindow::importGames() {
+void GamesWindow::importGames() {
     const auto path = services_.openDialog.chooseGamesToImport();
     if (!path)
         return;
@@ -785,27 +785,27 @@ void RecordWindow::importGames() {
         });
 }
 
-void RecordWindow::openFolderDialog() {
+void GamesWindow::openFolderDialog() {
     auto* dialog = new RecordFolderDialog(game_, services_.messages, services_.folderDialog, this);
-    connect(dialog, &RecordFolderDialog::recordChanged, this, &RecordWindow::refresh);
+    connect(dialog, &RecordFolderDialog::recordChanged, this, &GamesWindow::refresh);
     dialog->open();
 }
 
-void RecordWindow::showStatus(const QString& message) {
+void GamesWindow::showStatus(const QString& message) {
     status_->setText(message);
     // Screen readers hear what the window just did, as a sighted player sees it.
     QAccessibleEvent event(status_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
 
-std::optional<std::string> RecordWindow::chosenDeck() const {
+std::optional<std::string> GamesWindow::chosenDeck() const {
     const int row = decks_->currentRow();
     if (row < 0 || !decks_->item(row, 0))
         return std::nullopt;
     return decks_->item(row, 0)->data(IdentityRole).toByteArray().toStdString();
 }
 
-std::optional<std::string> RecordWindow::chosenVersion() const {
+std::optional<std::string> GamesWindow::chosenVersion() const {
     const int row = versions_->currentRow();
     if (row < 0 || !versions_->item(row, 0))
         return std::nullopt;
@@ -813,14 +813,14 @@ std::optional<std::string> RecordWindow::chosenVersion() const {
     return digest.isEmpty() ? std::nullopt : std::optional(digest.toStdString());
 }
 
-QString RecordWindow::versionName(const std::string& digest) const {
+QString GamesWindow::versionName(const std::string& digest) const {
     for (std::size_t index = 0; index < shown_.versions.size(); ++index)
         if (shown_.versions[index].version == digest)
             return tr("Version %1").arg(index + 1);
     return text(digest);
 }
 
-void RecordWindow::keyPressEvent(QKeyEvent* event) {
+void GamesWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();
         return;
@@ -828,7 +828,7 @@ void RecordWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void RecordWindow::closeEvent(QCloseEvent* event) {
+void GamesWindow::closeEvent(QCloseEvent* event) {
     // Work the player leaves stops: the program's end waits for it.
     for (RecordWorkDialog* work : findChildren<RecordWorkDialog*>())
         work->reject();

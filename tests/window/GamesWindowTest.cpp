@@ -1,9 +1,10 @@
-// The record window: opened from the deck window's key, read and changed from the keyboard,
+// The Games window: opened from the deck window's key, read and changed from the keyboard,
 // exported, and placed where it was last closed.
 #include "FormFixture.h"
 #include "WindowTests.h"
 
-#include "app/RecordWindow.h"
+#include "app/GamesWindow.h"
+#include "base/UtcTime.h"
 #include "platform/FilePaths.h"
 #include "platform/WinRateChart.h"
 #include "record/DeckVersion.h"
@@ -43,18 +44,18 @@ namespace {
 
 const QByteArray RoundDeck = "4 Ember Drake\r\n2 Quartz Sentinel\r\n1 Ghost Protocol\r\n";
 
-QWidget* recordWindow(FormFixture& fixture) {
-    return fixture.form().findChild<QWidget*>("RecordWindow");
+QWidget* gamesWindow(FormFixture& fixture) {
+    return fixture.form().findChild<QWidget*>("GamesWindow");
 }
 
 QTableWidget* table(FormFixture& fixture, const char* name) {
-    return recordWindow(fixture)->findChild<QTableWidget*>(name);
+    return gamesWindow(fixture)->findChild<QTableWidget*>(name);
 }
 
 // The Games window's tables show the record as it was last asked for: they are filled from a
 // reading in the background.
 bool shownAsRead(FormFixture& fixture) {
-    auto* window = qobject_cast<RecordWindow*>(recordWindow(fixture));
+    auto* window = qobject_cast<GamesWindow*>(gamesWindow(fixture));
     return window && !window->reading();
 }
 
@@ -169,7 +170,7 @@ void answerTheNextMenu(QObject* owner, int item, QStringList* offered = nullptr)
 
 QWidget* openWithKey(FormFixture& fixture) {
     fixture.key(Qt::Key_H, Qt::ControlModifier);
-    QWidget* window = recordWindow(fixture);
+    QWidget* window = gamesWindow(fixture);
     if (window && QTest::qWaitForWindowActive(window) &&
         QTest::qWaitFor([&fixture] { return shownAsRead(fixture); }))
         return window;
@@ -198,7 +199,7 @@ QWidget* importBehindHeldWork(FormFixture& fixture, std::optional<HeldRecordWork
 
 } // namespace
 
-class RecordWindowTest : public QObject {
+class GamesWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void showsTheDeckItsVersionsCardsAndGames() {
@@ -223,8 +224,8 @@ private slots:
         QCOMPARE(games->rowCount(), 2);
         QCOMPARE(cellText(games, 0, 1), QString("lost"));
         QCOMPARE(cellText(games, 1, 1), QString("won"));
-        QCOMPARE(cellText(games, 1, RecordWindow::GameCardsDrawn), QString("Ember Drake"));
-        QCOMPARE(cellText(games, 0, RecordWindow::GameCardsDrawn), QString());
+        QCOMPARE(cellText(games, 1, GamesWindow::GameCardsDrawn), QString("Ember Drake"));
+        QCOMPARE(cellText(games, 0, GamesWindow::GameCardsDrawn), QString());
 
         // Drawn in one game: its figures are too few to mean much, and shown so; its name and
         // its count are as sure as any.
@@ -232,19 +233,19 @@ private slots:
         QCOMPARE(cards->rowCount(), 3);
         QCOMPARE(cellText(cards, 0, 1), QString("1"));
         const QColor greyed = window->palette().color(QPalette::Disabled, QPalette::Text);
-        for (const int column : {RecordWindow::CardRateDrawn, RecordWindow::CardRateNotDrawn,
-                                 RecordWindow::CardDifference, RecordWindow::CardInterval}) {
+        for (const int column : {GamesWindow::CardRateDrawn, GamesWindow::CardRateNotDrawn,
+                                 GamesWindow::CardDifference, GamesWindow::CardInterval}) {
             QCOMPARE(cards->item(0, column)->foreground().color(), greyed);
             QVERIFY(cards->item(0, column)->toolTip().contains("too few to mean much"));
         }
-        for (const int column : {RecordWindow::CardName, RecordWindow::CardDrawnIn})
+        for (const int column : {GamesWindow::CardName, GamesWindow::CardDrawnIn})
             QVERIFY(cards->item(0, column)->foreground().color() != greyed);
         // So is a deck's win rate over two games, and its interval; not its counts.
-        for (const int column : {RecordWindow::DeckRate, RecordWindow::DeckInterval}) {
+        for (const int column : {GamesWindow::DeckRate, GamesWindow::DeckInterval}) {
             QCOMPARE(decks->item(0, column)->foreground().color(), greyed);
             QVERIFY(decks->item(0, column)->toolTip().contains("too few to mean much"));
         }
-        QVERIFY(decks->item(0, RecordWindow::DeckGames)->foreground().color() != greyed);
+        QVERIFY(decks->item(0, GamesWindow::DeckGames)->foreground().color() != greyed);
 
         // The chart says in words what it draws.
         auto* chart = window->findChild<platform::WinRateChart*>("RecordChart");
@@ -267,8 +268,8 @@ private slots:
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(openWithKey(fixture));
         QTableWidget* games = table(fixture, "RecordGames");
-        QCOMPARE(cellText(games, 0, RecordWindow::GameCardsDrawn), QString("Ember Drake, Beta HQ"));
-        QCOMPARE(games->item(0, RecordWindow::GameCardsDrawn)->toolTip(),
+        QCOMPARE(cellText(games, 0, GamesWindow::GameCardsDrawn), QString("Ember Drake, Beta HQ"));
+        QCOMPARE(games->item(0, GamesWindow::GameCardsDrawn)->toolTip(),
                  QString("Ember Drake, Beta HQ"));
         record::GameRecord record(record::GameRecord::userDatabase());
         QCOMPARE(record.games("Base Deck").at(0).drawn,
@@ -297,7 +298,7 @@ private slots:
         // Met in the game won, not in the game lost.
         QCOMPARE(cellText(cards, 0, 1) + "/" + cellText(cards, 0, 2) + "/" + cellText(cards, 0, 3),
                  QString("1/100 %/0 %"));
-        QCOMPARE(cards->item(0, RecordWindow::CardDifference)->foreground().color(),
+        QCOMPARE(cards->item(0, GamesWindow::CardDifference)->foreground().color(),
                  window->palette().color(QPalette::Disabled, QPalette::Text));
         QVERIFY(cards->horizontalHeaderItem(1)->toolTip().contains("for a group: its need met"));
     }
@@ -348,7 +349,7 @@ private slots:
         auto* editor = games->findChild<QLineEdit*>();
         QVERIFY(editor && editor->hasFocus());
         QCOMPARE(games->currentRow(), 1);
-        QCOMPARE(games->currentColumn(), int(RecordWindow::GameNote));
+        QCOMPARE(games->currentColumn(), int(GamesWindow::GameNote));
     }
 
     // One game is a mark that can be seen, not a dot, and both axes say what they count: text
@@ -380,7 +381,7 @@ private slots:
         FormFixture fixture;
         playTwoGames(fixture);
         const std::int64_t day = 24 * 60 * 60;
-        const std::int64_t now = record::secondsNow();
+        const std::int64_t now = secondsNow();
         {
             record::GameRecord record(record::GameRecord::userDatabase());
             record::PlayedGame earlier = record::PlayedGame{"Round Deck",
@@ -409,8 +410,8 @@ private slots:
         const auto shown = [&] {
             QStringList rows;
             for (int row = 0; row < decks->rowCount(); ++row)
-                rows << cellText(decks, row, RecordWindow::DeckName) + " " +
-                            cellText(decks, row, RecordWindow::DeckGames);
+                rows << cellText(decks, row, GamesWindow::DeckName) + " " +
+                            cellText(decks, row, GamesWindow::DeckGames);
             return rows.join(", ") + "; " +
                    QString::number(table(fixture, "RecordGames")->rowCount()) + " games; " +
                    chart->accessibleDescription().section(':', 0, 0);
@@ -731,7 +732,7 @@ private slots:
         QTableWidget* games = table(fixture, "RecordGames");
         QStringList played;
         for (int row = 0; row < games->rowCount(); ++row)
-            played << cellText(games, row, RecordWindow::GameComputer);
+            played << cellText(games, row, GamesWindow::GameComputer);
         QCOMPARE(played.count("quartz-tower"), 1);
         QCOMPARE(played.count(dialog->findChild<QLabel*>("RecordFolderComputer")->text()), 2);
         // This computer's games follow in the background.
@@ -752,7 +753,7 @@ private slots:
         playTwoGames(fixture);
         // Nothing of the background can come back before the events are next handled.
         fixture.form().findChild<QAction*>("PopUpGames")->trigger();
-        QWidget* window = recordWindow(fixture);
+        QWidget* window = gamesWindow(fixture);
         QVERIFY(window && window->isVisible());
         auto* status = window->findChild<QLabel*>("RecordStatus");
         QCOMPARE(status->text(), QString::fromUtf8("Reading another computer's games\u2026"));
@@ -820,7 +821,7 @@ private slots:
         const auto gamesShown = [decks] {
             int games = 0;
             for (int row = 0; row < decks->rowCount(); ++row)
-                games += cellText(decks, row, RecordWindow::DeckGames).toInt();
+                games += cellText(decks, row, GamesWindow::DeckGames).toInt();
             return games;
         };
         QTRY_COMPARE(gamesShown(), 4);
@@ -846,7 +847,7 @@ private slots:
     }
 };
 
-ZORVEL_WINDOW_TEST(RecordWindowTest);
+ZORVEL_WINDOW_TEST(GamesWindowTest);
 
 // The Games window's place across openings, on whatever display the tests run: offscreen, where
 // no window has a frame, and under a window manager (under_window_manager.sh, which says so in
@@ -905,4 +906,4 @@ ZORVEL_WINDOW_TEST(GamesWindowPlaceTest);
 
 } // namespace zorvel::testing
 
-#include "RecordWindowTest.moc"
+#include "GamesWindowTest.moc"
