@@ -594,7 +594,7 @@ void GamesWindow::showCardsAndGames() {
     platform::fitLongColumn(cards_, CardName, LongColumnCharacters);
     fillingCards.reset();
     const std::vector<record::GameSummary>& games = shown_.games;
-    const StartCardTest isStartCard = game_.recordedStartCardTest();
+    const StartCardRule isStartCard = game_.recordedStartCardRule();
     const QString thisComputer = text(game_.sharedRecord().computerName());
     std::optional<platform::TableFilling> fillingGames(games_);
     games_->setRowCount(static_cast<int>(games.size()));

@@ -5,7 +5,7 @@
 #include "cardstat/CardInfoLine.h"
 #include "cardstat/DeckGlance.h"
 #include "cardstat/Odds.h"
-#include "cardstat/StartCardTest.h"
+#include "cardstat/StartCardRule.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckRows.h"
@@ -125,7 +125,7 @@ void drawTopDeckByStatistics(benchmark::State& state) {
     deck.DeckTotal = 60;
     for (auto _ : state) {
         deck.restoreLoadedDeck();
-        DrawTopDeck(deck, chooseStartCardTest(true, file));
+        DrawTopDeck(deck, chooseStartCardRule(true, file));
     }
 }
 BENCHMARK(drawTopDeckByStatistics)->Unit(benchmark::kMicrosecond);
@@ -143,7 +143,7 @@ void drawTopDeckOfTenThousandRows(benchmark::State& state) {
     deck.DeckTotal = 10000;
     for (auto _ : state) {
         deck.restoreLoadedDeck();
-        DrawTopDeck(deck, chooseStartCardTest(true, file));
+        DrawTopDeck(deck, chooseStartCardRule(true, file));
     }
 }
 BENCHMARK(drawTopDeckOfTenThousandRows)->Unit(benchmark::kMillisecond);

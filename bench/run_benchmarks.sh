@@ -14,6 +14,16 @@ echo "   work in the background (longest_gap_ms under 50, result_ms under 20)"
 "$build/bench/zorvel_bench_window" || status=1
 echo
 
+echo "== The start's code list (cmake/start-code.ld) against the program"
+# A name the list holds that the program no longer has places nothing: once many are gone, the
+# list wants writing again by tools/order_start_code.py.
+list=$(dirname "$0")/../cmake/start-code.ld
+listed=$(sed -n 's/^\*(\.text\(\.startup\|\.unlikely\)\{0,1\}\.\(.*\))$/\2/p' "$list" | sort -u)
+present=$(comm -12 <(echo "$listed") <(nm --defined-only "$build/zorvel" | awk '{ print $3 }' | sort -u))
+echo "$(echo "$present" | grep -c .) of the list's $(echo "$listed" | grep -c .) function names" \
+    "are in the program (besides $(grep -c '^\*[^(]' "$list") whole files' code)"
+echo
+
 echo "== Start-up, memory and idle wake-ups against a bare Qt window"
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &

@@ -1,4 +1,4 @@
-#include "cardstat/StartCardTest.h"
+#include "cardstat/StartCardRule.h"
 
 #include "base/Errors.h"
 
@@ -7,7 +7,7 @@
 
 namespace zorvel {
 
-StartCardTest chooseStartCardTest(bool useStatistics, CardStatFile& statistics) {
+StartCardRule chooseStartCardRule(bool useStatistics, CardStatFile& statistics) {
     if (!useStatistics)
         return nameMarksHq;
     // One auto-draw asks about every card of the deck: the file is read once, at the first

@@ -5,9 +5,9 @@
 
 namespace zorvel {
 
-// The start-card test that the load and the reset give the auto-draw: the statistics while the
+// The start-card rule that the load and the reset give the auto-draw: the statistics while the
 // top-deck option is on, else the HQ name test. Made anew for each auto-draw, which reads the
 // statistics file once.
-StartCardTest chooseStartCardTest(bool useStatistics, CardStatFile& statistics);
+StartCardRule chooseStartCardRule(bool useStatistics, CardStatFile& statistics);
 
 } // namespace zorvel

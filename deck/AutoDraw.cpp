@@ -22,7 +22,7 @@ bool nameMarksHq(const std::string& cardName) {
     return caselessContains(cardName, "hq");
 }
 
-void DrawTopDeck(DeckTracker& deck, const StartCardTest& isStartCard) {
+void DrawTopDeck(DeckTracker& deck, const StartCardRule& isStartCard) {
     RowList& deckList = deck.DeckList;
     if (deckList.count() == 0)
         return;
@@ -50,7 +50,7 @@ void DrawTopDeck(DeckTracker& deck, const StartCardTest& isStartCard) {
     deckList.removeRows(selected);
 }
 
-std::int32_t drawnInPlay(const RowList& drawn, const StartCardTest& isStartCard) {
+std::int32_t drawnInPlay(const RowList& drawn, const StartCardRule& isStartCard) {
     int row = 0;
     while (row < drawn.count() && isStartCard(drawn.entry(row).CardName))
         ++row;
@@ -58,7 +58,7 @@ std::int32_t drawnInPlay(const RowList& drawn, const StartCardTest& isStartCard)
 }
 
 std::vector<std::string> drawnInPlayFirst(const std::vector<std::string>& drawn,
-                                          const StartCardTest& isStartCard) {
+                                          const StartCardRule& isStartCard) {
     const auto played = std::find_if_not(drawn.begin(), drawn.end(), isStartCard);
     std::vector<std::string> inPlayFirst(played, drawn.end());
     inPlayFirst.insert(inPlayFirst.end(), drawn.begin(), played);

@@ -112,7 +112,7 @@ void mergeDeckList(DeckTracker& deck, std::string_view content, std::size_t maxC
 }
 
 std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view bytes,
-                                          const StartCardTest& isStartCard,
+                                          const StartCardRule& isStartCard,
                                           const DeckListLimits& limits) {
     if (bytes.size() > limits.bytes)
         throw DeckListError("The list is larger than " +
@@ -136,7 +136,7 @@ namespace {
 
 std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, services::BusyPointer& pointer,
                                                 const std::function<std::string()>& read,
-                                                const StartCardTest& isStartCard,
+                                                const StartCardRule& isStartCard,
                                                 std::unique_ptr<DeckTracker>* replaced) {
     const services::BusyPointerScope busy(pointer);
     try {
@@ -155,7 +155,7 @@ std::optional<std::string> loadUnderBusyPointer(DeckTracker& deck, services::Bus
 
 std::optional<std::string> loadChosenDeckList(DeckTracker& deck, const std::string& path,
                                               services::BusyPointer& pointer,
-                                              const StartCardTest& isStartCard,
+                                              const StartCardRule& isStartCard,
                                               std::unique_ptr<DeckTracker>* replaced) {
     return loadUnderBusyPointer(
         deck, pointer, [&] { return readDeckListFile(path); }, isStartCard, replaced);
@@ -163,7 +163,7 @@ std::optional<std::string> loadChosenDeckList(DeckTracker& deck, const std::stri
 
 std::optional<std::string> loadPastedDeckList(DeckTracker& deck, std::string_view text,
                                               services::BusyPointer& pointer,
-                                              const StartCardTest& isStartCard,
+                                              const StartCardRule& isStartCard,
                                               std::unique_ptr<DeckTracker>* replaced) {
     return loadUnderBusyPointer(
         deck, pointer, [&] { return std::string(text); }, isStartCard, replaced);

@@ -32,7 +32,7 @@ void mergeDeckList(DeckTracker& deck, std::string_view content,
 // step fails, DeckListError says why and the deck in play stays exactly as it was; a list over
 // the limits is refused before it is read.
 std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view bytes,
-                                          const StartCardTest& isStartCard,
+                                          const StartCardRule& isStartCard,
                                           const DeckListLimits& limits = {});
 
 // A load under the busy pointer, from a file the user chose or from pasted text. Returns why
@@ -40,11 +40,11 @@ std::unique_ptr<DeckTracker> loadDeckList(DeckTracker& deck, std::string_view by
 // the deck that the load replaced.
 std::optional<std::string> loadChosenDeckList(DeckTracker& deck, const std::string& path,
                                               services::BusyPointer& pointer,
-                                              const StartCardTest& isStartCard,
+                                              const StartCardRule& isStartCard,
                                               std::unique_ptr<DeckTracker>* replaced = nullptr);
 std::optional<std::string> loadPastedDeckList(DeckTracker& deck, std::string_view text,
                                               services::BusyPointer& pointer,
-                                              const StartCardTest& isStartCard,
+                                              const StartCardRule& isStartCard,
                                               std::unique_ptr<DeckTracker>* replaced = nullptr);
 
 } // namespace zorvel

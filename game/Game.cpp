@@ -6,7 +6,7 @@
 #include "base/RandomId.h"
 #include "base/UtcTime.h"
 #include "cardstat/CardInfoLine.h"
-#include "cardstat/StartCardTest.h"
+#include "cardstat/StartCardRule.h"
 #include "deck/AutoDraw.h"
 #include "deck/DeckLoad.h"
 #include "deck/DeckRows.h"
@@ -79,7 +79,7 @@ settings::StartState Game::start() {
     statistics_ = CardStatFile(path);
     statisticsAvailable_ = CardStatFile::isAvailable(path);
     options_ = withOptionRules(options_, statisticsAvailable_);
-    turnTest_ = startCardTest();
+    autoDrawRule_ = startCardRule();
     return start;
 }
 
@@ -258,8 +258,8 @@ std::string Game::deckDirectory() const {
                : settings_.readText(settings::DirectoriesSection, settings::DeckDirectoryKey, "");
 }
 
-StartCardTest Game::recordedStartCardTest() {
-    return [test = startCardTest()](const std::string& utf8) {
+StartCardRule Game::recordedStartCardRule() {
+    return [test = startCardRule()](const std::string& utf8) {
         try {
             return test(utf8To1252(utf8).value_or(utf8));
         } catch (const ZorvelError&) {
@@ -270,15 +270,15 @@ StartCardTest Game::recordedStartCardTest() {
 
 std::int32_t Game::turnsGone() const {
     try {
-        return drawnInPlay(deck_->AuditList, turnTest_);
+        return drawnInPlay(deck_->AuditList, autoDrawRule_);
     } catch (const ZorvelError&) {
         // A statistics file that cannot be read takes no drawn card for the auto-draw's.
         return deck_->AuditList.count();
     }
 }
 
-StartCardTest Game::startCardTest() {
-    return chooseStartCardTest(options_.topDeck, statistics_);
+StartCardRule Game::startCardRule() {
+    return chooseStartCardRule(options_.topDeck, statistics_);
 }
 
 std::optional<std::string> Game::openDeckList(const std::string& path) {
@@ -288,9 +288,9 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
     store_.store(settings::DirectoriesSection, {{settings::DeckDirectoryKey, *deckDirectory_}});
     recordedGroups_.keepOwedQuietly();
     std::unique_ptr<DeckTracker> replaced;
-    auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardTest(), &replaced);
+    auto failure = loadChosenDeckList(*deck_, path, pointer_, startCardRule(), &replaced);
     if (!failure) {
-        turnTest_ = startCardTest();
+        autoDrawRule_ = startCardRule();
         deck_->DeckName = name;
         deck_->Groups = CardGroups();
         recordedGroups_.take();
@@ -301,9 +301,9 @@ std::optional<std::string> Game::openDeckList(const std::string& path) {
 std::optional<std::string> Game::pasteDeckList(std::string_view text) {
     recordedGroups_.keepOwedQuietly();
     std::unique_ptr<DeckTracker> replaced;
-    auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardTest(), &replaced);
+    auto failure = loadPastedDeckList(*deck_, text, pointer_, startCardRule(), &replaced);
     if (!failure) {
-        turnTest_ = startCardTest();
+        autoDrawRule_ = startCardRule();
         deck_->DeckName = RecordedGroups::PastedDeckName;
         deck_->Groups = CardGroups();
     }
@@ -347,8 +347,8 @@ void Game::resetFor(std::uint64_t result) {
                 deck_->GameStarted = secondsNow();
                 deck_->GroupsAtStart = deck_->Groups;
                 deck_->restoreLoadedDeck();
-                turnTest_ = startCardTest();
-                DrawTopDeck(*deck_, turnTest_);
+                autoDrawRule_ = startCardRule();
+                DrawTopDeck(*deck_, autoDrawRule_);
             },
             result);
     } catch (...) {

@@ -142,10 +142,10 @@ public:
     std::optional<std::string> takeRecordNotice();
     // The record's daily copies, to restore one from.
     record::RecordBackups& recordBackups() { return results_.backups(); }
-    // Whether a recorded card (its name in UTF-8) is a start-of-game card by the test a load
+    // Whether a recorded card (its name in UTF-8) is a start-of-game card by the rule a load
     // uses now; made once for many questions. A statistics file that cannot be read tells of
     // no card.
-    StartCardTest recordedStartCardTest();
+    StartCardRule recordedStartCardRule();
     // The record of games, for the player to look at; opened at the first question asked of
     // it, and brought up to date with the results this game still owes it where it can be.
     // RecordError where the user has no folder for it.
@@ -175,7 +175,7 @@ public:
     void settleWrites() const { work_.settle(); }
 
 private:
-    StartCardTest startCardTest();
+    StartCardRule startCardRule();
     // The turns of the game gone: the cards drawn during play, after the auto-draw's.
     std::int32_t turnsGone() const;
     void afterChange();
@@ -218,9 +218,9 @@ private:
     // What the statistics file says of the deck's cards, for the glance; nothing where it
     // cannot say.
     std::optional<CardKinds> kinds_;
-    // The test the turns gone are counted with: the one the game's auto-draw drew with, which an
+    // The rule the turns gone are counted with: the one the game's auto-draw drew with, which an
     // option changed during the game leaves as it was until the next load or reset.
-    StartCardTest turnTest_ = nameMarksHq;
+    StartCardRule autoDrawRule_ = nameMarksHq;
 };
 
 } // namespace zorvel

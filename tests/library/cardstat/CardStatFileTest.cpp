@@ -1,6 +1,6 @@
 #include "cardstat/CardStatFile.h"
 #include "base/Errors.h"
-#include "cardstat/StartCardTest.h"
+#include "cardstat/StartCardRule.h"
 
 #include "CardStatFiles.h"
 #include "TempFolder.h"
@@ -179,13 +179,13 @@ TEST_F(CardStatFileTest, PipeInPlaceOfTheFileIsNoStatisticsAndNeverBlocks) {
 #endif
 
 // The auto-draw's test reads the file once and answers as look-ups in the file would.
-TEST_F(CardStatFileTest, StartCardTestReadsTheFileOnceWithTheSameAnswers) {
+TEST_F(CardStatFileTest, StartCardRuleReadsTheFileOnceWithTheSameAnswers) {
     CardStatRecord citadel = namedRecord("Citadel");
     citadel.Flags = CardStatRecord::TopDeckFlag;
     auto file =
         fileWith(statisticsBytes({namedRecord("Beacon", 'H'), citadel, namedRecord("Drone")}));
     CardStatFile fresh(file.path());
-    const StartCardTest test = chooseStartCardTest(true, file);
+    const StartCardRule test = chooseStartCardRule(true, file);
     EXPECT_TRUE(test("Beacon"));
     std::filesystem::remove(file.path());
     // Asked from memory now: the file is gone.

@@ -48,7 +48,7 @@ TEST(DeckGlanceTest, CountsByTypeAndCost) {
     loadDeckList(deck,
                  "3 Ember Drake\n2 Null Field\n2 Quartz Sentinel\n2 Orbital Lance\n"
                  "1 Ghost Protocol\n2 Courier Drone\n1 Vanta Prime HQ\n",
-                 StartCardTest([](const std::string&) { return false; }));
+                 StartCardRule([](const std::string&) { return false; }));
     CardStatFile statistics(path);
     const CardKinds kinds = lookUpKinds(deck.FullDeck, statistics);
     deck.Groups.put("Ember Drake", 1);
@@ -93,7 +93,7 @@ TEST(DeckGlanceTest, CountsByTypeAndCost) {
 TEST(DeckGlanceTest, DrawnCardsCountTowardTheirGroupsNeed) {
     DeckTracker deck;
     loadDeckList(deck, "2 Ash Relay\n3 Ember Drake\n5 Quartz Sentinel\n",
-                 StartCardTest([](const std::string& name) { return name == "Ash Relay"; }));
+                 StartCardRule([](const std::string& name) { return name == "Ash Relay"; }));
     ASSERT_EQ(deck.CardsLeft, 8);
     deck.Groups.put("Ash Relay", 1);
     deck.Groups.put("Ember Drake", 1);
