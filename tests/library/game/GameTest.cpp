@@ -501,6 +501,118 @@ TEST(GameTest, TheResultLineNamesWhatItCounts) {
                                         "Recorded: lost, 2 won of 3", "Lost: 2 won of 3"}));
 }
 
+// The opponent named: the line says against whom while it fits, then gives the name up before the
+// count.
+TEST(GameTest, TheResultLineNamesTheOpponentWhereItFits) {
+    Evening evening;
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    evening.game->recordResult(true);
+    evening.game->setOpponent("Swarm");
+    evening.game->recordResult(true);
+    evening.game->setOpponent("Swarm \xC9lite");
+    EXPECT_EQ(evening.game->recordResult(false).wordings,
+              (std::vector<std::string>{"Game recorded: lost against Swarm \u00C9lite (this deck: "
+                                        "2 won of 3)",
+                                        "Recorded: lost against Swarm \u00C9lite (this deck: 2 won "
+                                        "of 3)",
+                                        "Recorded: lost against Swarm \u00C9lite, 2 won of 3",
+                                        "Lost against Swarm \u00C9lite: 2 won of 3",
+                                        "Recorded: lost, 2 won of 3", "Lost: 2 won of 3"}));
+    const auto takenBack = evening.game->undo();
+    ASSERT_TRUE(takenBack);
+    EXPECT_EQ(takenBack->wordings,
+              (std::vector<std::string>{"Result taken back: lost against Swarm \u00C9lite (this "
+                                        "deck: 2 won of 2)",
+                                        "Taken back: lost against Swarm \u00C9lite (this deck: 2 "
+                                        "won of 2)",
+                                        "Taken back: lost against Swarm \u00C9lite, 2 won of 2",
+                                        "Taken back: lost against Swarm \u00C9lite",
+                                        "Taken back: lost, 2 won of 2", "Taken back: lost"}));
+}
+
+// Whom the game is against and who went first: given at any time of the game, steps of the
+// history as a draw is, kept with the game through a restart, and gone for the next game (a
+// reset, a load, a result) until undo brings the game back.
+TEST(GameTest, TheOpponentAndWhoWentFirstBelongToTheirGame) {
+    struct OpponentStep {
+        const char* what;
+        std::function<void(Evening&)> act;
+        std::string opponent;
+        WentFirst wentFirst;
+    };
+    const OpponentStep steps[] = {
+        {"a new deck's game is against no one yet",
+         [](Evening& e) { ASSERT_FALSE(e.game->openDeckList(e.deckList)); }, "",
+         WentFirst::NotSaid},
+        {"the opponent named, on one line without blanks around it",
+         [](Evening& e) { e.game->setOpponent(" \tSwarm\r\n"); }, "Swarm", WentFirst::NotSaid},
+        {"who went first, after a draw",
+         [](Evening& e) {
+             e.game->select(GameList::Deck, 0);
+             e.game->draw();
+             e.game->setWentFirst(WentFirst::Opponent);
+         },
+         "Swarm", WentFirst::Opponent},
+        {"undo takes who went first back", [](Evening& e) { e.game->undo(); }, "Swarm",
+         WentFirst::NotSaid},
+        {"undo of the draw leaves the opponent",
+         [](Evening& e) {
+             e.game->undo();
+             EXPECT_EQ(e.game->deck().AuditList.count(), 2);
+         },
+         "Swarm", WentFirst::NotSaid},
+        {"redo brings both back",
+         [](Evening& e) {
+             e.game->redo();
+             e.game->redo();
+         },
+         "Swarm", WentFirst::Opponent},
+        {"a restart keeps the game with them", [](Evening& e) { e.startGame(); }, "Swarm",
+         WentFirst::Opponent},
+        {"a name too long for the line is cut; a blank one is none",
+         [](Evening& e) {
+             e.game->setOpponent(std::string(MaxOpponentLength + 20, 'x'));
+             EXPECT_EQ(e.game->opponent(), std::string(MaxOpponentLength, 'x'));
+             e.game->setOpponent(" \xA0 ");
+         },
+         "", WentFirst::Opponent},
+        {"undo brings the name back", [](Evening& e) { e.game->undo(); }, std::string(100, 'x'),
+         WentFirst::Opponent},
+        {"a reset starts a game against no one", [](Evening& e) { e.game->reset(); }, "",
+         WentFirst::NotSaid},
+        {"undoing the reset brings the game back with them", [](Evening& e) { e.game->undo(); },
+         std::string(100, 'x'), WentFirst::Opponent},
+        {"a deck pasted starts a game against no one",
+         [](Evening& e) { ASSERT_FALSE(e.game->pasteDeckList("2 Ember Drake\n")); }, "",
+         WentFirst::NotSaid},
+        {"undoing the load brings them back", [](Evening& e) { e.game->undo(); },
+         std::string(100, 'x'), WentFirst::Opponent},
+        {"a result: the next game is against no one",
+         [](Evening& e) {
+             e.game->setOpponent("Ravens");
+             e.game->setWentFirst(WentFirst::Player);
+             e.game->recordResult(true);
+         },
+         "", WentFirst::NotSaid},
+        {"undoing the result brings its game back",
+         [](Evening& e) {
+             const auto line = e.game->undo();
+             ASSERT_TRUE(line);
+             EXPECT_EQ(line->sentence(),
+                       "Result taken back: won against Ravens (this deck: 0 won of 0)");
+         },
+         "Ravens", WentFirst::Player},
+    };
+    Evening evening;
+    for (const OpponentStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(evening);
+        EXPECT_EQ(evening.game->opponent(), step.opponent);
+        EXPECT_EQ(evening.game->wentFirst(), step.wentFirst);
+    }
+    EXPECT_EQ(evening.pointer.errors.size(), 0u);
+}
+
 // The player's groups: Ember Drake (3) and Quartz Sentinel (2) of 5 cards left. A card is in one
 // group at most; groups follow their cards through draws, returns, undo and redo, stay through a
 // reset and a restart, and belong to their deck: kept in the record under its name, they come
