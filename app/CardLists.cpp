@@ -1,13 +1,19 @@
 #include "app/CardLists.h"
 
+#include "app/RecordWorkDialog.h"
 #include "app/WindowLayout.h"
 #include "base/Errors.h"
 #include "deck/DeckLoad.h"
+#include "game/OpponentKinds.h"
 #include "platform/MouseMoveRouter.h"
 #include "platform/PlainToolTip.h"
 #include "platform/Windows1252.h"
 
 #include <QActionGroup>
+
+#include <exception>
+#include <memory>
+#include <tuple>
 
 namespace zorvel {
 
@@ -74,7 +80,8 @@ void CardLists::createControls(QWidget* form) {
     CardListMenu->addSeparator();
     PopUpGameWon = addMenuAction("Game won", "PopUpGameWon", {Qt::CTRL | Qt::ALT | Qt::Key_W});
     PopUpGameLost = addMenuAction("Game lost", "PopUpGameLost", {Qt::CTRL | Qt::ALT | Qt::Key_L});
-    for (QAction* action : {PopUpUndo, PopUpRedo, PopUpGameWon, PopUpGameLost})
+    createOpponentCommands();
+    for (QAction* action : {PopUpUndo, PopUpRedo, PopUpGameWon, PopUpGameLost, PopUpOpponent})
         action->setEnabled(false);
     PopUpGlance = addMenuAction("Deck at a glance", "PopUpGlance", {Qt::CTRL | Qt::Key_G});
     createGroupsMenu();
@@ -138,6 +145,29 @@ void CardLists::createGroupsMenu() {
         addMenuAction(GroupsMenu, "Chance by turn", "PopUpGroupChart", {Qt::CTRL | Qt::Key_J});
 }
 
+// Ctrl+Alt+O names the opponent's deck; Ctrl+Alt+F says the player went first, Ctrl+Alt+S
+// second. The items of who went first show the game's.
+void CardLists::createOpponentCommands() {
+    PopUpOpponent = addMenuAction("Opponent...", "PopUpOpponent", {Qt::CTRL | Qt::ALT | Qt::Key_O});
+    WentFirstMenu = CardListMenu->addMenu("Who went first");
+    WentFirstMenu->setObjectName("WentFirstMenu");
+    auto* sides = new QActionGroup(WentFirstMenu);
+    const std::array<std::tuple<WentFirst, const char*, const char*, QList<QKeySequence>>, 3>
+        items = {std::tuple{WentFirst::Player, "I did", "PopUpIWentFirst",
+                            QList<QKeySequence>{Qt::CTRL | Qt::ALT | Qt::Key_F}},
+                 std::tuple{WentFirst::Opponent, "My opponent", "PopUpOpponentWentFirst",
+                            QList<QKeySequence>{Qt::CTRL | Qt::ALT | Qt::Key_S}},
+                 std::tuple{WentFirst::NotSaid, "Not said", "PopUpWentFirstNotSaid",
+                            QList<QKeySequence>{}}};
+    for (const auto& [side, text, objectName, keys] : items) {
+        QAction* action = addMenuAction(WentFirstMenu, text, objectName, keys);
+        action->setCheckable(true);
+        action->setEnabled(false);
+        sides->addAction(action);
+        PopUpWentFirst[std::size_t(side)] = action;
+    }
+}
+
 QAction* CardLists::addMenuAction(const char* text, const char* objectName,
                                   const QList<QKeySequence>& keys) {
     return addMenuAction(CardListMenu, text, objectName, keys);
@@ -171,6 +201,10 @@ void CardLists::connectControls() {
     on(PopUpGameWon, &QAction::triggered, [this](bool) { recordResult(true); });
     on(PopUpGameLost, &QAction::triggered, [this](bool) { recordResult(false); });
     on(PopUpGames, &QAction::triggered, [this](bool) { openGamesWindow(); });
+    on(PopUpOpponent, &QAction::triggered, [this](bool) { openOpponentEditor(); });
+    for (const auto side : {WentFirst::NotSaid, WentFirst::Player, WentFirst::Opponent})
+        on(PopUpWentFirst[std::size_t(side)], &QAction::triggered,
+           [this, side](bool) { setWentFirst(side); });
     on(PopUpGlance, &QAction::triggered, [this](bool) { showGlance(!glanceShown()); });
     DeckList->setRowHint([this](int row) { return platform::fromAnsi(game_.oddsText(row)); });
     DeckList->setEmptyAreaHint([this] { return platform::fromAnsi(game_.groupOddsText()); });
@@ -288,6 +322,8 @@ void CardLists::finishLoad(const std::optional<std::string>& failure) {
         services_.messages.showMessage(InvalidDeckFileMessage, *failure);
         return;
     }
+    // A new deck's game: what was typed for the one before is not its opponent.
+    closeOpponentEditor();
     ShowCardsLeft();
     showChange();
 }
@@ -300,6 +336,7 @@ void CardLists::showChange() {
     PopUpGameWon->setEnabled(game_.canRecordResult());
     PopUpGameLost->setEnabled(game_.canRecordResult());
     showGroupsChange();
+    showOpponentChange();
     refreshInformationLine();
 }
 
@@ -323,6 +360,8 @@ void CardLists::showDeckName() {
 // auto-draw fails after a reset): what changed is shown before the failure is reported.
 void CardLists::changeAndShow(const std::function<void()>& change) {
     try {
+        // A name typed and not yet kept is the game's before the command changes the game.
+        keepTypedOpponent();
         change();
     } catch (...) {
         showChange();
@@ -372,6 +411,72 @@ void CardLists::showResultLine(const ResultLine& line) {
         wordings << QString::fromStdString(wording);
     rowShown_ = NoRowShown;
     CardDescript->setLine(wordings);
+}
+
+void CardLists::openOpponentEditor() {
+    if (!game_.canRecordResult())
+        return;
+    if (!opponentEditor_) {
+        opponentEditor_ = layout::placed(new OpponentEditor(form_), layout::OpponentEditor);
+        connect(opponentEditor_, &OpponentEditor::kept, this,
+                [this] { guarded([this] { changeAndShow([] {}); }); });
+        connect(opponentEditor_, &OpponentEditor::left, this, [this] { closeOpponentEditor(); });
+    }
+    emit expansionWanted();
+    // Already open: what was typed stays, and takes the keys again where they left it.
+    if (opponentEditor_->isVisible()) {
+        opponentEditor_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    opponentEditor_->open(game_.opponent());
+    auto kinds = std::make_shared<std::vector<std::string>>();
+    workOnRecord(
+        game_, opponentEditor_, nullptr,
+        [kinds](record::GameRecord& record) { *kinds = opponentKinds(record); },
+        [editor = opponentEditor_, kinds](std::exception_ptr failure) {
+            // Without them the editor still takes a name; the record says what fails at its
+            // next use.
+            if (!failure)
+                editor->setKinds(*kinds);
+        });
+}
+
+void CardLists::keepTypedOpponent() {
+    if (!opponentEditor_ || !opponentEditor_->isVisible())
+        return;
+    const std::string typed = opponentEditor_->typed();
+    closeOpponentEditor();
+    game_.setOpponent(typed);
+}
+
+// The keys go back to the list shown.
+void CardLists::closeOpponentEditor() {
+    if (!opponentEditor_ || !opponentEditor_->isVisible())
+        return;
+    const bool hadKeys = opponentEditor_->hasFocus();
+    opponentEditor_->hide();
+    if (hadKeys) {
+        if (glanceShown())
+            glanceView_->setFocus();
+        else
+            (game_.deck().ShowingDeck ? DeckList : AuditList)->setFocus();
+    }
+}
+
+void CardLists::setWentFirst(WentFirst wentFirst) {
+    if (game_.canRecordResult())
+        changeAndShow([this, wentFirst] { game_.setWentFirst(wentFirst); });
+}
+
+void CardLists::showOpponentChange() {
+    const bool inPlay = game_.canRecordResult();
+    PopUpOpponent->setEnabled(inPlay);
+    for (std::size_t side = 0; side < PopUpWentFirst.size(); ++side) {
+        PopUpWentFirst[side]->setEnabled(inPlay);
+        PopUpWentFirst[side]->setChecked(side == std::size_t(game_.wentFirst()));
+    }
+    if (!inPlay)
+        closeOpponentEditor();
 }
 
 void CardLists::openGamesWindow() {

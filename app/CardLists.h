@@ -4,6 +4,7 @@
 #include "app/FormServices.h"
 #include "app/GamesWindow.h"
 #include "app/GroupChartWindow.h"
+#include "app/OpponentEditor.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "platform/InformationLine.h"
@@ -70,11 +71,14 @@ public:
 signals:
     // The view shown changed: the view button's face and name follow.
     void viewChanged();
+    // A command shows a control of the open window: a collapsed one opens.
+    void expansionWanted();
 
 private:
     void createControls(QWidget* form);
     void connectControls();
     void createGroupsMenu();
+    void createOpponentCommands();
     QAction* addMenuAction(const char* text, const char* objectName,
                            const QList<QKeySequence>& keys);
     QAction* addMenuAction(QMenu* menu, const char* text, const char* objectName,
@@ -102,6 +106,14 @@ private:
     void markSelectedRow();
     void paste();
     void recordResult(bool won);
+    // The opponent's editor opened for the game in play, the kinds to complete from read in the
+    // background; what it typed kept, or left.
+    void openOpponentEditor();
+    void keepTypedOpponent();
+    void closeOpponentEditor();
+    void setWentFirst(WentFirst wentFirst);
+    // What the opponent's commands offer and show, after any change of the game.
+    void showOpponentChange();
     void undoOrRedo(bool undo);
     void showResultLine(const ResultLine& line);
     void openGamesWindow();
@@ -139,6 +151,12 @@ private:
     QAction* PopUpRenameGroup = nullptr;
     QAction* PopUpMarkRow = nullptr;
     QAction* PopUpGroupChart = nullptr;
+    QAction* PopUpOpponent = nullptr;
+    QMenu* WentFirstMenu = nullptr;
+    // In the order of WentFirst: not said, I did, my opponent.
+    std::array<QAction*, 3> PopUpWentFirst{};
+    // Made when first opened.
+    OpponentEditor* opponentEditor_ = nullptr;
     // Made when first shown: the collapsed window never needs it.
     DeckGlanceView* glanceView_ = nullptr;
     // Made when first asked for, gone when closed.
