@@ -28,6 +28,18 @@ void type(FormFixture& fixture, const QString& text) {
                             QString(c), Qt::NoModifier);
 }
 
+// The window open with the round deck in play.
+TMasterForm& playing(FormFixture& fixture) {
+    TMasterForm& form = fixture.create();
+    fixture.click("ExpandButton");
+    fixture.openDeckList("Round Deck.txt", RoundDeck);
+    return form;
+}
+
+void openEditor(FormFixture& fixture) {
+    fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+}
+
 QString spoken(FormFixture& fixture) {
     return fixture.control<platform::InformationLine>("CardDescript")->spokenLine();
 }
@@ -47,7 +59,7 @@ private slots:
         fixture.openDeckList("Round Deck.txt", RoundDeck);
         QVERIFY(fixture.control<QAction>("PopUpOpponent")->isEnabled());
 
-        fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        openEditor(fixture);
         auto* editor = fixture.control<OpponentEditor>("OpponentEditor");
         QVERIFY(editor && editor->isVisible() && editor->hasFocus());
         QCOMPARE(editor->geometry(), fixture.widget("CardDescript")->geometry());
@@ -57,7 +69,7 @@ private slots:
         QCOMPARE(form.game().opponent(), std::string("Swarm \xC9lite"));
         QVERIFY(fixture.widget("DeckList")->hasFocus());
 
-        fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        openEditor(fixture);
         QCOMPARE(editor->text(), QString("Swarm \u00C9lite"));
         QCOMPARE(editor->selectedText(), editor->text());
         type(fixture, "Ravens");
@@ -70,7 +82,7 @@ private slots:
         QCOMPARE(spoken(fixture),
                  QString("Game recorded: won against Swarm \u00C9lite (this deck: 1 won of 1)"));
         QCOMPARE(form.game().opponent(), std::string());
-        fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        openEditor(fixture);
         QCOMPARE(editor->text(), QString());
     }
 
@@ -78,10 +90,8 @@ private slots:
     // waits; another command of the game takes what was typed for the game it ends.
     void theListsDrawWhileTheEditorIsOpen() {
         FormFixture fixture;
-        TMasterForm& form = fixture.create();
-        fixture.click("ExpandButton");
-        fixture.openDeckList("Round Deck.txt", RoundDeck);
-        fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        TMasterForm& form = playing(fixture);
+        openEditor(fixture);
         auto* editor = fixture.control<OpponentEditor>("OpponentEditor");
         type(fixture, "Tide");
         const int left = form.game().deck().CardsLeft;
@@ -92,7 +102,7 @@ private slots:
         QCOMPARE(form.game().opponent(), std::string());
 
         // Back in the editor with its text; the result keeps it.
-        fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        openEditor(fixture);
         QVERIFY(editor->hasFocus());
         type(fixture, " Lords");
         fixture.key(Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
@@ -104,10 +114,8 @@ private slots:
     // A letter that a keyboard's AltGr types, reported as Ctrl+Alt, is typed, not a command.
     void aLetterTypedWithAltGrIsTyped() {
         FormFixture fixture;
-        TMasterForm& form = fixture.create();
-        fixture.click("ExpandButton");
-        fixture.openDeckList("Round Deck.txt", RoundDeck);
-        fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        TMasterForm& form = playing(fixture);
+        openEditor(fixture);
         // On a Polish keyboard, AltGr+O types o with an acute, AltGr+L an l with a stroke.
         QTest::sendKeyEvent(QTest::Click, form.windowHandle(), Qt::Key_O, QString("\u00F3"),
                             Qt::ControlModifier | Qt::AltModifier);
@@ -124,16 +132,14 @@ private slots:
     // The kinds named before complete the name, the latest first; Down lists them all.
     void theKindsNamedBeforeComplete() {
         FormFixture fixture;
-        TMasterForm& form = fixture.create();
-        fixture.click("ExpandButton");
-        fixture.openDeckList("Round Deck.txt", RoundDeck);
+        TMasterForm& form = playing(fixture);
         for (const QString& kind : {QString("Swarm"), QString("Ravens"), QString("Sworn Guard")}) {
-            fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+            openEditor(fixture);
             type(fixture, kind);
             fixture.key(Qt::Key_Return);
             fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
         }
-        fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        openEditor(fixture);
         auto* editor = fixture.control<OpponentEditor>("OpponentEditor");
         QCompleter* completer = editor->completer();
         QTRY_COMPARE(completer->model()->rowCount(), 3);
@@ -146,7 +152,7 @@ private slots:
         fixture.key(Qt::Key_Return);
         QCOMPARE(form.game().opponent(), std::string("Swarm"));
 
-        fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        openEditor(fixture);
         // The kinds read again for this opening are in before the keys.
         form.game().recordWork().settle();
         QCoreApplication::processEvents();
@@ -168,9 +174,7 @@ private slots:
     // takes each back.
     void whoWentFirstByKeysAndMenu() {
         FormFixture fixture;
-        TMasterForm& form = fixture.create();
-        fixture.click("ExpandButton");
-        fixture.openDeckList("Round Deck.txt", RoundDeck);
+        TMasterForm& form = playing(fixture);
         auto* iDid = fixture.control<QAction>("PopUpIWentFirst");
         auto* opponent = fixture.control<QAction>("PopUpOpponentWentFirst");
         auto* notSaid = fixture.control<QAction>("PopUpWentFirstNotSaid");
@@ -195,10 +199,8 @@ private slots:
     // commands by their names and keys.
     void aScreenReaderHearsTheEditorAndTheCommands() {
         FormFixture fixture;
-        fixture.create();
-        fixture.click("ExpandButton");
-        fixture.openDeckList("Round Deck.txt", RoundDeck);
-        fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
+        playing(fixture);
+        openEditor(fixture);
         QAccessibleInterface* editor =
             QAccessible::queryAccessibleInterface(fixture.widget("OpponentEditor"));
         QCOMPARE(editor->role(), QAccessible::EditableText);
