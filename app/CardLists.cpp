@@ -418,8 +418,13 @@ void CardLists::openOpponentEditor() {
         return;
     if (!opponentEditor_) {
         opponentEditor_ = layout::placed(new OpponentEditor(form_), layout::OpponentEditor);
-        connect(opponentEditor_, &OpponentEditor::kept, this,
-                [this] { guarded([this] { changeAndShow([] {}); }); });
+        // The way into any change keeps what was typed.
+        connect(opponentEditor_, &OpponentEditor::kept, this, [this] {
+            guarded([this] {
+                changeAndShow([] {});
+                showOpponent();
+            });
+        });
         connect(opponentEditor_, &OpponentEditor::left, this, [this] { closeOpponentEditor(); });
     }
     emit expansionWanted();
@@ -464,8 +469,20 @@ void CardLists::closeOpponentEditor() {
 }
 
 void CardLists::setWentFirst(WentFirst wentFirst) {
-    if (game_.canRecordResult())
-        changeAndShow([this, wentFirst] { game_.setWentFirst(wentFirst); });
+    if (!game_.canRecordResult())
+        return;
+    changeAndShow([this, wentFirst] { game_.setWentFirst(wentFirst); });
+    rowShown_ = NoRowShown;
+    const QString words[] = {tr("not said"), tr("I did"), tr("my opponent")};
+    CardDescript->setLine(tr("Who went first: ") + words[std::size_t(game_.wentFirst())]);
+}
+
+// The name kept, or who went first, shows and is heard at once, as a group chosen is.
+void CardLists::showOpponent() {
+    rowShown_ = NoRowShown;
+    const std::string& name = game_.opponent();
+    CardDescript->setLine(
+        tr("Opponent: ") + (name.empty() ? tr("not said") : platform::fromAnsi(name)), QString());
 }
 
 void CardLists::showOpponentChange() {

@@ -112,6 +112,7 @@ private:
     void keepTypedOpponent();
     void closeOpponentEditor();
     void setWentFirst(WentFirst wentFirst);
+    void showOpponent();
     // What the opponent's commands offer and show, after any change of the game.
     void showOpponentChange();
     void undoOrRedo(bool undo);

@@ -175,11 +175,15 @@ void Game::toggleMark(int deckRow) {
 }
 
 void Game::setOpponent(const std::string& opponent) {
+    if (!canRecordResult())
+        return;
     history_.changeOpponent(*deck_, oneLineName(opponent, MaxOpponentLength), deck_->WentFirst);
     afterChange();
 }
 
 void Game::setWentFirst(WentFirst wentFirst) {
+    if (!canRecordResult())
+        return;
     history_.changeOpponent(*deck_, deck_->Opponent, wentFirst);
     afterChange();
 }

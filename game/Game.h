@@ -114,8 +114,8 @@ public:
     void setGroupDeadline(int number, int deadline);
     // Whom the game in play is against, as the player said it: the opponent's deck kind in the
     // player's words (Windows-1252; empty: not said) and who went first. Either can be given at
-    // any time of the game, each a step that undo takes back; they go with its result into the
-    // record, and the next game starts with neither.
+    // any time of a game with a deck in play, each a step that undo takes back; they go with its
+    // result into the record, and the next game starts with neither.
     const std::string& opponent() const { return deck_->Opponent; }
     WentFirst wentFirst() const { return deck_->WentFirst; }
     // Kept to one line of at most MaxOpponentLength characters; a blank one is none.

@@ -68,6 +68,7 @@ private slots:
         QVERIFY(!editor->isVisible());
         QCOMPARE(form.game().opponent(), std::string("Swarm \xC9lite"));
         QVERIFY(fixture.widget("DeckList")->hasFocus());
+        QCOMPARE(spoken(fixture), QString("Opponent: Swarm \u00C9lite"));
 
         openEditor(fixture);
         QCOMPARE(editor->text(), QString("Swarm \u00C9lite"));
@@ -181,6 +182,7 @@ private slots:
         QVERIFY(notSaid->isChecked() && !iDid->isChecked() && !opponent->isChecked());
         fixture.key(Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(form.game().wentFirst(), WentFirst::Player);
+        QCOMPARE(spoken(fixture), QString("Who went first: I did"));
         QVERIFY(iDid->isChecked() && !notSaid->isChecked());
         fixture.key(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(form.game().wentFirst(), WentFirst::Opponent);
