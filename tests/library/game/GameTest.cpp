@@ -510,6 +510,7 @@ TEST(GameTest, TheResultLineNamesTheOpponentWhereItFits) {
     evening.game->setOpponent("Swarm");
     evening.game->recordResult(true);
     evening.game->setOpponent("Swarm \xC9lite");
+    evening.game->setWentFirst(WentFirst::Opponent);
     EXPECT_EQ(evening.game->recordResult(false).wordings,
               (std::vector<std::string>{"Game recorded: lost against Swarm \u00C9lite (this deck: "
                                         "2 won of 3)",
@@ -518,6 +519,14 @@ TEST(GameTest, TheResultLineNamesTheOpponentWhereItFits) {
                                         "Recorded: lost against Swarm \u00C9lite, 2 won of 3",
                                         "Lost against Swarm \u00C9lite: 2 won of 3",
                                         "Recorded: lost, 2 won of 3", "Lost: 2 won of 3"}));
+    // The record has both, its text in UTF-8.
+    const auto games = record::GameRecord(evening.path("data/games.sqlite3")).games("Evening");
+    ASSERT_EQ(games.size(), 3u);
+    EXPECT_EQ(games[0].opponent, "Swarm \xC3\x89lite");
+    EXPECT_EQ(games[0].wentFirst, record::WentFirst::Opponent);
+    EXPECT_EQ(games[1].opponent, "Swarm");
+    EXPECT_EQ(games[1].wentFirst, record::WentFirst::NotSaid);
+    EXPECT_EQ(games[2].opponent, "");
     const auto takenBack = evening.game->undo();
     ASSERT_TRUE(takenBack);
     EXPECT_EQ(takenBack->wordings,
@@ -611,6 +620,12 @@ TEST(GameTest, TheOpponentAndWhoWentFirstBelongToTheirGame) {
         EXPECT_EQ(evening.game->wentFirst(), step.wentFirst);
     }
     EXPECT_EQ(evening.pointer.errors.size(), 0u);
+    // Brought back, the result is in the record with both.
+    ASSERT_TRUE(evening.game->redo());
+    const auto games = record::GameRecord(evening.path("data/games.sqlite3")).games("Evening");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].opponent, "Ravens");
+    EXPECT_EQ(games[0].wentFirst, record::WentFirst::Player);
 }
 
 // The player's groups: Ember Drake (3) and Quartz Sentinel (2) of 5 cards left. A card is in one
@@ -874,6 +889,8 @@ TEST(GameTest, TheRecordsWorkInTheBackgroundHoldsResultsAndGroupsBackUntilItEnds
 TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
     Evening evening;
     ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    evening.game->setOpponent("Tide");
+    evening.game->setWentFirst(WentFirst::Player);
     {
         record::GameRecord create(evening.path("data/games.sqlite3"));
         create.decks();
@@ -893,6 +910,9 @@ TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
     EXPECT_FALSE(games[1].won);
     EXPECT_EQ(games[1].drawn, (std::vector<std::string>{"Ash Relay", "Vanta Prime HQ"}));
     EXPECT_LE(games[1].started, games[0].started);
+    EXPECT_EQ(games[1].opponent, "Tide") << "the result waiting kept its opponent";
+    EXPECT_EQ(games[1].wentFirst, record::WentFirst::Player);
+    EXPECT_EQ(games[0].opponent, "") << "the next game started against no one";
     EXPECT_TRUE(record.games("Restored deck").empty());
 
     // Once recorded, a further start brings nothing back twice.
