@@ -1,19 +1,12 @@
 #include "app/CardLists.h"
 
-#include "app/RecordWorkDialog.h"
+#include "app/MenuAction.h"
 #include "app/WindowLayout.h"
 #include "base/Errors.h"
 #include "deck/DeckLoad.h"
-#include "game/OpponentKinds.h"
 #include "platform/MouseMoveRouter.h"
 #include "platform/PlainToolTip.h"
 #include "platform/Windows1252.h"
-
-#include <QActionGroup>
-
-#include <exception>
-#include <memory>
-#include <tuple>
 
 namespace zorvel {
 
@@ -80,108 +73,39 @@ void CardLists::createControls(QWidget* form) {
     CardListMenu->addSeparator();
     PopUpGameWon = addMenuAction("Game won", "PopUpGameWon", {Qt::CTRL | Qt::ALT | Qt::Key_W});
     PopUpGameLost = addMenuAction("Game lost", "PopUpGameLost", {Qt::CTRL | Qt::ALT | Qt::Key_L});
-    createOpponentCommands();
-    for (QAction* action : {PopUpUndo, PopUpRedo, PopUpGameWon, PopUpGameLost, PopUpOpponent})
+    for (QAction* action : {PopUpUndo, PopUpRedo, PopUpGameWon, PopUpGameLost})
         action->setEnabled(false);
+    opponentCommands_ = new OpponentCommands(
+        game_, errors_,
+        {[this](const std::function<void()>& change) { changeAndShow(change); },
+         [this](const QString& line) {
+             rowShown_ = NoRowShown;
+             CardDescript->setLine(line);
+         },
+         [this] {
+             if (glanceShown())
+                 glanceView_->setFocus();
+             else
+                 (game_.deck().ShowingDeck ? DeckList : AuditList)->setFocus();
+         },
+         [this] { emit expansionWanted(); }},
+        CardListMenu, form_);
     PopUpGlance = addMenuAction("Deck at a glance", "PopUpGlance", {Qt::CTRL | Qt::Key_G});
-    createGroupsMenu();
+    groupsMenu_ =
+        new GroupsMenu(game_, services_.textInput, errors_,
+                       {[this](const std::function<void()>& change) { changeAndShow(change); },
+                        [this] { showChange(); }, [this](int row) { toggleMark(row); },
+                        [this](const QString& line) {
+                            rowShown_ = NoRowShown;
+                            CardDescript->setLine(line);
+                        }},
+                       CardListMenu, form_);
     PopUpGames = addMenuAction("Games", "PopUpGames", {Qt::CTRL | Qt::Key_H});
-}
-
-// Ctrl+1 to Ctrl+4 choose the group that Ctrl with a click or Ctrl+Space marks into; Alt+0 to
-// Alt+3 set its need, Alt+L, Alt+E and Alt+M its condition (at least, exactly, at most), Alt+T
-// and Shift+Alt+T its deadline a turn later or earlier. The group items carry the groups' names,
-// and follow them; the need items say the condition.
-void CardLists::createGroupsMenu() {
-    GroupsMenu = CardListMenu->addMenu("Groups");
-    GroupsMenu->setObjectName("GroupsMenu");
-    // Ctrl with a click or Ctrl+Space does the same in the deck list.
-    PopUpMarkRow = addMenuAction(GroupsMenu, "Put card into current group", "PopUpMarkRow", {});
-    GroupsMenu->addSeparator();
-    auto* current = new QActionGroup(GroupsMenu);
-    for (int number = 1; number <= CardGroups::Count; ++number) {
-        QAction* action =
-            addMenuAction(GroupsMenu, CardGroups::defaultName(number).c_str(),
-                          ("PopUpGroup" + std::to_string(number)).c_str(),
-                          {QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_0 + number))});
-        action->setCheckable(true);
-        current->addAction(action);
-        PopUpGroups[std::size_t(number - 1)] = action;
-    }
-    GroupsMenu->addSeparator();
-    auto* conditions = new QActionGroup(GroupsMenu);
-    // In the order of Condition.
-    const std::array<std::pair<const char*, Qt::Key>, 3> conditionItems = {
-        std::pair{"At least", Qt::Key_L}, std::pair{"Exactly", Qt::Key_E},
-        std::pair{"At most", Qt::Key_M}};
-    for (std::size_t each = 0; each < conditionItems.size(); ++each) {
-        const auto [text, key] = conditionItems[each];
-        QAction* action =
-            addMenuAction(GroupsMenu, text, ("PopUpCondition" + std::to_string(each)).c_str(),
-                          {QKeyCombination(Qt::AltModifier, key)});
-        action->setCheckable(true);
-        conditions->addAction(action);
-        PopUpConditions[each] = action;
-    }
-    auto* needs = new QActionGroup(GroupsMenu);
-    for (int need = 0; need <= CardGroups::MaxNeed; ++need) {
-        QAction* action =
-            addMenuAction(GroupsMenu, ("Needs at least " + std::to_string(need)).c_str(),
-                          ("PopUpNeed" + std::to_string(need)).c_str(),
-                          {QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_0 + need))});
-        action->setCheckable(true);
-        needs->addAction(action);
-        PopUpNeeds[std::size_t(need)] = action;
-    }
-    PopUpLaterDeadline = addMenuAction(GroupsMenu, "Deadline a turn later", "PopUpLaterDeadline",
-                                       {QKeyCombination(Qt::AltModifier, Qt::Key_T)});
-    PopUpEarlierDeadline =
-        addMenuAction(GroupsMenu, "Deadline a turn earlier", "PopUpEarlierDeadline",
-                      {QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_T)});
-    GroupsMenu->addSeparator();
-    PopUpRenameGroup =
-        addMenuAction(GroupsMenu, "Rename group...", "PopUpRenameGroup", {Qt::Key_F2});
-    PopUpGroupChart =
-        addMenuAction(GroupsMenu, "Chance by turn", "PopUpGroupChart", {Qt::CTRL | Qt::Key_J});
-}
-
-// Ctrl+Alt+O names the opponent's deck; Ctrl+Alt+F says the player went first, Ctrl+Alt+S
-// second. The items of who went first show the game's.
-void CardLists::createOpponentCommands() {
-    PopUpOpponent = addMenuAction("Opponent...", "PopUpOpponent", {Qt::CTRL | Qt::ALT | Qt::Key_O});
-    WentFirstMenu = CardListMenu->addMenu("Who went first");
-    WentFirstMenu->setObjectName("WentFirstMenu");
-    auto* sides = new QActionGroup(WentFirstMenu);
-    const std::array<std::tuple<WentFirst, const char*, const char*, QList<QKeySequence>>, 3>
-        items = {std::tuple{WentFirst::Player, "I did", "PopUpIWentFirst",
-                            QList<QKeySequence>{Qt::CTRL | Qt::ALT | Qt::Key_F}},
-                 std::tuple{WentFirst::Opponent, "My opponent", "PopUpOpponentWentFirst",
-                            QList<QKeySequence>{Qt::CTRL | Qt::ALT | Qt::Key_S}},
-                 std::tuple{WentFirst::NotSaid, "Not said", "PopUpWentFirstNotSaid",
-                            QList<QKeySequence>{}}};
-    for (const auto& [side, text, objectName, keys] : items) {
-        QAction* action = addMenuAction(WentFirstMenu, text, objectName, keys);
-        action->setCheckable(true);
-        action->setEnabled(false);
-        sides->addAction(action);
-        PopUpWentFirst[std::size_t(side)] = action;
-    }
 }
 
 QAction* CardLists::addMenuAction(const char* text, const char* objectName,
                                   const QList<QKeySequence>& keys) {
-    return addMenuAction(CardListMenu, text, objectName, keys);
-}
-
-// An item of the lists' menu whose keys work anywhere on the window, the menu closed or open.
-QAction* CardLists::addMenuAction(QMenu* menu, const char* text, const char* objectName,
-                                  const QList<QKeySequence>& keys) {
-    QAction* action = menu->addAction(text);
-    action->setObjectName(objectName);
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    form_->addAction(action);
-    return action;
+    return zorvel::addMenuAction(CardListMenu, form_, text, objectName, keys);
 }
 
 void CardLists::connectControls() {
@@ -201,10 +125,6 @@ void CardLists::connectControls() {
     on(PopUpGameWon, &QAction::triggered, [this](bool) { recordResult(true); });
     on(PopUpGameLost, &QAction::triggered, [this](bool) { recordResult(false); });
     on(PopUpGames, &QAction::triggered, [this](bool) { openGamesWindow(); });
-    on(PopUpOpponent, &QAction::triggered, [this](bool) { openOpponentEditor(); });
-    for (const auto side : {WentFirst::NotSaid, WentFirst::Player, WentFirst::Opponent})
-        on(PopUpWentFirst[std::size_t(side)], &QAction::triggered,
-           [this, side](bool) { setWentFirst(side); });
     on(PopUpGlance, &QAction::triggered, [this](bool) { showGlance(!glanceShown()); });
     DeckList->setRowHint([this](int row) { return platform::fromAnsi(game_.oddsText(row)); });
     DeckList->setEmptyAreaHint([this] { return platform::fromAnsi(game_.groupOddsText()); });
@@ -217,23 +137,6 @@ void CardLists::connectControls() {
                                              group};
     });
     on(DeckList, &platform::RowListBox::markToggled, [this](int row) { toggleMark(row); });
-    for (int number = 1; number <= CardGroups::Count; ++number)
-        on(PopUpGroups[std::size_t(number - 1)], &QAction::triggered,
-           [this, number](bool) { chooseGroup(number); });
-    for (int need = 0; need <= CardGroups::MaxNeed; ++need)
-        on(PopUpNeeds[std::size_t(need)], &QAction::triggered,
-           [this, need](bool) { setGroupNeed(need); });
-    for (const auto condition : {Condition::AtLeast, Condition::Exactly, Condition::AtMost})
-        on(PopUpConditions[std::size_t(condition)], &QAction::triggered,
-           [this, condition](bool) { setGroupCondition(condition); });
-    on(PopUpLaterDeadline, &QAction::triggered, [this](bool) { stepGroupDeadline(1); });
-    on(PopUpEarlierDeadline, &QAction::triggered, [this](bool) { stepGroupDeadline(-1); });
-    on(PopUpRenameGroup, &QAction::triggered, [this](bool) { renameGroup(); });
-    on(PopUpMarkRow, &QAction::triggered, [this](bool) { markSelectedRow(); });
-    connect(GroupsMenu, &QMenu::aboutToShow, this, [this] {
-        PopUpMarkRow->setEnabled(game_.deck().ShowingDeck && game_.deck().DeckList.selected() >= 0);
-    });
-    on(PopUpGroupChart, &QAction::triggered, [this](bool) { openGroupChart(); });
     showGroupsChange();
 }
 
@@ -322,8 +225,7 @@ void CardLists::finishLoad(const std::optional<std::string>& failure) {
         services_.messages.showMessage(InvalidDeckFileMessage, *failure);
         return;
     }
-    // A new deck's game: what was typed for the one before is not its opponent.
-    closeOpponentEditor();
+    opponentCommands_->closeEditor();
     ShowCardsLeft();
     showChange();
 }
@@ -336,7 +238,7 @@ void CardLists::showChange() {
     PopUpGameWon->setEnabled(game_.canRecordResult());
     PopUpGameLost->setEnabled(game_.canRecordResult());
     showGroupsChange();
-    showOpponentChange();
+    opponentCommands_->showChange();
     refreshInformationLine();
 }
 
@@ -360,8 +262,8 @@ void CardLists::showDeckName() {
 // auto-draw fails after a reset): what changed is shown before the failure is reported.
 void CardLists::changeAndShow(const std::function<void()>& change) {
     try {
-        // A name typed and not yet kept is the game's before the command changes the game.
-        keepTypedOpponent();
+        // A name typed for the opponent and not yet kept is the game's before the change.
+        opponentCommands_->keepTyped();
         change();
     } catch (...) {
         showChange();
@@ -413,89 +315,6 @@ void CardLists::showResultLine(const ResultLine& line) {
     CardDescript->setLine(wordings);
 }
 
-void CardLists::openOpponentEditor() {
-    if (!game_.canRecordResult())
-        return;
-    if (!opponentEditor_) {
-        opponentEditor_ = layout::placed(new OpponentEditor(form_), layout::OpponentEditor);
-        // The way into any change keeps what was typed.
-        connect(opponentEditor_, &OpponentEditor::kept, this, [this] {
-            guarded([this] {
-                changeAndShow([] {});
-                showOpponent();
-            });
-        });
-        connect(opponentEditor_, &OpponentEditor::left, this, [this] { closeOpponentEditor(); });
-    }
-    emit expansionWanted();
-    // Already open: what was typed stays, and takes the keys again where they left it.
-    if (opponentEditor_->isVisible()) {
-        opponentEditor_->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    opponentEditor_->open(game_.opponent());
-    auto kinds = std::make_shared<std::vector<std::string>>();
-    workOnRecord(
-        game_, opponentEditor_, nullptr,
-        [kinds](record::GameRecord& record) { *kinds = opponentKinds(record); },
-        [editor = opponentEditor_, kinds](std::exception_ptr failure) {
-            // Without them the editor still takes a name; the record says what fails at its
-            // next use.
-            if (!failure)
-                editor->setKinds(*kinds);
-        });
-}
-
-void CardLists::keepTypedOpponent() {
-    if (!opponentEditor_ || !opponentEditor_->isVisible())
-        return;
-    const std::string typed = opponentEditor_->typed();
-    closeOpponentEditor();
-    game_.setOpponent(typed);
-}
-
-// The keys go back to the list shown.
-void CardLists::closeOpponentEditor() {
-    if (!opponentEditor_ || !opponentEditor_->isVisible())
-        return;
-    const bool hadKeys = opponentEditor_->hasFocus();
-    opponentEditor_->hide();
-    if (hadKeys) {
-        if (glanceShown())
-            glanceView_->setFocus();
-        else
-            (game_.deck().ShowingDeck ? DeckList : AuditList)->setFocus();
-    }
-}
-
-void CardLists::setWentFirst(WentFirst wentFirst) {
-    if (!game_.canRecordResult())
-        return;
-    changeAndShow([this, wentFirst] { game_.setWentFirst(wentFirst); });
-    rowShown_ = NoRowShown;
-    const QString words[] = {tr("not said"), tr("I did"), tr("my opponent")};
-    CardDescript->setLine(tr("Who went first: ") + words[std::size_t(game_.wentFirst())]);
-}
-
-// The name kept, or who went first, shows and is heard at once, as a group chosen is.
-void CardLists::showOpponent() {
-    rowShown_ = NoRowShown;
-    const std::string& name = game_.opponent();
-    CardDescript->setLine(
-        tr("Opponent: ") + (name.empty() ? tr("not said") : platform::fromAnsi(name)), QString());
-}
-
-void CardLists::showOpponentChange() {
-    const bool inPlay = game_.canRecordResult();
-    PopUpOpponent->setEnabled(inPlay);
-    for (std::size_t side = 0; side < PopUpWentFirst.size(); ++side) {
-        PopUpWentFirst[side]->setEnabled(inPlay);
-        PopUpWentFirst[side]->setChecked(side == std::size_t(game_.wentFirst()));
-    }
-    if (!inPlay)
-        closeOpponentEditor();
-}
-
 void CardLists::openGamesWindow() {
     if (!gamesWindow_) {
         gamesWindow_ = new GamesWindow(game_, services_, form_);
@@ -527,97 +346,8 @@ void CardLists::toggleMark(int row) {
 }
 
 void CardLists::showGroupsChange() {
-    const CardGroups& groups = game_.groups();
-    for (int number = 1; number <= CardGroups::Count; ++number) {
-        QAction* action = PopUpGroups[std::size_t(number - 1)];
-        // An ampersand of the player's is shown, not taken for a key.
-        action->setText(platform::fromAnsi(groups.group(number).name).replace("&", "&&"));
-        action->setChecked(number == game_.currentGroup());
-    }
-    const CardGroups::Group& group = groups.group(game_.currentGroup());
-    const std::string condition = conditionWords(group.condition);
-    for (int each = 0; each <= CardGroups::MaxNeed; ++each) {
-        PopUpNeeds[std::size_t(each)]->setText(
-            platform::fromAnsi("Needs " + condition + " " + std::to_string(each)));
-        PopUpNeeds[std::size_t(each)]->setChecked(each == group.need);
-    }
-    for (std::size_t each = 0; each < PopUpConditions.size(); ++each)
-        PopUpConditions[each]->setChecked(each == std::size_t(group.condition));
-    // What each key would set, and the deadline it would change.
-    const auto deadlineText = [](int deadline) {
-        return deadline == 0 ? QString("none") : "turn " + QString::number(deadline);
-    };
-    const QString now = " (now " + deadlineText(group.deadline) + ")";
-    const int later = group.deadline == CardGroups::MaxDeadline ? 0 : group.deadline + 1;
-    const int earlier = group.deadline == 0 ? CardGroups::MaxDeadline : group.deadline - 1;
-    PopUpLaterDeadline->setText("Later deadline: " + deadlineText(later) + now);
-    PopUpEarlierDeadline->setText("Earlier deadline: " + deadlineText(earlier) + now);
+    groupsMenu_->showChange();
     DeckList->viewport()->update();
-    if (chartWindow_)
-        chartWindow_->showGroups(game_.groupChart());
-}
-
-void CardLists::chooseGroup(int number) {
-    game_.chooseGroup(number);
-    showChange();
-    showCurrentGroup();
-}
-
-void CardLists::setGroupNeed(int need) {
-    changeAndShow([this, need] { game_.setGroupNeed(game_.currentGroup(), need); });
-    showCurrentGroup();
-}
-
-void CardLists::setGroupCondition(Condition condition) {
-    changeAndShow([this, condition] { game_.setGroupCondition(game_.currentGroup(), condition); });
-    showCurrentGroup();
-}
-
-void CardLists::stepGroupDeadline(int step) {
-    const int turns = CardGroups::MaxDeadline + 1;
-    const int deadline =
-        (game_.groups().group(game_.currentGroup()).deadline + step + turns) % turns;
-    changeAndShow([this, deadline] { game_.setGroupDeadline(game_.currentGroup(), deadline); });
-    showCurrentGroup();
-}
-
-// A group chosen or its need, condition or deadline set from the keyboard shows, and is heard,
-// at once: "Current group: Expensive, at most 1 by turn 3".
-void CardLists::showCurrentGroup() {
-    const int number = game_.currentGroup();
-    rowShown_ = NoRowShown;
-    CardDescript->setLine(platform::fromAnsi("Current group: " + game_.groups().group(number).name +
-                                             ", " + game_.groups().planText(number)));
-}
-
-void CardLists::markSelectedRow() {
-    const int row = game_.deck().DeckList.selected();
-    if (game_.deck().ShowingDeck && row >= 0)
-        toggleMark(row);
-}
-
-void CardLists::renameGroup() {
-    const int number = game_.currentGroup();
-    const std::string current = platform::fromAnsi(game_.groups().group(number).name).toStdString();
-    // A deck handed over while the question is open is not the deck the name was asked for.
-    const std::string deckName = game_.deck().DeckName;
-    const int deckRows = game_.deck().FullDeck.count();
-    const auto name = services_.textInput.askLine(
-        "Name of " + CardGroups::defaultName(number) + ":", current, CardGroups::MaxNameLength);
-    if (!name || game_.deck().DeckName != deckName || game_.deck().FullDeck.count() != deckRows)
-        return;
-    changeAndShow([this, number, &name] {
-        game_.renameGroup(number, platform::toAnsi(QString::fromStdString(*name)));
-    });
-}
-
-void CardLists::openGroupChart() {
-    if (!chartWindow_)
-        chartWindow_ = new GroupChartWindow(form_);
-    chartWindow_->showGroups(game_.groupChart());
-    chartWindow_->show();
-    chartWindow_->raise();
-    chartWindow_->activateWindow();
 }
 
 bool CardLists::glanceShown() const {

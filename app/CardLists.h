@@ -3,8 +3,8 @@
 #include "app/DeckGlanceView.h"
 #include "app/FormServices.h"
 #include "app/GamesWindow.h"
-#include "app/GroupChartWindow.h"
-#include "app/OpponentEditor.h"
+#include "app/GroupsMenu.h"
+#include "app/OpponentCommands.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "platform/InformationLine.h"
@@ -16,7 +16,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,11 +76,7 @@ signals:
 private:
     void createControls(QWidget* form);
     void connectControls();
-    void createGroupsMenu();
-    void createOpponentCommands();
     QAction* addMenuAction(const char* text, const char* objectName,
-                           const QList<QKeySequence>& keys);
-    QAction* addMenuAction(QMenu* menu, const char* text, const char* objectName,
                            const QList<QKeySequence>& keys);
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
     GameList listOf(const platform::RowListBox* list) const;
@@ -94,27 +89,8 @@ private:
     void toggleMark(int row);
     // What the groups' part of the menu offers, after any change of the groups or of the deck.
     void showGroupsChange();
-    void chooseGroup(int number);
-    void setGroupNeed(int need);
-    void setGroupCondition(Condition condition);
-    // By `step` turns later (earlier where negative), from none through 1 to the last and round.
-    void stepGroupDeadline(int step);
-    void renameGroup();
-    void openGroupChart();
-    void showCurrentGroup();
-    // The menu's way to mark: the deck list's selected row.
-    void markSelectedRow();
     void paste();
     void recordResult(bool won);
-    // The opponent's editor opened for the game in play, the kinds to complete from read in the
-    // background; what it typed kept, or left.
-    void openOpponentEditor();
-    void keepTypedOpponent();
-    void closeOpponentEditor();
-    void setWentFirst(WentFirst wentFirst);
-    void showOpponent();
-    // What the opponent's commands offer and show, after any change of the game.
-    void showOpponentChange();
     void undoOrRedo(bool undo);
     void showResultLine(const ResultLine& line);
     void openGamesWindow();
@@ -141,28 +117,12 @@ private:
     QAction* PopUpGlance = nullptr;
     QAction* PopUpUndo = nullptr;
     QAction* PopUpRedo = nullptr;
-    QMenu* GroupsMenu = nullptr;
-    // Each chooses the group marks go into; each sets the current group's need (0 to MaxNeed),
-    // its condition, or its deadline.
-    std::array<QAction*, CardGroups::Count> PopUpGroups{};
-    std::array<QAction*, CardGroups::MaxNeed + 1> PopUpNeeds{};
-    std::array<QAction*, 3> PopUpConditions{};
-    QAction* PopUpLaterDeadline = nullptr;
-    QAction* PopUpEarlierDeadline = nullptr;
-    QAction* PopUpRenameGroup = nullptr;
-    QAction* PopUpMarkRow = nullptr;
-    QAction* PopUpGroupChart = nullptr;
-    QAction* PopUpOpponent = nullptr;
-    QMenu* WentFirstMenu = nullptr;
-    // In the order of WentFirst: not said, I did, my opponent.
-    std::array<QAction*, 3> PopUpWentFirst{};
-    // Made when first opened.
-    OpponentEditor* opponentEditor_ = nullptr;
+    GroupsMenu* groupsMenu_ = nullptr;
+    OpponentCommands* opponentCommands_ = nullptr;
     // Made when first shown: the collapsed window never needs it.
     DeckGlanceView* glanceView_ = nullptr;
     // Made when first asked for, gone when closed.
     QPointer<GamesWindow> gamesWindow_;
-    QPointer<GroupChartWindow> chartWindow_;
     // Where the pointer was last seen, for the information line. A keyboard selection in the
     // deck list or the glance speaks for its row until the pointer moves.
     enum class PointerPlace {

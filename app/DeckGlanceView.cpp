@@ -1,5 +1,7 @@
 #include "app/DeckGlanceView.h"
 
+#include "app/GlanceDrawing.h"
+
 #include "cardstat/Odds.h"
 #include "platform/PlainToolTip.h"
 #include "platform/Windows1252.h"
@@ -7,37 +9,15 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QToolTip>
 
 #include <algorithm>
-#include <cmath>
 
 namespace zorvel {
+
+using namespace glance;
+
 namespace {
-
-constexpr int NameColumn = 0;
-constexpr int CardsColumn = 1;
-constexpr int FirstChanceColumn = 2;
-constexpr int Columns = 6;
-// The share of the largest group, drawn as a bar before the count.
-constexpr int BarRole = Qt::UserRole;
-// A figure's whole percent, for a narrow column.
-constexpr int WholeRole = Qt::UserRole + 1;
-// A group's name, and its need as a mark kept whole while the name gives way.
-constexpr int NameRole = Qt::UserRole + 2;
-constexpr int NeedRole = Qt::UserRole + 3;
-
-constexpr std::array<const char*, Columns> Headings = {"Group",   "Cards",   "Next turn",
-                                                       "2 turns", "3 turns", "5 turns"};
-constexpr std::array<const char*, Columns> ShortHeadings = {"Group", "#", "Next", "2", "3", "5"};
-constexpr std::array<const char*, Columns> HeadingTips = {
-    "The cards left of each type and cost, and your groups",
-    "Cards left in the deck",
-    "Chance in % to draw at least one next turn (a group: its need)",
-    "Chance in % to draw at least one within 2 turns (a group: its need)",
-    "Chance in % to draw at least one within 3 turns (a group: its need)",
-    "Chance in % to draw at least one within 5 turns (a group: its need)"};
 
 QString percentText(std::int64_t tenths) {
     return platform::fromAnsi(tenthsText(tenths)) + "%";
@@ -50,22 +30,6 @@ QString wholePercentText(std::int64_t tenths) {
     if (tenths >= 995 && tenths < 1000)
         return ">99%";
     return QString::number((tenths + 5) / 10) + "%";
-}
-
-// Whole pixels enough for the text at any scale: its advance is a fraction of a pixel where the
-// font's size is scaled.
-int textWidth(const QFont& font, const QString& text) {
-    return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
-}
-
-// The space on each side of a figure, and between a bar and its count.
-constexpr int FigureMargin = 2;
-// The shortest a bar's room is, and the fewest characters of a group's name kept before the
-// figures take their shorter forms.
-constexpr int MinimumBar = 12;
-constexpr int ShortestName = 10;
-int barGap(const QFontMetrics& metrics) {
-    return metrics.height() / 3;
 }
 
 QTableWidgetItem* cell(const QString& text, bool number) {
@@ -96,83 +60,6 @@ QTableWidgetItem* figureCell(std::int64_t tenths) {
     item->setData(WholeRole, wholePercentText(tenths));
     return item;
 }
-
-} // namespace
-
-// The headings as the view's width allows; screen readers hear the whole ones.
-class GlanceHeader : public QHeaderView {
-public:
-    explicit GlanceHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-    bool shortened = false;
-    int widthOf(int column, bool shortenedText) const {
-        return textWidth(font(), shortenedText ? ShortHeadings[std::size_t(column)]
-                                               : Headings[std::size_t(column)]) +
-               2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-    }
-
-protected:
-    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
-        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-        if (shortened && logicalIndex >= 0 && logicalIndex < Columns)
-            option->text = ShortHeadings[std::size_t(logicalIndex)];
-    }
-};
-
-namespace {
-
-// Draws the figures in the form the view chose, a group's name cut before its need, and a
-// count's bar in the room the column keeps before the count.
-class GlanceDelegate : public QStyledItemDelegate {
-public:
-    explicit GlanceDelegate(const DeckGlanceView* view)
-        : QStyledItemDelegate(const_cast<DeckGlanceView*>(view)), view_(view) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        if (index.column() == NameColumn) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        // The style's cell without its text, which stands closer to the cell's edges than the
-        // style's margins would have it: four figures and a count beside the names.
-        QStyleOptionViewItem cell = option;
-        initStyleOption(&cell, index);
-        const QString text = cell.text;
-        cell.text.clear();
-        const QWidget* view = view_;
-        view->style()->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
-        const bool selected = cell.state & QStyle::State_Selected;
-        // In the colours the style gave the cell: an inactive window's selection has its own.
-        const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled)
-                                               ? QPalette::Disabled
-                                           : cell.state & QStyle::State_Active ? QPalette::Active
-                                                                               : QPalette::Inactive;
-        painter->setPen(
-            cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(QRectF(cell.rect).adjusted(FigureMargin, 0, -FigureMargin, 0),
-                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        const QVariant share = index.data(BarRole);
-        if (!share.isValid() || !view_->barsShown())
-            return;
-        QRectF bar = QRectF(cell.rect).adjusted(
-            FigureMargin + 1, 3, -FigureMargin - view_->countWidth() - barGap(cell.fontMetrics),
-            -3);
-        bar.setWidth(std::max(0.0, bar.width()) * share.toDouble());
-        QColor colour =
-            cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Highlight);
-        colour.setAlpha(selected ? 160 : 110);
-        painter->fillRect(bar, colour);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->text = view_->shownText(index.row(), index.column());
-    }
-
-private:
-    const DeckGlanceView* view_;
-};
 
 } // namespace
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/DeckRateChart.h"
 #include "app/FormServices.h"
+#include "app/GamesTables.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
-#include "platform/WinRateChart.h"
 #include "record/GameRecord.h"
 #include "record/RecordView.h"
 
@@ -30,38 +31,6 @@ namespace zorvel {
 class GamesWindow : public QWidget {
     Q_OBJECT
 public:
-    // The games over which the chart's running rate is taken.
-    static constexpr int ChartSpan = 10;
-    // The tables' columns, the long ones last, where the spare width goes.
-    enum DeckColumn {
-        DeckName,
-        DeckGames,
-        DeckWon,
-        DeckLost,
-        DeckRate,
-        DeckInterval,
-        DeckLastPlayed
-    };
-    enum VersionColumn {
-        VersionName,
-        VersionGames,
-        VersionWon,
-        VersionLost,
-        VersionRate,
-        VersionInterval,
-        VersionFirstPlayed,
-        VersionAdded,
-        VersionRemoved
-    };
-    enum CardColumn {
-        CardName,
-        CardDrawnIn,
-        CardRateDrawn,
-        CardRateNotDrawn,
-        CardDifference,
-        CardInterval
-    };
-    enum GameColumn { GameEnded, GameResult, GameVersion, GameComputer, GameNote, GameCardsDrawn };
     // The periods whose games the window shows, in the order offered.
     enum Period { AllGames, LastWeek, LastMonth, SinceADate };
 
@@ -82,20 +51,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void placeAsLastClosed();
     // The period chosen, as the record is asked about it: now, for the last days.
     record::Since since() const;
     void choosePeriod();
     // refresh(), then the game at `gameRow` chosen (or the last one).
     void readRecord(int gameRow);
     void showView(record::RecordView view, int gameRow);
-    // The parts of shown_ that each table shows.
-    void showDecks();
-    void showVersions();
     // The colour of a figure that means little.
     QColor greyedText() const;
-    void showCardsAndGames();
-    void showChart(const std::vector<record::GameSummary>& newestFirst);
     void keepNote(QTableWidgetItem* item);
     // The row of the game the player sees chosen: on the games' page in view; else below 0.
     int shownGame() const;
@@ -113,22 +76,18 @@ private:
     // buttons and notes that would are off until the work ends.
     void beginRecordWork();
     void endRecordWork(std::exception_ptr failure);
-    std::optional<std::string> chosenDeck() const;
-    std::optional<std::string> chosenVersion() const;
-    // "Version 2": versions are numbered in the order first played.
-    QString versionName(const std::string& digest) const;
 
     Game& game_;
     FormServices services_;
     platform::ErrorReport errors_;
-    QTableWidget* decks_;
-    platform::WinRateChart* chart_;
+    DecksTable decks_;
+    DeckRateChart* chart_;
     QComboBox* period_;
     QDateEdit* sinceDate_;
     QTabWidget* tabs_;
-    QTableWidget* versions_;
-    QTableWidget* cards_;
-    QTableWidget* games_;
+    VersionsTable versions_;
+    CardsTable cards_;
+    GamesTable games_;
     QPushButton* deleteButton_;
     QAction* deleteCommand_;
     QAction* noteCommand_;

@@ -209,43 +209,43 @@ private slots:
 
         QTableWidget* decks = table(fixture, "RecordDecks");
         QCOMPARE(decks->rowCount(), 1);
-        QCOMPARE(cellText(decks, 0, 0), QString("Round Deck"));
-        QCOMPARE(cellText(decks, 0, 1) + "/" + cellText(decks, 0, 2) + "/" + cellText(decks, 0, 3),
+        QCOMPARE(cellText(decks, 0, DeckName), QString("Round Deck"));
+        QCOMPARE(cellText(decks, 0, DeckGames) + "/" + cellText(decks, 0, DeckWon) + "/" +
+                     cellText(decks, 0, DeckLost),
                  QString("2/1/1"));
-        QCOMPARE(cellText(decks, 0, 4), QString("50 %"));
-        QCOMPARE(cellText(decks, 0, 5), QString::fromUtf8("9\u201391 %"));
+        QCOMPARE(cellText(decks, 0, DeckRate), QString("50 %"));
+        QCOMPARE(cellText(decks, 0, DeckInterval), QString::fromUtf8("9\u201391 %"));
 
         QTableWidget* versions = table(fixture, "RecordVersions");
         QCOMPARE(versions->rowCount(), 2);
-        QCOMPARE(cellText(versions, 0, 0), QString("All versions"));
-        QCOMPARE(cellText(versions, 1, 0), QString("Version 1"));
+        QCOMPARE(cellText(versions, 0, VersionName), QString("All versions"));
+        QCOMPARE(cellText(versions, 1, VersionName), QString("Version 1"));
 
         QTableWidget* games = table(fixture, "RecordGames");
         QCOMPARE(games->rowCount(), 2);
-        QCOMPARE(cellText(games, 0, 1), QString("lost"));
-        QCOMPARE(cellText(games, 1, 1), QString("won"));
-        QCOMPARE(cellText(games, 1, GamesWindow::GameCardsDrawn), QString("Ember Drake"));
-        QCOMPARE(cellText(games, 0, GamesWindow::GameCardsDrawn), QString());
+        QCOMPARE(cellText(games, 0, GameResult), QString("lost"));
+        QCOMPARE(cellText(games, 1, GameResult), QString("won"));
+        QCOMPARE(cellText(games, 1, GameCardsDrawn), QString("Ember Drake"));
+        QCOMPARE(cellText(games, 0, GameCardsDrawn), QString());
 
         // Drawn in one game: its figures are too few to mean much, and shown so; its name and
         // its count are as sure as any.
         QTableWidget* cards = table(fixture, "RecordCards");
         QCOMPARE(cards->rowCount(), 3);
-        QCOMPARE(cellText(cards, 0, 1), QString("1"));
+        QCOMPARE(cellText(cards, 0, CardDrawnIn), QString("1"));
         const QColor greyed = window->palette().color(QPalette::Disabled, QPalette::Text);
-        for (const int column : {GamesWindow::CardRateDrawn, GamesWindow::CardRateNotDrawn,
-                                 GamesWindow::CardDifference, GamesWindow::CardInterval}) {
+        for (const int column : {CardRateDrawn, CardRateNotDrawn, CardDifference, CardInterval}) {
             QCOMPARE(cards->item(0, column)->foreground().color(), greyed);
             QVERIFY(cards->item(0, column)->toolTip().contains("too few to mean much"));
         }
-        for (const int column : {GamesWindow::CardName, GamesWindow::CardDrawnIn})
+        for (const int column : {CardName, CardDrawnIn})
             QVERIFY(cards->item(0, column)->foreground().color() != greyed);
         // So is a deck's win rate over two games, and its interval; not its counts.
-        for (const int column : {GamesWindow::DeckRate, GamesWindow::DeckInterval}) {
+        for (const int column : {DeckRate, DeckInterval}) {
             QCOMPARE(decks->item(0, column)->foreground().color(), greyed);
             QVERIFY(decks->item(0, column)->toolTip().contains("too few to mean much"));
         }
-        QVERIFY(decks->item(0, GamesWindow::DeckGames)->foreground().color() != greyed);
+        QVERIFY(decks->item(0, DeckGames)->foreground().color() != greyed);
 
         // The chart says in words what it draws.
         auto* chart = window->findChild<platform::WinRateChart*>("RecordChart");
@@ -268,9 +268,8 @@ private slots:
         fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
         QVERIFY(openWithKey(fixture));
         QTableWidget* games = table(fixture, "RecordGames");
-        QCOMPARE(cellText(games, 0, GamesWindow::GameCardsDrawn), QString("Ember Drake, Beta HQ"));
-        QCOMPARE(games->item(0, GamesWindow::GameCardsDrawn)->toolTip(),
-                 QString("Ember Drake, Beta HQ"));
+        QCOMPARE(cellText(games, 0, GameCardsDrawn), QString("Ember Drake, Beta HQ"));
+        QCOMPARE(games->item(0, GameCardsDrawn)->toolTip(), QString("Ember Drake, Beta HQ"));
         record::GameRecord record(record::GameRecord::userDatabase());
         QCOMPARE(record.games("Base Deck").at(0).drawn,
                  (std::vector<std::string>{"Beta HQ", "Ember Drake"}));
@@ -294,13 +293,16 @@ private slots:
         QVERIFY(window);
         QTableWidget* cards = table(fixture, "RecordCards");
         QCOMPARE(cards->rowCount(), 4);
-        QCOMPARE(cellText(cards, 0, 0), QString("Group: Early drops (at least 1)"));
+        QCOMPARE(cellText(cards, 0, CardName), QString("Group: Early drops (at least 1)"));
         // Met in the game won, not in the game lost.
-        QCOMPARE(cellText(cards, 0, 1) + "/" + cellText(cards, 0, 2) + "/" + cellText(cards, 0, 3),
+        QCOMPARE(cellText(cards, 0, CardDrawnIn) + "/" + cellText(cards, 0, CardRateDrawn) + "/" +
+                     cellText(cards, 0, CardRateNotDrawn),
                  QString("1/100 %/0 %"));
-        QCOMPARE(cards->item(0, GamesWindow::CardDifference)->foreground().color(),
+        QCOMPARE(cards->item(0, CardDifference)->foreground().color(),
                  window->palette().color(QPalette::Disabled, QPalette::Text));
-        QVERIFY(cards->horizontalHeaderItem(1)->toolTip().contains("for a group: its need met"));
+        QVERIFY(cards->horizontalHeaderItem(CardDrawnIn)
+                    ->toolTip()
+                    .contains("for a group: its need met"));
     }
 
     void notesDeletionAndItsUndoFromTheKeyboard() {
@@ -344,12 +346,12 @@ private slots:
         QVERIFY(window);
         QTableWidget* games = table(fixture, "RecordGames");
         QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
-        games->setCurrentCell(1, 0);
+        games->setCurrentCell(1, GameEnded);
         QTest::keyClick(window->windowHandle(), Qt::Key_F2);
         auto* editor = games->findChild<QLineEdit*>();
         QVERIFY(editor && editor->hasFocus());
         QCOMPARE(games->currentRow(), 1);
-        QCOMPARE(games->currentColumn(), int(GamesWindow::GameNote));
+        QCOMPARE(games->currentColumn(), int(GameNote));
     }
 
     // One game is a mark that can be seen, not a dot, and both axes say what they count: text
@@ -410,8 +412,7 @@ private slots:
         const auto shown = [&] {
             QStringList rows;
             for (int row = 0; row < decks->rowCount(); ++row)
-                rows << cellText(decks, row, GamesWindow::DeckName) + " " +
-                            cellText(decks, row, GamesWindow::DeckGames);
+                rows << cellText(decks, row, DeckName) + " " + cellText(decks, row, DeckGames);
             return rows.join(", ") + "; " +
                    QString::number(table(fixture, "RecordGames")->rowCount()) + " games; " +
                    chart->accessibleDescription().section(':', 0, 0);
@@ -621,12 +622,15 @@ private slots:
         QHeaderView* header = games->horizontalHeader();
         const QPoint result(header->sectionViewportPosition(1) + 4, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, result);
-        QCOMPARE(cellText(games, 0, 1) + "," + cellText(games, 1, 1), QString("lost,won"));
+        QCOMPARE(cellText(games, 0, GameResult) + "," + cellText(games, 1, GameResult),
+                 QString("lost,won"));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, result);
-        QCOMPARE(cellText(games, 0, 1) + "," + cellText(games, 1, 1), QString("won,lost"));
+        QCOMPARE(cellText(games, 0, GameResult) + "," + cellText(games, 1, GameResult),
+                 QString("won,lost"));
 
         QTableWidget* cards = table(fixture, "RecordCards");
-        QVERIFY(cards->horizontalHeaderItem(4)->toolTip().contains("a hint, not a proof"));
+        QVERIFY(
+            cards->horizontalHeaderItem(CardDifference)->toolTip().contains("a hint, not a proof"));
         QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::AltModifier);
         QVERIFY(cards->hasFocus());
         // "Sort by Drawn in", the second item of the table's menu, twice: most drawn first.
@@ -636,8 +640,8 @@ private slots:
             QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
         }
         QTRY_COMPARE(cards->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QCOMPARE(cellText(cards, 0, 0), QString("Ember Drake"));
-        QCOMPARE(cellText(cards, 0, 1), QString("1"));
+        QCOMPARE(cellText(cards, 0, CardName), QString("Ember Drake"));
+        QCOMPARE(cellText(cards, 0, CardDrawnIn), QString("1"));
         QCOMPARE(cards->horizontalHeader()->sortIndicatorSection(), 1);
     }
 
@@ -732,7 +736,7 @@ private slots:
         QTableWidget* games = table(fixture, "RecordGames");
         QStringList played;
         for (int row = 0; row < games->rowCount(); ++row)
-            played << cellText(games, row, GamesWindow::GameComputer);
+            played << cellText(games, row, GameComputer);
         QCOMPARE(played.count("quartz-tower"), 1);
         QCOMPARE(played.count(dialog->findChild<QLabel*>("RecordFolderComputer")->text()), 2);
         // This computer's games follow in the background.
@@ -768,7 +772,7 @@ private slots:
         QTRY_VERIFY(shownAsRead(fixture));
         disconnect(counting);
         QCOMPARE(status->text(), QString());
-        QStringList names{cellText(decks, 0, 0), cellText(decks, 1, 0)};
+        QStringList names{cellText(decks, 0, DeckName), cellText(decks, 1, DeckName)};
         names.sort();
         QCOMPARE(names, QStringList({"Quartz Deck", "Round Deck"}));
         QVERIFY(window->findChild<QPushButton*>("RecordImport")->isEnabled());
@@ -821,7 +825,7 @@ private slots:
         const auto gamesShown = [decks] {
             int games = 0;
             for (int row = 0; row < decks->rowCount(); ++row)
-                games += cellText(decks, row, GamesWindow::DeckGames).toInt();
+                games += cellText(decks, row, DeckGames).toInt();
             return games;
         };
         QTRY_COMPARE(gamesShown(), 4);

@@ -1,0 +1,89 @@
+#include "app/RecordCells.h"
+
+#include "platform/SortedTable.h"
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QObject>
+#include <QStringList>
+
+#include <cmath>
+
+namespace zorvel {
+
+QString utf8Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+QString percent(double rate) {
+    return QString::number(std::lround(rate * 100)) + " %";
+}
+
+QString signedPercent(double difference) {
+    const long points = std::lround(difference * 100);
+    return (points > 0 ? "+" : "") + QString::number(points) + " %";
+}
+
+QString interval(const record::Tally& tally) {
+    if (tally.games == 0)
+        return {};
+    const record::Interval range = tally.interval();
+    return QString::number(std::lround(range.low * 100)) + QChar(0x2013) +
+           QString::number(std::lround(range.high * 100)) + " %";
+}
+
+QString whenPlayed(std::int64_t seconds) {
+    return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString("yyyy-MM-dd HH:mm");
+}
+
+QString joined(const std::vector<std::string>& names) {
+    QStringList list;
+    for (const std::string& name : names)
+        list << utf8Text(name);
+    return list.join(QStringLiteral(", "));
+}
+
+std::optional<double> figureIf(bool present, double value) {
+    return present ? std::optional(value) : std::nullopt;
+}
+
+void greyIf(bool uncertain, QTableWidgetItem* figure, const QColor& greyed, const QString& why) {
+    if (!uncertain)
+        return;
+    figure->setForeground(greyed);
+    figure->setToolTip(why);
+}
+
+void putTally(QList<QTableWidgetItem*>& row, int first, const record::Tally& tally,
+              const QColor& greyed) {
+    row[first + TallyGames] = platform::figureCell(QString::number(tally.games), tally.games);
+    row[first + TallyWon] = platform::figureCell(QString::number(tally.won), tally.won);
+    row[first + TallyLost] = platform::figureCell(QString::number(tally.lost()), tally.lost());
+    row[first + TallyRate] =
+        platform::figureCell(percent(tally.rate()), figureIf(tally.games > 0, tally.rate()));
+    row[first + TallyInterval] =
+        platform::figureCell(interval(tally), figureIf(tally.games > 0, tally.interval().low));
+    const QString tooFew =
+        QObject::tr("Fewer than %1 games: too few to mean much").arg(record::CardEffect::FewGames);
+    for (const int column : {TallyRate, TallyInterval})
+        greyIf(tally.games < record::CardEffect::FewGames, row[first + column], greyed, tooFew);
+}
+
+QTableWidget* headedTable(QWidget* parent, const char* objectName, const QString& accessibleName,
+                          const QList<Heading>& headings) {
+    QStringList texts;
+    for (const Heading& heading : headings)
+        texts << heading.text;
+    QTableWidget* table = platform::sortedTable(parent, objectName, accessibleName, texts);
+    for (int column = 0; column < headings.size(); ++column)
+        if (!headings[column].tip.isEmpty())
+            table->horizontalHeaderItem(column)->setToolTip(headings[column].tip);
+    return table;
+}
+
+void selectRow(QTableWidget* table, int row) {
+    if (row >= 0 && row < table->rowCount())
+        table->setCurrentCell(row, 0);
+}
+
+} // namespace zorvel

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "record/RecordStatistics.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QTableWidget>
+#include <QTableWidgetItem>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvel {
+
+// The record's figures as the cells of the Games window's tables show them, and what builds a
+// table from its columns' enum; each table is a class of its own (GamesTables).
+
+QString utf8Text(const std::string& utf8);
+QString percent(double rate);
+QString signedPercent(double difference);
+// "40–72 %": a tally's 95 % interval; empty without games.
+QString interval(const record::Tally& tally);
+QString whenPlayed(std::int64_t seconds);
+QString joined(const std::vector<std::string>& names);
+// A figure where there is one.
+std::optional<double> figureIf(bool present, double value);
+// A figure greyed, saying why, where it means little.
+void greyIf(bool uncertain, QTableWidgetItem* figure, const QColor& greyed, const QString& why);
+
+// A tally's columns, in a table's order from its first (games).
+enum TallyColumn { TallyGames, TallyWon, TallyLost, TallyRate, TallyInterval, TallyColumnCount };
+// A deck's or a version's games, won, lost, win rate and its interval, into `row` from the
+// column `first`; the rate and interval of too few games greyed, as the cards' are.
+void putTally(QList<QTableWidgetItem*>& row, int first, const record::Tally& tally,
+              const QColor& greyed);
+
+// The game's identity in the record, or the version's digest, kept in the row's first cell.
+constexpr int IdentityRole = Qt::UserRole;
+// How wide a long column stands before the last one, in characters; its tooltips say the rest.
+constexpr int LongColumnCharacters = 32;
+
+// A column's heading, and what its tooltip explains where the heading cannot.
+struct Heading {
+    QString text;
+    QString tip;
+};
+// A sorted table headed, column by column, by `headings`.
+QTableWidget* headedTable(QWidget* parent, const char* objectName, const QString& accessibleName,
+                          const QList<Heading>& headings);
+// The headings of the columns of `Column`, 0 to `count` less one, each as `heading` names it.
+template <typename Column> QList<Heading> headingsOf(int count, Heading (*heading)(Column)) {
+    QList<Heading> headings;
+    for (int column = 0; column < count; ++column)
+        headings << heading(Column(column));
+    return headings;
+}
+void selectRow(QTableWidget* table, int row);
+
+} // namespace zorvel
