@@ -1,8 +1,8 @@
 #include "game/OpponentKinds.h"
 
-#include "base/AsciiCase.h"
 #include "base/CodePage1252.h"
 #include "deck/DeckTracker.h"
+#include "record/Matchups.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,19 +29,18 @@ std::vector<std::string> namedOpponents(record::GameRecord& record) {
     return opponents;
 }
 
-struct CaselessOrder {
-    bool operator()(const std::string& a, const std::string& b) const { return caselessLess(a, b); }
-};
-
 } // namespace
 
 std::vector<std::string> opponentKinds(record::GameRecord& record) {
     std::vector<std::string> kinds;
-    std::set<std::string, CaselessOrder> seen;
+    // By the kind the record's figures group the names by.
+    std::set<std::string> seen;
     for (const std::string& utf8 : namedOpponents(record)) {
         std::string kind = utf8To1252(utf8).value_or(utf8);
-        if (utf8From1252(kind) != utf8 || oneLineName(kind, MaxOpponentLength) != kind ||
-            !seen.insert(kind).second)
+        if (utf8From1252(kind) != utf8)
+            continue;
+        kind = oneLineName(std::move(kind), MaxOpponentLength);
+        if (kind.empty() || !seen.insert(record::opponentKind(utf8)).second)
             continue;
         kinds.push_back(std::move(kind));
         if (kinds.size() == MaxOpponentKinds)

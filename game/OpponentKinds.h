@@ -12,10 +12,10 @@ namespace zorvel {
 inline constexpr std::size_t MaxOpponentKinds = 500;
 
 // The opponents' deck kinds the player has named in the record, the most recently played first,
-// each once (letter case aside, in its latest spelling), as the game holds them (Windows-1252):
-// to complete the next name from. A kind the code page cannot hold, or that the player could not
-// have given here, is left out. It reads the record's games: for its work in the background
-// (RecordWork), never on the window's thread.
+// each once (as the record's figures group them, record::opponentKind: in its latest spelling),
+// on one line as the game holds them (Windows-1252): to complete the next name from. A spelling
+// the code page cannot hold is left out. It reads the record's games: for its work in the
+// background (RecordWork), never on the window's thread.
 std::vector<std::string> opponentKinds(record::GameRecord& record);
 
 } // namespace zorvel

@@ -27,8 +27,8 @@ record::PlayedGame gameAgainst(const std::string& deck, const std::string& oppon
     return game;
 }
 
-// Over every deck, the latest first, each kind once in its latest spelling; none where no kind
-// was named, and none the game could not hold or a player could not have typed.
+// Over every deck, the latest first, each kind once in its latest spelling without blanks around
+// it; none where no kind was named, and none the game's code page cannot hold.
 TEST(OpponentKindsTest, TheKindsNamedLatestFirstEachOnce) {
     testing::TempFolder folder;
     record::GameRecord record(folder.path("games.sqlite3"));
@@ -38,7 +38,7 @@ TEST(OpponentKindsTest, TheKindsNamedLatestFirstEachOnce) {
                      gameAgainst("Tide", "Snow \xE2\x98\x83", 5000),
                      gameAgainst("Tide", "\xC3\x89lite", 6000),
                      gameAgainst("Ember", " Swarm", 7000)});
-    EXPECT_EQ(opponentKinds(record), (std::vector<std::string>{"\xC9lite", "ravens", "Swarm"}));
+    EXPECT_EQ(opponentKinds(record), (std::vector<std::string>{"Swarm", "\xC9lite", "ravens"}));
 }
 
 } // namespace
