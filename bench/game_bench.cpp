@@ -4,6 +4,7 @@
 
 #include "deck/DeckListReader.h"
 #include "game/Game.h"
+#include "game/OpponentKinds.h"
 #include "services/DummyServices.h"
 
 #include <benchmark/benchmark.h>
@@ -147,6 +148,15 @@ void nameTheOpponentAndRecordTheResult(benchmark::State& state) {
     }
 }
 BENCHMARK(nameTheOpponentAndRecordTheResult)->Unit(benchmark::kMillisecond);
+
+// What the opponent's editor reads in the background to complete from: every kind named in a
+// record of 10,000 games.
+void readTheOpponentsKinds(benchmark::State& state) {
+    record::GameRecord record(filledRecord());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(opponentKinds(record));
+}
+BENCHMARK(readTheOpponentsKinds)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvel::bench
