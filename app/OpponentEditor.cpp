@@ -6,7 +6,9 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStringListModel>
+#include <QTimer>
 
 namespace zorvel {
 
@@ -14,25 +16,19 @@ OpponentEditor::OpponentEditor(QWidget* form)
     : QLineEdit(form), kinds_(new QStringListModel(this)) {
     setObjectName("OpponentEditor");
     setAccessibleName(tr("Opponent's deck"));
-    setAccessibleDescription(tr("Return keeps the name, Escape leaves it as it was"));
+    setAccessibleDescription(tr("Return keeps the name, Escape leaves it as it was, Down lists "
+                                "the names given before"));
     setPlaceholderText(tr("Opponent's deck"));
     setMaxLength(int(MaxOpponentLength));
     // What the editor shows is what the game keeps.
     setValidator(new platform::AnsiValidator(this));
     auto* completer = new QCompleter(kinds_, this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
-    completer->setFilterMode(Qt::MatchContains);
     // The latest first, as given.
     completer->setModelSorting(QCompleter::UnsortedModel);
     completer->setMaxVisibleItems(8);
-    completer->popup()->setAccessibleName(tr("Opponents' decks named before"));
     setCompleter(completer);
-    connect(this, &QLineEdit::textEdited, this, [completer] {
-        if (completer->completionMode() == QCompleter::PopupCompletion)
-            return;
-        completer->setCompletionMode(QCompleter::PopupCompletion);
-        completer->complete();
-    });
+    completeInline();
     hide();
 }
 
@@ -54,8 +50,73 @@ void OpponentEditor::setKinds(const std::vector<std::string>& kinds) {
         kinds_->setStringList(list);
 }
 
+bool OpponentEditor::listShown() const {
+    // In the line alone, the completer has no list, and makes none when asked for it.
+    if (completer()->completionMode() == QCompleter::InlineCompletion)
+        return false;
+    const QAbstractItemView* list = completer()->popup();
+    return list && list->isVisible();
+}
+
+// A kind named before keeps its spelling, whatever the case of the letters typed.
 std::string OpponentEditor::typed() const {
+    for (const QString& kind : kinds_->stringList())
+        if (kind.compare(text(), Qt::CaseInsensitive) == 0)
+            return platform::toAnsi(kind);
     return platform::toAnsi(text());
+}
+
+// As the player types: the latest kind that begins with what was typed, written on in the line
+// and selected; no list that would take the next click for itself (the completer lets its list
+// go).
+void OpponentEditor::completeInline() {
+    completer()->setCompletionMode(QCompleter::InlineCompletion);
+    completer()->setFilterMode(Qt::MatchStartsWith);
+}
+
+// Down: every kind that holds what was typed (not what the line wrote on), in a list of its own;
+// none typed, all of them. Typing goes on filtering the list while it shows.
+void OpponentEditor::listKinds() {
+    const QString typed = hasSelectedText() && selectionEnd() == text().size()
+                              ? text().left(selectionStart())
+                              : text();
+    completer()->setCompletionMode(typed.isEmpty() ? QCompleter::UnfilteredPopupCompletion
+                                                   : QCompleter::PopupCompletion);
+    completer()->setFilterMode(Qt::MatchContains);
+    // A list made anew for each showing.
+    QAbstractItemView* list = completer()->popup();
+    list->setAccessibleName(tr("Opponents' decks named before"));
+    // Its moves outside it too, while it is shown.
+    list->setMouseTracking(true);
+    list->removeEventFilter(this);
+    list->installEventFilter(this);
+    completer()->setCompletionPrefix(typed);
+    completer()->complete();
+}
+
+// The pointer gone from the list of kinds and the editor, towards the lists: the list closes, so
+// that the next click, a draw's, reaches the lists. Gone, it leaves the line to complete inline
+// again, once the completer is done with it.
+bool OpponentEditor::eventFilter(QObject* watched, QEvent* event) {
+    QWidget* popup = listShown() || event->type() == QEvent::Hide ? completer()->popup() : nullptr;
+    if (watched == popup && event->type() == QEvent::MouseMove) {
+        const QPoint pointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (!popup->rect().contains(popup->mapFromGlobal(pointer)) &&
+            !rect().contains(mapFromGlobal(pointer)))
+            popup->hide();
+    }
+    // Escape closes the list alone; the next one leaves the editor.
+    if (watched == popup && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        popup->hide();
+        return true;
+    }
+    if (watched == popup && event->type() == QEvent::Hide)
+        QTimer::singleShot(0, this, [this] {
+            if (!listShown())
+                completeInline();
+        });
+    return QLineEdit::eventFilter(watched, event);
 }
 
 // Return and Escape are the editor's while it has the keys, not the window's; so is a letter
@@ -87,12 +148,8 @@ void OpponentEditor::keyPressEvent(QKeyEvent* event) {
         emit left();
         return;
     case Qt::Key_Down:
-        // Every kind that matches what is typed; none typed, all of them, until a key is typed.
-        if (!completer()->popup()->isVisible() && kinds_->rowCount() > 0) {
-            completer()->setCompletionMode(text().isEmpty() ? QCompleter::UnfilteredPopupCompletion
-                                                            : QCompleter::PopupCompletion);
-            completer()->setCompletionPrefix(text());
-            completer()->complete();
+        if (!listShown() && kinds_->rowCount() > 0) {
+            listKinds();
             return;
         }
         break;

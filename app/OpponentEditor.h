@@ -10,10 +10,12 @@ class QStringListModel;
 namespace zorvel {
 
 // The one-line editor of the opponent's deck kind for the game in play, over the information
-// line. It completes from the kinds the player has named, the latest first (Down lists them all);
-// Return keeps the name, Escape leaves it as it was. It blocks nothing: the lists take draws
-// while it is open, and it keeps what was typed until Return or Escape, or another command of
-// the game (CardLists).
+// line. It completes from the kinds the player has named, the latest first: in the line as the
+// player types, and in a list that Down opens; Return keeps the name, Escape leaves it as it was.
+// It blocks nothing: the lists take draws while it is open, and it keeps what was typed until
+// Return or Escape, or another command of the game (OpponentCommands). The list, a pop-up that
+// would take the next click for itself, shows only when asked for, and gives way as soon as the
+// pointer leaves it and the editor for the lists.
 class OpponentEditor : public QLineEdit {
     Q_OBJECT
 public:
@@ -33,9 +35,14 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void completeInline();
+    void listKinds();
+    bool listShown() const;
+
     QStringListModel* kinds_;
 };
 

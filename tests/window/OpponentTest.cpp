@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -23,9 +24,13 @@ const QByteArray RoundDeck = "4 Ember Drake\r\n2 Quartz Sentinel\r\n1 Vanta Prim
 
 // Typed as a player types: a key at a time, to the window.
 void type(FormFixture& fixture, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, fixture.form().windowHandle(), Qt::Key_unknown,
-                            QString(c), Qt::NoModifier);
+    for (const QChar c : text) {
+        const QChar upper = c.toUpper();
+        const bool ascii = upper.unicode() >= 0x20 && upper.unicode() < 0x7F;
+        QTest::sendKeyEvent(QTest::Click, fixture.form().windowHandle(),
+                            ascii ? Qt::Key(upper.unicode()) : Qt::Key_unknown, QString(c),
+                            c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+    }
 }
 
 // The window open with the round deck in play.
@@ -130,7 +135,9 @@ private slots:
         QCOMPARE(editor->text(), QString("\u00F3"));
     }
 
-    // The kinds named before complete the name, the latest first; Down lists them all.
+    // The kinds named before complete the name as it is typed, the latest first, in their own
+    // spelling; Down lists them, filtered by what was typed, or all of them; the list gives way
+    // to the pointer going to the lists, and takes no draw.
     void theKindsNamedBeforeComplete() {
         FormFixture fixture;
         TMasterForm& form = playing(fixture);
@@ -145,27 +152,64 @@ private slots:
         QCompleter* completer = editor->completer();
         QTRY_COMPARE(completer->model()->rowCount(), 3);
         type(fixture, "sw");
-        QTRY_VERIFY(completer->popup()->isVisible());
-        QCOMPARE(completer->completionCount(), 2);
-        QCOMPARE(completer->currentCompletion(), QString("Sworn Guard"));
+        QCOMPARE(editor->text(), QString("sworn Guard"));
+        QCOMPARE(editor->selectedText(), QString("orn Guard"));
+        QVERIFY2(!QApplication::activePopupWidget(), "no list takes the next click unasked");
+        fixture.key(Qt::Key_Return);
+        QCOMPARE(form.game().opponent(), std::string("Sworn Guard"));
+
+        // Down: the kinds holding what was typed; the second of them chosen.
+        openEditor(fixture);
+        form.game().recordWork().settle();
+        QCoreApplication::processEvents();
+        fixture.key(Qt::Key_Backspace);
+        type(fixture, "w");
+        QCOMPARE(editor->text(), QString("w"));
+        fixture.key(Qt::Key_Down);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(completer->completionModel()->rowCount(), 2);
         fixture.key(Qt::Key_Down);
         fixture.key(Qt::Key_Down);
         fixture.key(Qt::Key_Return);
         QCOMPARE(form.game().opponent(), std::string("Swarm"));
-
+        // Typed while it shows, a letter filters the list.
         openEditor(fixture);
-        // The kinds read again for this opening are in before the keys.
+        form.game().recordWork().settle();
+        QCoreApplication::processEvents();
+        fixture.key(Qt::Key_Backspace);
+        type(fixture, "r");
+        QCOMPARE(editor->selectedText(), QString("avens"));
+        fixture.key(Qt::Key_Down);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QCOMPARE(completer->completionModel()->rowCount(), 3);
+        type(fixture, "m");
+        QTRY_COMPARE(completer->completionModel()->rowCount(), 1);
+        // Escape closes the list, then leaves the editor; the window stays open.
+        fixture.key(Qt::Key_Escape);
+        QVERIFY(editor->isVisible());
+        fixture.key(Qt::Key_Escape);
+        QVERIFY(!editor->isVisible() && !form.isCollapsed());
+        QCOMPARE(form.game().opponent(), std::string("Swarm"));
+
+        // None typed, Down lists them all; the pointer on its way to the lists closes the list,
+        // and the double click draws.
+        openEditor(fixture);
         form.game().recordWork().settle();
         QCoreApplication::processEvents();
         fixture.key(Qt::Key_Backspace);
         fixture.key(Qt::Key_Down);
-        QTRY_VERIFY(completer->popup()->isVisible());
+        QTRY_VERIFY(QApplication::activePopupWidget());
         QCOMPARE(completer->completionModel()->rowCount(), 3);
-        // A key typed filters them again.
-        type(fixture, "v");
-        QTRY_COMPARE(completer->completionModel()->rowCount(), 1);
-        QVERIFY(completer->popup()->isVisible());
-        fixture.key(Qt::Key_Escape);
+        const int left = form.game().deck().CardsLeft;
+        fixture.move("DeckList", fixture.rowPoint("DeckList", 0));
+        QVERIFY(!QApplication::activePopupWidget());
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+        QCOMPARE(form.game().deck().CardsLeft, left - 1);
+        QVERIFY(editor->isVisible());
+        // Back in the line, it completes as it is typed again.
+        openEditor(fixture);
+        type(fixture, "rav");
+        QTRY_COMPARE(editor->text(), QString("ravens"));
         fixture.key(Qt::Key_Escape);
         QVERIFY(!editor->isVisible());
         QCOMPARE(form.game().opponent(), std::string("Swarm"));
