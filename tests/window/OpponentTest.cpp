@@ -45,6 +45,15 @@ void openEditor(FormFixture& fixture) {
     fixture.key(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
 }
 
+// The editor opened again, the kinds read for this opening in before the keys, the name it
+// shows taken away.
+void openEmptied(FormFixture& fixture) {
+    openEditor(fixture);
+    fixture.form().game().recordWork().settle();
+    QCoreApplication::processEvents();
+    fixture.key(Qt::Key_Backspace);
+}
+
 QString spoken(FormFixture& fixture) {
     return fixture.control<platform::InformationLine>("CardDescript")->spokenLine();
 }
@@ -159,10 +168,7 @@ private slots:
         QCOMPARE(form.game().opponent(), std::string("Sworn Guard"));
 
         // Down: the kinds holding what was typed; the second of them chosen.
-        openEditor(fixture);
-        form.game().recordWork().settle();
-        QCoreApplication::processEvents();
-        fixture.key(Qt::Key_Backspace);
+        openEmptied(fixture);
         type(fixture, "w");
         QCOMPARE(editor->text(), QString("w"));
         fixture.key(Qt::Key_Down);
@@ -173,10 +179,7 @@ private slots:
         fixture.key(Qt::Key_Return);
         QCOMPARE(form.game().opponent(), std::string("Swarm"));
         // Typed while it shows, a letter filters the list.
-        openEditor(fixture);
-        form.game().recordWork().settle();
-        QCoreApplication::processEvents();
-        fixture.key(Qt::Key_Backspace);
+        openEmptied(fixture);
         type(fixture, "r");
         QCOMPARE(editor->selectedText(), QString("avens"));
         fixture.key(Qt::Key_Down);
@@ -193,10 +196,7 @@ private slots:
 
         // None typed, Down lists them all; the pointer on its way to the lists closes the list,
         // and the double click draws.
-        openEditor(fixture);
-        form.game().recordWork().settle();
-        QCoreApplication::processEvents();
-        fixture.key(Qt::Key_Backspace);
+        openEmptied(fixture);
         fixture.key(Qt::Key_Down);
         QTRY_VERIFY(QApplication::activePopupWidget());
         QCOMPARE(completer->completionModel()->rowCount(), 3);
