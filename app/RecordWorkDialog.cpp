@@ -1,5 +1,7 @@
 #include "app/RecordWorkDialog.h"
 
+#include "app/GamesWindow.h"
+
 #include <QAccessible>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -17,9 +19,13 @@ void workOnRecord(Game& game, QWidget* receiver, std::shared_ptr<record::WorkPro
     QWidget* program = receiver;
     while (program->parentWidget())
         program = program->parentWidget();
-    auto answer = [&game, receiver = QPointer<QWidget>(receiver),
+    auto answer = [&game, program, receiver = QPointer<QWidget>(receiver),
                    then = std::move(then)](std::exception_ptr failure) {
-        game.recordWorkEnded();
+        // Results given meanwhile go in now, after whatever reading the Games window asked for
+        // when they were given: it reads the record again to show them.
+        if (game.recordWorkEnded())
+            if (auto* games = program->findChild<GamesWindow*>())
+                games->refresh();
         if (receiver)
             then(failure);
     };

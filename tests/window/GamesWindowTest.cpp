@@ -4,6 +4,7 @@
 #include "WindowTests.h"
 
 #include "app/GamesWindow.h"
+#include "app/RecordWorkDialog.h"
 #include "base/UtcTime.h"
 #include "platform/FilePaths.h"
 #include "platform/WinRateChart.h"
@@ -826,6 +827,35 @@ private slots:
         };
         QTRY_COMPARE(gamesShown(), 4);
         QCOMPARE(decks->rowCount(), 2);
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // A result owed while the record is held goes in at the end of the last job, after the
+    // reading the result asked for came back: the tables read the record again to show it.
+    void aResultOwedPastTheWindowsReadingIsShownOnceItGoesIn() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        QTRY_VERIFY(shownAsRead(fixture));
+        Game& game = fixture.form().game();
+        std::optional<HeldRecordWork> first(std::in_place, game);
+        fixture.form().activateWindow();
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        // A job of its own behind the reading the result asked for, held until that reading
+        // has come back and found the record still held.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        bool ended = false;
+        workOnRecord(
+            game, window, nullptr, [released](record::GameRecord&) { released.wait(); },
+            [&ended](std::exception_ptr) { ended = true; });
+        first.reset();
+        QTRY_VERIFY(shownAsRead(fixture));
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        QCOMPARE(cellText(decks, 0, DeckGames), QString("2"));
+        release.set_value();
+        QTRY_VERIFY(ended);
+        QTRY_COMPARE(cellText(decks, 0, DeckGames), QString("3"));
         QVERIFY(fixture.services.errors.empty());
     }
 
