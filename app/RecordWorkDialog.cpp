@@ -29,17 +29,21 @@ void workOnRecord(Game& game, QWidget* receiver, std::shared_ptr<record::WorkPro
         if (receiver)
             then(failure);
     };
+    auto failure = std::make_shared<std::exception_ptr>();
     game.recordWork().post(
         std::move(progress),
-        [program, job = std::move(job), answer = std::move(answer)](record::GameRecord& record) {
-            std::exception_ptr failure;
+        [job = std::move(job), failure](record::GameRecord& record) {
             try {
                 job(record);
             } catch (...) {
-                failure = std::current_exception();
+                *failure = std::current_exception();
             }
+        },
+        // Told once the record is free again, so that the results owed meanwhile go in at
+        // the answer rather than wait for another job's end.
+        [program, answer = std::move(answer), failure] {
             QMetaObject::invokeMethod(
-                program, [answer, failure] { answer(failure); }, Qt::QueuedConnection);
+                program, [answer, failure] { answer(*failure); }, Qt::QueuedConnection);
         });
 }
 
