@@ -186,7 +186,7 @@ void DecksTable::show(const record::RecordView& view, const QColor& greyed) {
         if (view.deck && deck.name == *view.deck)
             chosenRow = row;
     }
-    QTableWidgetItem* chosenItem = table_->item(chosenRow, 0);
+    QTableWidgetItem* chosenItem = table_->item(chosenRow, DeckName);
     filling.reset();
     if (chosenItem)
         selectRow(table_, chosenItem->row());
@@ -194,9 +194,9 @@ void DecksTable::show(const record::RecordView& view, const QColor& greyed) {
 
 std::optional<std::string> DecksTable::chosen() const {
     const int row = table_->currentRow();
-    if (row < 0 || !table_->item(row, 0))
+    if (row < 0 || !table_->item(row, DeckName))
         return std::nullopt;
-    return table_->item(row, 0)->data(IdentityRole).toByteArray().toStdString();
+    return table_->item(row, DeckName)->data(IdentityRole).toByteArray().toStdString();
 }
 
 VersionsTable::VersionsTable(QWidget* parent)
@@ -246,7 +246,7 @@ void VersionsTable::show(const record::RecordView& view, const QColor& greyed) {
             chosenRow = versionRow;
     }
     platform::fitLongColumn(table_, VersionAdded, LongColumnCharacters);
-    QTableWidgetItem* chosenItem = table_->item(chosenRow, 0);
+    QTableWidgetItem* chosenItem = table_->item(chosenRow, VersionName);
     filling.reset();
     if (chosenItem)
         selectRow(table_, chosenItem->row());
@@ -254,9 +254,9 @@ void VersionsTable::show(const record::RecordView& view, const QColor& greyed) {
 
 std::optional<std::string> VersionsTable::chosen() const {
     const int row = table_->currentRow();
-    if (row < 0 || !table_->item(row, 0))
+    if (row < 0 || !table_->item(row, VersionName))
         return std::nullopt;
-    const QString digest = table_->item(row, 0)->data(IdentityRole).toString();
+    const QString digest = table_->item(row, VersionName)->data(IdentityRole).toString();
     return digest.isEmpty() ? std::nullopt : std::optional(digest.toStdString());
 }
 

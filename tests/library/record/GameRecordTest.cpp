@@ -1,16 +1,13 @@
-// The record of games: versions of a deck, what a game keeps, the figures a player reads, and
-// a database that cannot be used.
+// The record of games: what a game keeps, the periods a player asks about, a file that cannot be
+// used, and the faults a record meets.
 #include "record/GameRecord.h"
 
 #include "base/RandomId.h"
 #include "base/UtcTime.h"
-#include "record/DeckVersion.h"
-#include "record/GamesCsv.h"
 #include "record/RecordStatistics.h"
-#include "record/RecordView.h"
 #include "record/Sqlite.h"
 
-#include "FourthSchema.h"
+#include "RecordFixture.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -39,253 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A deck as loaded: rows of names and counts, as the reader merged them.
-std::string listOf(const std::vector<std::pair<std::string, int>>& rows) {
-    RowList deck;
-    for (const auto& [name, count] : rows)
-        deck.add(name, std::make_unique<TDeck>(name, count));
-    return deckListText(deck);
-}
-
-struct VersionCase {
-    const char* name;
-    std::vector<std::pair<std::string, int>> first;
-    std::vector<std::pair<std::string, int>> second;
-    bool same;
-};
-
-class DeckVersionTest : public ::testing::TestWithParam<VersionCase> {};
-
-TEST_P(DeckVersionTest, SameCardsAndCountsAreOneVersion) {
-    const std::string first = listOf(GetParam().first);
-    const std::string second = listOf(GetParam().second);
-    EXPECT_EQ(deckVersion(first) == deckVersion(second), GetParam().same) << first << second;
-    EXPECT_EQ(deckVersion(first).size(), 16u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, DeckVersionTest,
-    ::testing::Values(
-        VersionCase{"LineOrder",
-                    {{"Ember Drake", 3}, {"Null Field", 2}},
-                    {{"Null Field", 2}, {"Ember Drake", 3}},
-                    true},
-        VersionCase{
-            "ANameOnTwoRows", {{"Ember Drake", 3}}, {{"Ember Drake", 1}, {"Ember Drake", 2}}, true},
-        VersionCase{"ACountChanged", {{"Ember Drake", 3}}, {{"Ember Drake", 4}}, false},
-        VersionCase{
-            "ACardAdded", {{"Ember Drake", 3}}, {{"Ember Drake", 3}, {"Null Field", 1}}, false},
-        // The reader keeps names as written: another case is another card.
-        VersionCase{"LetterCase", {{"Ember Drake", 3}}, {{"ember drake", 3}}, false}),
-    [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
-
-struct IntervalCase {
-    int won;
-    int games;
-    double low;
-    double high;
-};
-
-class WilsonIntervalTest : public ::testing::TestWithParam<IntervalCase> {};
-
-// Worked by hand: centre (p + z^2/2n) / (1 + z^2/n), half-width
-// z sqrt(p(1-p)/n + z^2/4n^2) / (1 + z^2/n), z = 1.96.
-TEST_P(WilsonIntervalTest, MatchesTheFiguresWorkedByHand) {
-    const Interval interval = wilsonInterval(GetParam().won, GetParam().games);
-    EXPECT_NEAR(interval.low, GetParam().low, 0.0001);
-    EXPECT_NEAR(interval.high, GetParam().high, 0.0001);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Figures, WilsonIntervalTest,
-    ::testing::Values(IntervalCase{0, 0, 0.0, 1.0}, IntervalCase{1, 1, 0.2065, 1.0},
-                      IntervalCase{0, 10, 0.0, 0.2775}, IntervalCase{5, 10, 0.2366, 0.7634},
-                      IntervalCase{10, 10, 0.7225, 1.0}, IntervalCase{60, 100, 0.5020, 0.6906}));
-
-TEST(CardEffectTest, RatesWhenDrawnAndNotDrawn) {
-    // Ember Drake drawn in 3 games (2 won), not drawn in 2 (0 won); Null Field the other way;
-    // Orbital Lance never drawn.
-    const std::vector<GameDraws> games = {{true, {"Ember Drake"}, {}},
-                                          {true, {"Ember Drake", "Null Field"}, {}},
-                                          {false, {"Ember Drake"}, {}},
-                                          {false, {"Null Field"}, {}},
-                                          {false, {}, {}}};
-    std::vector<GameDraws> withHq = games;
-    for (GameDraws& game : withHq)
-        game.drawn.insert("Vanta Prime HQ");
-    const auto effects =
-        cardEffects(withHq, {"Ember Drake", "Null Field", "Orbital Lance", "Vanta Prime HQ"});
-    ASSERT_EQ(effects.size(), 4u);
-    EXPECT_EQ(effects[0].card, "Ember Drake");
-    EXPECT_EQ(effects[0].drawn.games, 3);
-    EXPECT_DOUBLE_EQ(effects[0].drawn.rate(), 2.0 / 3);
-    EXPECT_DOUBLE_EQ(effects[0].notDrawn.rate(), 0.0);
-    EXPECT_TRUE(effects[0].tooFewGames());
-    EXPECT_EQ(effects[1].card, "Null Field");
-    EXPECT_DOUBLE_EQ(effects[1].difference(), 0.5 - 1.0 / 3);
-    EXPECT_EQ(effects[2].card, "Orbital Lance");
-    EXPECT_EQ(effects[2].drawn.games, 0);
-    EXPECT_EQ(effects[2].notDrawn.games, 5);
-    // Drawn in every game, as a card the start puts in play is: nothing to compare it with.
-    EXPECT_EQ(effects[3].card, "Vanta Prime HQ");
-    EXPECT_FALSE(effects[3].comparable());
-}
-
-// Newcombe's worked examples (Statistics in Medicine 17, 1998, table II, method 10).
-TEST(DifferenceIntervalTest, MatchesThePublishedFigures) {
-    struct Case {
-        Tally first;
-        Tally second;
-        double low;
-        double high;
-    };
-    for (const Case& figures :
-         {Case{{70, 56}, {80, 48}, 0.0524, 0.3339}, Case{{10, 9}, {10, 3}, 0.1705, 0.8090},
-          Case{{56, 5}, {29, 0}, -0.0381, 0.1926}}) {
-        const Interval interval = differenceInterval(figures.first, figures.second);
-        EXPECT_NEAR(interval.low, figures.low, 0.00005) << figures.first.won;
-        EXPECT_NEAR(interval.high, figures.high, 0.00005) << figures.first.won;
-    }
-    const Interval none = differenceInterval({0, 0}, {4, 2});
-    EXPECT_EQ(none.low, -1.0) << "no games on one side";
-    EXPECT_EQ(none.high, 1.0);
-}
-
-// Small records worked by hand: which games speak of a card, and whether its figure tells.
-struct CardsCase {
-    const char* name;
-    // Each version's list, and its games: won, and the cards drawn.
-    std::vector<std::pair<std::vector<std::pair<std::string, int>>,
-                          std::vector<std::pair<bool, std::vector<std::string>>>>>
-        versions;
-    std::string card;
-    Tally drawn;
-    Tally notDrawn;
-    bool telling;
-};
-
-class CardsOfDeckTest : public ::testing::TestWithParam<CardsCase> {};
-
-TEST_P(CardsOfDeckTest, CountsOnlyTheGamesWhoseVersionHeldTheCard) {
-    std::vector<VersionSummary> versions;
-    std::vector<GameSummary> games;
-    std::int64_t ended = 1000;
-    for (const auto& [list, played] : GetParam().versions) {
-        const std::string text = listOf(list);
-        versions.push_back({deckVersion(text), text, {}, 0, 0, {}, {}});
-        for (const auto& [won, drawn] : played)
-            games.push_back({"", deckVersion(text), 0, ++ended, won, drawn, "", {}, "", {}, {}});
-    }
-    const auto effects = cardsOfDeck(versions, games, std::nullopt);
-    const auto effect = std::find_if(effects.begin(), effects.end(),
-                                     [](const CardEffect& e) { return e.card == GetParam().card; });
-    ASSERT_NE(effect, effects.end());
-    EXPECT_EQ(std::tie(effect->drawn.games, effect->drawn.won),
-              std::tie(GetParam().drawn.games, GetParam().drawn.won));
-    EXPECT_EQ(std::tie(effect->notDrawn.games, effect->notDrawn.won),
-              std::tie(GetParam().notDrawn.games, GetParam().notDrawn.won));
-    EXPECT_EQ(effect->telling(), GetParam().telling);
-}
-
-std::vector<std::pair<bool, std::vector<std::string>>> fiveGames(int won, const std::string& card) {
-    std::vector<std::pair<bool, std::vector<std::string>>> games;
-    for (int game = 0; game < 5; ++game)
-        games.push_back({game < won, card.empty() ? std::vector<std::string>{}
-                                                  : std::vector<std::string>{card}});
-    return games;
-}
-
-std::vector<std::pair<bool, std::vector<std::string>>>
-joined(std::vector<std::pair<bool, std::vector<std::string>>> first,
-       const std::vector<std::pair<bool, std::vector<std::string>>>& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Records, CardsOfDeckTest,
-    ::testing::Values(
-        // Version 1 without Orbital Lance: 1 of 5 won. Version 2 with it: 4 of 5 won drawn, 4
-        // of 5 won not drawn. It did nothing; counting version 1 made it look like +40 %.
-        CardsCase{"ACardAddedLater",
-                  {{{{"Ember Drake", 3}}, fiveGames(1, "")},
-                   {{{"Ember Drake", 3}, {"Orbital Lance", 1}},
-                    joined(fiveGames(4, "Orbital Lance"), fiveGames(4, ""))}},
-                  "Orbital Lance",
-                  {5, 4},
-                  {5, 4},
-                  false},
-        // Null Field left the deck in version 2: its games say nothing of it.
-        CardsCase{"ACardRemovedLater",
-                  {{{{"Null Field", 2}}, joined(fiveGames(5, "Null Field"), fiveGames(0, ""))},
-                   {{{"Ember Drake", 3}}, fiveGames(5, "")}},
-                  "Null Field",
-                  {5, 5},
-                  {5, 0},
-                  true},
-        // Drawn in every game, as a start card is: nothing to compare it with.
-        CardsCase{"DrawnInEveryGame",
-                  {{{{"Vanta Prime HQ", 1}}, fiveGames(3, "Vanta Prime HQ")}},
-                  "Vanta Prime HQ",
-                  {5, 3},
-                  {0, 0},
-                  false},
-        CardsCase{"InNoGame",
-                  {{{{"Ember Drake", 3}, {"Orbital Lance", 1}}, fiveGames(2, "Ember Drake")}},
-                  "Orbital Lance",
-                  {0, 0},
-                  {5, 2},
-                  false},
-        // Too few games on one side to tell, however large the difference.
-        CardsCase{"FewGamesDrawn",
-                  {{{{"Ember Drake", 3}},
-                    {{true, {"Ember Drake"}},
-                     {true, {"Ember Drake"}},
-                     {false, {}},
-                     {false, {}},
-                     {false, {}},
-                     {false, {}},
-                     {false, {}}}}},
-                  "Ember Drake",
-                  {2, 2},
-                  {5, 0},
-                  false}),
-    [](const ::testing::TestParamInfo<CardsCase>& info) { return std::string(info.param.name); });
-
-TEST(RunningWinRateTest, OverTheLastGamesOfTheSpan) {
-    const std::vector<bool> won = {true, false, false, true, true};
-    EXPECT_EQ(runningWinRates(won, 3), (std::vector<double>{1.0, 0.5, 1.0 / 3, 1.0 / 3, 2.0 / 3}));
-    EXPECT_TRUE(runningWinRates({}, 10).empty());
-}
-
-class GameRecordTest : public ::testing::Test {
-protected:
-    std::string databasePath() const { return folder.path("data/zorvel/games.sqlite3"); }
-
-    PlayedGame game(const std::string& deck, bool won, std::vector<std::string> drawn,
-                    std::int64_t ended,
-                    std::vector<std::pair<std::string, int>> list = {{"Ember Drake", 3},
-                                                                     {"Null Field", 2}}) const {
-        const std::string text = listOf(list);
-        return {deck,
-                text,
-                deckVersion(text),
-                ended - 600,
-                ended,
-                won,
-                std::move(drawn),
-                {{"Null Field", 1}},
-                "",
-                {},
-                "",
-                "",
-                "",
-                {}};
-    }
-
-    testing::TempFolder folder;
-};
-
 TEST_F(GameRecordTest, AGameComesBackAsRecorded) {
     GameRecord record(databasePath());
     const auto id = record.add(
@@ -311,7 +61,7 @@ TEST_F(GameRecordTest, AGameComesBackAsRecorded) {
     EXPECT_EQ(record.games("Ember Vanguard").size(), 1u);
     record::Database raw(databasePath(), 0);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM drawn"), 1) << "its cards went too";
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
 }
 
@@ -329,45 +79,6 @@ TEST_F(GameRecordTest, AChangeAfterOneAtTheLargestIntegerStaysAnInteger) {
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM changes WHERE typeof(at) <> 'integer'"), 0);
     EXPECT_LE(raw.number("SELECT max(at) FROM changes"),
               record::latestChangeTime(millisecondsNow()) + 1);
-}
-
-// A statement over a file from outside that asks more work than the file's size can need is
-// stopped, however endless; once the reading is over, the connection is bounded as before.
-TEST_F(GameRecordTest, AReadingFromOutsideStopsAtWorkBeyondTheFilesSize) {
-    const std::string path = folder.path("endless.sqlite3");
-    record::Database(path, 0).exec(
-        "CREATE VIEW endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
-        " SELECT i FROM n");
-    record::Database outside(path, record::Database::Reading::Immutable, 0);
-    constexpr const char* Counted = "SELECT COUNT(*) FROM (SELECT i FROM endless LIMIT 3000000)";
-    {
-        const record::OutsideReading bounded(
-            outside, record::MaxRecordValueBytes,
-            static_cast<std::int64_t>(fs::file_size(testing::pathOf(path))));
-        try {
-            outside.number("SELECT COUNT(*) FROM endless");
-            ADD_FAILURE() << "read to its end";
-        } catch (const record::SqliteError& error) {
-            EXPECT_TRUE(record::OutsideReading::stopped(error)) << error.what();
-        }
-        EXPECT_THROW(outside.number(Counted), record::SqliteError) << "beyond the file's size";
-    }
-    EXPECT_EQ(outside.number(Counted), 3000000);
-
-    // A Cancel asked meanwhile stops it too, before and after a reading, and is told as one.
-    std::atomic<bool> cancelled{true};
-    outside.stopWhen(&cancelled);
-    for (const bool reading : {true, false}) {
-        std::optional<record::OutsideReading> bounded;
-        if (reading)
-            bounded.emplace(outside, record::MaxRecordValueBytes, 1 << 20);
-        try {
-            outside.number(Counted);
-            ADD_FAILURE() << "not cancelled";
-        } catch (const record::SqliteError& error) {
-            EXPECT_FALSE(record::OutsideReading::stopped(error)) << "a Cancel, not the file's";
-        }
-    }
 }
 
 TEST_F(GameRecordTest, AGameTakenOutComesBackWhole) {
@@ -436,66 +147,6 @@ TEST_F(GameRecordTest, ADecksGroupsComeBackAsKept) {
     EXPECT_EQ(record.deckGroups("Quartz Syndicate").size(), 1u);
     record::Database raw(databasePath(), 0);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM deck_group_cards"), 1) << "only the Walls' card";
-}
-
-#ifndef _WIN32
-// What a spreadsheet or a script makes of the export: Python's csv module reads every field
-// back, a comma, a quote, a line break and letters beyond ASCII included.
-TEST_F(GameRecordTest, ARealCsvReaderReadsTheExportBack) {
-    if (std::system("python3 -c 'import csv, json' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3 with its csv module is not installed";
-    GameRecord record(databasePath());
-    const std::string deck = "Quill, \"Rook\" \xc3\x86nigma";
-    const auto first = record.add(game(deck, true, {"Ember Drake", "Null Field"}, 1765000000));
-    const auto second = record.add(game("Ember Vanguard", false, {}, 1765000900));
-    record.setNote(first, "said \"gg\",\r\nthen left");
-    record.setNote(second, "=HYPERLINK(\"x\")");
-    const std::string csvPath = folder.path("games.csv");
-    const GamesCsv csv = gamesCsv(record, "Desk, upstairs");
-    EXPECT_EQ(csv.games, 2u) << "a note with a line break is one game";
-    EXPECT_EQ(csv.text.substr(0, 3), "\xEF\xBB\xBF") << "spreadsheets know UTF-8 by its mark";
-    std::ofstream(csvPath, std::ios::binary) << csv.text;
-    const std::string script =
-        "import csv, json, sys\n"
-        "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
-        "    print(json.dumps(list(csv.reader(f, strict=True)), ensure_ascii=True))\n";
-    std::ofstream(folder.path("read.py")) << script;
-    const std::string command =
-        "python3 '" + folder.path("read.py") + "' '" + csvPath + "' > '" + folder.path("out") + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::string version = game(deck, true, {}, 0).version;
-    const std::string expected =
-        "[[\"Deck\", \"Version\", \"Started (UTC)\", \"Ended (UTC)\", \"Result\", "
-        "\"Cards drawn\", \"Note\", \"Computer\", \"Game\"], "
-        "[\"Quill, \\\"Rook\\\" \\u00c6nigma\", \"" +
-        version +
-        "\", \"2025-12-06T05:36:40Z\", \"2025-12-06T05:46:40Z\", \"won\", "
-        "\"Ember Drake; Null Field\", \"said \\\"gg\\\",\\r\\nthen left\", "
-        "\"Desk, upstairs\", \"" +
-        first +
-        "\"], "
-        "[\"Ember Vanguard\", \"" +
-        version +
-        "\", \"2025-12-06T05:51:40Z\", \"2025-12-06T06:01:40Z\", \"lost\", \"\", "
-        "\"'=HYPERLINK(\\\"x\\\")\", \"Desk, upstairs\", \"" +
-        second + "\"]]\n";
-    EXPECT_EQ(testing::readFile(folder.path("out")), expected);
-}
-#endif
-
-TEST_F(GameRecordTest, VersionsShowWhatChanged) {
-    GameRecord record(databasePath());
-    record.add(game("Ember Vanguard", true, {}, 1000));
-    record.add(game("Ember Vanguard", false, {}, 2000, {{"Ember Drake", 4}, {"Orbital Lance", 1}}));
-    record.add(game("Ember Vanguard", true, {}, 3000));
-    const auto versions = record.versions("Ember Vanguard");
-    ASSERT_EQ(versions.size(), 2u);
-    EXPECT_EQ(versions[0].tally.games, 2);
-    EXPECT_EQ(versions[1].added, (std::vector<std::string>{"1 Ember Drake", "1 Orbital Lance"}));
-    EXPECT_EQ(versions[1].removed, (std::vector<std::string>{"2 Null Field"}));
-    EXPECT_EQ(record.games("Ember Vanguard", versions[1].version).size(), 1u);
-    const auto cards = record.cards("Ember Vanguard", versions[0].version);
-    EXPECT_EQ(cards.size(), 2u);
 }
 
 // Five games of two decks and two versions worked by hand, asked about since three moments:
@@ -569,127 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
         SinceCase{"SinceTheSecondGame", 2000, {2, 1}, {1, 0}, {1, 1}, {1, 0}, {3000, 2000}, 1},
         SinceCase{"AfterTheLastEmberGame", 3001, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {}, 0}),
     [](const ::testing::TestParamInfo<SinceCase>& info) { return std::string(info.param.name); });
-
-// Eight games worked by hand, two groups: "at least 1 of Ember Drake, Null Field" (group 1) and
-// "at least 2 of Orbital Lance, Quartz Sentinel" (group 2, which game 6 had as "at least 1 of
-// Orbital Lance": a plan of its own). A game speaks of a group only when it had the group at its
-// start; a copy drawn counts once for each copy; a group whose cards changed between games is a
-// row of its own.
-struct GroupRow {
-    int number;
-    std::string name;
-    std::int32_t leastNeed;
-    std::int32_t mostNeed;
-    Tally met;
-    Tally notMet;
-};
-
-struct GroupsCase {
-    const char* name;
-    // Which version's games: none for every version's.
-    std::optional<int> version;
-    std::vector<GroupRow> rows;
-};
-
-class GroupsTest : public GameRecordTest, public ::testing::WithParamInterface<GroupsCase> {};
-
-TEST_P(GroupsTest, CountTheGamesThatHadTheGroupByWhetherItsNeedWasMet) {
-    const std::vector<std::pair<std::string, int>> lists[] = {
-        {{"Ember Drake", 3}, {"Null Field", 2}, {"Orbital Lance", 2}, {"Quartz Sentinel", 1}},
-        {{"Ember Drake", 3}, {"Null Field", 2}, {"Orbital Lance", 2}, {"Quartz Sentinel", 2}}};
-    const CardGroup openers{1, "Openers", 1, {"Ember Drake", "Null Field"}};
-    const CardGroup late{2, "Late game", 2, {"Orbital Lance", "Quartz Sentinel"}};
-    const CardGroup finishers{2, "Finishers", 1, {"Orbital Lance"}};
-    struct Played {
-        int list;
-        bool won;
-        std::vector<std::string> drawn;
-        std::vector<CardGroup> groups;
-    };
-    const Played played[] = {
-        // Openers met, late game not.
-        {0, true, {"Ember Drake", "Orbital Lance"}, {openers, late}},
-        {0, false, {"Quartz Sentinel"}, {openers, late}},
-        // Two copies of one card meet a need of two.
-        {0, true, {"Orbital Lance", "Orbital Lance"}, {openers, late}},
-        // Late game met, but the game did not have it.
-        {0, true, {"Null Field", "Orbital Lance", "Quartz Sentinel"}, {openers}},
-        {0, false, {"Ember Drake"}, {}},
-        {0, false, {"Orbital Lance", "Ember Drake", "Ember Drake"}, {openers, finishers}},
-        {1, true, {"Null Field", "Quartz Sentinel", "Orbital Lance"}, {openers, late}},
-        {1, false, {"Ember Drake", "Quartz Sentinel"}, {late}}};
-    GameRecord record(databasePath());
-    std::int64_t ended = 1000;
-    for (const Played& each : played) {
-        PlayedGame next =
-            game("Ember Vanguard", each.won, each.drawn, ended += 1000, lists[each.list]);
-        next.groups = each.groups;
-        record.add(next);
-    }
-    // The deck keeps group 1 under a name of its own, and a group 3 no game had.
-    record.keepDeckGroups("Ember Vanguard", {{1, "Early plays", 1, openers.cards},
-                                             {3, "Removal", 1, {"Ghost Protocol"}}});
-    const std::optional<std::string> version =
-        GetParam().version ? std::optional(deckVersion(listOf(lists[*GetParam().version])))
-                           : std::nullopt;
-
-    const std::vector<GroupEffect> groups = record.groups("Ember Vanguard", version);
-    ASSERT_EQ(groups.size(), GetParam().rows.size());
-    for (std::size_t row = 0; row < groups.size(); ++row) {
-        const GroupEffect& effect = groups[row];
-        const GroupRow& expected = GetParam().rows[row];
-        EXPECT_EQ(std::tie(effect.number, effect.card, effect.leastNeed, effect.mostNeed),
-                  std::tie(expected.number, expected.name, expected.leastNeed, expected.mostNeed));
-        EXPECT_EQ(std::tie(effect.drawn.games, effect.drawn.won),
-                  std::tie(expected.met.games, expected.met.won))
-            << expected.name;
-        EXPECT_EQ(std::tie(effect.notDrawn.games, effect.notDrawn.won),
-                  std::tie(expected.notMet.games, expected.notMet.won))
-            << expected.name;
-        const Interval interval = differenceInterval(expected.met, expected.notMet);
-        EXPECT_DOUBLE_EQ(effect.differenceInterval().low, interval.low) << expected.name;
-        EXPECT_DOUBLE_EQ(effect.differenceInterval().high, interval.high) << expected.name;
-        EXPECT_TRUE(effect.tooFewGames());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Records, GroupsTest,
-    ::testing::Values(
-        // Group 1 is named as the deck keeps it, each plan of group 2 as its latest game had it.
-        GroupsCase{"EveryVersion",
-                   std::nullopt,
-                   {{1, "Early plays", 1, 1, {4, 3}, {2, 1}},
-                    {2, "Late game", 2, 2, {2, 2}, {3, 1}},
-                    {2, "Finishers", 1, 1, {1, 0}, {0, 0}}}},
-        GroupsCase{"TheFirstVersion",
-                   0,
-                   {{1, "Early plays", 1, 1, {3, 2}, {2, 1}},
-                    {2, "Late game", 2, 2, {1, 1}, {2, 1}},
-                    {2, "Finishers", 1, 1, {1, 0}, {0, 0}}}},
-        GroupsCase{
-            "TheSecondVersion",
-            1,
-            {{1, "Early plays", 1, 1, {1, 1}, {0, 0}}, {2, "Late game", 2, 2, {1, 1}, {1, 0}}}}),
-    [](const ::testing::TestParamInfo<GroupsCase>& info) { return std::string(info.param.name); });
-
-// Each earlier schema is brought up to date; a newer one is left alone.
-TEST_F(GameRecordTest, EarlierSchemasAreBroughtUpToDate) {
-    fs::create_directories(folder.path("data/zorvel"));
-    { record::Database empty(databasePath(), 0); }
-    GameRecord record(databasePath());
-    record.add(game("Ember Vanguard", true, {}, 1000));
-    EXPECT_EQ(record.decks().size(), 1u);
-    EXPECT_FALSE(record.takeMovedAside());
-
-    {
-        record::Database newer(databasePath(), 0);
-        newer.exec("PRAGMA user_version = " + std::to_string(GameRecord::SchemaVersion + 1));
-    }
-    GameRecord later(databasePath());
-    EXPECT_THROW(later.decks(), RecordError);
-    EXPECT_FALSE(later.takeMovedAside()) << "a newer program's record is kept as it is";
-}
 
 // A file in the record's place, made ready by `prepare`; what it returns stays alive while
 // the record is opened (a lock held by another connection).
@@ -818,9 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordFileCase{"ANewerVersion",
                                      [](const std::string& path) -> std::shared_ptr<void> {
                                          record::Database database(path, 0);
-                                         database.exec(
-                                             "PRAGMA user_version = " +
-                                             std::to_string(GameRecord::SchemaVersion + 1));
+                                         database.exec("PRAGMA user_version = " +
+                                                       std::to_string(SchemaVersion + 1));
                                          return nullptr;
                                      },
                                      Outcome::LeftAsItWas},
@@ -997,129 +526,6 @@ TEST_F(GameRecordTest, EachCommittedChangeIsHeardOnce) {
     EXPECT_EQ(heard, 6) << "add, take, add again, note, remove, groups";
 }
 
-// A record of the first schema keeps its games, each given an identity of its own.
-TEST_F(GameRecordTest, TheFirstSchemasGamesGetIdentities) {
-    fs::create_directories(folder.path("data/zorvel"));
-    {
-        record::Database first(databasePath(), 0);
-        first.exec("CREATE TABLE decks (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-                   "CREATE TABLE versions (id INTEGER PRIMARY KEY, deck INTEGER NOT NULL"
-                   " REFERENCES decks(id), digest TEXT NOT NULL, list TEXT NOT NULL,"
-                   " UNIQUE (deck, digest));"
-                   "CREATE TABLE games (id INTEGER PRIMARY KEY, version INTEGER NOT NULL"
-                   " REFERENCES versions(id), started TEXT NOT NULL, ended TEXT NOT NULL,"
-                   " result TEXT NOT NULL CHECK (result IN ('won', 'lost')),"
-                   " note TEXT NOT NULL DEFAULT '');"
-                   "CREATE INDEX games_by_version ON games(version, ended);"
-                   "CREATE TABLE cards (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-                   "CREATE TABLE drawn (game INTEGER NOT NULL REFERENCES games(id) ON DELETE"
-                   " CASCADE, position INTEGER NOT NULL, card INTEGER NOT NULL REFERENCES"
-                   " cards(id), PRIMARY KEY (game, position)) WITHOUT ROWID;"
-                   "CREATE TABLE left_in_deck (game INTEGER NOT NULL REFERENCES games(id) ON"
-                   " DELETE CASCADE, card INTEGER NOT NULL REFERENCES cards(id), copies INTEGER"
-                   " NOT NULL, PRIMARY KEY (game, card)) WITHOUT ROWID;"
-                   "INSERT INTO decks VALUES (1, 'Ember Vanguard');"
-                   "INSERT INTO versions VALUES (1, 1, 'd1', '3 Ember Drake\n');"
-                   "INSERT INTO games VALUES (1, 1, '2025-12-06T05:36:40Z',"
-                   " '2025-12-06T05:46:40Z', 'won', 'first'), (2, 1, '2025-12-06T06:36:40Z',"
-                   " '2025-12-06T06:46:40Z', 'lost', '');"
-                   "INSERT INTO cards VALUES (1, 'Ember Drake');"
-                   "INSERT INTO drawn VALUES (1, 1, 1), (2, 1, 1), (2, 2, 1);"
-                   "PRAGMA user_version = 1;");
-    }
-    GameRecord record(databasePath());
-    const auto games = record.games("Ember Vanguard");
-    ASSERT_EQ(games.size(), 2u);
-    EXPECT_EQ(games[1].note, "first");
-    EXPECT_EQ(games[0].drawn.size(), 2u) << "the cards drawn stay with their games";
-    EXPECT_EQ(games[0].id.size(), 32u);
-    EXPECT_NE(games[0].id, games[1].id);
-    EXPECT_TRUE(record.remove(games[1].id));
-    record::Database raw(databasePath(), 0);
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
-    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM drawn"), 2) << "the removed game's cards went";
-    EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
-}
-
-// A record of the second schema keeps its games, which had no groups, and takes groups from then
-// on.
-TEST_F(GameRecordTest, TheSecondSchemasRecordTakesGroups) {
-    fs::create_directories(folder.path("data/zorvel"));
-    {
-        record::Database second(databasePath(), 0);
-        second.exec("CREATE TABLE decks (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-                    "CREATE TABLE versions (id INTEGER PRIMARY KEY, deck INTEGER NOT NULL"
-                    " REFERENCES decks(id), digest TEXT NOT NULL, list TEXT NOT NULL,"
-                    " UNIQUE (deck, digest));"
-                    "CREATE TABLE cards (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-                    "CREATE TABLE drawn (game INTEGER NOT NULL REFERENCES games(id) ON DELETE"
-                    " CASCADE, position INTEGER NOT NULL, card INTEGER NOT NULL REFERENCES"
-                    " cards(id), PRIMARY KEY (game, position)) WITHOUT ROWID;"
-                    "CREATE TABLE left_in_deck (game INTEGER NOT NULL REFERENCES games(id) ON"
-                    " DELETE CASCADE, card INTEGER NOT NULL REFERENCES cards(id), copies INTEGER"
-                    " NOT NULL, PRIMARY KEY (game, card)) WITHOUT ROWID;"
-                    "CREATE TABLE games (id INTEGER PRIMARY KEY AUTOINCREMENT, game TEXT NOT NULL"
-                    " UNIQUE, version INTEGER NOT NULL REFERENCES versions(id), started TEXT NOT"
-                    " NULL, ended TEXT NOT NULL, result TEXT NOT NULL CHECK (result IN ('won',"
-                    " 'lost')), note TEXT NOT NULL DEFAULT '');"
-                    "CREATE INDEX games_by_version ON games(version, ended);"
-                    "INSERT INTO decks VALUES (1, 'Ember Vanguard');"
-                    "INSERT INTO versions VALUES (1, 1, 'd1', '3 Ember Drake\n');"
-                    "INSERT INTO games VALUES (1, '0f1e2d3c4b5a69788796a5b4c3d2e1f0', 1,"
-                    " '2025-12-06T05:36:40Z', '2025-12-06T05:46:40Z', 'won', 'second');"
-                    "INSERT INTO cards VALUES (1, 'Ember Drake');"
-                    "INSERT INTO drawn VALUES (1, 1, 1);"
-                    "PRAGMA user_version = 2;");
-    }
-    GameRecord record(databasePath());
-    const auto games = record.games("Ember Vanguard");
-    ASSERT_EQ(games.size(), 1u);
-    EXPECT_EQ(games[0].id, "0f1e2d3c4b5a69788796a5b4c3d2e1f0");
-    EXPECT_EQ(games[0].drawn, (std::vector<std::string>{"Ember Drake"}));
-    EXPECT_TRUE(games[0].groups.empty());
-    EXPECT_TRUE(record.groups("Ember Vanguard").empty());
-
-    const CardGroup openers{1, "Openers", 1, {"Ember Drake"}};
-    record.keepDeckGroups("Ember Vanguard", {openers});
-    PlayedGame next = game("Ember Vanguard", false, {}, 1765000000);
-    next.groups = {openers};
-    record.add(next);
-    EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{openers});
-    EXPECT_EQ(record.groups("Ember Vanguard").size(), 1u);
-    record::Database raw(databasePath(), 0);
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
-    EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
-}
-
-// A record of the fourth schema, its groups without conditions or deadlines: each comes back
-// as "at least" its need, by no turn, with its cards, and takes conditions from then on.
-TEST_F(GameRecordTest, TheFourthSchemasGroupsAreAtLeastTheirNeed) {
-    const CardGroup walls{2, "Walls", 2, {"Quartz Sentinel", "Ember Drake"}};
-    {
-        GameRecord record(databasePath());
-        PlayedGame played = game("Ember Vanguard", true, {"Ember Drake"}, 1765000000);
-        played.groups = {walls};
-        record.add(played);
-        record.keepDeckGroups("Ember Vanguard", {walls});
-    }
-    {
-        // The tables of groups as the fourth schema made them.
-        record::Database raw(databasePath(), 0);
-        testing::backToTheFourthSchema(raw);
-    }
-    GameRecord record(databasePath());
-    EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{walls});
-    const auto games = record.games("Ember Vanguard");
-    ASSERT_EQ(games.size(), 1u);
-    EXPECT_EQ(games[0].groups, std::vector<CardGroup>{walls});
-    const CardGroup expensive{2, "Expensive", 0, {"Ember Drake"}, Condition::AtMost, 3};
-    record.keepDeckGroups("Ember Vanguard", {expensive});
-    EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{expensive});
-    record::Database raw(databasePath(), 0);
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
-    EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
-}
-
 // Reads within one moment agree, whatever another program records between them.
 TEST_F(GameRecordTest, AReadMomentSeesOneRecord) {
     GameRecord record(databasePath());
@@ -1205,54 +611,6 @@ TEST_F(GameRecordTest, TwoProgramsBeginARecordAtOnce) {
     }
 }
 #endif
-
-// The Games window's reading keeps the deck and version asked for while the period still shows
-// them, else falls back to the first deck and to every version.
-struct ViewCase {
-    const char* name;
-    Since since;
-    std::optional<std::string> deck;
-    bool askTheLaterVersion;
-    std::optional<std::string> shownDeck;
-    bool laterVersionShown;
-    std::size_t games;
-};
-
-class ReadViewTest : public GameRecordTest, public ::testing::WithParamInterface<ViewCase> {};
-
-TEST_P(ReadViewTest, KeepsWhatWasChosenWhileThePeriodShowsIt) {
-    const ViewCase& asked = GetParam();
-    GameRecord record(databasePath());
-    record.add(game("Quartz Wall", true, {}, 1000));
-    record.add(game("Ember Vanguard", true, {}, 1500));
-    record.add(game("Ember Vanguard", false, {}, 2000, {{"Ember Drake", 4}}));
-    record.add(game("Ember Vanguard", true, {}, 3000));
-    const std::string later = record.versions("Ember Vanguard").at(1).version;
-    const RecordView view =
-        readView(record, asked.since, asked.deck,
-                 asked.askTheLaterVersion ? std::optional(later) : std::nullopt);
-    EXPECT_EQ(view.deck, asked.shownDeck);
-    EXPECT_EQ(view.version == std::optional(later), asked.laterVersionShown);
-    EXPECT_EQ(view.games.size(), asked.games);
-    if (view.deck) {
-        EXPECT_EQ(view.deckGames.size(),
-                  record.games(*view.deck, std::nullopt, asked.since).size());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Chosen, ReadViewTest,
-    ::testing::Values(ViewCase{"DeckAndVersionKept", std::nullopt, "Ember Vanguard", true,
-                               "Ember Vanguard", true, 1},
-                      ViewCase{"NothingAskedTheFirstDeck", std::nullopt, std::nullopt, false,
-                               "Ember Vanguard", false, 3},
-                      ViewCase{"DeckOutOfThePeriodTheFirstDeck", 1200, "Quartz Wall", false,
-                               "Ember Vanguard", false, 3},
-                      ViewCase{"VersionWithoutGamesInThePeriodEveryVersion", 2500, "Ember Vanguard",
-                               true, "Ember Vanguard", false, 1},
-                      ViewCase{"NoDecksInThePeriodNothing", 5000, "Ember Vanguard", true,
-                               std::nullopt, false, 0}),
-    [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace zorvel::record

@@ -13,7 +13,7 @@
 #include "settings/IniFile.h"
 
 #include "CraftedRecords.h"
-#include "FourthSchema.h"
+#include "OldSchemas.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -190,13 +190,55 @@ TEST_F(RecordFolderTest, ACopyOfTheFourthSchemaIsReadWithItsGroupsAtLeastTheirNe
         // The tables of groups written as the fourth schema wrote them, so that the copy is
         // one such a Zorvel published.
         Database copy(beta.folder.copyOf(beta.self.id), 0);
-        testing::backToTheFourthSchema(copy);
+        testing::backToSchema(copy, 4);
     }
     EXPECT_TRUE(alpha.read().empty());
     const auto games = alpha.record.games("Ember Vanguard");
     ASSERT_EQ(games.size(), 1u);
     EXPECT_EQ(games[0].id, id);
     EXPECT_EQ(games[0].groups, withGroups.groups);
+}
+
+// A copy made before games said their opponent and who went first: its games say neither.
+TEST_F(RecordFolderTest, ACopyOfTheSixthSchemaSaysNoOpponent) {
+    PlayedGame game = played("Ember Vanguard", true, 1765000000);
+    game.opponent = "Swarm";
+    game.wentFirst = WentFirst::Player;
+    beta.record.add(game);
+    beta.publish();
+    {
+        Database copy(beta.folder.copyOf(beta.self.id), 0);
+        testing::backToSchema(copy, 6);
+    }
+    EXPECT_TRUE(alpha.read().empty());
+    const auto games = alpha.record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].opponent, "");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::NotSaid);
+}
+
+// The opponent and who went first, given after the game on either computer, reach the other;
+// the latest change of each wins.
+TEST_F(RecordFolderTest, TheOpponentAndWhoWentFirstTravelAndTheLatestWins) {
+    const std::string id = alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    alpha.publish();
+    beta.read();
+    beta.record.setOpponent(id, "Swarm \xc3\x86");
+    beta.record.setWentFirst(id, WentFirst::Opponent);
+    beta.publish();
+    alpha.read();
+    auto games = alpha.record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].opponent, "Swarm \xc3\x86");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::Opponent);
+
+    alpha.record.setOpponent(id, "Tide");
+    alpha.publish();
+    beta.read();
+    games = beta.record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].opponent, "Tide");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::Opponent) << "a change of the other stands";
 }
 
 TEST_F(RecordFolderTest, ANoteAndADeletionTravelAndTheLatestWins) {
@@ -306,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const std::string& whole) {
                          // PRAGMA user_version lives at bytes 60 to 63 of the header.
                          std::string newer = whole;
-                         newer[63] = static_cast<char>(GameRecord::SchemaVersion + 1);
+                         newer[63] = static_cast<char>(SchemaVersion + 1);
                          return newer;
                      }}),
     [](const ::testing::TestParamInfo<ArrivingCase>& info) {
@@ -559,7 +601,7 @@ TEST_F(RecordFolderTest, ThePublishedCopyHoldsItsOwnGamesAloneAndIsReplacedWhole
     EXPECT_EQ(gamesInCopy(copy), std::set<std::string>{own});
     {
         Database made(copy, 0);
-        EXPECT_EQ(made.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+        EXPECT_EQ(made.number("PRAGMA user_version"), SchemaVersion);
         EXPECT_EQ(made.text("SELECT id || ' ' || name FROM computers"),
                   alpha.self.id + " alpha-laptop");
         EXPECT_EQ(made.number("SELECT COUNT(*) FROM computers"), 1);

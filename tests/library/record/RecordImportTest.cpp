@@ -10,6 +10,7 @@
 #include "record/Sqlite.h"
 
 #include "CraftedRecords.h"
+#include "OldSchemas.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string Heading = "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Game";
 const std::string HeadingWithComputer =
     "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Computer,Game";
+const std::string HeadingWithOpponent = HeadingWithComputer + ",Opponent,Went first";
 const std::string Version = "00112233aabbccdd";
 
 // A game as a CSV export's row, its fields joined as written.
@@ -240,6 +242,9 @@ const std::string Game2 = "fedcba9876543210fedcba9876543210";
 struct CsvFormCase {
     const char* name;
     std::string text;
+    // Of the first game: an earlier form's says neither.
+    std::string opponent;
+    WentFirst wentFirst = WentFirst::NotSaid;
 };
 
 class CsvFormTest : public RecordImportTest, public ::testing::WithParamInterface<CsvFormCase> {};
@@ -253,6 +258,8 @@ TEST_P(CsvFormTest, AddsItsGames) {
     EXPECT_EQ(games[1].version, Version);
     EXPECT_EQ(games[1].drawn, (std::vector<std::string>{"=Ember Drake", "Null Field"}));
     EXPECT_EQ(games[1].note, "-2 life");
+    EXPECT_EQ(games[1].opponent, GetParam().opponent);
+    EXPECT_EQ(games[1].wentFirst, GetParam().wentFirst);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,10 +268,17 @@ INSTANTIATE_TEST_SUITE_P(
         CsvFormCase{"WithAComputerColumn",
                     "\xEF\xBB\xBF" + HeadingWithComputer + "\r\n" +
                         row("Quill-PC," + Game1, "won", "2025-12-06T05:36:40Z") +
-                        row("\"Desk, upstairs\"," + Game2, "lost", "2025-12-06T05:40:00Z")},
+                        row("\"Desk, upstairs\"," + Game2, "lost", "2025-12-06T05:40:00Z"),
+                    "", WentFirst::NotSaid},
+        CsvFormCase{"WithTheOpponentAndWhoWentFirst",
+                    "\xEF\xBB\xBF" + HeadingWithOpponent + "\r\n" +
+                        row("Quill-PC," + Game1 + ",'-Swarm,no", "won", "2025-12-06T05:36:40Z") +
+                        row("Quill-PC," + Game2 + ",,", "lost", "2025-12-06T05:40:00Z"),
+                    "-Swarm", WentFirst::Opponent},
         CsvFormCase{"WithoutItsByteOrderMarkWithLineFeeds",
                     Heading + "\n" + row(Game1, "won", "2025-12-06T05:36:40Z", "'-2 life", "\n") +
-                        row(Game2, "lost", "2025-12-06T05:40:00Z", "", "")}),
+                        row(Game2, "lost", "2025-12-06T05:40:00Z", "", ""),
+                    "", WentFirst::NotSaid}),
     [](const ::testing::TestParamInfo<CsvFormCase>& info) { return std::string(info.param.name); });
 
 // A file that is no record or export of Zorvel's, made at its path; the words its message holds
@@ -331,6 +345,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ACsvWithAShortIdentityOnLine3",
                     withText(GoodCsv + row(Game2.substr(1))),
                     {"line 3", "identity"}},
+        RefusedCase{"ACsvWhoseFirstPlayerIsNeitherYesNorNoOnLine3",
+                    withText("\xEF\xBB\xBF" + HeadingWithOpponent + "\r\n" +
+                             row("Quill-PC," + Game1 + ",Swarm,yes") +
+                             row("Quill-PC," + Game2 + ",Swarm,maybe")),
+                    {"line 3", "who went first"}},
         RefusedCase{"ACsvWithAFieldMissingOnLine3",
                     withText(GoodCsv + "Ember Vanguard," + Version + ",won\r\n"),
                     {"line 3", "fields"}},
@@ -354,8 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
                            path) { Database(path, 0).exec("CREATE TABLE contacts (name TEXT)"); },
                     {"another program"}},
         RefusedCase{"ANewerRecord",
-                    recordChangedBy("PRAGMA user_version = " +
-                                    std::to_string(GameRecord::SchemaVersion + 1)),
+                    recordChangedBy("PRAGMA user_version = " + std::to_string(SchemaVersion + 1)),
                     {"newer Zorvel"}},
         RefusedCase{
             "ARecordWithoutItsTableOfCardsDrawn", recordChangedBy("DROP TABLE drawn"), {"drawn"}},
@@ -404,19 +422,7 @@ TEST_F(RecordImportTest, TheFirstSchemasGamesAreAddedOnce) {
     const std::string first = path("first.sqlite3");
     const std::string version = deckVersion(ListA);
     Database(first, 0).exec(
-        "CREATE TABLE decks (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-        "CREATE TABLE versions (id INTEGER PRIMARY KEY, deck INTEGER NOT NULL"
-        " REFERENCES decks(id), digest TEXT NOT NULL, list TEXT NOT NULL, UNIQUE (deck, digest));"
-        "CREATE TABLE games (id INTEGER PRIMARY KEY, version INTEGER NOT NULL"
-        " REFERENCES versions(id), started TEXT NOT NULL, ended TEXT NOT NULL,"
-        " result TEXT NOT NULL CHECK (result IN ('won', 'lost')), note TEXT NOT NULL DEFAULT '');"
-        "CREATE TABLE cards (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-        "CREATE TABLE drawn (game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
-        " position INTEGER NOT NULL, card INTEGER NOT NULL REFERENCES cards(id),"
-        " PRIMARY KEY (game, position)) WITHOUT ROWID;"
-        "CREATE TABLE left_in_deck (game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
-        " card INTEGER NOT NULL REFERENCES cards(id), copies INTEGER NOT NULL,"
-        " PRIMARY KEY (game, card)) WITHOUT ROWID;"
+        testing::oldSchema(1) +
         "INSERT INTO decks VALUES (1, 'Ember Vanguard');"
         "INSERT INTO versions VALUES (1, 1, '" +
         version +
@@ -425,8 +431,7 @@ TEST_F(RecordImportTest, TheFirstSchemasGamesAreAddedOnce) {
         " 'first'), (2, 1, '2025-12-06T06:36:40Z', '2025-12-06T06:46:40Z', 'lost', '');"
         "INSERT INTO cards VALUES (1, 'Ember Drake'), (2, 'Null Field');"
         "INSERT INTO drawn VALUES (1, 1, 1), (2, 1, 1), (2, 2, 2);"
-        "INSERT INTO left_in_deck VALUES (2, 1, 1);"
-        "PRAGMA user_version = 1;");
+        "INSERT INTO left_in_deck VALUES (2, 1, 1);");
     const std::string copy = path("first copy.sqlite3");
     fs::copy_file(testing::pathOf(first), testing::pathOf(copy));
 
