@@ -3,6 +3,7 @@
 #include "app/DeckRateChart.h"
 #include "app/FormServices.h"
 #include "app/GamesTables.h"
+#include "app/MatchupsTab.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "record/GameRecord.h"
@@ -59,7 +60,8 @@ private:
     void showView(record::RecordView view, int gameRow);
     // The colour of a figure that means little.
     QColor greyedText() const;
-    void keepNote(QTableWidgetItem* item);
+    // A game's note, opponent or who went first, as the player edited it.
+    void keepEdited(QTableWidgetItem* item);
     // The row of the game the player sees chosen: on the games' page in view; else below 0.
     int shownGame() const;
     // The game's commands, offered while a game is seen chosen.
@@ -88,6 +90,7 @@ private:
     VersionsTable versions_;
     CardsTable cards_;
     GamesTable games_;
+    MatchupsTab* matchups_;
     QPushButton* deleteButton_;
     QAction* deleteCommand_;
     QAction* noteCommand_;

@@ -12,6 +12,9 @@ RecordView readView(GameRecord& record, Since since, const std::optional<std::st
     view.decks = record.decks(since);
     if (view.decks.empty())
         return view;
+    const std::vector<GameSummary> everyDecksGames = record.gamesOfEveryDeck(since);
+    view.everyDeckMatchups = matchups(everyDecksGames);
+    view.mix = opponentMix(everyDecksGames, MixGames);
     const bool deckShown =
         deck && std::any_of(view.decks.begin(), view.decks.end(),
                             [&deck](const DeckSummary& shown) { return shown.name == *deck; });
@@ -30,6 +33,8 @@ RecordView readView(GameRecord& record, Since since, const std::optional<std::st
     }
     view.cards = cardsOfDeck(view.versions, view.games, view.version);
     view.groupEffects = groupsOfDeck(view.groups, view.games);
+    view.matchups = matchups(view.games);
+    view.expected = expectedRate(view.matchups, view.mix);
     return view;
 }
 
