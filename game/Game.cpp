@@ -469,9 +469,10 @@ record::GameRecord& Game::record() {
     return results_.record();
 }
 
-void Game::recordWorkEnded() {
-    results_.recordWorkEnded();
+bool Game::recordWorkEnded() {
+    const bool resultsWentIn = results_.recordWorkEnded();
     recordedGroups_.keepOwedQuietly();
+    return resultsWentIn;
 }
 
 std::optional<std::string> Game::takeRecordNotice() {
