@@ -81,7 +81,9 @@ void OpponentCommands::openEditor() {
     auto kinds = std::make_shared<std::vector<std::string>>();
     workOnRecord(
         game_, editor_, nullptr,
-        [kinds](record::GameRecord& record) { *kinds = opponentKinds(record); },
+        [kinds, owed = game_.owedOpponents()](record::GameRecord& record) {
+            *kinds = opponentKinds(owed, record);
+        },
         [editor = editor_, kinds](std::exception_ptr failure) {
             // Without them the editor still takes a name; the record says what fails at its
             // next use.

@@ -154,7 +154,7 @@ BENCHMARK(nameTheOpponentAndRecordTheResult)->Unit(benchmark::kMillisecond);
 void readTheOpponentsKinds(benchmark::State& state) {
     record::GameRecord record(filledRecord());
     for (auto _ : state)
-        benchmark::DoNotOptimize(opponentKinds(record));
+        benchmark::DoNotOptimize(opponentKinds({}, record));
 }
 BENCHMARK(readTheOpponentsKinds)->Unit(benchmark::kMillisecond);
 

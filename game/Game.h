@@ -151,6 +151,8 @@ public:
     std::optional<std::string> takeRecordNotice();
     // The record's daily copies, to restore one from.
     record::RecordBackups& recordBackups() { return results_.backups(); }
+    // The opponents named in results the record does not hold yet, the latest first (UTF-8).
+    std::vector<std::string> owedOpponents() const { return results_.owedOpponents(); }
     // Whether a recorded card (its name in UTF-8) is a start-of-game card by the rule a load
     // uses now; made once for many questions. A statistics file that cannot be read tells of
     // no card.

@@ -126,6 +126,15 @@ record::Tally GameResults::deckTally(const std::string& deckName) {
     return tally;
 }
 
+std::vector<std::string> GameResults::owedOpponents() const {
+    std::vector<std::string> opponents;
+    for (auto result = results_.rbegin(); result != results_.rend(); ++result)
+        if (result->second.standing && !result->second.inRecord &&
+            !result->second.game.opponent.empty())
+            opponents.push_back(result->second.game.opponent);
+    return opponents;
+}
+
 bool GameResults::recordWorkEnded() {
     if (recordWork_.takeChanged())
         recordChanged();

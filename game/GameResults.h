@@ -59,6 +59,9 @@ public:
     record::RecordBackups& backups() { return backups_; }
     // The games and wins of a deck, its results still owed counted.
     record::Tally deckTally(const std::string& deckName);
+    // The opponents named (UTF-8) in the results standing that the record does not hold yet,
+    // the latest result first: what a reading of the record misses.
+    std::vector<std::string> owedOpponents() const;
     // The record's work in the background; while a job runs, results wait as owed.
     RecordWork& recordWork() { return recordWork_; }
     // On the window's thread after the background's jobs: what follows the record hears of

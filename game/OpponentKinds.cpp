@@ -12,8 +12,10 @@
 namespace zorvel {
 namespace {
 
-// Every opponent named in the record (UTF-8), the most recent game first.
-std::vector<std::string> namedOpponents(record::GameRecord& record) {
+// Every opponent named in the record (UTF-8), after those owed to it, the most recent game
+// first.
+std::vector<std::string> namedOpponents(const std::vector<std::string>& owed,
+                                        record::GameRecord& record) {
     const record::GameRecord::ReadMoment moment(record);
     std::vector<std::pair<std::int64_t, std::string>> named;
     for (const record::DeckSummary& deck : record.decks())
@@ -22,8 +24,8 @@ std::vector<std::string> namedOpponents(record::GameRecord& record) {
                 named.emplace_back(game.ended, std::move(game.opponent));
     std::stable_sort(named.begin(), named.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<std::string> opponents;
-    opponents.reserve(named.size());
+    std::vector<std::string> opponents = owed;
+    opponents.reserve(owed.size() + named.size());
     for (auto& [ended, opponent] : named)
         opponents.push_back(std::move(opponent));
     return opponents;
@@ -31,11 +33,12 @@ std::vector<std::string> namedOpponents(record::GameRecord& record) {
 
 } // namespace
 
-std::vector<std::string> opponentKinds(record::GameRecord& record) {
+std::vector<std::string> opponentKinds(const std::vector<std::string>& owed,
+                                       record::GameRecord& record) {
     std::vector<std::string> kinds;
     // By the kind the record's figures group the names by.
     std::set<std::string> seen;
-    for (const std::string& utf8 : namedOpponents(record)) {
+    for (const std::string& utf8 : namedOpponents(owed, record)) {
         std::string kind = utf8To1252(utf8).value_or(utf8);
         if (utf8From1252(kind) != utf8)
             continue;
