@@ -10,18 +10,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zorvel::record;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::vector<CsvGame> games;
+    std::vector<PlayedGame> games;
     try {
-        for (CsvRow& row : readCsvText(text, "fuzz.csv"))
-            games.push_back(std::move(row.game));
+        games = readCsvText(text, "fuzz.csv");
     } catch (const RecordError&) {
         return 0;
     }
     const std::string again = csvText(games);
-    std::vector<CsvGame> second;
-    for (CsvRow& row : readCsvText(again, "again.csv"))
-        second.push_back(std::move(row.game));
-    if (second != games || csvText(second) != again)
+    if (csvText(readCsvText(again, "again.csv")) != again)
         std::abort();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/UtcTime.h"
 #include "deck/CardGroups.h"
+#include "record/RecordSchema.h"
 #include "record/RecordStatistics.h"
 
 #include <atomic>
@@ -18,6 +19,7 @@
 namespace zorvel::record {
 
 class Database;
+struct GameField;
 
 // How far ahead of a computer's clock a change's time is believed: a clock set wrong by more, or
 // a time made up, counts as this far ahead, so that no time runs past what an integer holds and
@@ -139,8 +141,6 @@ struct GameSummary {
 // transaction: whole or not at all; every value is bound, never written into the SQL.
 class GameRecord {
 public:
-    // The database's schema version (PRAGMA user_version) that this program writes.
-    static constexpr int SchemaVersion = 6;
     // How long a change waits for another connection that holds the database.
     static constexpr int BusyWaitMilliseconds = 2000;
 
@@ -210,15 +210,6 @@ public:
     // its schema missing), one not as Zorvel makes it (checkOutsideSchema, checkOutsideTexts) or
     // that asks more work to read than its size can need.
     static void checkCopy(const std::string& copy);
-    // Raise RecordError, giving the reason alone, where the database `schema` of `database`
-    // (read within an OutsideReading) is not a record of `version` as Zorvel makes it; only such
-    // a file is read. Its schema: a table missing, a view or a trigger where Zorvel keeps a
-    // table, a table, index or column Zorvel never makes.
-    static void checkOutsideSchema(Database& database, const std::string& schema,
-                                   std::int64_t version);
-    // Its texts, with a schema as Zorvel makes it: one longer than Zorvel writes.
-    static void checkOutsideTexts(Database& database, const std::string& schema,
-                                  std::int64_t version);
 
     // The groups kept for a deck by its name, by number; none for a deck the record does not
     // know. Keeping a deck's groups replaces the ones it had (none: it has no more). A group as
@@ -242,6 +233,10 @@ public:
     std::vector<GameSummary> games(const std::string& deckName,
                                    const std::optional<std::string>& version = std::nullopt,
                                    Since since = std::nullopt);
+    // Every game the record holds, the oldest first (in the order recorded where two ended in
+    // one second), each with its fields and its cards drawn and the computer it was played on by
+    // name (empty for this one); without lists, cards left or groups: what an export writes.
+    std::vector<PlayedGame> everyGame();
     // What each card of the deck (or version) does for it.
     std::vector<CardEffect> cards(const std::string& deckName,
                                   const std::optional<std::string>& version = std::nullopt);
@@ -259,6 +254,10 @@ private:
     // name, and a new record begins.
     void moveAside();
     bool removeWithin(Database& db, const std::string& game);
+    // Gives a game's field (one with a kind of change) its new text, kept as a change; `what`
+    // names it for the player where it cannot be kept.
+    void change(const std::string& game, const GameField& field, const std::string& text,
+                const std::string& what);
     void changed();
 
     std::string path_;

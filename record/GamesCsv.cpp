@@ -2,7 +2,7 @@
 
 #include "base/UtcTime.h"
 
-#include "record/GameRecord.h"
+#include "record/GameFields.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,11 +11,15 @@ namespace zorvel::record {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view Heading =
-    "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Computer,Game";
-// The first form, before the computer each game was played on was known.
-constexpr std::string_view FirstHeading =
-    "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Game";
+
+// The heading of a form of the file: its fields' headings.
+std::string headingOf(int form) {
+    std::string heading;
+    for (const GameField& field : gameFields())
+        if (field.csvForm <= form)
+            heading += (heading.empty() ? "" : ",") + std::string(field.heading);
+    return heading;
+}
 
 constexpr std::string_view FormulaStarts("=+-@\t\r");
 constexpr std::string_view CardSeparator = "; ";
@@ -47,18 +51,6 @@ void dropFormulaGuard(std::string& field) {
         field.erase(0, 1);
 }
 
-std::string cardsText(const std::vector<std::string>& cards) {
-    std::string text;
-    for (const std::string& card : cards) {
-        if (&card != cards.data())
-            text += CardSeparator;
-        const bool bare =
-            !card.empty() && card[0] != '"' && card.find(CardSeparator) == std::string::npos;
-        text += bare ? card : quoted(card);
-    }
-    return text;
-}
-
 // The card in quotes at `from`, and where the text goes on after it; nothing where the quotes
 // do not close right before a separator or the end (an earlier version's bare name).
 std::optional<std::pair<std::string, std::size_t>> quotedCard(std::string_view text,
@@ -80,30 +72,6 @@ std::optional<std::pair<std::string, std::size_t>> quotedCard(std::string_view t
         return std::nullopt;
     }
     return std::nullopt;
-}
-
-std::vector<std::string> cardsOf(std::string_view text) {
-    std::vector<std::string> cards;
-    if (text.empty())
-        return cards;
-    for (std::size_t from = 0;;) {
-        std::size_t end = 0;
-        if (auto card = text[from] == '"' ? quotedCard(text, from) : std::nullopt) {
-            cards.push_back(std::move(card->first));
-            end = card->second;
-        } else {
-            end = std::min(text.find(CardSeparator, from), text.size());
-            cards.emplace_back(text.substr(from, end - from));
-        }
-        if (end == text.size())
-            return cards;
-        from = end + CardSeparator.size();
-        if (from == text.size()) {
-            // An earlier version's last card without a name.
-            cards.emplace_back();
-            return cards;
-        }
-    }
 }
 
 std::string row(const std::vector<std::string>& fields) {
@@ -194,73 +162,101 @@ private:
 
 } // namespace
 
-std::string csvText(const std::vector<CsvGame>& games) {
-    std::string text = std::string(ByteOrderMark) + std::string(Heading) + "\r\n";
-    for (const CsvGame& game : games)
-        text += row({game.deck, game.version, game.started, game.ended, game.result,
-                     cardsText(game.drawn), game.note, game.computer, game.id});
+std::string csvCardsText(const std::vector<std::string>& cards) {
+    std::string text;
+    for (const std::string& card : cards) {
+        if (&card != cards.data())
+            text += CardSeparator;
+        const bool bare =
+            !card.empty() && card[0] != '"' && card.find(CardSeparator) == std::string::npos;
+        text += bare ? card : quoted(card);
+    }
+    return text;
+}
+
+std::vector<std::string> cardsOfCsvText(std::string_view text) {
+    std::vector<std::string> cards;
+    if (text.empty())
+        return cards;
+    for (std::size_t from = 0;;) {
+        std::size_t end = 0;
+        if (auto card = text[from] == '"' ? quotedCard(text, from) : std::nullopt) {
+            cards.push_back(std::move(card->first));
+            end = card->second;
+        } else {
+            end = std::min(text.find(CardSeparator, from), text.size());
+            cards.emplace_back(text.substr(from, end - from));
+        }
+        if (end == text.size())
+            return cards;
+        from = end + CardSeparator.size();
+        if (from == text.size()) {
+            // An earlier version's last card without a name.
+            cards.emplace_back();
+            return cards;
+        }
+    }
+}
+
+std::string csvText(const std::vector<PlayedGame>& games) {
+    std::string text = std::string(ByteOrderMark) + headingOf(CsvForm) + "\r\n";
+    std::vector<std::string> fields;
+    for (const PlayedGame& game : games) {
+        fields.clear();
+        for (const GameField& field : gameFields())
+            fields.push_back(csvTextOf(field, game));
+        text += row(fields);
+    }
     return text;
 }
 
 GamesCsv gamesCsv(GameRecord& record, const std::string& thisComputer) {
-    struct Row {
-        std::string deck;
-        GameSummary game;
-    };
-    std::vector<Row> rows;
-    {
-        const GameRecord::ReadMoment moment(record);
-        for (const DeckSummary& deck : record.decks())
-            for (GameSummary& game : record.games(deck.name))
-                rows.push_back({deck.name, std::move(game)});
-    }
-    // Newest first from the record: the oldest first here, in the order recorded where two
-    // games ended in the same second.
-    std::reverse(rows.begin(), rows.end());
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return a.game.ended < b.game.ended; });
-    std::vector<CsvGame> games;
-    games.reserve(rows.size());
-    for (Row& entry : rows)
-        games.push_back({std::move(entry.deck), std::move(entry.game.version),
-                         utcText(entry.game.started), utcText(entry.game.ended),
-                         entry.game.won ? "won" : "lost", std::move(entry.game.drawn),
-                         std::move(entry.game.note),
-                         entry.game.computer.empty() ? thisComputer : entry.game.computer,
-                         std::move(entry.game.id)});
+    std::vector<PlayedGame> games = record.everyGame();
+    for (PlayedGame& game : games)
+        if (game.computer.empty())
+            game.computer = thisComputer;
     return {csvText(games), games.size()};
 }
 
-std::vector<CsvRow> readCsvText(std::string_view text, const std::string& name) {
+std::vector<PlayedGame> readCsvText(std::string_view text, const std::string& name,
+                                    WorkProgress* progress) {
     if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
         text.remove_prefix(ByteOrderMark.size());
     const std::size_t headingEnd = text.find('\n');
     std::string_view heading = text.substr(0, headingEnd);
     if (!heading.empty() && heading.back() == '\r')
         heading.remove_suffix(1);
-    if (heading != Heading && heading != FirstHeading)
+    int form = CsvForm;
+    while (form >= FirstCsvForm && heading != headingOf(form))
+        --form;
+    if (form < FirstCsvForm)
         throw RecordError(name +
                           " is neither a record of games nor a CSV file of games exported by "
                           "Zorvel: line 1 is not the heading Zorvel writes");
-    const bool withComputer = heading == Heading;
-    const std::size_t columns = withComputer ? 9 : 8;
+    std::vector<const GameField*> columns;
+    for (const GameField& field : gameFields())
+        if (field.csvForm <= form)
+            columns.push_back(&field);
     CsvRows rows(headingEnd == std::string_view::npos ? std::string_view()
                                                       : text.substr(headingEnd + 1),
                  name, 2);
-    std::vector<CsvRow> games;
+    std::vector<PlayedGame> games;
     while (auto fields = rows.next()) {
-        if (fields->size() != columns)
-            throw RecordError(name + ", line " + std::to_string(rows.line()) + ": the row has " +
-                              std::to_string(fields->size()) + " fields where the heading has " +
-                              std::to_string(columns));
-        std::vector<std::string>& f = *fields;
-        for (std::string& field : f)
+        stepOf(progress);
+        const std::string at = name + ", line " + std::to_string(rows.line());
+        if (fields->size() != columns.size())
+            throw RecordError(at + ": the row has " + std::to_string(fields->size()) +
+                              " fields where the heading has " + std::to_string(columns.size()));
+        PlayedGame game;
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            if (!columns[column]->imported)
+                continue;
+            std::string& field = (*fields)[column];
             dropFormulaGuard(field);
-        games.push_back(
-            {{std::move(f[0]), std::move(f[1]), std::move(f[2]), std::move(f[3]), std::move(f[4]),
-              cardsOf(f[5]), std::move(f[6]), withComputer ? std::move(f[7]) : std::string(),
-              std::move(f[columns - 1])},
-             rows.line()});
+            if (const auto refused = giveCsv(*columns[column], game, std::move(field)))
+                throw RecordError(at + ": " + *refused);
+        }
+        games.push_back(std::move(game));
     }
     return games;
 }

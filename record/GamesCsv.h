@@ -1,13 +1,14 @@
 #pragma once
 
+#include "record/GameRecord.h"
+#include "record/WorkProgress.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zorvel::record {
-
-class GameRecord;
 
 // The CSV file of games, written and read here alone, so that every game exported reads back
 // as it was. RFC 4180: a heading row, rows ended by CRLF (a line feed alone is read too), UTF-8
@@ -27,25 +28,9 @@ class GameRecord;
 // with one apostrophe fewer. Their cards without a name, which stood between two separators,
 // read as such.
 
-// One game as a row of the file holds it: its text as the record keeps it, the times as
-// utcText writes them, the result "won" or "lost".
-struct CsvGame {
-    std::string deck;
-    std::string version;
-    std::string started;
-    std::string ended;
-    std::string result;
-    std::vector<std::string> drawn;
-    std::string note;
-    // The computer it was played on, by name; empty in a file of the first form, which had no
-    // such column.
-    std::string computer;
-    std::string id;
-    bool operator==(const CsvGame&) const = default;
-};
-
-// The file's text: its heading and a row for each game.
-std::string csvText(const std::vector<CsvGame>& games);
+// The file's text: its heading and a row for each game, its fields as gameFields describes
+// them.
+std::string csvText(const std::vector<PlayedGame>& games);
 
 struct GamesCsv {
     std::string text;
@@ -53,18 +38,19 @@ struct GamesCsv {
 };
 
 // Every game of the record as CSV, one row per game, the oldest first, the computer it was
-// played on by name (`thisComputer` for this one's), the game's identity last.
+// played on by name (`thisComputer` for this one's).
 GamesCsv gamesCsv(GameRecord& record, const std::string& thisComputer);
 
-// A game read from a file, and the line of the file its row began on.
-struct CsvRow {
-    CsvGame game;
-    std::size_t line = 0;
-};
-
 // The games of a file's text, in its order, as csvText writes them or an earlier version did
-// (without the Computer column). Raises RecordError naming `name` (and the line, for a row not
-// as written here) for a text that is no such file. The fields' content is not checked here.
-std::vector<CsvRow> readCsvText(std::string_view text, const std::string& name);
+// (the columns of an earlier form: without the Computer column), each field checked as Zorvel
+// writes it (gameFields); a column an import does not take (the computer) is read past.
+// Raises RecordError naming `name` (and the line, for a row not as written here) for a text
+// that is no such file. `progress`, where given, counts the rows read and stops at its Cancel.
+std::vector<PlayedGame> readCsvText(std::string_view text, const std::string& name,
+                                    WorkProgress* progress = nullptr);
+
+// The cards drawn as the one field that holds them, and back.
+std::string csvCardsText(const std::vector<std::string>& cards);
+std::vector<std::string> cardsOfCsvText(std::string_view text);
 
 } // namespace zorvel::record

@@ -272,8 +272,8 @@ std::vector<RecordCopy> RecordBackups::copies() const {
             const OutsideReading bounded(database, MaxRecordValueBytes,
                                          files::versionOf(copy.path).size);
             const std::int64_t version = database.number("PRAGMA user_version");
-            if (version >= 1 && version <= GameRecord::SchemaVersion) {
-                GameRecord::checkOutsideSchema(database, "main", version);
+            if (version >= 1 && version <= SchemaVersion) {
+                checkOutsideSchema(database, "main", version);
                 copy.games = database.number("SELECT COUNT(*) FROM games");
             }
         } catch (const SqliteError&) {

@@ -5,6 +5,7 @@
 #include "base/RandomId.h"
 #include "base/UtcTime.h"
 
+#include "record/GameFields.h"
 #include "record/Sqlite.h"
 
 #include <sqlite3.h>
@@ -23,12 +24,6 @@ constexpr std::string_view CopySuffix = ".sqlite3";
 // Long enough for any synchronisation to finish a file, short enough to be told while the
 // other computer is still at hand.
 constexpr std::int64_t UnreadableForLongSeconds = 24 * 60 * 60;
-
-// The first schema of the record whose copies travel through a folder, the first whose groups
-// have conditions, and the first whose copies name the record that wrote them.
-constexpr std::int64_t FirstSharedSchema = 4;
-constexpr std::int64_t GroupConditionsSchema = 5;
-constexpr std::int64_t MarkedSchema = 6;
 
 // 32 hexadecimal digits, as newComputerId draws them.
 bool isComputerId(std::string_view id) {
@@ -76,29 +71,6 @@ private:
     Database& db_;
 };
 
-// A database file as SQLite's URI names it with `parameters`. Every byte of the path but the
-// plain ones is escaped, so that no "?", "#" or "%" of a folder's name reads as part of the URI.
-std::string uriOf(const std::string& path, const std::string& parameters) {
-    std::string uri = "file:";
-    // An empty authority, so that a path beginning with two slashes keeps them.
-    if (path.rfind("//", 0) == 0)
-        uri += "//";
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-            (byte >= '0' && byte <= '9') ||
-            std::string_view("-._~/").find(c) != std::string::npos) {
-            uri += c;
-        } else {
-            constexpr char Digits[] = "0123456789ABCDEF";
-            uri += '%';
-            uri += Digits[byte >> 4];
-            uri += Digits[byte & 0xF];
-        }
-    }
-    return uri + "?" + parameters;
-}
-
 // What tells one arrival of a copy from the next, without opening it.
 std::string versionText(const files::FileVersion& version) {
     return std::to_string(version.size) + " " + std::to_string(version.changed);
@@ -142,80 +114,6 @@ private:
     Database& made_;
     std::vector<std::string> tables_;
 };
-
-// Why a copy cannot be read now, in words for the player.
-struct Unreadable {
-    std::string why;
-};
-
-// Why a copy is not read at all: it is not as Zorvel writes one (made by hand, or to harm), and
-// is not read again until it changes.
-struct Refused {
-    std::string why;
-};
-
-// What a reading of a copy leaves in the record's own connection: the copy attached, and the
-// tables its new games were read into before a byte of the record changes.
-class CopyReading {
-public:
-    explicit CopyReading(Database& db) : db_(db) {}
-    CopyReading(const CopyReading&) = delete;
-    CopyReading& operator=(const CopyReading&) = delete;
-    ~CopyReading() {
-        for (const char* table :
-             {"incoming", "incoming_versions", "incoming_drawn", "incoming_left", "incoming_groups",
-              "incoming_group_cards", "incoming_changes"})
-            sqlite3_exec(db_.handle(), ("DROP TABLE IF EXISTS temp." + std::string(table)).c_str(),
-                         nullptr, nullptr, nullptr);
-        sqlite3_exec(db_.handle(), "DETACH DATABASE copy", nullptr, nullptr, nullptr);
-    }
-
-private:
-    Database& db_;
-};
-
-// The copy's games that the record lacks, with what the record keeps of each, its cards by
-// name; and every change the copy kept. Read whole before the record is written, so that what
-// fails here is the copy's, and what fails after is the record's.
-// $plan: a group's condition and deadline, which a copy of the fourth schema lacks.
-constexpr const char* ReadTheCopy =
-    "CREATE TEMP TABLE incoming AS"
-    "  SELECT g.id AS row, g.game, d.name AS deck, v.digest, v.id AS version_row, g.started,"
-    "    g.ended, g.result, g.note, g.computer"
-    "  FROM copy.games g JOIN copy.versions v ON v.id = g.version"
-    "  JOIN copy.decks d ON d.id = v.deck"
-    "  WHERE g.result IN ('won', 'lost') AND g.game NOT IN (SELECT game FROM main.games);"
-    // A version's list once, however many games played it: copied into each game's row, one
-    // long list made a copy of a few megabytes cost tens of gigabytes.
-    "CREATE TEMP TABLE incoming_versions AS"
-    "  SELECT v.id AS version_row, v.list FROM copy.versions v"
-    "  WHERE v.id IN (SELECT version_row FROM temp.incoming);"
-    "CREATE TEMP TABLE incoming_drawn AS"
-    "  SELECT i.row, x.position, c.name AS card FROM temp.incoming i"
-    "  JOIN copy.drawn x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;"
-    "CREATE TEMP TABLE incoming_left AS"
-    "  SELECT i.row, c.name AS card, x.copies FROM temp.incoming i"
-    "  JOIN copy.left_in_deck x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;"
-    "CREATE TEMP TABLE incoming_groups AS"
-    "  SELECT i.row, x.number, x.name, x.need, $plan FROM temp.incoming i"
-    "  JOIN copy.game_groups x ON x.game = i.row;"
-    "CREATE TEMP TABLE incoming_group_cards AS"
-    "  SELECT i.row, x.number, x.position, c.name AS card FROM temp.incoming i"
-    "  JOIN copy.game_group_cards x ON x.game = i.row JOIN copy.cards c ON c.id = x.card;";
-
-// Every change the copy kept, none dated before 1970 nor later than `latest`, the latest time a
-// change may carry here: a time made up, or a clock set wrong, gains no more.
-std::string readTheCopysChanges(std::int64_t latest) {
-    return "CREATE TEMP TABLE incoming_changes AS SELECT game, kind, value,"
-           " CAST(min(max(at, 0), " +
-           std::to_string(latest) +
-           ") AS INTEGER) AS at, computer FROM copy.changes WHERE kind IN ('note', 'presence')";
-}
-
-// A computer named in the copy: its own games carry no name there, and this computer's are this
-// computer's here. ?1 is the copy's computer, ?2 this one.
-constexpr const char* ComputerHere =
-    "CASE computer WHEN '' THEN ?1 WHEN ?2 THEN '' ELSE computer END";
 
 } // namespace
 
@@ -274,11 +172,8 @@ std::string RecordFolder::claimedId(Database& db) const {
 }
 
 std::string RecordFolder::computerId(GameRecord& record) const {
-    try {
-        return claimedId(record.database());
-    } catch (const SqliteError& error) {
-        throw RecordError(record.path() + ": " + error.what());
-    }
+    return failingAs<RecordError>(record.path() + ": ",
+                                  [&] { return claimedId(record.database()); });
 }
 
 bool RecordFolder::writtenElsewhere(Database& db, const std::string& copy,
@@ -290,7 +185,7 @@ bool RecordFolder::writtenElsewhere(Database& db, const std::string& copy,
         const std::int64_t schema = db.number("PRAGMA own_copy.user_version");
         // One that cannot be read is one still arriving, or none: this computer's next copy
         // replaces it as before.
-        if (schema < FirstSharedSchema || schema > GameRecord::SchemaVersion)
+        if (schema < SharedSchema || schema > SchemaVersion)
             return false;
         // An earlier Zorvel's copy names no record.
         if (schema >= MarkedSchema) {
@@ -349,16 +244,13 @@ std::string RecordFolder::ownIdentityKept(Database& db, const std::string& id,
 
 void RecordFolder::publish(const std::string& recordPath) const {
     check();
-    std::string id;
-    try {
-        // A connection of its own that may write the record, never make it.
-        Database record(uriOf(recordPath, "mode=rw"), GameRecord::BusyWaitMilliseconds);
-        record.exec("PRAGMA foreign_keys = ON");
-        id = ownIdentityKept(record, claimedId(record), millisecondsNow());
-    } catch (const SqliteError& error) {
-        throw RecordError("The copy of this computer's games in " + folder_ +
-                          " could not be published: " + error.what());
-    }
+    const std::string id = failingAs<RecordError>(
+        "The copy of this computer's games in " + folder_ + " could not be published: ", [&] {
+            // A connection of its own that may write the record, never make it.
+            Database record(uriOf(recordPath, "mode=rw"), GameRecord::BusyWaitMilliseconds);
+            record.exec("PRAGMA foreign_keys = ON");
+            return ownIdentityKept(record, claimedId(record), millisecondsNow());
+        });
     const std::string copy = copyOf(id);
     // What a publish killed halfway left, in the folder that every computer receives, goes at
     // the next one, however lately it was left.
@@ -372,53 +264,51 @@ void RecordFolder::publish(const std::string& recordPath) const {
                           " could not be published: the folder takes no new file (see that "
                           "it may be written and that its drive has room)");
     try {
-        {
-            Database made(temporary, GameRecord::BusyWaitMilliseconds);
-            // No journal beside it: the folder is the synchronisation tool's to carry.
-            made.exec("PRAGMA journal_mode = MEMORY");
-            // Read alone: the copy's transaction never holds the record's write lock, which the
-            // window's changes take.
-            Statement attach(made, "ATTACH DATABASE ?1 AS record");
-            attach.bind(1, uriOf(recordPath, "mode=ro"));
-            attach.run();
-            const RecordSchemaCopy schema(made);
-            Transaction transaction(made);
-            // Another computer's game travels in its own computer's copy, unless it was brought
-            // back here: its own computer may have let it go meanwhile. Where the record holds
-            // no other computer's game, every table is copied whole, as fast as SQLite copies.
-            const bool othersHeld =
-                made.number("SELECT EXISTS (SELECT 1 FROM record.games WHERE computer <> '')") != 0;
-            for (const std::string& table : schema.tables()) {
-                if (table == "computers" || table == "this_record")
-                    continue;
-                // Under the same row numbers, so that every reference stays as it was.
-                std::string rows =
-                    "INSERT INTO main.\"" + table + "\" SELECT * FROM record.\"" + table + "\"";
-                if (othersHeld && table == "games")
-                    rows += " WHERE computer = '' OR game IN (SELECT game FROM record.changes"
-                            " WHERE kind = 'presence' AND value = 'present' AND computer = '')";
-                else if (othersHeld && PartsOfGames.count(table))
-                    rows += " WHERE game IN (SELECT id FROM main.games)";
-                made.exec(rows);
-            }
-            // The copy names its record and its computer: nothing the player is yet to hear.
-            Statement named(made, "INSERT INTO main.this_record (only, mark, computer)"
-                                  " SELECT 1, mark, ?1 FROM record.this_record");
-            named.bind(1, id);
-            named.run();
-            Statement name(made, "INSERT INTO main.computers (id, name) VALUES (?1, ?2)");
-            name.bind(1, id);
-            name.bind(2, self_.name);
-            name.run();
-            transaction.commit();
-        }
+        failingAs<RecordError>(
+            "The copy of this computer's games " + copy + " could not be published: ", [&] {
+                Database made(temporary, GameRecord::BusyWaitMilliseconds);
+                // No journal beside it: the folder is the synchronisation tool's to carry.
+                made.exec("PRAGMA journal_mode = MEMORY");
+                // Read alone: the copy's transaction never holds the record's write lock, which the
+                // window's changes take.
+                Statement attach(made, "ATTACH DATABASE ?1 AS record");
+                attach.bind(1, uriOf(recordPath, "mode=ro"));
+                attach.run();
+                const RecordSchemaCopy schema(made);
+                Transaction transaction(made);
+                // Another computer's game travels in its own computer's copy, unless it was brought
+                // back here: its own computer may have let it go meanwhile. Where the record holds
+                // no other computer's game, every table is copied whole, as fast as SQLite copies.
+                const bool othersHeld =
+                    made.number(
+                        "SELECT EXISTS (SELECT 1 FROM record.games WHERE computer <> '')") != 0;
+                for (const std::string& table : schema.tables()) {
+                    if (table == "computers" || table == "this_record")
+                        continue;
+                    // Under the same row numbers, so that every reference stays as it was.
+                    std::string rows =
+                        "INSERT INTO main.\"" + table + "\" SELECT * FROM record.\"" + table + "\"";
+                    if (othersHeld && table == "games")
+                        rows += " WHERE computer = '' OR game IN (SELECT game FROM record.changes"
+                                " WHERE kind = 'presence' AND value = 'present' AND computer = '')";
+                    else if (othersHeld && PartsOfGames.count(table))
+                        rows += " WHERE game IN (SELECT id FROM main.games)";
+                    made.exec(rows);
+                }
+                // The copy names its record and its computer: nothing the player is yet to hear.
+                Statement named(made, "INSERT INTO main.this_record (only, mark, computer)"
+                                      " SELECT 1, mark, ?1 FROM record.this_record");
+                named.bind(1, id);
+                named.run();
+                Statement name(made, "INSERT INTO main.computers (id, name) VALUES (?1, ?2)");
+                name.bind(1, id);
+                name.bind(2, self_.name);
+                name.run();
+                transaction.commit();
+            });
         if (!files::moveOver(temporary, copy))
             throw RecordError("The copy of this computer's games " + copy +
                               " could not be replaced");
-    } catch (const SqliteError& error) {
-        files::removeFile(temporary);
-        throw RecordError("The copy of this computer's games " + copy +
-                          " could not be published: " + error.what());
     } catch (...) {
         files::removeFile(temporary);
         throw;
@@ -427,12 +317,9 @@ void RecordFolder::publish(const std::string& recordPath) const {
 
 std::size_t RecordFolder::otherCopies(GameRecord& record) const {
     // Read, not claimed: where the record keeps no identity yet, the settings' one is taken over.
-    std::string self;
-    try {
-        self = record.database().text("SELECT computer FROM this_record");
-    } catch (const SqliteError& error) {
-        throw RecordError(record.path() + ": " + error.what());
-    }
+    std::string self = failingAs<RecordError>(record.path() + ": ", [&] {
+        return record.database().text("SELECT computer FROM this_record");
+    });
     if (!isComputerId(self))
         self = self_.id;
     std::size_t copies = 0;
@@ -445,7 +332,7 @@ std::size_t RecordFolder::otherCopies(GameRecord& record) const {
 std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t now) const {
     check();
     std::vector<std::string> notices;
-    try {
+    failingAs<RecordError>(record.path() + ": ", [&] {
         Database& db = record.database();
         // This computer's copy first: where another record wrote it, its games come in too.
         const std::string claimed = claimedId(db);
@@ -520,142 +407,12 @@ std::vector<std::string> RecordFolder::readInto(GameRecord& record, std::int64_t
         }
         if (changed)
             record.changed();
-    } catch (const SqliteError& error) {
-        throw RecordError(record.path() + ": " + error.what());
-    }
+    });
     return notices;
 }
 
-bool RecordFolder::takeIn(Database& db, std::int64_t now, const std::string& copy,
-                          const std::string& computer, const std::string& self,
-                          const std::string& version, std::int64_t bytes) const {
-    // On Windows a synchronisation client may hold the copy for a moment: it is waited for as
-    // every file read is.
-    if (const files::ReadFile opened(copy); opened.error() != 0)
-        throw Unreadable{"it cannot be opened: " + files::systemMessage(opened.error())};
-    std::string name;
-    const CopyReading reading(db);
-    try {
-        // Read as a file that may have been made to harm: every value, statement and step
-        // bounded, until what the record keeps of it is read.
-        const OutsideReading bounded(db, MaxRecordValueBytes, bytes);
-        Statement attach(db, "ATTACH DATABASE ?1 AS copy");
-        // Without a lock, a journal or a write: the copy's writer is on another computer, and
-        // replaces the file whole or not at all.
-        attach.bind(1, uriOf(copy, "mode=ro&immutable=1"));
-        attach.run();
-        const std::int64_t schema = db.number("PRAGMA copy.user_version");
-        if (schema > GameRecord::SchemaVersion)
-            throw Unreadable{"it was made by a newer Zorvel"};
-        // An earlier Zorvel's copy holds every table read here; one of the schema before groups
-        // had conditions holds every group as "at least".
-        if (schema < FirstSharedSchema)
-            throw Unreadable{"it is no copy of a record of games"};
-        try {
-            GameRecord::checkOutsideSchema(db, "copy", schema);
-            GameRecord::checkOutsideTexts(db, "copy", schema);
-        } catch (const RecordError& error) {
-            throw Refused{error.what()};
-        }
-        // A time past what an integer holds was stored as a real number by an earlier Zorvel.
-        if (db.number("SELECT EXISTS (SELECT 1 FROM copy.changes"
-                      " WHERE typeof(at) NOT IN ('integer', 'real'))"))
-            throw Refused{"a change in it is not dated as Zorvel dates one"};
-        std::string readTheCopy = ReadTheCopy;
-        readTheCopy.replace(readTheCopy.find("$plan"), 5,
-                            schema < GroupConditionsSchema
-                                ? "'at least' AS condition, 0 AS deadline"
-                                : "x.condition, x.deadline");
-        db.exec(readTheCopy);
-        db.exec(readTheCopysChanges(latestChangeTime(now)));
-        Statement named(db, "SELECT name FROM copy.computers WHERE id = ?1");
-        named.bind(1, computer);
-        if (named.step())
-            name = named.text(0);
-    } catch (const SqliteError& error) {
-        if (OutsideReading::stopped(error))
-            throw Refused{OutsideReading::StoppedWhy};
-        if (error.code() == SQLITE_TOOBIG)
-            throw Refused{"it holds a value longer than Zorvel writes"};
-        throw Unreadable{error.what()};
-    }
-
-    Transaction transaction(db);
-    // With this computer's and the copy's computer's identities, which name the computers.
-    const auto runNaming = [&](const std::string& sql) {
-        Statement statement(db, sql);
-        statement.bind(1, computer);
-        statement.bind(2, self);
-        statement.run();
-    };
-    // The latest change of each game's note and presence wins; two made at one moment are told
-    // apart alike on every computer.
-    runNaming(std::string("INSERT INTO changes (game, kind, value, at, computer)"
-                          " SELECT game, kind, value, at, ") +
-              ComputerHere +
-              " FROM temp.incoming_changes WHERE true ON CONFLICT (game, kind) DO UPDATE"
-              " SET value = excluded.value, at = excluded.at, computer = excluded.computer"
-              " WHERE (excluded.at, excluded.value) > (changes.at, changes.value)");
-    std::int64_t changes = db.changes();
-    db.exec("DELETE FROM temp.incoming WHERE game IN (SELECT game FROM changes"
-            " WHERE kind = 'presence' AND value = 'deleted')");
-    // Decks by name, versions by digest, cards by name: as the record files its own.
-    db.exec("INSERT INTO decks (name) SELECT deck FROM temp.incoming WHERE true"
-            " ON CONFLICT DO NOTHING;"
-            "INSERT INTO versions (deck, digest, list) SELECT d.id, i.digest, x.list"
-            " FROM (SELECT DISTINCT deck, digest, version_row FROM temp.incoming) i"
-            " JOIN temp.incoming_versions x ON x.version_row = i.version_row"
-            " JOIN decks d ON d.name = i.deck WHERE true ON CONFLICT DO NOTHING;"
-            "INSERT INTO cards (name) SELECT card FROM (SELECT card FROM temp.incoming_drawn"
-            " UNION SELECT card FROM temp.incoming_left UNION SELECT card FROM"
-            " temp.incoming_group_cards) WHERE true ON CONFLICT DO NOTHING;");
-    runNaming(
-        std::string("INSERT INTO games (game, version, started, ended, result, note,"
-                    " computer) SELECT i.game, v.id, i.started, i.ended, i.result, i.note, ") +
-        ComputerHere +
-        " FROM temp.incoming i JOIN decks d ON d.name = i.deck"
-        " JOIN versions v ON v.deck = d.id AND v.digest = i.digest"
-        " WHERE true ON CONFLICT DO NOTHING");
-    changes += db.changes();
-    // What each new game holds, found by its identity.
-    db.exec("INSERT INTO drawn (game, position, card) SELECT g.id, x.position, c.id"
-            " FROM temp.incoming_drawn x JOIN temp.incoming i ON i.row = x.row"
-            " JOIN games g ON g.game = i.game JOIN cards c ON c.name = x.card"
-            " WHERE true ON CONFLICT DO NOTHING;"
-            "INSERT INTO left_in_deck (game, card, copies) SELECT g.id, c.id, x.copies"
-            " FROM temp.incoming_left x JOIN temp.incoming i ON i.row = x.row"
-            " JOIN games g ON g.game = i.game JOIN cards c ON c.name = x.card"
-            " WHERE true ON CONFLICT DO NOTHING;"
-            "INSERT INTO game_groups (game, number, name, need, condition, deadline)"
-            " SELECT g.id, x.number, x.name, x.need, x.condition, x.deadline"
-            " FROM temp.incoming_groups x"
-            " JOIN temp.incoming i ON i.row = x.row JOIN games g ON g.game = i.game"
-            " WHERE true ON CONFLICT DO NOTHING;"
-            "INSERT INTO game_group_cards (game, number, position, card)"
-            " SELECT g.id, x.number, x.position, c.id FROM temp.incoming_group_cards x"
-            " JOIN temp.incoming i ON i.row = x.row JOIN games g ON g.game = i.game"
-            " JOIN cards c ON c.name = x.card WHERE true ON CONFLICT DO NOTHING;");
-    // The games held before, as the changes just heard of leave them.
-    db.exec("DELETE FROM games WHERE game IN (SELECT game FROM changes"
-            " WHERE kind = 'presence' AND value = 'deleted')");
-    changes += db.changes();
-    db.exec("UPDATE games SET note = c.value FROM changes c WHERE c.game = games.game"
-            " AND c.kind = 'note' AND games.note <> c.value");
-    changes += db.changes();
-    Statement read(db, "INSERT INTO computers (id, name, copy_read) VALUES (?1, ?2, ?3)"
-                       " ON CONFLICT (id) DO UPDATE SET name = excluded.name,"
-                       " copy_read = excluded.copy_read, unreadable_since = 0,"
-                       " unreadable_said = 0");
-    read.bind(1, computer);
-    read.bind(2, name);
-    read.bind(3, version);
-    read.run();
-    transaction.commit();
-    return changes > 0;
-}
-
 std::vector<OtherComputer> RecordFolder::otherComputers(GameRecord& record) {
-    try {
+    return failingAs<RecordError>(record.path() + ": ", [&] {
         Statement query(record.database(), "SELECT c.id, coalesce(nullif(c.name, ''), c.id),"
                                            " (SELECT COUNT(*) FROM games g WHERE g.computer = c.id)"
                                            " FROM computers c ORDER BY 2, 1");
@@ -663,9 +420,7 @@ std::vector<OtherComputer> RecordFolder::otherComputers(GameRecord& record) {
         while (query.step())
             computers.push_back({query.text(0), query.text(1), static_cast<int>(query.number(2))});
         return computers;
-    } catch (const SqliteError& error) {
-        throw RecordError(record.path() + ": " + error.what());
-    }
+    });
 }
 
 std::string newComputerId() {

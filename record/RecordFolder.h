@@ -81,6 +81,17 @@ public:
     static std::vector<OtherComputer> otherComputers(GameRecord& record);
 
 private:
+    // Why a copy cannot be read now, in words for the player.
+    struct Unreadable {
+        std::string why;
+    };
+
+    // Why a copy is not read at all: it is not as Zorvel writes one (made by hand, or to harm), and
+    // is not read again until it changes.
+    struct Refused {
+        std::string why;
+    };
+
     std::string claimedId(Database& db) const;
     // Whether this computer's copy, of `bytes` bytes, was written by another record.
     bool writtenElsewhere(Database& db, const std::string& copy, std::int64_t bytes) const;

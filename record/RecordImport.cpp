@@ -4,6 +4,7 @@
 #include "base/UtcTime.h"
 #include "deck/CardGroups.h"
 #include "record/DeckVersion.h"
+#include "record/GameFields.h"
 #include "record/GamesCsv.h"
 #include "record/Sqlite.h"
 
@@ -23,66 +24,11 @@ constexpr std::string_view DatabaseHeader("SQLite format 3\0", 16);
 // Far beyond the CSV of a player's years: 10,000 games take some 2 MB.
 constexpr std::uint64_t MaxCsvBytes = std::uint64_t{256} << 20;
 
-// A game's fields as text, as another record or a CSV file holds them.
-struct GameText {
-    std::string deck;
-    std::string version;
-    std::string started;
-    std::string ended;
-    std::string result;
-    std::string note;
-    std::string id;
-};
-
-bool isLowerHex(std::string_view text, std::size_t digits) {
-    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
-}
-
-// The time as utcText writes it, and in no other form.
-std::optional<std::int64_t> secondsOfExactUtcText(const std::string& text) {
-    const std::int64_t seconds = secondsOfUtcText(text);
-    return utcText(seconds) == text ? std::optional(seconds) : std::nullopt;
-}
-
-// The game its fields describe, checked as Zorvel writes them; a field that is not so is
-// refused with `at` (the file and the place in it) before the reason. An empty identity is
-// left empty where `identityOptional`: the first schema had none.
-PlayedGame gameOf(GameText fields, const std::string& at, bool identityOptional) {
-    const auto refuse = [&at](const std::string& why) { throw RecordError(at + ": " + why); };
-    PlayedGame game;
-    if (!(identityOptional && fields.id.empty()) && !isLowerHex(fields.id, 32))
-        refuse("the game's identity is not 32 hexadecimal digits");
-    if (!isLowerHex(fields.version, 16))
-        refuse("the version is not 16 hexadecimal digits");
-    const auto started = secondsOfExactUtcText(fields.started);
-    if (!started)
-        refuse("the start is no time in UTC as Zorvel writes it");
-    const auto ended = secondsOfExactUtcText(fields.ended);
-    if (!ended)
-        refuse("the end is no time in UTC as Zorvel writes it");
-    if (fields.result != "won" && fields.result != "lost")
-        refuse("the result is neither won nor lost");
-    if (static_cast<std::int64_t>(fields.deck.size()) > MaxNameBytes)
-        refuse("the deck's name is longer than Zorvel writes");
-    if (static_cast<std::int64_t>(fields.note.size()) > MaxNoteBytes)
-        refuse("the note is longer than Zorvel writes");
-    game.deckName = std::move(fields.deck);
-    game.version = std::move(fields.version);
-    game.started = *started;
-    game.ended = *ended;
-    game.won = fields.result == "won";
-    game.note = std::move(fields.note);
-    game.id = std::move(fields.id);
-    return game;
-}
-
 std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* progress) {
     const auto tableRow = [&path](const char* table, std::int64_t row) {
         return path + ", table " + table + ", row " + std::to_string(row);
     };
-    try {
+    return readingOutsideRecord<RecordError>(path, [&] {
         // A journal beside the file may hold games the file has not taken in yet, and SQLite
         // reads it only when not told that the file never changes; without one, telling it so
         // keeps it from making journal files beside another's record.
@@ -95,15 +41,15 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
             files::versionOf(path).size +
                 (journal ? std::max<std::int64_t>(files::versionOf(path + "-wal").size, 0) : 0));
         const std::int64_t schema = db.number("PRAGMA user_version");
-        if (schema > GameRecord::SchemaVersion)
+        if (schema > SchemaVersion)
             throw RecordError(path + " was made by a newer Zorvel");
         if (schema < 1)
             throw RecordError(path + " is a database of another program, not a record of games");
         // Every table as at one moment, whatever a Zorvel still using the record writes.
         db.exec("BEGIN");
         try {
-            GameRecord::checkOutsideSchema(db, "main", schema);
-            GameRecord::checkOutsideTexts(db, "main", schema);
+            checkOutsideSchema(db, "main", schema);
+            checkOutsideTexts(db, "main", schema);
         } catch (const RecordError& error) {
             throw RecordError(path + " is no record of games: " + error.what());
         }
@@ -111,9 +57,16 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
         std::map<std::int64_t, std::size_t> byRow;
         // Each version's row, and the game that carries its list.
         std::map<std::int64_t, std::size_t> listsWanted;
-        Statement gamesQuery(db, std::string("SELECT g.id, d.id IS NULL, d.name, v.digest, v.id,"
-                                             " g.started, g.ended, g.result, g.note, ") +
-                                     (schema >= 2 ? "g.game" : "''") +
+        // The fields an import takes that the file's schema has; a game of the first schema has
+        // no identity yet.
+        std::vector<const GameField*> fields;
+        std::string selected;
+        for (const GameField& field : gameFields())
+            if (field.selected && field.imported && field.since <= schema) {
+                fields.push_back(&field);
+                selected += std::string(", ") + field.selected;
+            }
+        Statement gamesQuery(db, "SELECT g.id, d.id IS NULL, v.id" + selected +
                                      " FROM games g LEFT JOIN versions v ON v.id = g.version"
                                      " LEFT JOIN decks d ON d.id = v.deck ORDER BY g.id");
         while (gamesQuery.step()) {
@@ -122,13 +75,14 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
             if (gamesQuery.number(1) != 0)
                 throw RecordError(tableRow("games", row) +
                                   ": the game's version or its deck is missing");
-            PlayedGame game = gameOf({gamesQuery.text(2), gamesQuery.text(3), gamesQuery.text(5),
-                                      gamesQuery.text(6), gamesQuery.text(7), gamesQuery.text(8),
-                                      gamesQuery.text(9)},
-                                     tableRow("games", row), schema < 2);
+            PlayedGame game;
+            for (std::size_t field = 0; field < fields.size(); ++field)
+                if (const auto refused = giveKept(*fields[field], game,
+                                                  gamesQuery.text(static_cast<int>(field) + 3)))
+                    throw RecordError(tableRow("games", row) + ": " + *refused);
             // The version's list goes with its first game alone: the record learns it from
             // one, and a list held by every game made a file of a few megabytes cost gigabytes.
-            listsWanted.try_emplace(gamesQuery.number(4), games.size());
+            listsWanted.try_emplace(gamesQuery.number(2), games.size());
             byRow[row] = games.size();
             games.push_back(std::move(game));
         }
@@ -164,18 +118,20 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
             if (PlayedGame* game = gameAt(left.number(0)))
                 game->left.emplace_back(left.text(1), static_cast<std::int32_t>(left.number(3)));
         }
-        if (schema >= 3) {
+        if (schema >= GroupsSchema) {
             // Before the fifth schema every group was "at least" its need, by no turn.
-            Statement groups(db, schema >= 5 ? "SELECT game, number, name, need, condition,"
-                                               " deadline FROM game_groups ORDER BY game, number"
-                                             : "SELECT game, number, name, need, 'at least', 0"
-                                               " FROM game_groups ORDER BY game, number");
+            Statement groups(db, schema >= GroupConditionsSchema
+                                     ? "SELECT game, number, name, need, condition,"
+                                       " deadline FROM game_groups ORDER BY game, number"
+                                     : "SELECT game, number, name, need, 'at least', 0"
+                                       " FROM game_groups ORDER BY game, number");
             while (groups.step()) {
                 const std::int64_t number = groups.number(1);
                 const std::int64_t need = groups.number(3);
                 const auto condition = conditionOfWords(groups.text(4));
                 const std::int64_t deadline = groups.number(5);
-                if (number < 1 || number > CardGroups::Count || need < (schema >= 5 ? 0 : 1) ||
+                if (number < 1 || number > CardGroups::Count ||
+                    need < (schema >= GroupConditionsSchema ? 0 : 1) ||
                     need > std::numeric_limits<std::int32_t>::max() || !condition || deadline < 0 ||
                     deadline > CardGroups::MaxDeadline)
                     throw RecordError(path + ", table game_groups: a group's number, need, "
@@ -206,29 +162,14 @@ std::vector<PlayedGame> gamesOfRecord(const std::string& path, WorkProgress* pro
         }
         db.exec("COMMIT");
         return games;
-    } catch (const SqliteError& error) {
-        if (OutsideReading::stopped(error))
-            throw RecordError(path + " is no record of games: " + OutsideReading::StoppedWhy);
-        throw RecordError(path + " cannot be read as a record of games: " + error.what());
-    }
+    });
 }
 
 std::vector<PlayedGame> gamesOfCsv(const std::string& path, WorkProgress* progress) {
     const files::WholeFile file = files::readWholeFile(path, MaxCsvBytes, files::Links::Refuse);
     if (!file.content)
         throw RecordError(path + " " + file.problem);
-    std::vector<PlayedGame> games;
-    for (CsvRow& row : readCsvText(*file.content, path)) {
-        stepOf(progress);
-        CsvGame& csv = row.game;
-        PlayedGame game = gameOf({std::move(csv.deck), std::move(csv.version),
-                                  std::move(csv.started), std::move(csv.ended),
-                                  std::move(csv.result), std::move(csv.note), std::move(csv.id)},
-                                 path + ", line " + std::to_string(row.line), false);
-        game.drawn = std::move(csv.drawn);
-        games.push_back(std::move(game));
-    }
-    return games;
+    return readCsvText(*file.content, path, progress);
 }
 
 // An identity of what the game is: the record's 64-bit digest twice, under two prefixes, 128

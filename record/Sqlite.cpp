@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace zorvel::record {
 namespace {
@@ -206,6 +207,10 @@ std::int64_t Statement::number(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
 
+int Statement::columns() const {
+    return sqlite3_column_count(statement_);
+}
+
 std::string Statement::text(int column) const {
     const auto* bytes = sqlite3_column_text(statement_, column);
     return bytes != nullptr
@@ -260,6 +265,29 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     database_.exec("COMMIT");
     done_ = true;
+}
+
+// A database file as SQLite's URI names it with `parameters`. Every byte of the path but the
+// plain ones is escaped, so that no "?", "#" or "%" of a folder's name reads as part of the URI.
+std::string uriOf(const std::string& path, const std::string& parameters) {
+    std::string uri = "file:";
+    // An empty authority, so that a path beginning with two slashes keeps them.
+    if (path.rfind("//", 0) == 0)
+        uri += "//";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+            (byte >= '0' && byte <= '9') ||
+            std::string_view("-._~/").find(c) != std::string::npos) {
+            uri += c;
+        } else {
+            constexpr char Digits[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += Digits[byte >> 4];
+            uri += Digits[byte & 0xF];
+        }
+    }
+    return uri + "?" + parameters;
 }
 
 } // namespace zorvel::record

@@ -100,6 +100,8 @@ public:
     void reset();
     std::int64_t number(int column) const;
     std::string text(int column) const;
+    // How many columns its rows have.
+    int columns() const;
 
 private:
     void check(int result) const;
@@ -107,6 +109,21 @@ private:
     sqlite3* database_;
     sqlite3_stmt* statement_ = nullptr;
 };
+
+// A database file as SQLite's URI names it with `parameters` ("mode=ro"): every byte of the
+// path but the plain ones escaped.
+std::string uriOf(const std::string& path, const std::string& parameters);
+
+// Runs `body` and gives back what it gives; where SQLite fails in it, raises `Error` with
+// `context` before SQLite's reason: the one place where SQLite's failures become the caller's.
+template <class Error, class Body>
+decltype(auto) failingAs(const std::string& context, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (const SqliteError& error) {
+        throw Error(context + error.what());
+    }
+}
 
 // A connection bounded while it reads a file from outside the record (another computer's copy,
 // an import, a backup to restore), which may have been made to harm whoever reads it: from its
@@ -134,6 +151,19 @@ private:
     int defensiveBefore_ = 0;
     int trustedSchemaBefore_ = 1;
 };
+
+// As failingAs, for the reading of a file from outside that is to be a record of games: one
+// that asks more work than its size can need is no record.
+template <class Error, class Body>
+decltype(auto) readingOutsideRecord(const std::string& file, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (const SqliteError& error) {
+        if (OutsideReading::stopped(error))
+            throw Error(file + " is no record of games: " + OutsideReading::StoppedWhy);
+        throw Error(file + " cannot be read as a record of games: " + error.what());
+    }
+}
 
 // Everything between its making and commit() is one change: whole or not at all.
 class Transaction {

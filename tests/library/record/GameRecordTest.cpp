@@ -311,7 +311,7 @@ TEST_F(GameRecordTest, AGameComesBackAsRecorded) {
     EXPECT_EQ(record.games("Ember Vanguard").size(), 1u);
     record::Database raw(databasePath(), 0);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM drawn"), 1) << "its cards went too";
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
 }
 
@@ -684,7 +684,7 @@ TEST_F(GameRecordTest, EarlierSchemasAreBroughtUpToDate) {
 
     {
         record::Database newer(databasePath(), 0);
-        newer.exec("PRAGMA user_version = " + std::to_string(GameRecord::SchemaVersion + 1));
+        newer.exec("PRAGMA user_version = " + std::to_string(SchemaVersion + 1));
     }
     GameRecord later(databasePath());
     EXPECT_THROW(later.decks(), RecordError);
@@ -820,7 +820,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          record::Database database(path, 0);
                                          database.exec(
                                              "PRAGMA user_version = " +
-                                             std::to_string(GameRecord::SchemaVersion + 1));
+                                             std::to_string(SchemaVersion + 1));
                                          return nullptr;
                                      },
                                      Outcome::LeftAsItWas},
@@ -1036,7 +1036,7 @@ TEST_F(GameRecordTest, TheFirstSchemasGamesGetIdentities) {
     EXPECT_NE(games[0].id, games[1].id);
     EXPECT_TRUE(record.remove(games[1].id));
     record::Database raw(databasePath(), 0);
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM drawn"), 2) << "the removed game's cards went";
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
 }
@@ -1087,7 +1087,7 @@ TEST_F(GameRecordTest, TheSecondSchemasRecordTakesGroups) {
     EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{openers});
     EXPECT_EQ(record.groups("Ember Vanguard").size(), 1u);
     record::Database raw(databasePath(), 0);
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
 }
 
@@ -1116,7 +1116,7 @@ TEST_F(GameRecordTest, TheFourthSchemasGroupsAreAtLeastTheirNeed) {
     record.keepDeckGroups("Ember Vanguard", {expensive});
     EXPECT_EQ(record.deckGroups("Ember Vanguard"), std::vector<CardGroup>{expensive});
     record::Database raw(databasePath(), 0);
-    EXPECT_EQ(raw.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
 }
 

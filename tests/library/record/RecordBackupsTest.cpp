@@ -223,7 +223,7 @@ TEST_F(RecordBackupsTest, ACopyIsAConsistentRecordOfTheCommittedGames) {
     {
         Database copy(copyOf("2026-11-02"), Database::Reading::Immutable, 0);
         EXPECT_EQ(copy.text("PRAGMA integrity_check"), "ok");
-        EXPECT_EQ(copy.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+        EXPECT_EQ(copy.number("PRAGMA user_version"), SchemaVersion);
         EXPECT_EQ(copy.text("SELECT note FROM games"), "");
     }
     backups.backUpAtExit();

@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const std::string& whole) {
                          // PRAGMA user_version lives at bytes 60 to 63 of the header.
                          std::string newer = whole;
-                         newer[63] = static_cast<char>(GameRecord::SchemaVersion + 1);
+                         newer[63] = static_cast<char>(SchemaVersion + 1);
                          return newer;
                      }}),
     [](const ::testing::TestParamInfo<ArrivingCase>& info) {
@@ -559,7 +559,7 @@ TEST_F(RecordFolderTest, ThePublishedCopyHoldsItsOwnGamesAloneAndIsReplacedWhole
     EXPECT_EQ(gamesInCopy(copy), std::set<std::string>{own});
     {
         Database made(copy, 0);
-        EXPECT_EQ(made.number("PRAGMA user_version"), GameRecord::SchemaVersion);
+        EXPECT_EQ(made.number("PRAGMA user_version"), SchemaVersion);
         EXPECT_EQ(made.text("SELECT id || ' ' || name FROM computers"),
                   alpha.self.id + " alpha-laptop");
         EXPECT_EQ(made.number("SELECT COUNT(*) FROM computers"), 1);

@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"another program"}},
         RefusedCase{"ANewerRecord",
                     recordChangedBy("PRAGMA user_version = " +
-                                    std::to_string(GameRecord::SchemaVersion + 1)),
+                                    std::to_string(SchemaVersion + 1)),
                     {"newer Zorvel"}},
         RefusedCase{
             "ARecordWithoutItsTableOfCardsDrawn", recordChangedBy("DROP TABLE drawn"), {"drawn"}},
