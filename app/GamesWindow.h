@@ -3,6 +3,8 @@
 #include "app/DeckRateChart.h"
 #include "app/FormServices.h"
 #include "app/GamesTables.h"
+#include "app/VersionsCompared.h"
+#include "app/VersionsCounting.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "record/GameRecord.h"
@@ -57,6 +59,10 @@ private:
     // refresh(), then the game at `gameRow` chosen (or the last one).
     void readRecord(int gameRow);
     void showView(record::RecordView view, int gameRow);
+    // Two decks chosen together, the current one first; else two of its versions.
+    std::optional<record::ComparisonAsked> comparisonAsked() const;
+    // The player's choice of the versions that count, kept with the deck.
+    void countVersions(record::VersionsCounted::Which which);
     // The colour of a figure that means little.
     QColor greyedText() const;
     void keepNote(QTableWidgetItem* item);
@@ -86,6 +92,8 @@ private:
     QDateEdit* sinceDate_;
     QTabWidget* tabs_;
     VersionsTable versions_;
+    VersionsCompared* compared_;
+    VersionsCounting* counting_;
     CardsTable cards_;
     GamesTable games_;
     QPushButton* deleteButton_;

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zorvel {
@@ -59,14 +60,19 @@ void putTally(QList<QTableWidgetItem*>& row, int first, const record::Tally& tal
     row[first + TallyGames] = platform::figureCell(QString::number(tally.games), tally.games);
     row[first + TallyWon] = platform::figureCell(QString::number(tally.won), tally.won);
     row[first + TallyLost] = platform::figureCell(QString::number(tally.lost()), tally.lost());
-    row[first + TallyRate] =
+    putRate(row, first + TallyRate, tally, greyed);
+}
+
+void putRate(QList<QTableWidgetItem*>& row, int rate, const record::Tally& tally,
+             const QColor& greyed) {
+    row[rate] =
         platform::figureCell(percent(tally.rate()), figureIf(tally.games > 0, tally.rate()));
-    row[first + TallyInterval] =
+    row[rate + 1] =
         platform::figureCell(interval(tally), figureIf(tally.games > 0, tally.interval().low));
     const QString tooFew =
         QObject::tr("Fewer than %1 games: too few to mean much").arg(record::CardEffect::FewGames);
-    for (const int column : {TallyRate, TallyInterval})
-        greyIf(tally.games < record::CardEffect::FewGames, row[first + column], greyed, tooFew);
+    for (const int column : {rate, rate + 1})
+        greyIf(tally.games < record::CardEffect::FewGames, row[column], greyed, tooFew);
 }
 
 QTableWidget* headedTable(QWidget* parent, const char* objectName, const QString& accessibleName,
@@ -84,6 +90,20 @@ QTableWidget* headedTable(QWidget* parent, const char* objectName, const QString
 void selectRow(QTableWidget* table, int row) {
     if (row >= 0 && row < table->rowCount())
         table->setCurrentCell(row, 0);
+}
+
+std::vector<int> rowsChosen(const QTableWidget* table) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void chooseAlso(QTableWidget* table, int row) {
+    if (row >= 0 && row < table->rowCount())
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 } // namespace zorvel

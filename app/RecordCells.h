@@ -36,6 +36,10 @@ enum TallyColumn { TallyGames, TallyWon, TallyLost, TallyRate, TallyInterval, Ta
 // column `first`; the rate and interval of too few games greyed, as the cards' are.
 void putTally(QList<QTableWidgetItem*>& row, int first, const record::Tally& tally,
               const QColor& greyed);
+// A tally's win rate into `row` at the column `rate`, its interval in the next; greyed as
+// putTally greys them.
+void putRate(QList<QTableWidgetItem*>& row, int rate, const record::Tally& tally,
+             const QColor& greyed);
 
 // The game's identity in the record, or the version's digest, kept in the row's first cell.
 constexpr int IdentityRole = Qt::UserRole;
@@ -58,5 +62,9 @@ template <typename Column> QList<Heading> headingsOf(int count, Heading (*headin
     return headings;
 }
 void selectRow(QTableWidget* table, int row);
+// The rows of `table` chosen (Ctrl+click, Shift and an arrow), in its order.
+std::vector<int> rowsChosen(const QTableWidget* table);
+// `row` chosen beside those chosen already.
+void chooseAlso(QTableWidget* table, int row);
 
 } // namespace zorvel

@@ -156,6 +156,16 @@ const char* const Migrations[] = {
     "  computer TEXT NOT NULL DEFAULT '',"
     "  notice TEXT NOT NULL DEFAULT '');"
     "INSERT INTO this_record (only, mark) VALUES (1, lower(hex(randomblob(16))));",
+    // 7: which of a deck's versions count in its figures, as the player chose them, kept by the
+    // deck's name: all versions (no row), those since the deck last changed, or the versions
+    // chosen, by digest.
+    "CREATE TABLE versions_counted ("
+    "  deck TEXT PRIMARY KEY,"
+    "  which TEXT NOT NULL CHECK (which IN ('since the last change', 'chosen'))) WITHOUT ROWID;"
+    "CREATE TABLE versions_counted_chosen ("
+    "  deck TEXT NOT NULL REFERENCES versions_counted(deck) ON DELETE CASCADE,"
+    "  version TEXT NOT NULL,"
+    "  PRIMARY KEY (deck, version)) WITHOUT ROWID;",
 };
 static_assert(std::size(Migrations) == SchemaVersion);
 static_assert(CardGroups::Count == 4, "the tables of groups hold numbers 1 to 4");

@@ -11,7 +11,7 @@ class Database;
 // checks that a file from outside holds a schema as Zorvel makes it. Nothing else knows them.
 
 // The database's schema version (PRAGMA user_version) that this program writes.
-constexpr int SchemaVersion = 6;
+constexpr int SchemaVersion = 7;
 // The first schema whose games have an identity that travels with them, the first with groups,
 // the first whose copies travel through a record folder, the first whose groups have conditions,
 // and the first whose copies name the record that wrote them.

@@ -24,7 +24,8 @@ inline void backToTheFourthSchema(record::Database& db) {
                 key + ", number)) WITHOUT ROWID; INSERT INTO " + name +
                 " SELECT * FROM temp.old; DROP TABLE temp.old;");
     }
-    db.exec("DROP TABLE this_record; PRAGMA user_version = 4");
+    db.exec("DROP TABLE versions_counted_chosen; DROP TABLE versions_counted; DROP TABLE "
+            "this_record; PRAGMA user_version = 4");
 }
 
 } // namespace zorvel::testing
