@@ -88,8 +88,11 @@ QTableWidget* headedTable(QWidget* parent, const char* objectName, const QString
 }
 
 void selectRow(QTableWidget* table, int row) {
+    // Alone, whatever keys the player holds as the rows come: a table of several choices would
+    // read a Ctrl held as a row to add or take away.
     if (row >= 0 && row < table->rowCount())
-        table->setCurrentCell(row, 0);
+        table->setCurrentCell(row, 0,
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 std::vector<int> rowsChosen(const QTableWidget* table) {
