@@ -12,7 +12,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev libjpeg-dev libgtest-dev libb
             fonts-liberation2 clang libclang-rt-dev clang-format xvfb libxcb1-dev \
             dpkg-dev lintian desktop-file-utils appstream \
             g++-mingw-w64-x86-64-posix wine wine64 xz-utils nsis xdotool imagemagick strace acl openbox \
-            dbus at-spi2-core python3-pyatspi valgrind x11-utils
+            dbus at-spi2-core python3 python3-pyatspi valgrind x11-utils
 # What Windows needs and Debian ships only as source, built once per machine (tools/windows-deps.sh).
 WINDOWS_CACHE ?= $(HOME)/.cache/zorvel/mingw-w64
 WINDOWS_PREFIX := $(WINDOWS_CACHE)/mingw-w64-qt6.4.2-jpeg2.1.5;$(WINDOWS_CACHE)/mingw-w64-sqlite3.40.0

@@ -7,7 +7,9 @@
 # it holds this build; takes the prebuilt seed in ../shared/toolchains/ beside the project when
 # there is one with the expected checksum; else builds (about 50 minutes on 2 cores).
 set -eu
-CACHE=$1
+# Whole, since the build changes folder: the cache may be given by a relative path.
+mkdir -p "$1"
+CACHE=$(cd "$1" && pwd)
 NAME=mingw-w64-qt6.4.2-jpeg2.1.5
 PREFIX=$CACHE/$NAME
 # Versions and options of the build: a change here makes the cache build again.
@@ -22,7 +24,6 @@ if [ -f "$PREFIX/zorvel-stamp" ] && [ "$(cat "$PREFIX/zorvel-stamp")" = "$STAMP"
   exit 0
 fi
 rm -rf "$PREFIX"
-mkdir -p "$CACHE"
 if [ -f "$SEED" ] && echo "$SEED_SHA256  $SEED" | sha256sum -c --status; then
   echo "Windows libraries: unpacking the prebuilt seed $SEED"
   tar -xJf "$SEED" -C "$CACHE"

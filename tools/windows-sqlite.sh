@@ -6,7 +6,9 @@
 # Leaves it in CACHE/mingw-w64-sqlite3.40.0 (include/sqlite3.h, lib/libsqlite3.a). Does nothing
 # when that folder's stamp says it holds this build; about half a minute on 2 cores otherwise.
 set -eu
-CACHE=$1
+# Whole, since the build changes folder: the cache may be given by a relative path.
+mkdir -p "$1"
+CACHE=$(cd "$1" && pwd)
 NAME=mingw-w64-sqlite3.40.0
 PREFIX=$CACHE/$NAME
 # Versions and options of the build: a change here makes the cache build again.
