@@ -6,7 +6,7 @@
 #include "record/RecordSchema.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <stdexcept>
 
 namespace zorvel::record {
@@ -27,7 +27,21 @@ bool giveTime(std::int64_t& time, const std::string& text) {
     return true;
 }
 
-const std::array<GameField, 9> Fields{{
+// Who went first from its text: `player`, `opponent`, or empty for not said.
+bool wentFirstOf(const std::string& text, const char* player, const char* opponent,
+                 PlayedGame& game) {
+    if (text.empty())
+        game.wentFirst = WentFirst::NotSaid;
+    else if (text == player)
+        game.wentFirst = WentFirst::Player;
+    else if (text == opponent)
+        game.wentFirst = WentFirst::Opponent;
+    else
+        return false;
+    return true;
+}
+
+const GameField Fields[] = {
     {.selected = "d.name",
      .column = nullptr,
      .since = 1,
@@ -117,7 +131,7 @@ const std::array<GameField, 9> Fields{{
      .give = [](PlayedGame& g, std::string t) { return g.computer = std::move(t), true; },
      .refusal = "",
      .heading = "Computer",
-     .csvForm = CsvForm,
+     .csvForm = ComputerCsvForm,
      .imported = false},
     {.selected = "g.game",
      .column = "game",
@@ -130,7 +144,37 @@ const std::array<GameField, 9> Fields{{
      .refusal = "is not 32 hexadecimal digits",
      .heading = "Game",
      .csvForm = FirstCsvForm},
-}};
+    {.selected = "g.opponent",
+     .column = "opponent",
+     .since = OpponentSchema,
+     .longest = MaxNameBytes,
+     .what = "the opponent",
+     .text = [](const PlayedGame& g) { return g.opponent; },
+     .give = [](PlayedGame& g, std::string t) { return g.opponent = std::move(t), true; },
+     .refusal = "",
+     .heading = "Opponent",
+     .csvForm = CsvForm,
+     .changeKind = "opponent"},
+    // In the export "yes" where the player went first, "no" where the opponent did.
+    {.selected = "g.went_first",
+     .column = "went_first",
+     .since = OpponentSchema,
+     .longest = MaxNameBytes,
+     .what = "who went first",
+     .text = [](const PlayedGame& g) { return keptText(g.wentFirst); },
+     .give = [](PlayedGame& g, std::string t) { return wentFirstOf(t, "player", "opponent", g); },
+     .refusal = "is not said as Zorvel says it",
+     .heading = "Went first",
+     .csvForm = CsvForm,
+     .csvText =
+         [](const PlayedGame& g) {
+             return std::string(g.wentFirst == WentFirst::Player     ? "yes"
+                                : g.wentFirst == WentFirst::Opponent ? "no"
+                                                                     : "");
+         },
+     .fromCsv = [](PlayedGame& g, std::string t) { return wentFirstOf(t, "yes", "no", g); },
+     .changeKind = "went_first"},
+};
 
 std::optional<std::string> given(const GameField& field, bool fits, bool taken) {
     if (!fits)
@@ -142,15 +186,22 @@ std::optional<std::string> given(const GameField& field, bool fits, bool taken) 
 
 } // namespace
 
+std::string keptText(WentFirst wentFirst) {
+    return wentFirst == WentFirst::Player     ? "player"
+           : wentFirst == WentFirst::Opponent ? "opponent"
+                                              : "";
+}
+
 std::span<const GameField> gameFields() {
     return Fields;
 }
 
 const GameField& gameField(std::string_view column) {
-    const auto found = std::find_if(Fields.begin(), Fields.end(), [column](const GameField& f) {
-        return f.column != nullptr && column == f.column;
-    });
-    if (found == Fields.end())
+    const auto found =
+        std::find_if(std::begin(Fields), std::end(Fields), [column](const GameField& f) {
+            return f.column != nullptr && column == f.column;
+        });
+    if (found == std::end(Fields))
         throw std::logic_error("the table of games keeps no " + std::string(column));
     return *found;
 }

@@ -54,10 +54,14 @@ std::span<const GameField> gameFields();
 // The field kept in the table of games as `column`.
 const GameField& gameField(std::string_view column);
 
-// The CSV export's forms: the first had no computers; each one's columns are those of the
-// fields of its form or an earlier one.
+// The CSV export's forms: the first had no computers, the second no opponents nor who went
+// first; each one's columns are those of the fields of its form or an earlier one.
 constexpr int FirstCsvForm = 1;
-constexpr int CsvForm = 2;
+constexpr int ComputerCsvForm = 2;
+constexpr int CsvForm = 3;
+
+// Who went first as the record keeps it: "player", "opponent", or empty where not said.
+std::string keptText(WentFirst wentFirst);
 
 // Gives the game the field's kept text or CSV text; the reason, in words for the player, where
 // it is not as Zorvel writes it (too long, or of another form).

@@ -187,8 +187,9 @@ public:
     };
 
     // Raise RecordError when the database cannot be opened or written; nothing is half done.
-    // A note given and a game removed or added back are kept as changes with their time, which
-    // reach the player's other computers (RecordFolder): the latest change of each wins.
+    // A note, an opponent or who went first given and a game removed or added back are kept as
+    // changes with their time, which reach the player's other computers (RecordFolder): the
+    // latest change of each wins.
     // Adds the game under its identity and returns it; a game the record holds already is not
     // added again. Its groups are refused as keepDeckGroups refuses them.
     std::string add(const PlayedGame& game);
@@ -202,6 +203,9 @@ public:
     // nothing when the record no longer holds it.
     std::optional<PlayedGame> take(const std::string& game);
     void setNote(const std::string& game, const std::string& note);
+    // The opponent's deck kind in the player's words (empty: not said), and who went first.
+    void setOpponent(const std::string& game, const std::string& opponent);
+    void setWentFirst(const std::string& game, WentFirst wentFirst);
     // The record takes the whole content of an earlier copy of itself (a backup), in one step;
     // a copy that is no record this Zorvel can read, or a damaged one, is refused and the record
     // stays as it was.

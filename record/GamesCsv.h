@@ -42,7 +42,8 @@ struct GamesCsv {
 GamesCsv gamesCsv(GameRecord& record, const std::string& thisComputer);
 
 // The games of a file's text, in its order, as csvText writes them or an earlier version did
-// (the columns of an earlier form: without the Computer column), each field checked as Zorvel
+// (the columns of an earlier form: without the Computer column, or without Opponent and Went
+// first, which then say nothing), each field checked as Zorvel
 // writes it (gameFields); a column an import does not take (the computer) is read past.
 // Raises RecordError naming `name` (and the line, for a row not as written here) for a text
 // that is no such file. `progress`, where given, counts the rows read and stops at its Cancel.

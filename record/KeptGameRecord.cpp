@@ -1,6 +1,7 @@
 #include "record/KeptGameRecord.h"
 
 #include "deck/CardGroups.h"
+#include "record/GameFields.h"
 
 #include <charconv>
 #include <set>
@@ -9,11 +10,16 @@ namespace zorvel::record {
 namespace {
 
 // The first form had no identities and nothing withdrawn, the second no groups, the third no
-// groups' conditions and deadlines; a start still reads them all.
+// groups' conditions and deadlines, the fourth no fields by name; a start still reads them all.
 constexpr std::string_view FirstHeader = "ZORVEL RECORD 1\n";
 constexpr std::string_view SecondHeader = "ZORVEL RECORD 2\n";
 constexpr std::string_view ThirdHeader = "ZORVEL RECORD 3\n";
-constexpr std::string_view Header = "ZORVEL RECORD 4\n";
+constexpr std::string_view FourthHeader = "ZORVEL RECORD 4\n";
+constexpr std::string_view Header = "ZORVEL RECORD 5\n";
+// The fourth form holds each field of a game of the sixth schema in a place of its own; every
+// field kept in the table of games since is kept by its column's name, so that a form with a
+// field more reads here without it.
+constexpr std::int64_t FourthFormSchema = MarkedSchema;
 // More entries than any real game holds: a damaged count is refused before anything is made.
 constexpr std::int64_t MaxEntries = 1000000;
 
@@ -44,6 +50,8 @@ public:
     // The form's number, or 0 for none this program reads.
     int header() {
         if (take(Header))
+            return 5;
+        if (take(FourthHeader))
             return 4;
         if (take(ThirdHeader))
             return 3;
@@ -84,6 +92,16 @@ private:
     }
     std::string_view rest_;
 };
+
+// The fields a game keeps by name: those kept in the table of games since the fourth form, but
+// the computer (a result kept for the next start was played here).
+std::vector<GameField> keptByName() {
+    std::vector<GameField> fields;
+    for (const GameField& field : gameFields())
+        if (field.column && field.imported && field.since > FourthFormSchema)
+            fields.push_back(field);
+    return fields;
+}
 
 std::optional<PlayedGame> readGame(Reader& reader, int form) {
     PlayedGame game;
@@ -164,6 +182,20 @@ std::optional<PlayedGame> readGame(Reader& reader, int form) {
         }
         game.groups.push_back(std::move(group));
     }
+    if (form < 5)
+        return game;
+    const auto fields = reader.count("fields");
+    if (!fields)
+        return std::nullopt;
+    for (std::int64_t entry = 0; entry < *fields; ++entry) {
+        const auto column = reader.bytes("field");
+        auto value = reader.bytes("value");
+        if (!column || !value)
+            return std::nullopt;
+        for (const GameField& field : keptByName())
+            if (*column == field.column && giveKept(field, game, std::move(*value)))
+                return std::nullopt;
+    }
     return game;
 }
 
@@ -202,6 +234,12 @@ std::string encodeKeptGameRecord(const KeptGameRecord& game) {
             writer.number("cards", static_cast<std::int64_t>(group.cards.size()));
             for (const std::string& card : group.cards)
                 writer.bytes("card", card);
+        }
+        const auto byName = keptByName();
+        writer.number("fields", static_cast<std::int64_t>(byName.size()));
+        for (const GameField& field : byName) {
+            writer.bytes("field", field.column);
+            writer.bytes("value", field.text(played));
         }
     }
     writer.number("withdrawn", static_cast<std::int64_t>(game.withdrawn.size()));

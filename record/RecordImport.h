@@ -22,16 +22,17 @@ struct ImportSummary {
 // nothing.
 //
 // Another record is read as it stands, never written nor opened through a link: each game with
-// its identity, times, result, note, cards drawn in order, cards left and groups, under its
-// deck's name and version (its digest, and its list). A game of the first schema, which had no
-// identities, is the game `into` holds of the same deck, version, times, result and cards drawn
-// (its record gave it an identity on the way to the next schema), or else gets an identity of
-// what it is, the same at every import.
+// its identity, times, result, note, opponent, who went first, cards drawn in order, cards left and
+// groups, under its deck's name and version (its digest, and its list). A game of the first schema,
+// which had no identities, is the game `into` holds of the same deck, version, times, result and
+// cards drawn (its record gave it an identity on the way to the next schema), or else gets an
+// identity of what it is, the same at every import.
 //
 // A CSV file holds less: its game takes the version its Version column names (the digest of the
 // list, which the CSV lacks: the version's list is the one `into` knows for it, else not known
 // until a record brings it), the cards drawn and the note as readCsvText reads them, and no cards
-// left or groups. A Computer column before the last one, Game, is read past.
+// left or groups. The Computer column is read past; an export without the columns Opponent and
+// Went first says neither.
 //
 // Raises RecordError, naming the file and the line of the CSV file or the table of the record
 // at fault, for anything else: no regular file, no record or export of Zorvel's, a record of a

@@ -156,7 +156,23 @@ const char* const Migrations[] = {
     "  computer TEXT NOT NULL DEFAULT '',"
     "  notice TEXT NOT NULL DEFAULT '');"
     "INSERT INTO this_record (only, mark) VALUES (1, lower(hex(randomblob(16))));",
-    // 7: which of a deck's versions count in its figures, as the player chose them, kept by the
+    // 7: the opponent's deck kind, in the player's own words, and who went first ('player',
+    // 'opponent'; '' where not said), each of which may change after the game, kept as its note
+    // is. The changes are copied into a table of the new shape, which takes the old one's name.
+    // And which versions count in a deck's figures.
+    "ALTER TABLE games ADD COLUMN opponent TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE games ADD COLUMN went_first TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE changes RENAME TO changes_6;"
+    "CREATE TABLE changes ("
+    "  game TEXT NOT NULL,"
+    "  kind TEXT NOT NULL CHECK (kind IN ('note', 'presence', 'opponent', 'went_first')),"
+    "  value TEXT NOT NULL,"
+    "  at INTEGER NOT NULL,"
+    "  computer TEXT NOT NULL DEFAULT '',"
+    "  PRIMARY KEY (game, kind)) WITHOUT ROWID;"
+    "INSERT INTO changes SELECT game, kind, value, at, computer FROM changes_6;"
+    "DROP TABLE changes_6;"
+    // Which of a deck's versions count in its figures, as the player chose them, kept by the
     // deck's name: all versions (no row), those since the deck last changed, or the versions
     // chosen, by digest.
     "CREATE TABLE versions_counted ("

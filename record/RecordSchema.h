@@ -14,12 +14,14 @@ class Database;
 constexpr int SchemaVersion = 7;
 // The first schema whose games have an identity that travels with them, the first with groups,
 // the first whose copies travel through a record folder, the first whose groups have conditions,
-// and the first whose copies name the record that wrote them.
+// the first whose copies name the record that wrote them, and the first whose games say the
+// opponent and who went first.
 constexpr std::int64_t IdentitySchema = 2;
 constexpr std::int64_t GroupsSchema = 3;
 constexpr std::int64_t SharedSchema = 4;
 constexpr std::int64_t GroupConditionsSchema = 5;
 constexpr std::int64_t MarkedSchema = 6;
+constexpr std::int64_t OpponentSchema = 7;
 
 // Takes the schema of `database` from version `from` to SchemaVersion, a step at a time, each
 // setting the version it made; within the caller's transaction, with foreign keys off.

@@ -311,6 +311,14 @@ void GameRecord::setNote(const std::string& game, const std::string& note) {
     change(game, gameField("note"), note, "The note");
 }
 
+void GameRecord::setOpponent(const std::string& game, const std::string& opponent) {
+    change(game, gameField("opponent"), opponent, "The opponent");
+}
+
+void GameRecord::setWentFirst(const std::string& game, WentFirst wentFirst) {
+    change(game, gameField("went_first"), keptText(wentFirst), "Who went first");
+}
+
 void GameRecord::change(const std::string& game, const GameField& field, const std::string& text,
                         const std::string& what) {
     failingAs<RecordError>(what + " could not be kept in " + path_ + ": ", [&] {

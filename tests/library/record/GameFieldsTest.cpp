@@ -38,6 +38,8 @@ PlayedGame sampleGame() {
     game.groups = {{2, "Openers", 1, {"Null; Field"}, Condition::Exactly, 3}};
     game.note = "two lines,\nof \"note\"";
     game.id = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+    game.opponent = "-Swarm, \"fast\"";
+    game.wentFirst = WentFirst::Opponent;
     return game;
 }
 

@@ -450,6 +450,9 @@ TEST_F(GameRecordTest, ARealCsvReaderReadsTheExportBack) {
     const auto second = record.add(game("Ember Vanguard", false, {}, 1765000900));
     record.setNote(first, "said \"gg\",\r\nthen left");
     record.setNote(second, "=HYPERLINK(\"x\")");
+    record.setOpponent(first, "Swarm, \"fast\"");
+    record.setWentFirst(first, WentFirst::Player);
+    record.setWentFirst(second, WentFirst::Opponent);
     const std::string csvPath = folder.path("games.csv");
     const GamesCsv csv = gamesCsv(record, "Desk, upstairs");
     EXPECT_EQ(csv.games, 2u) << "a note with a line break is one game";
@@ -466,19 +469,19 @@ TEST_F(GameRecordTest, ARealCsvReaderReadsTheExportBack) {
     const std::string version = game(deck, true, {}, 0).version;
     const std::string expected =
         "[[\"Deck\", \"Version\", \"Started (UTC)\", \"Ended (UTC)\", \"Result\", "
-        "\"Cards drawn\", \"Note\", \"Computer\", \"Game\"], "
+        "\"Cards drawn\", \"Note\", \"Computer\", \"Game\", \"Opponent\", \"Went first\"], "
         "[\"Quill, \\\"Rook\\\" \\u00c6nigma\", \"" +
         version +
         "\", \"2025-12-06T05:36:40Z\", \"2025-12-06T05:46:40Z\", \"won\", "
         "\"Ember Drake; Null Field\", \"said \\\"gg\\\",\\r\\nthen left\", "
         "\"Desk, upstairs\", \"" +
         first +
-        "\"], "
+        "\", \"Swarm, \\\"fast\\\"\", \"yes\"], "
         "[\"Ember Vanguard\", \"" +
         version +
         "\", \"2025-12-06T05:51:40Z\", \"2025-12-06T06:01:40Z\", \"lost\", \"\", "
         "\"'=HYPERLINK(\\\"x\\\")\", \"Desk, upstairs\", \"" +
-        second + "\"]]\n";
+        second + "\", \"\", \"no\"]]\n";
     EXPECT_EQ(testing::readFile(folder.path("out")), expected);
 }
 #endif
@@ -818,9 +821,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordFileCase{"ANewerVersion",
                                      [](const std::string& path) -> std::shared_ptr<void> {
                                          record::Database database(path, 0);
-                                         database.exec(
-                                             "PRAGMA user_version = " +
-                                             std::to_string(SchemaVersion + 1));
+                                         database.exec("PRAGMA user_version = " +
+                                                       std::to_string(SchemaVersion + 1));
                                          return nullptr;
                                      },
                                      Outcome::LeftAsItWas},
@@ -1118,6 +1120,37 @@ TEST_F(GameRecordTest, TheFourthSchemasGroupsAreAtLeastTheirNeed) {
     record::Database raw(databasePath(), 0);
     EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
+}
+
+// A record of the sixth schema opens with its games saying no opponent, its changes kept, and
+// takes an opponent and who went first from then on.
+TEST_F(GameRecordTest, TheSixthSchemasGamesSayNoOpponentUntilGivenOne) {
+    std::string id;
+    {
+        GameRecord record(databasePath());
+        id = record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1765000000));
+        record.setNote(id, "close one");
+    }
+    {
+        record::Database raw(databasePath(), 0);
+        testing::backToTheSixthSchema(raw);
+    }
+    GameRecord record(databasePath());
+    auto games = record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].note, "close one");
+    EXPECT_EQ(games[0].opponent, "");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::NotSaid);
+    record.setOpponent(id, "Swarm");
+    record.setWentFirst(id, WentFirst::Player);
+    games = record.games("Ember Vanguard");
+    EXPECT_EQ(games[0].opponent, "Swarm");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::Player);
+    record::Database raw(databasePath(), 0);
+    EXPECT_EQ(raw.number("PRAGMA user_version"), SchemaVersion);
+    EXPECT_EQ(raw.number("SELECT COUNT(*) FROM changes WHERE kind IN ('note', 'opponent',"
+                         " 'went_first')"),
+              3);
 }
 
 // Reads within one moment agree, whatever another program records between them.

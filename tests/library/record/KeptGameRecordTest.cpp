@@ -20,8 +20,8 @@ KeptGameRecord sample() {
                      {3, "Finish\nline", 2, {"Orbital Lance"}, Condition::AtMost, 3}},
                     "0f1e2d3c4b5a69788796a5b4c3d2e1f0",
                     "",
-                    "",
-                    {}};
+                    "Swarm\nof two lines",
+                    WentFirst::Opponent};
     return {"Ember Vanguard", "9f2c", 1765000700, {lost, lost}, {}};
 }
 
@@ -39,6 +39,8 @@ TEST(KeptGameRecordTest, ComesBackAsKept) {
     EXPECT_EQ(game.note, "two lines\nof note");
     EXPECT_EQ(game.groups, sample().unrecorded[0].groups);
     EXPECT_EQ(game.id, "0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+    EXPECT_EQ(game.opponent, "Swarm\nof two lines");
+    EXPECT_EQ(game.wentFirst, WentFirst::Opponent);
     EXPECT_FALSE(game.won);
     EXPECT_TRUE(decodeKeptGameRecord(encodeKeptGameRecord({})));
 
@@ -90,11 +92,12 @@ TEST(KeptGameRecordTest, ADamagedFileIsBelievedNotAtAll) {
     for (const auto& [from, to] :
          {std::pair{"unrecorded 2", "unrecorded 3"}, std::pair{"won 0", "won 7"},
           std::pair{"drawn 3", "drawn -1"}, std::pair{"deck 14", "deck 99999"},
-          std::pair{"ZORVEL RECORD 4", "ZORVEL RECORD 5"}, std::pair{"withdrawn 0", "withdrawn 2"},
+          std::pair{"ZORVEL RECORD 5", "ZORVEL RECORD 6"}, std::pair{"withdrawn 0", "withdrawn 2"},
           std::pair{"groups 2", "groups 3"}, std::pair{"number 3", "number 5"},
           std::pair{"number 3", "number 1"}, std::pair{"need 1", "need -1"},
           std::pair{"condition 7\nat most", "condition 7\nat mist"},
-          std::pair{"deadline 3", "deadline 11"}}) {
+          std::pair{"deadline 3", "deadline 11"}, std::pair{"fields 2", "fields 3"},
+          std::pair{"value 8\nopponent", "value 8\nopposite"}}) {
         std::string damaged = text;
         damaged.replace(damaged.find(from), std::string(from).size(), to);
         EXPECT_FALSE(decodeKeptGameRecord(damaged)) << to;
@@ -117,6 +120,30 @@ TEST(KeptGameRecordTest, TheThirdFormsGroupsAreAtLeastTheirNeed) {
     ASSERT_EQ(back->unrecorded.size(), 1u);
     EXPECT_EQ(back->unrecorded[0].groups,
               (std::vector<CardGroup>{{2, "Walls", 2, {"Ember Drake"}, Condition::AtLeast, 0}}));
+}
+
+// The fourth form, before games said their opponent and who went first: neither is said.
+TEST(KeptGameRecordTest, TheFourthFormSaysNoOpponent) {
+    const std::string fourth = "ZORVEL RECORD 4\ndeck 14\nEmber Vanguard\nversion 4\n9f2c\n"
+                               "started 1765000700\nunrecorded 1\nid 32\n"
+                               "0f1e2d3c4b5a69788796a5b4c3d2e1f0\ndeck 5\nQuill\nlist 14\n"
+                               "3 Ember Drake\n\nversion 4\n9f2c\nstarted 1765000000\n"
+                               "ended 1765000600\nwon 0\nnote 0\n\ndrawn 0\nleft 0\ngroups 0\n"
+                               "withdrawn 0\nend 0\n";
+    const auto back = decodeKeptGameRecord(fourth);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->unrecorded.size(), 1u);
+    EXPECT_EQ(back->unrecorded[0].opponent, "");
+    EXPECT_EQ(back->unrecorded[0].wentFirst, WentFirst::NotSaid);
+}
+
+// A field a later Zorvel keeps by name is read past: what this one knows of the game stands.
+TEST(KeptGameRecordTest, AFieldOfALaterZorvelIsReadPast) {
+    std::string text = encodeKeptGameRecord(sample());
+    text.replace(text.find("fields 2\n"), 9, "fields 3\nfield 6\nrating\nvalue 1\n5\n");
+    const auto back = decodeKeptGameRecord(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->unrecorded[0].opponent, "Swarm\nof two lines");
 }
 
 } // namespace

@@ -199,6 +199,48 @@ TEST_F(RecordFolderTest, ACopyOfTheFourthSchemaIsReadWithItsGroupsAtLeastTheirNe
     EXPECT_EQ(games[0].groups, withGroups.groups);
 }
 
+// A copy made before games said their opponent and who went first: its games say neither.
+TEST_F(RecordFolderTest, ACopyOfTheSixthSchemaSaysNoOpponent) {
+    PlayedGame game = played("Ember Vanguard", true, 1765000000);
+    game.opponent = "Swarm";
+    game.wentFirst = WentFirst::Player;
+    beta.record.add(game);
+    beta.publish();
+    {
+        Database copy(beta.folder.copyOf(beta.self.id), 0);
+        testing::backToTheSixthSchema(copy);
+    }
+    EXPECT_TRUE(alpha.read().empty());
+    const auto games = alpha.record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].opponent, "");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::NotSaid);
+}
+
+// The opponent and who went first, given after the game on either computer, reach the other;
+// the latest change of each wins.
+TEST_F(RecordFolderTest, TheOpponentAndWhoWentFirstTravelAndTheLatestWins) {
+    const std::string id = alpha.record.add(played("Ember Vanguard", true, 1765000000));
+    alpha.publish();
+    beta.read();
+    beta.record.setOpponent(id, "Swarm \xc3\x86");
+    beta.record.setWentFirst(id, WentFirst::Opponent);
+    beta.publish();
+    alpha.read();
+    auto games = alpha.record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].opponent, "Swarm \xc3\x86");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::Opponent);
+
+    alpha.record.setOpponent(id, "Tide");
+    alpha.publish();
+    beta.read();
+    games = beta.record.games("Ember Vanguard");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].opponent, "Tide");
+    EXPECT_EQ(games[0].wentFirst, WentFirst::Opponent) << "a change of the other stands";
+}
+
 TEST_F(RecordFolderTest, ANoteAndADeletionTravelAndTheLatestWins) {
     const std::string kept = alpha.record.add(played("Ember Vanguard", true, 1765000000));
     const std::string gone = alpha.record.add(played("Ember Vanguard", false, 1765001000));

@@ -223,6 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string Heading = "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Game";
 const std::string HeadingWithComputer =
     "Deck,Version,Started (UTC),Ended (UTC),Result,Cards drawn,Note,Computer,Game";
+const std::string HeadingWithOpponent = HeadingWithComputer + ",Opponent,Went first";
 const std::string Version = "00112233aabbccdd";
 
 // A game as a CSV export's row, its fields joined as written.
@@ -240,6 +241,9 @@ const std::string Game2 = "fedcba9876543210fedcba9876543210";
 struct CsvFormCase {
     const char* name;
     std::string text;
+    // Of the first game: an earlier form's says neither.
+    std::string opponent;
+    WentFirst wentFirst = WentFirst::NotSaid;
 };
 
 class CsvFormTest : public RecordImportTest, public ::testing::WithParamInterface<CsvFormCase> {};
@@ -253,6 +257,8 @@ TEST_P(CsvFormTest, AddsItsGames) {
     EXPECT_EQ(games[1].version, Version);
     EXPECT_EQ(games[1].drawn, (std::vector<std::string>{"=Ember Drake", "Null Field"}));
     EXPECT_EQ(games[1].note, "-2 life");
+    EXPECT_EQ(games[1].opponent, GetParam().opponent);
+    EXPECT_EQ(games[1].wentFirst, GetParam().wentFirst);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -261,10 +267,17 @@ INSTANTIATE_TEST_SUITE_P(
         CsvFormCase{"WithAComputerColumn",
                     "\xEF\xBB\xBF" + HeadingWithComputer + "\r\n" +
                         row("Quill-PC," + Game1, "won", "2025-12-06T05:36:40Z") +
-                        row("\"Desk, upstairs\"," + Game2, "lost", "2025-12-06T05:40:00Z")},
+                        row("\"Desk, upstairs\"," + Game2, "lost", "2025-12-06T05:40:00Z"),
+                    "", WentFirst::NotSaid},
+        CsvFormCase{"WithTheOpponentAndWhoWentFirst",
+                    "\xEF\xBB\xBF" + HeadingWithOpponent + "\r\n" +
+                        row("Quill-PC," + Game1 + ",'-Swarm,no", "won", "2025-12-06T05:36:40Z") +
+                        row("Quill-PC," + Game2 + ",,", "lost", "2025-12-06T05:40:00Z"),
+                    "-Swarm", WentFirst::Opponent},
         CsvFormCase{"WithoutItsByteOrderMarkWithLineFeeds",
                     Heading + "\n" + row(Game1, "won", "2025-12-06T05:36:40Z", "'-2 life", "\n") +
-                        row(Game2, "lost", "2025-12-06T05:40:00Z", "", "")}),
+                        row(Game2, "lost", "2025-12-06T05:40:00Z", "", ""),
+                    "", WentFirst::NotSaid}),
     [](const ::testing::TestParamInfo<CsvFormCase>& info) { return std::string(info.param.name); });
 
 // A file that is no record or export of Zorvel's, made at its path; the words its message holds
@@ -331,6 +344,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ACsvWithAShortIdentityOnLine3",
                     withText(GoodCsv + row(Game2.substr(1))),
                     {"line 3", "identity"}},
+        RefusedCase{"ACsvWhoseFirstPlayerIsNeitherYesNorNoOnLine3",
+                    withText("\xEF\xBB\xBF" + HeadingWithOpponent + "\r\n" +
+                             row("Quill-PC," + Game1 + ",Swarm,yes") +
+                             row("Quill-PC," + Game2 + ",Swarm,maybe")),
+                    {"line 3", "who went first"}},
         RefusedCase{"ACsvWithAFieldMissingOnLine3",
                     withText(GoodCsv + "Ember Vanguard," + Version + ",won\r\n"),
                     {"line 3", "fields"}},
@@ -354,8 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                            path) { Database(path, 0).exec("CREATE TABLE contacts (name TEXT)"); },
                     {"another program"}},
         RefusedCase{"ANewerRecord",
-                    recordChangedBy("PRAGMA user_version = " +
-                                    std::to_string(SchemaVersion + 1)),
+                    recordChangedBy("PRAGMA user_version = " + std::to_string(SchemaVersion + 1)),
                     {"newer Zorvel"}},
         RefusedCase{
             "ARecordWithoutItsTableOfCardsDrawn", recordChangedBy("DROP TABLE drawn"), {"drawn"}},
