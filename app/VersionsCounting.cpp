@@ -27,6 +27,9 @@ QString countingLine(const record::RecordView& view) {
     for (std::size_t index = 0; index < view.versions.size(); ++index)
         if (view.counted.chosen.count(view.versions[index].version))
             numbers << QString::number(index + 1);
+    // Versions whose games are all gone from the record have no number left.
+    if (numbers.empty())
+        return QObject::tr("Counting: the versions chosen");
     if (numbers.size() == 1)
         return QObject::tr("Counting: Version %1").arg(numbers.front());
     const QString last = numbers.takeLast();

@@ -31,7 +31,7 @@ const std::string WallList = "3 Ember Drake\n3 Quartz Sentinel\n";
 constexpr std::int64_t Day = 24 * 60 * 60;
 
 void add(record::GameRecord& record, const std::string& deck, const std::string& list, bool won,
-         std::int64_t daysAgo) {
+         std::int64_t daysAgo, const std::string& opponent = "") {
     record::PlayedGame game;
     game.deckName = deck;
     game.listText = list;
@@ -40,21 +40,26 @@ void add(record::GameRecord& record, const std::string& deck, const std::string&
     game.started = game.ended - 600;
     game.won = won;
     game.drawn = {"Ember Drake"};
+    game.opponent = opponent;
     record.add(game);
 }
 
 // "Ember Vanguard": its first version won 2 of 3 three weeks ago, its second 3 of 4 over the
-// last few days, then the first again won 1 of 2 yesterday; "Quartz Wall" won 1 of 2. The
-// window opened on it, Ember Vanguard first.
+// last few days, then the first again won 1 of 2 yesterday; "Quartz Wall" won 1 of 2. Against
+// Swarm the first version won its one game, the second 2 of 3 ("swarm " is Swarm). The window
+// opened on it, Ember Vanguard first.
 QWidget* openOnTwoDecks(FormFixture& fixture) {
     fixture.create();
     {
         record::GameRecord record(record::GameRecord::userDatabase());
-        for (const auto& [won, daysAgo] : {std::pair{true, 22}, {false, 21}, {true, 20}})
+        add(record, "Ember Vanguard", FirstList, true, 22, "Swarm");
+        for (const auto& [won, daysAgo] : {std::pair{false, 21}, {true, 20}})
             add(record, "Ember Vanguard", FirstList, won, daysAgo);
         add(record, "Quartz Wall", WallList, true, 15);
-        for (const auto& [won, daysAgo] : {std::pair{true, 5}, {true, 4}, {false, 3}, {true, 2}})
-            add(record, "Ember Vanguard", SecondList, won, daysAgo);
+        add(record, "Ember Vanguard", SecondList, true, 5, "Swarm");
+        add(record, "Ember Vanguard", SecondList, true, 4, "swarm ");
+        add(record, "Ember Vanguard", SecondList, false, 3, "Swarm");
+        add(record, "Ember Vanguard", SecondList, true, 2);
         add(record, "Quartz Wall", WallList, false, 2);
         for (const auto& [won, daysAgo] : {std::pair{true, 1}, {false, 1}})
             add(record, "Ember Vanguard", FirstList, won, daysAgo);
@@ -131,8 +136,15 @@ private slots:
             comparedRow(window, 0),
             QString::fromUtf8("All games | 4 | 75 % | 30\u201395 % | 5 | 60 % | 23\u201388 % | "
                               "+15 % | -38 % to +57 %"));
+        // Against Swarm, 2 of 3 against 1 of 1; against no one named, 1 of 1 against 2 of 4.
+        QCOMPARE(comparedRow(window, 1),
+                 QString::fromUtf8("Against Swarm | 3 | 67 % | 21\u201394 % | 1 | 100 % | "
+                                   "21\u2013100 % | -33 % | -79 % to +51 %"));
+        QCOMPARE(comparedRow(window, 2),
+                 QString::fromUtf8("No opponent named | 1 | 100 % | 21\u2013100 % | 4 | 50 % | "
+                                   "15\u201385 % | +50 % | -37 % to +85 %"));
         auto* compared = part<QTableWidget>(window, "ComparedTable");
-        QCOMPARE(compared->rowCount(), 1);
+        QCOMPARE(compared->rowCount(), 3);
         QCOMPARE(compared->horizontalHeaderItem(ComparedFirstRate)->text(),
                  QString("Version 2: win rate"));
         QCOMPARE(compared->horizontalHeaderItem(ComparedSecondGames)->text(),
@@ -152,7 +164,7 @@ private slots:
         // A screen reader finds a table and texts, not a picture.
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(compared);
         QVERIFY(access && access->tableInterface());
-        QCOMPARE(access->tableInterface()->rowCount(), 1);
+        QCOMPARE(access->tableInterface()->rowCount(), 3);
         QCOMPARE(access->text(QAccessible::Name), QString("Compared side by side"));
         QCOMPARE(access->tableInterface()->cellAt(0, ComparedDifference)->text(QAccessible::Name),
                  QString("+15 %"));
