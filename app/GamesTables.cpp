@@ -201,8 +201,9 @@ void DecksTable::show(const record::RecordView& view, const QColor& greyed) {
         if (decksCompared && deck.name == view.comparison->asked.second)
             comparedRow = row;
     }
-    QTableWidgetItem* chosenItem = table_->item(chosenRow, 0);
-    QTableWidgetItem* comparedItem = comparedRow >= 0 ? table_->item(comparedRow, 0) : nullptr;
+    QTableWidgetItem* chosenItem = table_->item(chosenRow, DeckName);
+    QTableWidgetItem* comparedItem =
+        comparedRow >= 0 ? table_->item(comparedRow, DeckName) : nullptr;
     filling.reset();
     if (chosenItem)
         selectRow(table_, chosenItem->row());
@@ -212,15 +213,16 @@ void DecksTable::show(const record::RecordView& view, const QColor& greyed) {
 
 std::optional<std::string> DecksTable::chosen() const {
     const int row = table_->currentRow();
-    if (row < 0 || !table_->item(row, 0))
+    if (row < 0 || !table_->item(row, DeckName))
         return std::nullopt;
-    return table_->item(row, 0)->data(IdentityRole).toByteArray().toStdString();
+    return table_->item(row, DeckName)->data(IdentityRole).toByteArray().toStdString();
 }
 
 std::vector<std::string> DecksTable::chosenTogether() const {
     std::vector<std::string> decks;
     for (const int row : rowsChosen(table_))
-        decks.push_back(table_->item(row, 0)->data(IdentityRole).toByteArray().toStdString());
+        decks.push_back(
+            table_->item(row, DeckName)->data(IdentityRole).toByteArray().toStdString());
     return decks;
 }
 
@@ -281,10 +283,10 @@ void VersionsTable::show(const record::RecordView& view, const QColor& greyed) {
     }
     platform::fitLongColumn(table_, VersionAdded, LongColumnCharacters);
     // Found again once sorted.
-    QTableWidgetItem* chosenItem = table_->item(chosenRow, 0);
+    QTableWidgetItem* chosenItem = table_->item(chosenRow, VersionName);
     QList<QTableWidgetItem*> comparedItems;
     for (const int row : comparedRows)
-        comparedItems << table_->item(row, 0);
+        comparedItems << table_->item(row, VersionName);
     filling.reset();
     if (chosenItem)
         selectRow(table_, chosenItem->row());
@@ -294,16 +296,16 @@ void VersionsTable::show(const record::RecordView& view, const QColor& greyed) {
 
 std::optional<std::string> VersionsTable::chosen() const {
     const int row = table_->currentRow();
-    if (row < 0 || !table_->item(row, 0))
+    if (row < 0 || !table_->item(row, VersionName))
         return std::nullopt;
-    const QString digest = table_->item(row, 0)->data(IdentityRole).toString();
+    const QString digest = table_->item(row, VersionName)->data(IdentityRole).toString();
     return digest.isEmpty() ? std::nullopt : std::optional(digest.toStdString());
 }
 
 std::vector<std::string> VersionsTable::chosenTogether() const {
     std::vector<std::string> digests;
     for (const int row : rowsChosen(table_))
-        if (const QString digest = table_->item(row, 0)->data(IdentityRole).toString();
+        if (const QString digest = table_->item(row, VersionName)->data(IdentityRole).toString();
             !digest.isEmpty())
             digests.push_back(digest.toStdString());
     return digests;

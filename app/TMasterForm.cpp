@@ -1,6 +1,9 @@
 #include "app/TMasterForm.h"
 
+#include "app/KeyboardOrder.h"
+#include "app/TrackerPlace.h"
 #include "app/WindowLayout.h"
+#include "app/WindowSkin.h"
 #include "base/Errors.h"
 #include "deck/DeckLoad.h"
 #include "platform/FilePaths.h"
@@ -14,8 +17,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QTimer>
 
 namespace zorvel {
 
@@ -48,23 +49,7 @@ TMasterForm::~TMasterForm() {
 }
 
 void TMasterForm::createControls() {
-    Backgrnd = layout::placed(
-        new platform::PictureSurface("Backgrnd", layout::Backgrnd.size(), this), layout::Backgrnd);
-    auto button = [this](const char* name, const QRect& area, const char* hint) {
-        auto* control = layout::placed(new platform::PictureButton(name, area.size(), this), area);
-        control->setToolTip(hint);
-        return control;
-    };
-    OpenButton = button("OpenButton", layout::OpenButton, "Click here to load a deck file");
-    ExpandButton =
-        button("ExpandButton", layout::ExpandButton, "Click here to expand/reduce Zorvel");
-    CloseButton = button("CloseButton", layout::CloseButton, "");
-    HelpButton = button("HelpButton", layout::HelpButton, "");
-    OptionButton = button("OptionButton", layout::OptionButton, "Click here to see Zorvel options");
-    ViewButton = button("ViewButton", layout::ViewButton,
-                        "Click here to switch between cards in deck and drawn cards");
-    ResetButton = button("ResetButton", layout::ResetButton, "Click here to reset the deck");
-
+    skin_ = std::make_unique<WindowSkin>(this, errors_);
     setAcceptDrops(true);
     hints_ = new platform::HintSwitch(this);
     qApp->installEventFilter(hints_);
@@ -84,13 +69,14 @@ void TMasterForm::createLaterControls() {
     // first box before the line under the lists, as it always stood); the deck list keeps the
     // focus the window starts with.
     const std::vector<QWidget*> boxes = panel_->boxes();
-    std::vector<QWidget*> keyboardOrder{lists_->DeckList, lists_->AuditList, ViewButton,
-                                        ResetButton,      boxes.front(),     lists_->CardDescript};
+    std::vector<QWidget*> keyboardOrder{lists_->DeckList,  lists_->AuditList,
+                                        skin_->ViewButton, skin_->ResetButton,
+                                        boxes.front(),     lists_->CardDescript};
     keyboardOrder.insert(keyboardOrder.end(), boxes.begin() + 1, boxes.end());
     keyboardOrder.insert(keyboardOrder.end(),
-                         {OpenButton, ExpandButton, OptionButton, HelpButton, CloseButton});
-    for (std::size_t next = 1; next < keyboardOrder.size(); ++next)
-        setTabOrder(keyboardOrder[next - 1], keyboardOrder[next]);
+                         {skin_->OpenButton, skin_->ExpandButton, skin_->OptionButton,
+                          skin_->HelpButton, skin_->CloseButton});
+    setKeyboardOrder(keyboardOrder);
 
     connectLaterHandlers();
     showOptions();
@@ -107,33 +93,9 @@ void TMasterForm::connectHandlers() {
         connect(sender, signal, this,
                 [this, handler](auto&&... arguments) { guarded([&] { handler(arguments...); }); });
     };
-    // The background's pointer positions come from the screen, so a window that the system
-    // has not yet finished moving still drags smoothly.
-    auto backgroundPoint = [this](QMouseEvent* event) {
-        return event->globalPosition().toPoint() - pos();
-    };
-    on(Backgrnd, &platform::PictureSurface::mousePressed,
-       [this, backgroundPoint](QMouseEvent* event) {
-           const QPoint point = backgroundPoint(event);
-           BackgrndMouseDown(point.x(), point.y());
-       });
-    // The second press of a double click is a press all the same.
-    on(Backgrnd, &platform::PictureSurface::mouseDoubleClicked,
-       [this, backgroundPoint](QMouseEvent* event) {
-           const QPoint point = backgroundPoint(event);
-           BackgrndMouseDown(point.x(), point.y());
-       });
-    on(Backgrnd, &platform::PictureSurface::mouseMoved,
-       [this, backgroundPoint](QMouseEvent* event) {
-           // A move with no button held: the release went elsewhere (another program took
-           // the pointer), so the drag is over before this move could carry the window.
-           if (event->buttons() == Qt::NoButton)
-               BackgrndMouseUp();
-           const QPoint point = backgroundPoint(event);
-           BackgrndMouseMove(point.x(), point.y());
-       });
-    on(Backgrnd, &platform::PictureSurface::mouseReleased,
-       [this](QMouseEvent*) { BackgrndMouseUp(); });
+    skin_->followBackground({[this](int x, int y) { BackgrndMouseDown(x, y); },
+                             [this](int x, int y) { BackgrndMouseMove(x, y); },
+                             [this] { BackgrndMouseUp(); }});
 
     const struct {
         platform::PictureButton* button;
@@ -141,19 +103,19 @@ void TMasterForm::connectHandlers() {
         void (TMasterForm::*down)();
         void (TMasterForm::*up)();
     } buttons[] = {
-        {OpenButton, &TMasterForm::OpenButtonClick, &TMasterForm::OpenButtonMouseDown,
+        {skin_->OpenButton, &TMasterForm::OpenButtonClick, &TMasterForm::OpenButtonMouseDown,
          &TMasterForm::OpenButtonMouseUp},
-        {ExpandButton, &TMasterForm::ExpandButtonClick, &TMasterForm::ExpandButtonMouseDown,
+        {skin_->ExpandButton, &TMasterForm::ExpandButtonClick, &TMasterForm::ExpandButtonMouseDown,
          &TMasterForm::ExpandButtonMouseUp},
-        {CloseButton, &TMasterForm::CloseButtonClick, &TMasterForm::CloseButtonMouseDown,
+        {skin_->CloseButton, &TMasterForm::CloseButtonClick, &TMasterForm::CloseButtonMouseDown,
          &TMasterForm::CloseButtonMouseUp},
-        {HelpButton, &TMasterForm::HelpButtonClick, &TMasterForm::HelpButtonMouseDown,
+        {skin_->HelpButton, &TMasterForm::HelpButtonClick, &TMasterForm::HelpButtonMouseDown,
          &TMasterForm::HelpButtonMouseUp},
-        {OptionButton, &TMasterForm::OptionButtonClick, &TMasterForm::OptionButtonMouseDown,
+        {skin_->OptionButton, &TMasterForm::OptionButtonClick, &TMasterForm::OptionButtonMouseDown,
          &TMasterForm::OptionButtonMouseUp},
-        {ResetButton, &TMasterForm::ResetButtonClick, &TMasterForm::ResetButtonMouseDown,
+        {skin_->ResetButton, &TMasterForm::ResetButtonClick, &TMasterForm::ResetButtonMouseDown,
          &TMasterForm::ResetButtonMouseUp},
-        {ViewButton, &TMasterForm::ViewButtonClick, &TMasterForm::ViewButtonMouseDown,
+        {skin_->ViewButton, &TMasterForm::ViewButtonClick, &TMasterForm::ViewButtonMouseDown,
          &TMasterForm::ViewButtonMouseUp},
     };
     for (const auto& entry : buttons) {
@@ -209,7 +171,8 @@ void TMasterForm::connectLaterHandlers() {
     auto* router = new platform::MouseMoveRouter(
         [this](QWidget*, QPoint) { guarded([this] { pointerOverControl(); }); }, this);
     for (QWidget* control :
-         {ExpandButton, OpenButton, CloseButton, OptionButton, ResetButton, ViewButton, HelpButton})
+         {skin_->ExpandButton, skin_->OpenButton, skin_->CloseButton, skin_->OptionButton,
+          skin_->ResetButton, skin_->ViewButton, skin_->HelpButton})
         router->route(control);
     for (QWidget* control : panel_->controls())
         router->route(control);
@@ -227,8 +190,7 @@ void TMasterForm::FormCreate() {
     // that the small window does not need.
     hints_->setEnabled(game_.options().popupHelp);
 
-    const ScreenPoint place = reachablePlace({start.left, start.top}, platform::screenAreas());
-    collapsedPlace_ = QPoint(place.x, place.y);
+    place_.start(QPoint(start.left, start.top));
 
     switchWindowState(WindowState::Collapsed);
     for (SkinButton button : {SkinButton::Open, SkinButton::Close, SkinButton::Help,
@@ -242,7 +204,7 @@ void TMasterForm::FormDestroy() {
     finished_ = true;
     if (lists_)
         lists_->closeGamesWindow();
-    game_.finish(collapsedPlace_.y(), collapsedPlace_.x());
+    game_.finish(place_.collapsed().y(), place_.collapsed().x());
 }
 
 void TMasterForm::endForSystem() {
@@ -273,23 +235,6 @@ void TMasterForm::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-void TMasterForm::showPicture(platform::PictureSurface* surface, Picture picture) {
-    const PictureInfo& info = pictureInfo(picture);
-    // Decoded when the surface is painted: the faces of the buttons that the collapsed window
-    // does not show cost a start nothing. A picture that cannot be read is reported as soon as
-    // that paint is over, and the surface keeps what it showed.
-    surface->copyPicture(info.name, QSize(info.width, info.height), [this, picture] {
-        try {
-            return pictures_.image(picture);
-        } catch (const std::exception& error) {
-            QTimer::singleShot(0, this, [this, message = std::string(error.what())] {
-                errors_.report(ZorvelError(message));
-            });
-            return QImage();
-        }
-    });
-}
-
 void TMasterForm::switchWindowState(WindowState state) {
     if (state != WindowState::Collapsed)
         createLaterControls();
@@ -300,12 +245,12 @@ void TMasterForm::switchWindowState(WindowState state) {
     state_ = state;
     const StateLook& look = lookOf(state);
     setFixedSize(look.size.width, look.size.height);
-    showPicture(Backgrnd, look.background);
+    skin_->showBackground(look.background);
     showFace(SkinButton::Expand, false);
     showFace(SkinButton::Option, false);
-    CloseButton->move(look.closeLeft, layout::CloseButton.top());
+    skin_->CloseButton->move(look.closeLeft, layout::CloseButton.top());
     if (look.helpLeft)
-        HelpButton->move(*look.helpLeft, layout::HelpButton.top());
+        skin_->HelpButton->move(*look.helpLeft, layout::HelpButton.top());
     nameButtons();
     showPanelForState();
     placeForState();
@@ -322,7 +267,7 @@ void TMasterForm::switchWindowState(WindowState state) {
 // hands it to the button that opens the panel again.
 void TMasterForm::showPanelForState() {
     if (panel_)
-        panel_->setShown(optionsShown(), OptionButton);
+        panel_->setShown(optionsShown(), skin_->OptionButton);
 }
 
 // Keys for a control the collapsed window hides would act unseen: the button that opens the
@@ -330,48 +275,23 @@ void TMasterForm::showPanelForState() {
 // it into the lists).
 void TMasterForm::keepKeysOnShownControls() {
     QWidget* const focused = focusWidget();
-    if (isCollapsed() && focused && !showsWhenCollapsed(focused))
-        ExpandButton->setFocus();
-}
-
-bool TMasterForm::showsWhenCollapsed(const QWidget* control) const {
-    return QRect(QPoint(0, 0), QSize(CollapsedSize.width, CollapsedSize.height))
-        .contains(QRect(control->mapTo(this, QPoint(0, 0)), control->size()));
+    if (isCollapsed() && focused && !showsWhenCollapsed(*this, *focused))
+        skin_->ExpandButton->setFocus();
 }
 
 // The collapsed window's keyboard goes round the controls it shows.
 bool TMasterForm::focusNextPrevChild(bool next) {
     if (!isCollapsed())
         return QWidget::focusNextPrevChild(next);
-    QWidget* const from = focusWidget() ? focusWidget() : this;
-    for (QWidget* control = from;;) {
-        control = next ? control->nextInFocusChain() : control->previousInFocusChain();
-        if (control == from)
-            return false;
-        if (control != this && control->isVisibleTo(this) && control->isEnabled() &&
-            (control->focusPolicy() & Qt::TabFocus) && showsWhenCollapsed(control)) {
-            control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
+    return focusNextShownWhenCollapsed(*this, next);
 }
 
 void TMasterForm::placeForState() {
-    const std::vector<ScreenArea> screens = platform::screenAreas();
-    const ScreenPoint place{collapsedPlace_.x(), collapsedPlace_.y()};
-    const int screen = screenAt(screens, place);
-    if (isCollapsed() || screen < 0) {
-        move(collapsedPlace_);
-        return;
-    }
-    const ScreenPoint fitted = fitOnScreen(place, lookOf(state_).size, screens[size_t(screen)]);
-    move(fitted.x, fitted.y);
+    move(place_.placeFor(state_));
 }
 
 void TMasterForm::keepOnScreens() {
-    const ScreenPoint place =
-        reachablePlace({collapsedPlace_.x(), collapsedPlace_.y()}, platform::screenAreas());
-    collapsedPlace_ = QPoint(place.x, place.y);
+    place_.keepOnScreens();
     placeForState();
 }
 
@@ -382,10 +302,7 @@ void TMasterForm::leaveEvent(QEvent* event) {
 }
 
 void TMasterForm::showFace(SkinButton button, bool pressed) {
-    platform::PictureButton* const surfaces[] = {
-        OpenButton, ExpandButton, CloseButton, HelpButton, OptionButton, ResetButton, ViewButton};
-    const ButtonFaces faces = facesOf(button, state_, viewShowsDrawn());
-    showPicture(surfaces[static_cast<int>(button)], pressed ? faces.pressed : faces.normal);
+    skin_->showFace(button, state_, viewShowsDrawn(), pressed);
 }
 
 void TMasterForm::addShortcut(const QKeySequence& keys, void (TMasterForm::*handler)()) {
@@ -403,13 +320,7 @@ void TMasterForm::EscapeKeyPress() {
 }
 
 void TMasterForm::nameButtons() {
-    const std::pair<platform::PictureButton*, SkinButton> buttons[] = {
-        {OpenButton, SkinButton::Open},     {ExpandButton, SkinButton::Expand},
-        {CloseButton, SkinButton::Close},   {HelpButton, SkinButton::Help},
-        {OptionButton, SkinButton::Option}, {ResetButton, SkinButton::Reset},
-        {ViewButton, SkinButton::View}};
-    for (const auto& [surface, button] : buttons)
-        surface->setAccessibleName(facesOf(button, state_, viewShowsDrawn()).name);
+    skin_->nameButtons(state_, viewShowsDrawn());
 }
 
 // The view button names what a click shows: from the glance, the deck list.
@@ -483,11 +394,11 @@ void TMasterForm::ResetButtonClick() {
 }
 
 void TMasterForm::BackgrndMouseDown(int x, int y) {
-    drag_.press(x, y);
+    place_.press(x, y);
 }
 
 void TMasterForm::BackgrndMouseUp() {
-    drag_.release();
+    place_.release();
 }
 
 // The collapsed window shows no line: a move over it makes nothing.
@@ -498,16 +409,10 @@ void TMasterForm::pointerOverControl() {
 
 void TMasterForm::BackgrndMouseMove(int x, int y) {
     pointerOverControl();
-    if (!drag_.Dragging)
-        return;
-    const std::vector<ScreenArea> screens = platform::screenAreas();
-    const int screen = screenAt(screens, {this->x() + x, this->y() + y});
-    if (screen < 0)
-        return;
-    const ScreenPoint place =
-        drag_.newOrigin({this->x(), this->y()}, x, y, screens[size_t(screen)]);
-    move(place.x, place.y);
-    collapsedPlace_ = pos();
+    if (const auto place = place_.dragTo(pos(), x, y)) {
+        move(*place);
+        place_.dragged(pos());
+    }
 }
 
 void TMasterForm::ShrinkForm() {

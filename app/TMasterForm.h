@@ -3,15 +3,15 @@
 #include "app/CardLists.h"
 #include "app/FormServices.h"
 #include "app/OptionsPanel.h"
+#include "app/TrackerPlace.h"
+#include "app/WindowSkin.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "platform/HintSwitch.h"
 #include "platform/PictureButton.h"
-#include "platform/PictureStore.h"
 #include "platform/RowListBox.h"
 #include "services/BusyPointer.h"
 #include "services/Services.h"
-#include "skin/WindowDrag.h"
 #include "skin/WindowStates.h"
 
 #include <QAction>
@@ -121,7 +121,6 @@ private:
     CardLists& lists();
     OptionsPanel& optionsPanel();
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
-    void showPicture(platform::PictureSurface* surface, Picture picture);
     void openDeckListFile(const std::string& path);
     // The option boxes as the game's options stand, enabled where their rules allow.
     void showOptions();
@@ -131,8 +130,6 @@ private:
     // The place of the window in its state: the collapsed place, moved just enough for an
     // expanded window to fit the screen that place is on.
     void placeForState();
-    // Whether the collapsed window shows all of `control`.
-    bool showsWhenCollapsed(const QWidget* control) const;
     void keepKeysOnShownControls();
     void showPanelForState();
     // Whether a click on the view button shows the drawn list (else the deck list).
@@ -148,27 +145,17 @@ private:
 
     FormServices services_;
     platform::ErrorReport errors_;
-    platform::PictureStore pictures_;
 
     std::string HelpFile;
     Game game_;
     WindowState state_ = WindowState::Collapsed;
     bool openedBefore_ = false;
-    // Where the collapsed window stands; an expanded window may stand elsewhere to fit.
-    QPoint collapsedPlace_;
+    TrackerPlace place_;
     // The exit's settings are written once, by the system's end or else by the destruction.
     bool finished_ = false;
-    WindowDrag drag_;
 
-    // Controls, named as in the window's layout, in drawing order.
-    platform::PictureSurface* Backgrnd = nullptr;
-    platform::PictureButton* OpenButton = nullptr;
-    platform::PictureButton* ExpandButton = nullptr;
-    platform::PictureButton* CloseButton = nullptr;
-    platform::PictureButton* HelpButton = nullptr;
-    platform::PictureButton* OptionButton = nullptr;
-    platform::PictureButton* ViewButton = nullptr;
-    platform::PictureButton* ResetButton = nullptr;
+    // The background and the picture buttons.
+    std::unique_ptr<WindowSkin> skin_;
     // The option boxes, their labels and the credits.
     std::unique_ptr<OptionsPanel> panel_;
     // The deck list, the drawn list, the information line and their menu.

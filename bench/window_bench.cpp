@@ -308,7 +308,7 @@ void takeInThreeComputersInTheBackground(benchmark::State& state) {
         const auto* decks = bench.window().findChild<QTableWidget*>("RecordDecks");
         int games = 0;
         for (int row = 0; row < decks->rowCount(); ++row)
-            games += decks->item(row, 1)->text().toInt();
+            games += decks->item(row, DeckGames)->text().toInt();
         // This computer's 10,000, the result given meanwhile, and the other three's.
         if (games != 4 * Games + 1)
             state.SkipWithError("the other computers' games were not taken in");

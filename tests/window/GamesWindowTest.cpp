@@ -182,21 +182,22 @@ private slots:
 
         QTableWidget* decks = table(fixture, "RecordDecks");
         QCOMPARE(decks->rowCount(), 1);
-        QCOMPARE(cellText(decks, 0, 0), QString("Round Deck"));
-        QCOMPARE(cellText(decks, 0, 1) + "/" + cellText(decks, 0, 2) + "/" + cellText(decks, 0, 3),
+        QCOMPARE(cellText(decks, 0, DeckName), QString("Round Deck"));
+        QCOMPARE(cellText(decks, 0, DeckGames) + "/" + cellText(decks, 0, DeckWon) + "/" +
+                     cellText(decks, 0, DeckLost),
                  QString("2/1/1"));
-        QCOMPARE(cellText(decks, 0, 4), QString("50 %"));
-        QCOMPARE(cellText(decks, 0, 5), QString::fromUtf8("9\u201391 %"));
+        QCOMPARE(cellText(decks, 0, DeckRate), QString("50 %"));
+        QCOMPARE(cellText(decks, 0, DeckInterval), QString::fromUtf8("9\u201391 %"));
 
         QTableWidget* versions = table(fixture, "RecordVersions");
         QCOMPARE(versions->rowCount(), 2);
-        QCOMPARE(cellText(versions, 0, 0), QString("All versions"));
-        QCOMPARE(cellText(versions, 1, 0), QString("Version 1"));
+        QCOMPARE(cellText(versions, 0, VersionName), QString("All versions"));
+        QCOMPARE(cellText(versions, 1, VersionName), QString("Version 1"));
 
         QTableWidget* games = table(fixture, "RecordGames");
         QCOMPARE(games->rowCount(), 2);
-        QCOMPARE(cellText(games, 0, 1), QString("lost"));
-        QCOMPARE(cellText(games, 1, 1), QString("won"));
+        QCOMPARE(cellText(games, 0, GameResult), QString("lost"));
+        QCOMPARE(cellText(games, 1, GameResult), QString("won"));
         QCOMPARE(cellText(games, 1, GameCardsDrawn), QString("Ember Drake"));
         QCOMPARE(cellText(games, 0, GameCardsDrawn), QString());
 
@@ -204,7 +205,7 @@ private slots:
         // its count are as sure as any.
         QTableWidget* cards = table(fixture, "RecordCards");
         QCOMPARE(cards->rowCount(), 3);
-        QCOMPARE(cellText(cards, 0, 1), QString("1"));
+        QCOMPARE(cellText(cards, 0, CardDrawnIn), QString("1"));
         const QColor greyed = window->palette().color(QPalette::Disabled, QPalette::Text);
         for (const int column : {CardRateDrawn, CardRateNotDrawn, CardDifference, CardInterval}) {
             QCOMPARE(cards->item(0, column)->foreground().color(), greyed);
@@ -265,9 +266,10 @@ private slots:
         QVERIFY(window);
         QTableWidget* cards = table(fixture, "RecordCards");
         QCOMPARE(cards->rowCount(), 4);
-        QCOMPARE(cellText(cards, 0, 0), QString("Group: Early drops (at least 1)"));
+        QCOMPARE(cellText(cards, 0, CardName), QString("Group: Early drops (at least 1)"));
         // Met in the game won, not in the game lost.
-        QCOMPARE(cellText(cards, 0, 1) + "/" + cellText(cards, 0, 2) + "/" + cellText(cards, 0, 3),
+        QCOMPARE(cellText(cards, 0, CardDrawnIn) + "/" + cellText(cards, 0, CardRateDrawn) + "/" +
+                     cellText(cards, 0, CardRateNotDrawn),
                  QString("1/100 %/0 %"));
         QCOMPARE(cards->item(0, CardDifference)->foreground().color(),
                  window->palette().color(QPalette::Disabled, QPalette::Text));
@@ -317,7 +319,7 @@ private slots:
         QVERIFY(window);
         QTableWidget* games = table(fixture, "RecordGames");
         QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
-        games->setCurrentCell(1, 0);
+        games->setCurrentCell(1, GameEnded);
         QTest::keyClick(window->windowHandle(), Qt::Key_F2);
         auto* editor = games->findChild<QLineEdit*>();
         QVERIFY(editor && editor->hasFocus());
@@ -593,9 +595,11 @@ private slots:
         QHeaderView* header = games->horizontalHeader();
         const QPoint result(header->sectionViewportPosition(1) + 4, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, result);
-        QCOMPARE(cellText(games, 0, 1) + "," + cellText(games, 1, 1), QString("lost,won"));
+        QCOMPARE(cellText(games, 0, GameResult) + "," + cellText(games, 1, GameResult),
+                 QString("lost,won"));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, result);
-        QCOMPARE(cellText(games, 0, 1) + "," + cellText(games, 1, 1), QString("won,lost"));
+        QCOMPARE(cellText(games, 0, GameResult) + "," + cellText(games, 1, GameResult),
+                 QString("won,lost"));
 
         QTableWidget* cards = table(fixture, "RecordCards");
         QVERIFY(
@@ -609,8 +613,8 @@ private slots:
             QTest::keyClick(window->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
         }
         QTRY_COMPARE(cards->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
-        QCOMPARE(cellText(cards, 0, 0), QString("Ember Drake"));
-        QCOMPARE(cellText(cards, 0, 1), QString("1"));
+        QCOMPARE(cellText(cards, 0, CardName), QString("Ember Drake"));
+        QCOMPARE(cellText(cards, 0, CardDrawnIn), QString("1"));
         QCOMPARE(cards->horizontalHeader()->sortIndicatorSection(), 1);
     }
 
@@ -741,7 +745,7 @@ private slots:
         QTRY_VERIFY(shownAsRead(fixture));
         disconnect(counting);
         QCOMPARE(status->text(), QString());
-        QStringList names{cellText(decks, 0, 0), cellText(decks, 1, 0)};
+        QStringList names{cellText(decks, 0, DeckName), cellText(decks, 1, DeckName)};
         names.sort();
         QCOMPARE(names, QStringList({"Quartz Deck", "Round Deck"}));
         QVERIFY(window->findChild<QPushButton*>("RecordImport")->isEnabled());
