@@ -1,11 +1,13 @@
 // Every fact of a game the record keeps survives the whole way a game travels: its record, the
 // record folder's copy, another computer's record, a CSV export, its import into a third
-// record, and the import of that other computer's record. The test follows the fields'
-// descriptions: a new fact of a game is covered by it once the sample game says it.
+// record, the import of that other computer's record, and a backup restored. The test follows the
+// fields' descriptions: a new fact of a game is covered by it once the sample game says it.
 #include "record/GameFields.h"
 
+#include "base/BackgroundWork.h"
 #include "record/DeckVersion.h"
 #include "record/GamesCsv.h"
+#include "record/RecordBackups.h"
 #include "record/RecordFolder.h"
 #include "record/RecordImport.h"
 
@@ -63,7 +65,7 @@ TEST(GameFieldsTest, TheSampleGameSaysSomethingInEveryField) {
     }
 }
 
-TEST(GameFieldsTest, EveryFieldSurvivesTheCopyTheExportAndTheImports) {
+TEST(GameFieldsTest, EveryFieldSurvivesTheCopyTheExportTheImportsAndARestore) {
     testing::TempFolder temp;
     const std::string shared = temp.path("shared");
     fs::create_directories(pathOf(shared));
@@ -98,6 +100,17 @@ TEST(GameFieldsTest, EveryFieldSurvivesTheCopyTheExportAndTheImports) {
     EXPECT_EQ(taken->listText, here.listText);
     EXPECT_EQ(taken->left, here.left);
     EXPECT_EQ(taken->groups, here.groups);
+
+    BackgroundWork work;
+    RecordBackups backups(alpha.path(), work);
+    backups.recordChanged();
+    work.settle();
+    const auto copies = backups.copies();
+    ASSERT_FALSE(copies.empty());
+    GameRecord restored(temp.path("epsilon/games.sqlite3"));
+    restored.replaceContentWith(copies.front().path);
+    ASSERT_EQ(restored.everyGame().size(), 1u);
+    expectFieldsAlike(restored.everyGame()[0], here, "after a backup's restore");
 }
 
 } // namespace
