@@ -76,7 +76,7 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
     comparedArea->setWidget(compared_);
     versionsPage->addWidget(versions_.table());
     versionsPage->addWidget(comparedArea);
-    versionsPage->setStretchFactor(0, 2);
+    versionsPage->setStretchFactor(0, 1);
     versionsPage->setStretchFactor(1, 1);
     versionsPage->setFocusProxy(versions_.table());
     cards_ = CardsTable(tabs_);

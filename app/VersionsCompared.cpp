@@ -95,6 +95,8 @@ VersionsCompared::VersionsCompared(QWidget* parent) : QWidget(parent) {
     layout->addWidget(firstHas_);
     layout->addWidget(secondHas_);
     layout->addWidget(table_, 1);
+    // Without a comparison, what to choose stands at the top.
+    layout->addStretch(0);
 }
 
 void VersionsCompared::showComparison(const record::RecordView& view, const QColor& greyed) {

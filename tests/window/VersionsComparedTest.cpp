@@ -136,13 +136,14 @@ private slots:
             comparedRow(window, 0),
             QString::fromUtf8("All games | 4 | 75 % | 30\u201395 % | 5 | 60 % | 23\u201388 % | "
                               "+15 % | -38 % to +57 %"));
-        // Against Swarm, 2 of 3 against 1 of 1; against no one named, 1 of 1 against 2 of 4.
+        // Against no one named, 1 of 1 against 2 of 4, the most games first; against Swarm, 2
+        // of 3 against 1 of 1.
         QCOMPARE(comparedRow(window, 1),
-                 QString::fromUtf8("Against Swarm | 3 | 67 % | 21\u201394 % | 1 | 100 % | "
-                                   "21\u2013100 % | -33 % | -79 % to +51 %"));
-        QCOMPARE(comparedRow(window, 2),
                  QString::fromUtf8("No opponent named | 1 | 100 % | 21\u2013100 % | 4 | 50 % | "
                                    "15\u201385 % | +50 % | -37 % to +85 %"));
+        QCOMPARE(comparedRow(window, 2),
+                 QString::fromUtf8("Against Swarm | 3 | 67 % | 21\u201394 % | 1 | 100 % | "
+                                   "21\u2013100 % | -33 % | -79 % to +51 %"));
         auto* compared = part<QTableWidget>(window, "ComparedTable");
         QCOMPARE(compared->rowCount(), 3);
         QCOMPARE(compared->horizontalHeaderItem(ComparedFirstRate)->text(),
