@@ -3,6 +3,7 @@
 #include "app/RecordCells.h"
 #include "app/VersionsCounting.h"
 #include "deck/AutoDraw.h"
+#include "platform/PlainToolTip.h"
 #include "platform/SortedTable.h"
 
 #include <QObject>
@@ -189,10 +190,11 @@ void DecksTable::show(const record::RecordView& view, const QColor& greyed) {
         cells[DeckName]->setData(IdentityRole, QByteArray::fromStdString(deck.name));
         if (const auto which = view.countedOfDecks[row].which;
             which != record::VersionsCounted::Which::AllVersions)
-            cells[DeckName]->setToolTip(
-                which == record::VersionsCounted::Which::SinceLastChange
-                    ? tr("Its figures count its games since its last change")
-                    : tr("Its figures count the versions chosen for it"));
+            cells[DeckName]->setToolTip(platform::plainToolTip(
+                (which == record::VersionsCounted::Which::SinceLastChange
+                     ? QObject::tr("%1: its figures count its games since its last change")
+                     : QObject::tr("%1: its figures count the versions chosen for it"))
+                    .arg(utf8Text(deck.name))));
         putTally(cells, DeckGames, deck.tally, greyed);
         cells[DeckLastPlayed] = platform::textCell(whenPlayed(deck.lastPlayed));
         platform::setRow(table_, row, cells);

@@ -2,6 +2,7 @@
 
 #include "app/GamesTables.h"
 #include "app/RecordCells.h"
+#include "platform/PlainToolTip.h"
 #include "platform/SortedTable.h"
 
 #include <QVBoxLayout>
@@ -143,7 +144,7 @@ void VersionsCompared::showComparison(const record::RecordView& view, const QCol
     }
 
     const QString difference =
-        tr("%1's win rate less %2's. Their games differ in more than the cards (the opponents "
+        tr("%1's win rate less %2's: their games differ in more than the cards (the opponents "
            "met, the evenings played), so a difference is a hint, not a proof.")
             .arg(first, second);
     for (const auto& [column, side] :
@@ -153,7 +154,11 @@ void VersionsCompared::showComparison(const record::RecordView& view, const QCol
         table_->horizontalHeaderItem(column + 2)->setText(tr("%1: 95 % interval").arg(side));
     }
     for (const int column : {ComparedDifference, ComparedDifferenceInterval})
-        table_->horizontalHeaderItem(column)->setToolTip(difference);
+        table_->horizontalHeaderItem(column)->setToolTip(platform::plainToolTip(difference));
+    for (const int column : {ComparedFirstInterval, ComparedSecondInterval})
+        table_->horizontalHeaderItem(column)->setToolTip(
+            tr("Where the win rate lies with 95 % confidence: over few games it says little, "
+               "however high or low the rate."));
 
     std::optional<platform::TableFilling> filling(table_);
     const bool anyNamed = std::any_of(
