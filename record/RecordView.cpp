@@ -15,16 +15,26 @@ Tally tallyOf(const std::vector<GameSummary>& games) {
     return tally;
 }
 
-// A deck's games of the versions that count, in the period, newest first. Since the last change
-// is judged over all the deck's games, whatever the period.
-std::vector<GameSummary> countedGames(GameRecord& record, const std::string& deck,
-                                      const VersionsCounted& counted, Since since) {
+// A deck's games of the versions that count, in the period, newest first, and where they count
+// since the last change, the version it brought in (empty: the deck has no games). Since the
+// last change is judged over all the deck's games, whatever the period.
+struct CountedGames {
+    std::vector<GameSummary> games;
+    std::string lastChange;
+};
+CountedGames countedGames(GameRecord& record, const std::string& deck,
+                          const VersionsCounted& counted, Since since) {
     const bool sinceLastChange = counted.which == VersionsCounted::Which::SinceLastChange;
-    std::vector<GameSummary> games = gamesCounted(
-        record.games(deck, std::nullopt, sinceLastChange ? std::nullopt : since), counted);
+    CountedGames result{
+        gamesCounted(record.games(deck, std::nullopt, sinceLastChange ? std::nullopt : since),
+                     counted),
+        {}};
+    if (sinceLastChange && !result.games.empty())
+        result.lastChange = result.games.front().version;
     if (since)
-        std::erase_if(games, [&since](const GameSummary& game) { return game.ended < *since; });
-    return games;
+        std::erase_if(result.games,
+                      [&since](const GameSummary& game) { return game.ended < *since; });
+    return result;
 }
 
 const VersionSummary* versionIn(const std::vector<VersionSummary>& versions,
@@ -79,8 +89,10 @@ std::optional<ComparisonShown> comparisonOfDecks(GameRecord& record, const Recor
                      [&asked](const DeckSummary& deck) { return deck.name == asked.second; });
     if (asked.first != *view.deck || asked.second == asked.first || other == view.decks.end())
         return std::nullopt;
-    const auto otherGames = countedGames(
-        record, asked.second, view.countedOfDecks[other - view.decks.begin()], view.since);
+    const auto otherGames =
+        countedGames(record, asked.second, view.countedOfDecks[other - view.decks.begin()],
+                     view.since)
+            .games;
     const std::string firstList = newestList(view.versions, view.deckGames);
     const std::string secondList = newestList(record.versions(asked.second), otherGames);
     return shownComparison(std::move(asked), {view.deckGames, firstList}, {otherGames, secondList});
@@ -99,7 +111,7 @@ RecordView readView(GameRecord& record, Since since, const std::optional<std::st
         view.countedOfDecks.push_back(record.versionsCounted(shown.name));
         if (view.countedOfDecks.back().which != VersionsCounted::Which::AllVersions)
             shown.tally =
-                tallyOf(countedGames(record, shown.name, view.countedOfDecks.back(), since));
+                tallyOf(countedGames(record, shown.name, view.countedOfDecks.back(), since).games);
     }
     if (view.decks.empty())
         return view;
@@ -114,10 +126,10 @@ RecordView readView(GameRecord& record, Since since, const std::optional<std::st
     view.versions = record.versions(*view.deck, since);
     view.counted = view.countedOfDecks[deckPlace];
     view.groups = record.deckGroups(*view.deck);
-    view.deckGames = countedGames(record, *view.deck, view.counted, since);
+    CountedGames counted = countedGames(record, *view.deck, view.counted, since);
+    view.deckGames = std::move(counted.games);
+    view.lastChange = std::move(counted.lastChange);
     view.countedTally = tallyOf(view.deckGames);
-    if (view.counted.which == VersionsCounted::Which::SinceLastChange && !view.deckGames.empty())
-        view.lastChange = view.deckGames.front().version;
     if (version && std::any_of(view.versions.begin(), view.versions.end(),
                                [&version](const VersionSummary& shown) {
                                    return shown.version == *version && shown.tally.games > 0;

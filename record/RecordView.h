@@ -40,8 +40,8 @@ struct RecordView {
     // The deck's versions, in the order first played.
     std::vector<VersionSummary> versions;
     // Which of them count in the deck's figures, as the player keeps it with the deck; and, when
-    // the count is since the last change, the version since whose first game it counts (empty:
-    // the deck has no games).
+    // the count is since the last change, the version since whose first game it counts, whatever
+    // the period (empty: the deck has no games).
     VersionsCounted counted;
     std::string lastChange;
     // The games that count, in the period: their games and wins.
