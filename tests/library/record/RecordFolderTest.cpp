@@ -13,7 +13,7 @@
 #include "settings/IniFile.h"
 
 #include "CraftedRecords.h"
-#include "FourthSchema.h"
+#include "OldSchemas.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -190,7 +190,7 @@ TEST_F(RecordFolderTest, ACopyOfTheFourthSchemaIsReadWithItsGroupsAtLeastTheirNe
         // The tables of groups written as the fourth schema wrote them, so that the copy is
         // one such a Zorvel published.
         Database copy(beta.folder.copyOf(beta.self.id), 0);
-        testing::backToTheFourthSchema(copy);
+        testing::backToSchema(copy, 4);
     }
     EXPECT_TRUE(alpha.read().empty());
     const auto games = alpha.record.games("Ember Vanguard");
@@ -208,7 +208,7 @@ TEST_F(RecordFolderTest, ACopyOfTheSixthSchemaSaysNoOpponent) {
     beta.publish();
     {
         Database copy(beta.folder.copyOf(beta.self.id), 0);
-        testing::backToTheSixthSchema(copy);
+        testing::backToSchema(copy, 6);
     }
     EXPECT_TRUE(alpha.read().empty());
     const auto games = alpha.record.games("Ember Vanguard");

@@ -10,6 +10,7 @@
 #include "record/Sqlite.h"
 
 #include "CraftedRecords.h"
+#include "OldSchemas.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -421,19 +422,7 @@ TEST_F(RecordImportTest, TheFirstSchemasGamesAreAddedOnce) {
     const std::string first = path("first.sqlite3");
     const std::string version = deckVersion(ListA);
     Database(first, 0).exec(
-        "CREATE TABLE decks (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-        "CREATE TABLE versions (id INTEGER PRIMARY KEY, deck INTEGER NOT NULL"
-        " REFERENCES decks(id), digest TEXT NOT NULL, list TEXT NOT NULL, UNIQUE (deck, digest));"
-        "CREATE TABLE games (id INTEGER PRIMARY KEY, version INTEGER NOT NULL"
-        " REFERENCES versions(id), started TEXT NOT NULL, ended TEXT NOT NULL,"
-        " result TEXT NOT NULL CHECK (result IN ('won', 'lost')), note TEXT NOT NULL DEFAULT '');"
-        "CREATE TABLE cards (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE);"
-        "CREATE TABLE drawn (game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
-        " position INTEGER NOT NULL, card INTEGER NOT NULL REFERENCES cards(id),"
-        " PRIMARY KEY (game, position)) WITHOUT ROWID;"
-        "CREATE TABLE left_in_deck (game INTEGER NOT NULL REFERENCES games(id) ON DELETE CASCADE,"
-        " card INTEGER NOT NULL REFERENCES cards(id), copies INTEGER NOT NULL,"
-        " PRIMARY KEY (game, card)) WITHOUT ROWID;"
+        testing::oldSchema(1) +
         "INSERT INTO decks VALUES (1, 'Ember Vanguard');"
         "INSERT INTO versions VALUES (1, 1, '" +
         version +
@@ -442,8 +431,7 @@ TEST_F(RecordImportTest, TheFirstSchemasGamesAreAddedOnce) {
         " 'first'), (2, 1, '2025-12-06T06:36:40Z', '2025-12-06T06:46:40Z', 'lost', '');"
         "INSERT INTO cards VALUES (1, 'Ember Drake'), (2, 'Null Field');"
         "INSERT INTO drawn VALUES (1, 1, 1), (2, 1, 1), (2, 2, 2);"
-        "INSERT INTO left_in_deck VALUES (2, 1, 1);"
-        "PRAGMA user_version = 1;");
+        "INSERT INTO left_in_deck VALUES (2, 1, 1);");
     const std::string copy = path("first copy.sqlite3");
     fs::copy_file(testing::pathOf(first), testing::pathOf(copy));
 

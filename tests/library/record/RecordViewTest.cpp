@@ -1,0 +1,67 @@
+// What the Games window reads in one moment: the deck and version asked for while the period
+// still shows them.
+#include "record/RecordView.h"
+
+#include "record/GameRecord.h"
+
+#include "RecordFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace zorvel::record {
+namespace {
+
+// The Games window's reading keeps the deck and version asked for while the period still shows
+// them, else falls back to the first deck and to every version.
+struct ViewCase {
+    const char* name;
+    Since since;
+    std::optional<std::string> deck;
+    bool askTheLaterVersion;
+    std::optional<std::string> shownDeck;
+    bool laterVersionShown;
+    std::size_t games;
+};
+
+class ReadViewTest : public GameRecordTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(ReadViewTest, KeepsWhatWasChosenWhileThePeriodShowsIt) {
+    const ViewCase& asked = GetParam();
+    GameRecord record(databasePath());
+    record.add(game("Quartz Wall", true, {}, 1000));
+    record.add(game("Ember Vanguard", true, {}, 1500));
+    record.add(game("Ember Vanguard", false, {}, 2000, {{"Ember Drake", 4}}));
+    record.add(game("Ember Vanguard", true, {}, 3000));
+    const std::string later = record.versions("Ember Vanguard").at(1).version;
+    const RecordView view =
+        readView(record, asked.since, asked.deck,
+                 asked.askTheLaterVersion ? std::optional(later) : std::nullopt);
+    EXPECT_EQ(view.deck, asked.shownDeck);
+    EXPECT_EQ(view.version == std::optional(later), asked.laterVersionShown);
+    EXPECT_EQ(view.games.size(), asked.games);
+    if (view.deck) {
+        EXPECT_EQ(view.deckGames.size(),
+                  record.games(*view.deck, std::nullopt, asked.since).size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chosen, ReadViewTest,
+    ::testing::Values(ViewCase{"DeckAndVersionKept", std::nullopt, "Ember Vanguard", true,
+                               "Ember Vanguard", true, 1},
+                      ViewCase{"NothingAskedTheFirstDeck", std::nullopt, std::nullopt, false,
+                               "Ember Vanguard", false, 3},
+                      ViewCase{"DeckOutOfThePeriodTheFirstDeck", 1200, "Quartz Wall", false,
+                               "Ember Vanguard", false, 3},
+                      ViewCase{"VersionWithoutGamesInThePeriodEveryVersion", 2500, "Ember Vanguard",
+                               true, "Ember Vanguard", false, 1},
+                      ViewCase{"NoDecksInThePeriodNothing", 5000, "Ember Vanguard", true,
+                               std::nullopt, false, 0}),
+    [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace zorvel::record
