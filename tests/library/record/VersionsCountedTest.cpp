@@ -4,9 +4,11 @@
 
 #include "record/DeckVersion.h"
 #include "record/Matchups.h"
+#include "record/RecordSchema.h"
 #include "record/RecordView.h"
 #include "record/Sqlite.h"
 
+#include "OldSchemas.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,20 @@ TEST_F(VersionsCountedTest, TheChoiceIsKeptWithTheDeckAcrossARestart) {
     Database raw(path(), 0);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM versions_counted_chosen"), 0);
     EXPECT_EQ(raw.number("SELECT COUNT(*) FROM versions_counted"), 0);
+}
+
+// A record of the sixth schema, which kept no versions counted, keeps them once opened.
+TEST(VersionsCountedSchemaTest, ARecordOfTheSixthSchemaKeepsThemOnceOpened) {
+    testing::TempFolder folder;
+    const std::string path = folder.path("games.sqlite3");
+    record::Database(path, 0).exec(testing::oldSchema(6));
+    {
+        GameRecord record(path);
+        EXPECT_EQ(record.versionsCounted("Ember Vanguard").which, Which::AllVersions);
+        record.keepVersionsCounted("Ember Vanguard", {Which::SinceLastChange, {}});
+    }
+    EXPECT_EQ(GameRecord(path).versionsCounted("Ember Vanguard").which, Which::SinceLastChange);
+    EXPECT_EQ(Database(path, 0).number("PRAGMA user_version"), SchemaVersion);
 }
 
 struct CountedCase {
