@@ -1,5 +1,6 @@
 #include "app/GamesTables.h"
 
+#include "app/GameCellEditors.h"
 #include "app/RecordCells.h"
 #include "app/VersionsCounting.h"
 #include "deck/AutoDraw.h"
@@ -94,6 +95,10 @@ Heading gameHeading(GameColumn column) {
         return {tr("Ended"), {}};
     case GameResult:
         return {tr("Result"), {}};
+    case GameOpponent:
+        return {tr("Opponent"), tr("The opponent's deck in your own words (F2 names it)")};
+    case GameWentFirst:
+        return {tr("Went first"), tr("Who began the game (F2 says it)")};
     case GameVersion:
         return {tr("Version"), {}};
     case GameComputer:
@@ -145,9 +150,8 @@ QList<QTableWidgetItem*> effectRow(const record::CardEffect& effect, const QStri
                              figureIf(effect.notDrawn.games > 0, effect.notDrawn.rate()));
     items[CardDifference] = platform::figureCell(
         signedPercent(effect.difference()), figureIf(effect.comparable(), effect.difference()));
-    items[CardInterval] = platform::figureCell(
-        QObject::tr("%1 to %2").arg(signedPercent(range.low), signedPercent(range.high)),
-        figureIf(effect.comparable(), range.low));
+    items[CardInterval] =
+        platform::figureCell(signedRange(range), figureIf(effect.comparable(), range.low));
     greyIf(effect.drawn.games < record::CardEffect::FewGames, items[CardRateDrawn], greyed,
            tooFewGames);
     greyIf(effect.notDrawn.games < record::CardEffect::FewGames, items[CardRateNotDrawn], greyed,
@@ -352,26 +356,43 @@ void CardsTable::show(const record::RecordView& view, const QColor& greyed) {
 GamesTable::GamesTable(QWidget* parent)
     : table_(headedTable(parent, "RecordGames", tr("Games of the deck"),
                          headingsOf(GameCardsDrawn + 1, &gameHeading))) {
-    // F2 or a double click edits the note, which the row's keyboard place starts on.
+    // F2 or a double click edits the note, which the row's keyboard place starts on, or the
+    // opponent or who went first.
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    opponents_ = new OpponentEditing(table_);
+    table_->setItemDelegateForColumn(GameOpponent, opponents_);
+    table_->setItemDelegateForColumn(GameWentFirst, new WentFirstEditing(table_));
 }
 
 void GamesTable::show(const record::RecordView& view, const QString& thisComputer,
                       const StartCardRule& isStartCard) {
     const std::vector<record::GameSummary>& games = view.games;
+    // The opponents every deck met in the period, the most met first.
+    QStringList opponents;
+    for (const record::MatchupRow& met : view.everyDeckMatchups.rows)
+        if (!met.kind.empty())
+            opponents << utf8Text(met.opponent);
+    opponents_->offer(opponents);
     std::optional<platform::TableFilling> filling(table_);
     table_->setRowCount(static_cast<int>(games.size()));
+    constexpr Qt::ItemFlags Editable =
+        Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
     for (int row = 0; row < static_cast<int>(games.size()); ++row) {
         const record::GameSummary& game = games[row];
         QList<QTableWidgetItem*> cells(GameCardsDrawn + 1);
         cells[GameEnded] = platform::textCell(whenPlayed(game.ended));
         cells[GameEnded]->setData(IdentityRole, utf8Text(game.id));
         cells[GameResult] = platform::textCell(game.won ? tr("won") : tr("lost"));
+        cells[GameOpponent] = platform::textCell(utf8Text(game.opponent));
+        cells[GameOpponent]->setFlags(Editable);
+        cells[GameWentFirst] = platform::textCell(wentFirstText(game.wentFirst));
+        cells[GameWentFirst]->setData(WentFirstRole, int(game.wentFirst));
+        cells[GameWentFirst]->setFlags(Editable);
         cells[GameVersion] = platform::textCell(versionName(view, game.version));
         cells[GameComputer] =
             platform::textCell(game.computer.empty() ? thisComputer : utf8Text(game.computer));
         cells[GameNote] = platform::textCell(utf8Text(game.note));
-        cells[GameNote]->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+        cells[GameNote]->setFlags(Editable);
         cells[GameCardsDrawn] =
             platform::textCell(joined(drawnInPlayFirst(game.drawn, isStartCard)));
         platform::setRow(table_, row, cells);
@@ -381,6 +402,10 @@ void GamesTable::show(const record::RecordView& view, const QString& thisCompute
 
 std::string GamesTable::gameId(int row) const {
     return table_->item(row, GameEnded)->data(IdentityRole).toString().toStdString();
+}
+
+record::WentFirst GamesTable::wentFirst(int row) const {
+    return record::WentFirst(table_->item(row, GameWentFirst)->data(WentFirstRole).toInt());
 }
 
 } // namespace zorvel

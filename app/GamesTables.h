@@ -39,7 +39,16 @@ enum CardColumn {
     CardDifference,
     CardInterval
 };
-enum GameColumn { GameEnded, GameResult, GameVersion, GameComputer, GameNote, GameCardsDrawn };
+enum GameColumn {
+    GameEnded,
+    GameResult,
+    GameOpponent,
+    GameWentFirst,
+    GameVersion,
+    GameComputer,
+    GameNote,
+    GameCardsDrawn
+};
 
 // "Version 2": versions are numbered in the order first played.
 QString versionName(const record::RecordView& view, const std::string& digest);
@@ -89,8 +98,10 @@ private:
     QTableWidget* table_ = nullptr;
 };
 
-// The chosen version's games (or the deck's), newest first, with their notes, which the player
-// edits in place.
+class OpponentEditing;
+
+// The chosen version's games (or the deck's), newest first, with their opponents, who went first
+// and their notes, which the player edits in place.
 class GamesTable {
 public:
     GamesTable() = default;
@@ -102,9 +113,12 @@ public:
               const StartCardRule& isStartCard);
     // The identity in the record of the game at `row`.
     std::string gameId(int row) const;
+    // Who went first in the game at `row`, as its cell says.
+    record::WentFirst wentFirst(int row) const;
 
 private:
     QTableWidget* table_ = nullptr;
+    OpponentEditing* opponents_ = nullptr;
 };
 
 } // namespace zorvel

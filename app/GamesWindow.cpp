@@ -84,6 +84,8 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
     tabs_->addTab(versionsPage, tr("&Versions"));
     tabs_->addTab(cards_.table(), tr("&Cards"));
     tabs_->addTab(games_.table(), tr("&Games"));
+    matchups_ = new MatchupsTab(tabs_);
+    tabs_->addTab(matchups_, tr("&Matchups"));
 
     deleteButton_ = new QPushButton(tr("&Delete game"), this);
     deleteButton_->setObjectName("RecordDelete");
@@ -156,15 +158,18 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
     });
     connect(undo, &QAction::triggered, this, guarded(&GamesWindow::undoDelete));
     // In the games' table and its menu, Delete deletes the game the keyboard is on, and F2 edits
-    // its note whichever of its cells the keyboard is on.
+    // its opponent or who went first where the keyboard is on them, else its note.
     deleteCommand_ =
         platform::addTableCommand(games_.table(), tr("&Delete game"), {QKeySequence::Delete},
                                   guarded(&GamesWindow::deleteGame));
     noteCommand_ =
         platform::addTableCommand(games_.table(), tr("Edit &note"), {Qt::Key_F2}, [this] {
             if (const int row = shownGame(); row >= 0) {
-                games_.table()->setCurrentCell(row, GameNote);
-                games_.table()->editItem(games_.table()->item(row, GameNote));
+                const int column = games_.table()->currentColumn();
+                const int edited =
+                    column == GameOpponent || column == GameWentFirst ? column : GameNote;
+                games_.table()->setCurrentCell(row, edited);
+                games_.table()->editItem(games_.table()->item(row, edited));
             }
         });
     connect(tabs_, &QTabWidget::currentChanged, this, &GamesWindow::offerGameCommands);
@@ -188,7 +193,7 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
             });
     connect(games_.table(), &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_)
-            errors_.run([&] { keepNote(item); });
+            errors_.run([&] { keepEdited(item); });
     });
     connect(period_, &QComboBox::currentIndexChanged, this, guarded(&GamesWindow::choosePeriod));
     connect(sinceDate_, &QDateEdit::dateChanged, this, &GamesWindow::refresh);
@@ -363,6 +368,7 @@ void GamesWindow::showView(record::RecordView view, int gameRow) {
                             utf8Text(shown_.comparison->asked.second)));
     chart_->showDeck(shown_);
     cards_.show(shown_, greyedText());
+    matchups_->show(shown_, greyedText());
     games_.show(shown_, utf8Text(game_.sharedRecord().computerName()),
                 game_.recordedStartCardRule());
     chooseGame(std::min(gameRow, games_.table()->rowCount() - 1));
@@ -374,11 +380,29 @@ QColor GamesWindow::greyedText() const {
     return palette().color(QPalette::Disabled, QPalette::Text);
 }
 
-void GamesWindow::keepNote(QTableWidgetItem* item) {
-    if (item->column() != GameNote || recordWork_ > 0)
+void GamesWindow::keepEdited(QTableWidgetItem* item) {
+    if (recordWork_ > 0)
         return;
-    game_.record().setNote(games_.gameId(item->row()), item->text().toStdString());
-    showStatus(tr("Note kept."));
+    const std::string game = games_.gameId(item->row());
+    switch (item->column()) {
+    case GameNote:
+        game_.record().setNote(game, item->text().toStdString());
+        showStatus(tr("Note kept."));
+        break;
+    case GameOpponent:
+        game_.record().setOpponent(game, item->text().toStdString());
+        showStatus(tr("Opponent kept."));
+        // The matchups count it.
+        readRecord(item->row());
+        break;
+    case GameWentFirst:
+        game_.record().setWentFirst(game, games_.wentFirst(item->row()));
+        showStatus(tr("Who went first kept."));
+        readRecord(item->row());
+        break;
+    default:
+        break;
+    }
 }
 
 int GamesWindow::shownGame() const {
@@ -399,7 +423,9 @@ void GamesWindow::offerGameCommands() {
 void GamesWindow::chooseGame(int row) {
     if (row < 0 || row >= games_.table()->rowCount())
         return;
-    games_.table()->setCurrentCell(row, GameNote);
+    // The keyboard stays in the column it was in (an opponent named, the next one's below it).
+    const int column = games_.table()->currentColumn();
+    games_.table()->setCurrentCell(row, column >= 0 ? column : int(GameNote));
     // The game's end stays in view however narrow the window: the row is found by it.
     games_.table()->scrollTo(games_.table()->model()->index(row, GameEnded));
 }

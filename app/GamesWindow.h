@@ -3,6 +3,7 @@
 #include "app/DeckRateChart.h"
 #include "app/FormServices.h"
 #include "app/GamesTables.h"
+#include "app/MatchupsTab.h"
 #include "app/VersionsCompared.h"
 #include "app/VersionsCounting.h"
 #include "game/Game.h"
@@ -65,7 +66,8 @@ private:
     void countVersions(record::VersionsCounted::Which which);
     // The colour of a figure that means little.
     QColor greyedText() const;
-    void keepNote(QTableWidgetItem* item);
+    // A game's note, opponent or who went first, as the player edited it.
+    void keepEdited(QTableWidgetItem* item);
     // The row of the game the player sees chosen: on the games' page in view; else below 0.
     int shownGame() const;
     // The game's commands, offered while a game is seen chosen.
@@ -96,6 +98,7 @@ private:
     VersionsCounting* counting_;
     CardsTable cards_;
     GamesTable games_;
+    MatchupsTab* matchups_;
     QPushButton* deleteButton_;
     QAction* deleteCommand_;
     QAction* noteCommand_;

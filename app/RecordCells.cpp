@@ -25,12 +25,17 @@ QString signedPercent(double difference) {
     return (points > 0 ? "+" : "") + QString::number(points) + " %";
 }
 
-QString interval(const record::Tally& tally) {
-    if (tally.games == 0)
-        return {};
-    const record::Interval range = tally.interval();
+QString rateRange(const record::Interval& range) {
     return QString::number(std::lround(range.low * 100)) + QChar(0x2013) +
            QString::number(std::lround(range.high * 100)) + " %";
+}
+
+QString interval(const record::Tally& tally) {
+    return tally.games == 0 ? QString() : rateRange(tally.interval());
+}
+
+QString signedRange(const record::Interval& range) {
+    return QObject::tr("%1 to %2").arg(signedPercent(range.low), signedPercent(range.high));
 }
 
 QString whenPlayed(std::int64_t seconds) {
@@ -55,24 +60,24 @@ void greyIf(bool uncertain, QTableWidgetItem* figure, const QColor& greyed, cons
     figure->setToolTip(why);
 }
 
+void putRate(QList<QTableWidgetItem*>& row, int rate, int range, const record::Tally& tally,
+             const QColor& greyed) {
+    row[rate] =
+        platform::figureCell(percent(tally.rate()), figureIf(tally.games > 0, tally.rate()));
+    row[range] =
+        platform::figureCell(interval(tally), figureIf(tally.games > 0, tally.interval().low));
+    const QString tooFew =
+        QObject::tr("Fewer than %1 games: too few to mean much").arg(record::CardEffect::FewGames);
+    for (const int column : {rate, range})
+        greyIf(tally.games < record::CardEffect::FewGames, row[column], greyed, tooFew);
+}
+
 void putTally(QList<QTableWidgetItem*>& row, int first, const record::Tally& tally,
               const QColor& greyed) {
     row[first + TallyGames] = platform::figureCell(QString::number(tally.games), tally.games);
     row[first + TallyWon] = platform::figureCell(QString::number(tally.won), tally.won);
     row[first + TallyLost] = platform::figureCell(QString::number(tally.lost()), tally.lost());
-    putRate(row, first + TallyRate, tally, greyed);
-}
-
-void putRate(QList<QTableWidgetItem*>& row, int rate, const record::Tally& tally,
-             const QColor& greyed) {
-    row[rate] =
-        platform::figureCell(percent(tally.rate()), figureIf(tally.games > 0, tally.rate()));
-    row[rate + 1] =
-        platform::figureCell(interval(tally), figureIf(tally.games > 0, tally.interval().low));
-    const QString tooFew =
-        QObject::tr("Fewer than %1 games: too few to mean much").arg(record::CardEffect::FewGames);
-    for (const int column : {rate, rate + 1})
-        greyIf(tally.games < record::CardEffect::FewGames, row[column], greyed, tooFew);
+    putRate(row, first + TallyRate, first + TallyInterval, tally, greyed);
 }
 
 QTableWidget* headedTable(QWidget* parent, const char* objectName, const QString& accessibleName,

@@ -21,10 +21,14 @@ namespace zorvel {
 QString utf8Text(const std::string& utf8);
 QString percent(double rate);
 QString signedPercent(double difference);
-// "40–72 %": a tally's 95 % interval; empty without games.
+// "40–72 %": where a rate lies.
+QString rateRange(const record::Interval& range);
+// A tally's 95 % interval as rateRange gives it; empty without games.
 QString interval(const record::Tally& tally);
 QString whenPlayed(std::int64_t seconds);
 QString joined(const std::vector<std::string>& names);
+// "-8 % to +30 %": where a difference of two rates lies.
+QString signedRange(const record::Interval& range);
 // A figure where there is one.
 std::optional<double> figureIf(bool present, double value);
 // A figure greyed, saying why, where it means little.
@@ -32,14 +36,14 @@ void greyIf(bool uncertain, QTableWidgetItem* figure, const QColor& greyed, cons
 
 // A tally's columns, in a table's order from its first (games).
 enum TallyColumn { TallyGames, TallyWon, TallyLost, TallyRate, TallyInterval, TallyColumnCount };
+// A tally's win rate and its interval into the columns `rate` and `range` of `row`, greyed
+// over too few games, as the cards' are.
+void putRate(QList<QTableWidgetItem*>& row, int rate, int range, const record::Tally& tally,
+             const QColor& greyed);
 // A deck's or a version's games, won, lost, win rate and its interval, into `row` from the
-// column `first`; the rate and interval of too few games greyed, as the cards' are.
+// column `first`, its rate put as putRate puts it.
 void putTally(QList<QTableWidgetItem*>& row, int first, const record::Tally& tally,
               const QColor& greyed);
-// A tally's win rate into `row` at the column `rate`, its interval in the next; greyed as
-// putTally greys them.
-void putRate(QList<QTableWidgetItem*>& row, int rate, const record::Tally& tally,
-             const QColor& greyed);
 
 // The game's identity in the record, or the version's digest, kept in the row's first cell.
 constexpr int IdentityRole = Qt::UserRole;

@@ -41,7 +41,7 @@ Heading comparedHeading(ComparedColumn column) {
 void putSide(QList<QTableWidgetItem*>& row, int first, const record::Tally& tally,
              const QColor& greyed) {
     row[first] = platform::figureCell(QString::number(tally.games), tally.games);
-    putRate(row, first + 1, tally, greyed);
+    putRate(row, first + 1, first + 2, tally, greyed);
 }
 
 QList<QTableWidgetItem*> comparedRow(const QString& over, const record::SideBySide& sides,
@@ -54,10 +54,8 @@ QList<QTableWidgetItem*> comparedRow(const QString& over, const record::SideBySi
     const record::Interval range = sides.interval();
     row[ComparedDifference] = platform::figureCell(
         both ? signedPercent(sides.difference()) : QString(), figureIf(both, sides.difference()));
-    row[ComparedDifferenceInterval] = platform::figureCell(
-        both ? QObject::tr("%1 to %2").arg(signedPercent(range.low), signedPercent(range.high))
-             : QString(),
-        figureIf(both, range.low));
+    row[ComparedDifferenceInterval] =
+        platform::figureCell(both ? signedRange(range) : QString(), figureIf(both, range.low));
     const bool holdsZero = range.low <= 0 && range.high >= 0;
     const QString why =
         sides.tooFewGames()

@@ -1,6 +1,7 @@
 #pragma once
 
-// A record of games with a player's years in it: 10,000 games of 50 decks.
+// A record of games with a player's years in it: 10,000 games of 50 decks, each deck meeting
+// every one of 50 opponent kinds, going first in every other game.
 #include "BenchFiles.h"
 
 #include "record/DeckVersion.h"
@@ -14,6 +15,7 @@ namespace zorvel::bench {
 
 constexpr int Decks = 50;
 constexpr int Games = 10000;
+constexpr int OpponentKinds = 50;
 
 inline record::PlayedGame benchGame(int game) {
     const int deck = game % Decks;
@@ -34,6 +36,10 @@ inline record::PlayedGame benchGame(int game) {
                               "",
                               "",
                               {}};
+    // Each deck meets the kinds in turn, and any 50 games in a row meet each kind once.
+    played.opponent = "Opponent " + std::to_string((game / Decks + deck) % OpponentKinds);
+    played.wentFirst =
+        game / Decks % 2 == 0 ? record::WentFirst::Player : record::WentFirst::Opponent;
     for (int draw = 0; draw < 25; ++draw)
         played.drawn.push_back(cardName(deck * 20 + (game + draw) % 20));
     for (int card = 0; card < 20; ++card)

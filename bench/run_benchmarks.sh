@@ -9,8 +9,9 @@ echo "== Deck loading and statistics look-up"
 "$build/bench/zorvel_bench_library" --benchmark_repetitions=1 || status=1
 echo
 echo "== A 60-card deck through the window's handlers (target: under 20 ms); the Games window"
-echo "   (first paint under 300 ms with 30,000 games of other computers still to read); the record's"
-echo "   work in the background (longest_gap_ms under 50, result_ms under 20)"
+echo "   (first paint under 300 ms with 30,000 games of other computers still to read; its Matchups"
+echo "   tab read and painted under 100 ms); the record's work in the background (longest_gap_ms"
+echo "   under 50, result_ms under 20)"
 "$build/bench/zorvel_bench_window" || status=1
 echo
 

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
@@ -109,11 +110,16 @@ void loadDrawAndReturnSixty(benchmark::State& state) {
 }
 BENCHMARK(loadDrawAndReturnSixty)->Unit(benchmark::kMillisecond);
 
-// Target: the Games window opens on 10,000 games of 50 decks and paints within 200 ms.
-void openTheGamesWindow(benchmark::State& state) {
+// The filled record as the user's own, where the program finds it.
+void useTheFilledRecord() {
     const auto data = benchFolder() / "data";
     ::setenv("XDG_DATA_HOME", data.string().c_str(), 1);
     filledRecord((data / "zorvel" / "games.sqlite3").string());
+}
+
+// Target: the Games window opens on 10,000 games of 50 decks and paints within 200 ms.
+void openTheGamesWindow(benchmark::State& state) {
+    useTheFilledRecord();
     const auto folder = benchFolder() / "program";
     std::filesystem::create_directories(folder);
     services::DummyServices services;
@@ -133,6 +139,38 @@ void openTheGamesWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(openTheGamesWindow)->Unit(benchmark::kMillisecond);
+
+// The Matchups tab at 10,000 games of 50 decks and 50 opponent kinds: from a reading asked for
+// (as a change of the period or the deck asks for one) until the tab shows its figures,
+// painted. Target: within 100 ms.
+void paintTheMatchupsTab(benchmark::State& state) {
+    useTheFilledRecord();
+    services::DummyServices services;
+    const auto form = shownForm(services, benchFolder() / "program");
+    form->findChild<QAction*>("PopUpGames")->trigger();
+    auto* window = form->findChild<GamesWindow*>("GamesWindow");
+    auto* tabs = window->findChild<QTabWidget*>("RecordTabs");
+    auto* page = window->findChild<QWidget*>("RecordMatchupsPage");
+    const auto shown = [window] {
+        while (window->reading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    };
+    shown();
+    for (auto _ : state) {
+        state.PauseTiming();
+        tabs->setCurrentIndex(0);
+        window->repaint();
+        state.ResumeTiming();
+        window->refresh();
+        shown();
+        tabs->setCurrentWidget(page);
+        window->repaint();
+    }
+    const auto* matchups = window->findChild<QTableWidget*>("RecordMatchups");
+    if (!services.errors.empty() || matchups->rowCount() != OpponentKinds)
+        state.SkipWithError("the matchups were not shown");
+}
+BENCHMARK(paintTheMatchupsTab)->Unit(benchmark::kMillisecond);
 
 // The Games window over three other computers' copies of 10,000 games each in the record
 // folder, beside this computer's own 10,000: at the first opening every copy is new; after it,

@@ -244,6 +244,9 @@ public:
     std::vector<GameSummary> games(const std::string& deckName,
                                    const std::optional<std::string>& version = std::nullopt,
                                    Since since = std::nullopt);
+    // The games of every deck in the period, newest first, without the cards drawn or the
+    // groups: what they tell of the opponents met.
+    std::vector<GameSummary> gamesOfEveryDeck(Since since = std::nullopt);
     // Every game the record holds, the oldest first (in the order recorded where two ended in
     // one second), each with its fields and its cards drawn and the computer it was played on by
     // name (empty for this one); without lists, cards left or groups: what an export writes.

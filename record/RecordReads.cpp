@@ -61,6 +61,20 @@ GamesRead readGames(Database& db, const std::string& from, const std::string& or
         read.games[read.byRow.at(cards.number(0))].drawn.push_back(cards.text(1));
     return read;
 }
+// A game read as the Games window shows it, without its groups.
+GameSummary summaryOf(PlayedGame&& game) {
+    return {std::move(game.id),
+            std::move(game.version),
+            game.started,
+            game.ended,
+            game.won,
+            std::move(game.drawn),
+            std::move(game.note),
+            {},
+            std::move(game.computer),
+            std::move(game.opponent),
+            game.wentFirst};
+}
 } // namespace
 
 // The groups of each owner that the query `owners` names (its parameters bound by `bind`), by
@@ -215,20 +229,24 @@ std::vector<GameSummary> GameRecord::games(const std::string& deckName,
         std::vector<GameSummary> games;
         games.reserve(read.games.size());
         for (PlayedGame& game : read.games)
-            games.push_back({std::move(game.id),
-                             std::move(game.version),
-                             game.started,
-                             game.ended,
-                             game.won,
-                             std::move(game.drawn),
-                             std::move(game.note),
-                             {},
-                             std::move(game.computer),
-                             std::move(game.opponent),
-                             game.wentFirst});
+            games.push_back(summaryOf(std::move(game)));
         for (auto& [row, groups] :
              readGroups(db, GameGroups, std::string("SELECT g.id") + GamesOfDeck, bind))
             games[read.byRow.at(row)].groups = std::move(groups);
+        return games;
+    });
+}
+
+std::vector<GameSummary> GameRecord::gamesOfEveryDeck(Since since) {
+    return failingAs<RecordError>(path_ + ": ", [&] {
+        Statement query(database(), readingGames(ComputerByName) +
+                                        " FROM games g JOIN versions v ON v.id = g.version"
+                                        " JOIN decks d ON d.id = v.deck WHERE " +
+                                        EndedSince + " ORDER BY g.ended DESC, g.id DESC");
+        query.bind(3, sinceText(since));
+        std::vector<GameSummary> games;
+        while (query.step())
+            games.push_back(summaryOf(gameRead(query)));
         return games;
     });
 }

@@ -115,6 +115,9 @@ RecordView readView(GameRecord& record, Since since, const std::optional<std::st
     }
     if (view.decks.empty())
         return view;
+    const std::vector<GameSummary> everyDecksGames = record.gamesOfEveryDeck(since);
+    view.everyDeckMatchups = matchups(everyDecksGames);
+    view.mix = opponentMix(everyDecksGames, MixGames);
     const auto deckShown =
         deck ? std::find_if(view.decks.begin(), view.decks.end(),
                             [&deck](const DeckSummary& shown) { return shown.name == *deck; })
@@ -141,6 +144,8 @@ RecordView readView(GameRecord& record, Since since, const std::optional<std::st
     }
     view.cards = cardsOfDeck(view.versions, view.games, view.version);
     view.groupEffects = groupsOfDeck(view.groups, view.games);
+    view.matchups = matchups(view.games);
+    view.expected = expectedRate(view.matchups, view.mix);
     if (compared)
         view.comparison = compared->of == ComparisonAsked::Of::Versions
                               ? comparisonOfVersions(record, view, *compared)

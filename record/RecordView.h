@@ -10,7 +10,8 @@
 namespace zorvel::record {
 
 // Two of the deck's versions, or two decks, that the player chose together to read side by
-// side: the later version (or the deck the window follows) first.
+// side: the deck the window follows first; of two versions, readView puts the later one first,
+// so that their difference reads as what the change did.
 struct ComparisonAsked {
     enum class Of { Versions, Decks };
     Of of = Of::Versions;
@@ -29,7 +30,8 @@ struct ComparisonShown {
 
 // What the Games window shows of the record, read at one moment: the decks of a period, and of
 // the chosen deck its versions, groups and games, and what its cards and groups do for it or
-// for its chosen version. Read on the record's background connection, shown whole.
+// for its chosen version; the matchups of it and of every deck, and what one meets. Read on the
+// record's background connection, shown whole.
 struct RecordView {
     Since since;
     // Each deck's figures over its versions that count, and which those are, deck by deck.
@@ -56,11 +58,22 @@ struct RecordView {
     std::vector<GameSummary> games;
     std::vector<CardEffect> cards;
     std::vector<GroupEffect> groupEffects;
+    // By the opponent met and who went first: the chosen version's games (or the deck's counted
+    // ones), and every deck's games in the period.
+    Matchups matchups;
+    Matchups everyDeckMatchups;
+    // What the newest MixGames games of every deck in the period met, and how the chosen
+    // version (or deck) would fare against it.
+    OpponentMix mix;
+    ExpectedRate expected;
     // The two versions of the deck or the two decks compared, each side over its games in the
     // period (a deck's: its versions that count); none where nothing was asked or either side
     // is not in the period.
     std::optional<ComparisonShown> comparison;
 };
+
+// The games whose opponents make the mix of what one meets.
+constexpr int MixGames = 50;
 
 RecordView readView(GameRecord& record, Since since, const std::optional<std::string>& deck,
                     const std::optional<std::string>& version,

@@ -5,6 +5,7 @@
 #include "WindowTests.h"
 
 #include "app/GamesWindow.h"
+#include "app/MatchupsTab.h"
 #include "base/UtcTime.h"
 #include "platform/FilePaths.h"
 #include "platform/WinRateChart.h"
@@ -19,6 +20,7 @@
 #include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
@@ -168,6 +170,59 @@ QWidget* importBehindHeldWork(FormFixture& fixture, std::optional<HeldRecordWork
     fixture.services.importAnswers = {other};
     QTest::mouseClick(window->findChild<QPushButton*>("RecordImport"), Qt::LeftButton);
     return window;
+}
+
+// A game of `deck` that ended `hoursAgo`, against `opponent`, who went first as `first`.
+record::PlayedGame matchupGame(const std::string& deck, int hoursAgo, const std::string& opponent,
+                               record::WentFirst first, bool won) {
+    record::PlayedGame game;
+    game.deckName = deck;
+    game.listText = "4 Ember Drake\n";
+    game.version = record::deckVersion(game.listText);
+    game.ended = secondsNow() - hoursAgo * 60 * 60;
+    game.started = game.ended - 600;
+    game.won = won;
+    game.opponent = opponent;
+    game.wentFirst = first;
+    return game;
+}
+
+// Ember Deck's nine games of the last hours, and Quartz Deck's one of ten days ago:
+//   Swarm     6 games, 4 won: 67 %, 30-90 %   first: W W W L   second: W L
+//   Tide      2 games, 1 won: 50 %, 9-91 %    first: W         second: L
+//   not named 1 game lost:     0 %, 0-79 %    not said
+//   went first 5, 4 won: 80 %, 38-96 %; went second 3, 1 won: 33 %, 6-79 %;
+//   difference +47 %, Newcombe -16 % to +78 %.
+// Over all decks Tide has 3 games; the mix of the ten games, 9 named: Swarm 6 (67 %), Tide 3
+// (33 %); Ember Deck against it 2/3 * 4/6 + 1/3 * 1/2 = 61 %, its interval
+// 61 - sqrt((2/3 * (67 - 30))^2 + (1/3 * (50 - 9))^2) = 33 % to 82 % (unrounded figures).
+void recordTheMatchups() {
+    using record::WentFirst;
+    record::GameRecord record(record::GameRecord::userDatabase());
+    int hour = 1;
+    const auto add = [&](const char* opponent, WentFirst first, bool won) {
+        record.add(matchupGame("Ember Deck", hour++, opponent, first, won));
+    };
+    for (const bool won : {true, true, true, false})
+        add("Swarm", WentFirst::Player, won);
+    add("swarm ", WentFirst::Opponent, true);
+    add("Swarm", WentFirst::Opponent, false);
+    add("Tide", WentFirst::Player, true);
+    add("Tide", WentFirst::Opponent, false);
+    add("", WentFirst::NotSaid, false);
+    record.add(matchupGame("Quartz Deck", 10 * 24, "Tide", WentFirst::NotSaid, true));
+}
+
+// A table's rows, their cells joined by "/", the rows by "; ".
+QString rowsOf(QTableWidget* table, int columns) {
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < columns; ++column)
+            cells << cellText(table, row, column);
+        rows << cells.join("/");
+    }
+    return rows.join("; ");
 }
 
 } // namespace
@@ -325,6 +380,154 @@ private slots:
         QVERIFY(editor && editor->hasFocus());
         QCOMPARE(games->currentRow(), 1);
         QCOMPARE(games->currentColumn(), int(GameNote));
+    }
+
+    // The Matchups tab, reached by its key, against the record worked by hand above: a rate and
+    // its interval per opponent, the games with none named, going first against second, and
+    // what the latest games met with how the deck would fare against it; too few games greyed.
+    void theMatchupsAgainstARecordWorkedByHand() {
+        FormFixture fixture;
+        fixture.create();
+        recordTheMatchups();
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+        QTest::keyClick(window->windowHandle(), Qt::Key_M, Qt::AltModifier);
+        QTableWidget* matchups = table(fixture, "RecordMatchups");
+        QVERIFY(matchups->hasFocus());
+        QCOMPARE(rowsOf(matchups, MatchupInterval + 1),
+                 QString::fromUtf8("Swarm/6/4/67 %/30\u201390 %; Tide/2/1/50 %/9\u201391 %; "
+                                   "No opponent named/1/0/0 %/0\u201379 %"));
+        QTableWidget* sides = table(fixture, "RecordSides");
+        QCOMPARE(rowsOf(sides, MatchupInterval + 1),
+                 QString::fromUtf8("Went first/5/4/80 %/38\u201396 %; "
+                                   "Went second/3/1/33 %/6\u201379 %; "
+                                   "Difference///+47 %/-16 % to +78 %"));
+        const QColor greyed = window->palette().color(QPalette::Disabled, QPalette::Text);
+        const auto isGreyed = [&](QTableWidget* shown, int row) {
+            return shown->item(row, MatchupRate)->foreground().color() == greyed &&
+                   shown->item(row, MatchupInterval)->foreground().color() == greyed &&
+                   shown->item(row, MatchupRate)->toolTip().contains("too few to mean much");
+        };
+        QVERIFY(!isGreyed(matchups, 0));
+        QVERIFY(isGreyed(matchups, 1));
+        QVERIFY(isGreyed(matchups, 2));
+        QVERIFY(!isGreyed(sides, 0));
+        QVERIFY(isGreyed(sides, 1));
+        QVERIFY(isGreyed(sides, 2));
+        QVERIFY(matchups->item(0, MatchupGames)->foreground().color() != greyed);
+
+        QCOMPARE(rowsOf(table(fixture, "RecordMet"), MetGames + 1),
+                 QString("Swarm/67 %/6; Tide/33 %/3"));
+        QTableWidget* expected = table(fixture, "RecordExpected");
+        QCOMPARE(rowsOf(expected, ExpectedGames + 1),
+                 QString::fromUtf8("Ember Deck (all versions)/61 %/33\u201382 %/100 %/8"));
+        QVERIFY(expected->item(0, ExpectedWinRate)->foreground().color() != greyed);
+        QVERIFY(!expected->horizontalHeaderItem(ExpectedWinRate)->toolTip().isEmpty());
+
+        // Every deck's, chosen from the keyboard: Quartz Deck's game against Tide counts.
+        QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::AltModifier);
+        QVERIFY(window->findChild<QComboBox*>("RecordMatchupsOf")->hasFocus());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        QCOMPARE(cellText(matchups, 1, MatchupOpponent) + " " + cellText(matchups, 1, MatchupGames),
+                 QString("Tide 3"));
+
+        // The tab's tables are tables to a screen reader, by their names.
+        for (const auto& [name, rows] : {std::pair{"RecordMatchups", 3},
+                                         {"RecordSides", 3},
+                                         {"RecordMet", 2},
+                                         {"RecordExpected", 1}}) {
+            QAccessibleInterface* access =
+                QAccessible::queryAccessibleInterface(table(fixture, name));
+            QVERIFY(access && access->tableInterface());
+            QCOMPARE(access->tableInterface()->rowCount(), rows);
+            QVERIFY(!access->text(QAccessible::Name).isEmpty());
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(matchups)->text(QAccessible::Name),
+                 QString("Matchups"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // The period counts in the matchups and in what one meets: the last 7 days leave Quartz
+    // Deck's game out.
+    void theMatchupsFollowThePeriod() {
+        FormFixture fixture;
+        fixture.create();
+        recordTheMatchups();
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+        QTableWidget* met = table(fixture, "RecordMet");
+        QCOMPARE(rowsOf(met, MetGames + 1), QString("Swarm/67 %/6; Tide/33 %/3"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        QTRY_COMPARE(rowsOf(met, MetGames + 1), QString("Swarm/75 %/6; Tide/25 %/2"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // The opponent named and who went first said in the games' table with F2 and the keys; the
+    // record keeps them, a new reading shows them, the matchups count them, and the next
+    // game's editor offers the name.
+    void theOpponentAndWhoWentFirstEditedWithTheKeys() {
+        FormFixture fixture;
+        auto* window = qobject_cast<GamesWindow*>(openAfterTwoGames(fixture));
+        QVERIFY(window);
+        QTableWidget* games = table(fixture, "RecordGames");
+        QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Home);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Right);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Right);
+        QCOMPARE(games->currentColumn(), int(GameOpponent));
+        QTest::keyClick(window->windowHandle(), Qt::Key_F2);
+        auto* editor = games->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->hasFocus());
+        QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name),
+                 QString("Opponent"));
+        QTest::keyClicks(editor, "Swarm");
+        QTest::keyClick(editor, Qt::Key_Return);
+        record::GameRecord record(record::GameRecord::userDatabase());
+        QTRY_COMPARE(record.games("Round Deck").front().opponent, std::string("Swarm"));
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(cellText(games, 0, GameOpponent), QString("Swarm"));
+        QCOMPARE(games->currentColumn(), int(GameOpponent));
+        QCOMPARE(cellText(table(fixture, "RecordMatchups"), 0, MatchupOpponent), QString("Swarm"));
+
+        // Who went first: a choice of three, the keys moving through it.
+        games->setFocus();
+        games->setCurrentCell(0, GameWentFirst);
+        QTest::keyClick(window->windowHandle(), Qt::Key_F2);
+        auto* choice = games->findChild<QComboBox*>();
+        QVERIFY(choice && choice->hasFocus());
+        QCOMPARE(choice->currentText(), QString("Not said"));
+        QTest::keyClick(choice, Qt::Key_Down);
+        QTest::keyClick(choice, Qt::Key_Return);
+        QTRY_COMPARE(record.games("Round Deck").front().wentFirst, record::WentFirst::Player);
+        QTRY_VERIFY(shownAsRead(fixture));
+        window->refresh();
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(cellText(games, 0, GameOpponent) + "/" + cellText(games, 0, GameWentFirst),
+                 QString("Swarm/I did"));
+        QCOMPARE(cellText(table(fixture, "RecordSides"), 0, MatchupGames), QString("1"));
+
+        // The older game's opponent editor completes from the name given.
+        games->setFocus();
+        games->setCurrentCell(1, GameOpponent);
+        QTest::keyClick(window->windowHandle(), Qt::Key_F2);
+        editor = games->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->completer());
+        QCOMPARE(editor->completer()->model()->index(0, 0).data().toString(), QString("Swarm"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+
+        // Deleted and brought back, the game keeps them.
+        QTRY_VERIFY(games->hasFocus());
+        games->setCurrentCell(0, GameEnded);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
+        QCOMPARE(record.games("Round Deck").size(), std::size_t(1));
+        QTRY_VERIFY(shownAsRead(fixture));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_VERIFY(shownAsRead(fixture));
+        const record::GameSummary back = record.games("Round Deck").front();
+        QCOMPARE(back.opponent + "/" + (back.wentFirst == record::WentFirst::Player ? "I" : "?"),
+                 std::string("Swarm/I"));
+        QVERIFY(fixture.services.errors.empty());
     }
 
     // One game is a mark that can be seen, not a dot, and both axes say what they count: text

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -47,6 +48,19 @@ TEST_P(ReadViewTest, KeepsWhatWasChosenWhileThePeriodShowsIt) {
         EXPECT_EQ(view.deckGames.size(),
                   record.games(*view.deck, std::nullopt, asked.since).size());
     }
+    // The matchups count the games shown, and every deck's in the period; the mix the newest.
+    const auto counted = [](const Matchups& matchups) {
+        int games = 0;
+        for (const MatchupRow& row : matchups.rows)
+            games += row.tally.games;
+        return games;
+    };
+    int periodGames = 0;
+    for (const DeckSummary& deck : view.decks)
+        periodGames += deck.tally.games;
+    EXPECT_EQ(counted(view.matchups), int(asked.games));
+    EXPECT_EQ(counted(view.everyDeckMatchups), periodGames);
+    EXPECT_EQ(view.mix.games, std::min(periodGames, MixGames));
 }
 
 INSTANTIATE_TEST_SUITE_P(

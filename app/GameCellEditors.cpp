@@ -1,0 +1,60 @@
+#include "app/GameCellEditors.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace zorvel {
+
+QString wentFirstText(record::WentFirst wentFirst) {
+    switch (wentFirst) {
+    case record::WentFirst::Player:
+        return QObject::tr("I did");
+    case record::WentFirst::Opponent:
+        return QObject::tr("My opponent");
+    case record::WentFirst::NotSaid:
+        break;
+    }
+    return {};
+}
+
+QWidget* OpponentEditing::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setAccessibleName(QObject::tr("Opponent"));
+        auto* completer = new QCompleter(names_, line);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchContains);
+        line->setCompleter(completer);
+    }
+    return editor;
+}
+
+QWidget* WentFirstEditing::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                        const QModelIndex&) const {
+    auto* choice = new QComboBox(parent);
+    choice->setAccessibleName(QObject::tr("Went first"));
+    choice->addItem(QObject::tr("Not said"), int(record::WentFirst::NotSaid));
+    choice->addItem(wentFirstText(record::WentFirst::Player), int(record::WentFirst::Player));
+    choice->addItem(wentFirstText(record::WentFirst::Opponent), int(record::WentFirst::Opponent));
+    return choice;
+}
+
+void WentFirstEditing::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* choice = static_cast<QComboBox*>(editor);
+    choice->setCurrentIndex(std::max(0, choice->findData(index.data(WentFirstRole).toInt())));
+}
+
+void WentFirstEditing::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                    const QModelIndex& index) const {
+    const auto wentFirst =
+        record::WentFirst(static_cast<QComboBox*>(editor)->currentData().toInt());
+    // Both at once, so that the change is heard once, with both.
+    model->setItemData(index,
+                       {{Qt::EditRole, wentFirstText(wentFirst)}, {WentFirstRole, int(wentFirst)}});
+}
+
+} // namespace zorvel
