@@ -128,21 +128,22 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
     periodRow->addWidget(periodLabel);
     periodRow->addWidget(period_);
     periodRow->addWidget(sinceDate_);
-    periodRow->addStretch(1);
+    // Beside the period, which versions of the deck count: both say what every figure counts.
+    counting_ = new VersionsCounting(this);
+    periodRow->addSpacing(periodLabel->fontMetrics().averageCharWidth() * 2);
+    periodRow->addWidget(counting_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(periodRow);
     layout->addWidget(decks_.table(), 2);
     layout->addWidget(chart_, 1);
-    counting_ = new VersionsCounting(this);
-    layout->addWidget(counting_);
     layout->addWidget(tabs_, 3);
     layout->addLayout(recordButtons);
     layout->addLayout(buttons);
     setTabOrder(period_, sinceDate_);
-    setTabOrder(sinceDate_, decks_.table());
+    setTabOrder(sinceDate_, counting_);
+    setTabOrder(counting_, decks_.table());
     setTabOrder(decks_.table(), chart_);
-    setTabOrder(chart_, counting_);
-    setTabOrder(counting_, tabs_);
+    setTabOrder(chart_, tabs_);
 
     auto* undo = new QAction(this);
     undo->setShortcut(QKeySequence::Undo);

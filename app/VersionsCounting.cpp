@@ -49,6 +49,9 @@ VersionsCounting::VersionsCounting(QWidget* parent) : QWidget(parent) {
     line_ = new QLabel(this);
     line_->setObjectName("CountingLine");
     line_->setTextFormat(Qt::PlainText);
+    // Cut where the window is narrow rather than widening it: the box says as much, and the
+    // tooltip the whole line.
+    line_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(label);
@@ -66,6 +69,7 @@ void VersionsCounting::showCounted(const record::RecordView& view) {
     if (line == line_->text())
         return;
     line_->setText(line);
+    line_->setToolTip(line);
     // A screen reader hears what the figures now count.
     QAccessibleEvent event(line_, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
