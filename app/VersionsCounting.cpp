@@ -11,13 +11,13 @@ namespace zorvel {
 
 using Which = record::VersionsCounted::Which;
 
-QString countingLine(const record::RecordView& view) {
+QString versionsCountedWords(const record::RecordView& view) {
     switch (view.counted.which) {
     case Which::AllVersions:
-        return QObject::tr("Counting: all versions");
+        return QObject::tr("all versions");
     case Which::SinceLastChange:
-        return view.lastChange.empty() ? QObject::tr("Counting: since the last change")
-                                       : QObject::tr("Counting: since the last change (%1)")
+        return view.lastChange.empty() ? QObject::tr("since the last change")
+                                       : QObject::tr("since the last change (%1)")
                                              .arg(versionName(view, view.lastChange));
     case Which::Chosen:
         break;
@@ -29,11 +29,15 @@ QString countingLine(const record::RecordView& view) {
             numbers << QString::number(index + 1);
     // Versions whose games are all gone from the record have no number left.
     if (numbers.empty())
-        return QObject::tr("Counting: the versions chosen");
+        return QObject::tr("the versions chosen");
     if (numbers.size() == 1)
-        return QObject::tr("Counting: Version %1").arg(numbers.front());
+        return QObject::tr("Version %1").arg(numbers.front());
     const QString last = numbers.takeLast();
-    return QObject::tr("Counting: Versions %1 and %2").arg(numbers.join(", "), last);
+    return QObject::tr("Versions %1 and %2").arg(numbers.join(", "), last);
+}
+
+QString countingLine(const record::RecordView& view) {
+    return QObject::tr("Counting: %1").arg(versionsCountedWords(view));
 }
 
 VersionsCounting::VersionsCounting(QWidget* parent) : QWidget(parent) {

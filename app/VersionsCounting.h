@@ -10,8 +10,10 @@
 
 namespace zorvel {
 
-// "Counting: since the last change (Version 4)": which of the chosen deck's versions its
-// figures count, as every figure of the Games window counts them.
+// "since the last change (Version 4)", "Versions 2 and 4": which of the chosen deck's versions
+// its figures count, as every figure of the Games window counts them.
+QString versionsCountedWords(const record::RecordView& view);
+// "Counting: " and those words.
 QString countingLine(const record::RecordView& view);
 
 // The player's choice of the versions that count in the chosen deck's figures, which the record
