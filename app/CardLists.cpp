@@ -75,6 +75,21 @@ void CardLists::createControls(QWidget* form) {
     PopUpGameLost = addMenuAction("Game lost", "PopUpGameLost", {Qt::CTRL | Qt::ALT | Qt::Key_L});
     for (QAction* action : {PopUpUndo, PopUpRedo, PopUpGameWon, PopUpGameLost})
         action->setEnabled(false);
+    opponentCommands_ = new OpponentCommands(
+        game_, errors_,
+        {[this](const std::function<void()>& change) { changeAndShow(change); },
+         [this](const QString& line) {
+             rowShown_ = NoRowShown;
+             CardDescript->setLine(line);
+         },
+         [this] {
+             if (glanceShown())
+                 glanceView_->setFocus();
+             else
+                 (game_.deck().ShowingDeck ? DeckList : AuditList)->setFocus();
+         },
+         [this] { emit expansionWanted(); }},
+        CardListMenu, form_);
     PopUpGlance = addMenuAction("Deck at a glance", "PopUpGlance", {Qt::CTRL | Qt::Key_G});
     groupsMenu_ =
         new GroupsMenu(game_, services_.textInput, errors_,
@@ -210,6 +225,7 @@ void CardLists::finishLoad(const std::optional<std::string>& failure) {
         services_.messages.showMessage(InvalidDeckFileMessage, *failure);
         return;
     }
+    opponentCommands_->closeEditor();
     ShowCardsLeft();
     showChange();
 }
@@ -222,6 +238,7 @@ void CardLists::showChange() {
     PopUpGameWon->setEnabled(game_.canRecordResult());
     PopUpGameLost->setEnabled(game_.canRecordResult());
     showGroupsChange();
+    opponentCommands_->showChange();
     refreshInformationLine();
 }
 
@@ -245,6 +262,8 @@ void CardLists::showDeckName() {
 // auto-draw fails after a reset): what changed is shown before the failure is reported.
 void CardLists::changeAndShow(const std::function<void()>& change) {
     try {
+        // A name typed for the opponent and not yet kept is the game's before the change.
+        opponentCommands_->keepTyped();
         change();
     } catch (...) {
         showChange();

@@ -4,6 +4,7 @@
 #include "app/FormServices.h"
 #include "app/GamesWindow.h"
 #include "app/GroupsMenu.h"
+#include "app/OpponentCommands.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "platform/InformationLine.h"
@@ -69,6 +70,8 @@ public:
 signals:
     // The view shown changed: the view button's face and name follow.
     void viewChanged();
+    // A command shows a control of the open window: a collapsed one opens.
+    void expansionWanted();
 
 private:
     void createControls(QWidget* form);
@@ -115,6 +118,7 @@ private:
     QAction* PopUpUndo = nullptr;
     QAction* PopUpRedo = nullptr;
     GroupsMenu* groupsMenu_ = nullptr;
+    OpponentCommands* opponentCommands_ = nullptr;
     // Made when first shown: the collapsed window never needs it.
     DeckGlanceView* glanceView_ = nullptr;
     // Made when first asked for, gone when closed.

@@ -63,6 +63,10 @@ void TMasterForm::createLaterControls() {
     const QList<QWidget*> before = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     panel_ = std::make_unique<OptionsPanel>(*this, errors_);
     lists_ = new CardLists(game_, services_, errors_, this);
+    connect(lists_, &CardLists::expansionWanted, this, [this] {
+        if (isCollapsed())
+            ExpandButtonClick();
+    });
     panel_->makeBoxes();
 
     // The picture buttons join the keyboard's order after the controls it had, top first (the

@@ -36,6 +36,18 @@ std::string deckNameOf(const std::string& path) {
     return ascii || utf8To1252(name) ? name : utf8From1252(name);
 }
 
+record::WentFirst recordedWentFirst(WentFirst wentFirst) {
+    switch (wentFirst) {
+    case WentFirst::Player:
+        return record::WentFirst::Player;
+    case WentFirst::Opponent:
+        return record::WentFirst::Opponent;
+    case WentFirst::NotSaid:
+        break;
+    }
+    return record::WentFirst::NotSaid;
+}
+
 } // namespace
 
 Game::Game(GameFolders folders, services::BusyPointer& pointer)
@@ -160,6 +172,20 @@ void Game::toggleMark(int deckRow) {
     changeGroups([this, deckRow] {
         deck_->Groups.toggle(deck_->DeckList.entry(deckRow).CardName, deck_->CurrentGroup);
     });
+}
+
+void Game::setOpponent(const std::string& opponent) {
+    if (!canRecordResult())
+        return;
+    history_.changeOpponent(*deck_, oneLineName(opponent, MaxOpponentLength), deck_->WentFirst);
+    afterChange();
+}
+
+void Game::setWentFirst(WentFirst wentFirst) {
+    if (!canRecordResult())
+        return;
+    history_.changeOpponent(*deck_, deck_->Opponent, wentFirst);
+    afterChange();
 }
 
 void Game::chooseGroup(int number) {
@@ -346,6 +372,8 @@ void Game::resetFor(std::uint64_t result) {
             [this] {
                 deck_->GameStarted = secondsNow();
                 deck_->GroupsAtStart = deck_->Groups;
+                deck_->Opponent.clear();
+                deck_->WentFirst = WentFirst::NotSaid;
                 deck_->restoreLoadedDeck();
                 autoDrawRule_ = startCardRule();
                 DrawTopDeck(*deck_, autoDrawRule_);
@@ -400,19 +428,21 @@ std::optional<ResultLine> Game::resultStands(std::uint64_t result, bool standing
     if (!game)
         return std::nullopt;
     if (standing)
-        return resultLine(results_.deckTally(game->deckName), game->won, "Result brought back",
-                          "Brought back", false);
-    return resultLine(results_.deckTally(game->deckName), game->won, "Result taken back",
-                      "Taken back", false);
+        return resultLine(results_.deckTally(game->deckName), game->won, game->opponent,
+                          "Result brought back", "Brought back", false);
+    return resultLine(results_.deckTally(game->deckName), game->won, game->opponent,
+                      "Result taken back", "Taken back", false);
 }
 
 ResultLine Game::recordResult(bool won) {
     const std::uint64_t number = results_.nextNumber();
     record::PlayedGame game = playedGame(won);
     const std::string deckName = game.deckName;
+    const std::string opponent = game.opponent;
     resetFor(number);
     results_.add(number, std::move(game));
-    return resultLine(results_.deckTally(deckName), won, "Game recorded", "Recorded", true);
+    return resultLine(results_.deckTally(deckName), won, opponent, "Game recorded", "Recorded",
+                      true);
 }
 
 // The record's text is UTF-8, for every program that reads it.
@@ -442,6 +472,8 @@ record::PlayedGame Game::playedGame(bool won) const {
         game.left.emplace_back(utf8From1252(deck_->DeckList.entry(row).CardName),
                                deck_->DeckList.entry(row).Count);
     game.groups = recordGroupsOf(deck_->GroupsAtStart, false);
+    game.opponent = utf8From1252(deck_->Opponent);
+    game.wentFirst = recordedWentFirst(deck_->WentFirst);
     return game;
 }
 

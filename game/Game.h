@@ -112,6 +112,15 @@ public:
     void setGroupCondition(int number, Condition condition);
     // 0 for none, else the turn from now by which the group's condition is to hold.
     void setGroupDeadline(int number, int deadline);
+    // Whom the game in play is against, as the player said it: the opponent's deck kind in the
+    // player's words (Windows-1252; empty: not said) and who went first. Either can be given at
+    // any time of a game with a deck in play, each a step that undo takes back; they go with its
+    // result into the record, and the next game starts with neither.
+    const std::string& opponent() const { return deck_->Opponent; }
+    WentFirst wentFirst() const { return deck_->WentFirst; }
+    // Kept to one line of at most MaxOpponentLength characters; a blank one is none.
+    void setOpponent(const std::string& opponent);
+    void setWentFirst(WentFirst wentFirst);
     // The current group's odds over the next turns, as oddsText gives one card's; empty without
     // cards in it or while the odds are off.
     std::string groupOddsText() const;

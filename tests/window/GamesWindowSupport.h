@@ -36,8 +36,11 @@ inline QString cellText(QTableWidget* table, int row, int column) {
 inline QWidget* openWithKey(FormFixture& fixture) {
     fixture.key(Qt::Key_H, Qt::ControlModifier);
     QWidget* window = gamesWindow(fixture);
-    if (window && QTest::qWaitForWindowActive(window) &&
-        QTest::qWaitFor([&fixture] { return shownAsRead(fixture); }))
+    // A window manager on a busy machine may take seconds to activate a window: each wait ends
+    // as soon as it is done.
+    constexpr int Wait = 30000;
+    if (window && QTest::qWaitForWindowActive(window, Wait) &&
+        QTest::qWaitFor([&fixture] { return shownAsRead(fixture); }, Wait))
         return window;
     return nullptr;
 }

@@ -1040,15 +1040,17 @@ private slots:
         QPointer<QWidget> window = openAfterTwoGames(fixture);
         QVERIFY(window);
         const bool framed = qEnvironmentVariableIsSet("ZORVEL_WINDOW_FRAMES");
-        // A move counts the frame once the window manager has told its size, which a busy
-        // machine's window manager may take seconds to do.
+        // A move counts the frame once the window manager has told its size, and a move or a
+        // resize is done once it has answered: a busy machine's window manager may take seconds
+        // for each.
         constexpr int FrameWait = 30000;
         if (framed)
             QTRY_VERIFY_WITH_TIMEOUT(window->geometry().top() > window->pos().y(), FrameWait);
         const QPoint place(60, 70);
         window->resize(700, 450);
         window->move(place);
-        QTRY_COMPARE(window->pos(), place);
+        QTRY_COMPARE_WITH_TIMEOUT(window->pos(), place, FrameWait);
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(700, 450), FrameWait);
         const QSize inside = window->size();
         for (int opening = 1; opening <= 5; ++opening) {
             if (framed)
@@ -1056,11 +1058,11 @@ private slots:
             // Closed as its Close button closes it: the keys reach a window under a window
             // manager only once it is active, which the place has nothing to do with.
             window->close();
-            QTRY_VERIFY(!window);
+            QTRY_VERIFY_WITH_TIMEOUT(!window, FrameWait);
             window = openWithKey(fixture);
             QVERIFY(window);
-            QTRY_COMPARE(window->pos(), place);
-            QCOMPARE(window->size(), inside);
+            QTRY_COMPARE_WITH_TIMEOUT(window->pos(), place, FrameWait);
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), inside, FrameWait);
         }
     }
 
