@@ -220,9 +220,9 @@ void CardLists::showDeckList() {
     emit viewChanged();
 }
 
-void CardLists::finishLoad(const std::optional<std::string>& failure) {
+void CardLists::finishLoad(const std::optional<std::string>& failure, const char* head) {
     if (failure) {
-        services_.messages.showMessage(InvalidDeckFileMessage, *failure);
+        services_.messages.showMessage(services::MessageKind::Warning, head, *failure);
         return;
     }
     opponentCommands_->closeEditor();
@@ -286,7 +286,7 @@ void CardLists::showOptionsChange() {
 }
 
 void CardLists::paste() {
-    finishLoad(game_.pasteDeckList(services_.clipboard.textAsUtf8()));
+    finishLoad(game_.pasteDeckList(services_.clipboard.textAsUtf8()), InvalidPastedDeckListMessage);
 }
 
 void CardLists::recordResult(bool won) {
@@ -296,7 +296,7 @@ void CardLists::recordResult(bool won) {
     changeAndShow([this, won, &confirmation] { confirmation = game_.recordResult(won); });
     showResultLine(confirmation);
     if (const auto notice = game_.takeRecordNotice())
-        errors_.report(ZorvelError(*notice));
+        platform::tellNotice(services_.messages, services::MessageKind::Warning, *notice);
 }
 
 // A result taken back or brought back with its step says so, as recording it did.
@@ -320,7 +320,7 @@ void CardLists::openGamesWindow() {
         gamesWindow_ = new GamesWindow(game_, services_, form_);
         gamesWindow_->openRecord();
         if (const auto notice = game_.takeRecordNotice())
-            errors_.report(ZorvelError(*notice));
+            platform::tellNotice(services_.messages, services::MessageKind::Warning, *notice);
     }
     gamesWindow_->show();
     gamesWindow_->raise();

@@ -56,8 +56,9 @@ public:
     // The pointer over another control of the window, or off the window.
     void pointerElsewhere();
     void pointerLeft();
-    // Ends a load from any source: the new deck's cards-left line, or the load's message.
-    void finishLoad(const std::optional<std::string>& failure);
+    // Ends a load from any source: the new deck's cards-left line, or the load's warning under
+    // `head`, which names the source.
+    void finishLoad(const std::optional<std::string>& failure, const char* head);
     // A change of the game that a failure may interrupt, shown in any case: the lists, the
     // menu, the line, and the Games window where it is open.
     void changeAndShow(const std::function<void()>& change);

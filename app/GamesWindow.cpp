@@ -261,7 +261,8 @@ void GamesWindow::openRecord() {
                     errors.run([failure] { std::rethrow_exception(failure); });
                 // A folder's paths are the system's bytes, as the player named them.
                 for (const std::string& notice : *notices)
-                    errors.report(ZorvelError(platform::toAnsi(platform::fromSystemPath(notice))));
+                    platform::tellNotice(messages, record::RecordFolder::noticeKind(notice),
+                                         notice);
                 if (window) {
                     window->refresh();
                     window->showStatus(QString());

@@ -342,17 +342,17 @@ void TMasterForm::OptionButtonClick() {
 
 void TMasterForm::OpenButtonClick() {
     if (const auto chosen = services_.openDialog.chooseDeckList(game_.deckDirectory()))
-        openDeckListFile(*chosen);
+        openDeckListFile(*chosen, InvalidDeckFileMessage);
 }
 
-void TMasterForm::openDeckListFile(const std::string& path) {
-    lists().finishLoad(game_.openDeckList(path));
+void TMasterForm::openDeckListFile(const std::string& path, const char* failureHead) {
+    lists().finishLoad(game_.openDeckList(path), failureHead);
 }
 
 void TMasterForm::openDeckListFileExpanded(const std::string& path) {
     if (isCollapsed())
         ExpandButtonClick();
-    openDeckListFile(path);
+    openDeckListFile(path, InvalidHandedDeckFileMessage);
 }
 
 void TMasterForm::showForSecondStart(const std::string& deckList) {

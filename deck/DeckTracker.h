@@ -2,6 +2,7 @@
 
 #include "deck/CardGroups.h"
 #include "deck/RowList.h"
+#include "deck/WentFirst.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +10,6 @@
 #include <string>
 
 namespace zorvel {
-
-// Who went first in a game, as the player said it.
-enum class WentFirst { NotSaid, Player, Opponent };
 
 // The longest name of an opponent's deck kind a game holds, in characters (its 8-bit bytes).
 inline constexpr std::size_t MaxOpponentLength = 100;

@@ -36,18 +36,6 @@ std::string deckNameOf(const std::string& path) {
     return ascii || utf8To1252(name) ? name : utf8From1252(name);
 }
 
-record::WentFirst recordedWentFirst(WentFirst wentFirst) {
-    switch (wentFirst) {
-    case WentFirst::Player:
-        return record::WentFirst::Player;
-    case WentFirst::Opponent:
-        return record::WentFirst::Opponent;
-    case WentFirst::NotSaid:
-        break;
-    }
-    return record::WentFirst::NotSaid;
-}
-
 } // namespace
 
 Game::Game(GameFolders folders, services::BusyPointer& pointer)
@@ -473,7 +461,7 @@ record::PlayedGame Game::playedGame(bool won) const {
                                deck_->DeckList.entry(row).Count);
     game.groups = recordGroupsOf(deck_->GroupsAtStart, false);
     game.opponent = utf8From1252(deck_->Opponent);
-    game.wentFirst = recordedWentFirst(deck_->WentFirst);
+    game.wentFirst = deck_->WentFirst;
     return game;
 }
 
@@ -481,9 +469,10 @@ record::GameRecord& Game::record() {
     return results_.record();
 }
 
-void Game::recordWorkEnded() {
-    results_.recordWorkEnded();
+bool Game::recordWorkEnded() {
+    const bool resultsWentIn = results_.recordWorkEnded();
     recordedGroups_.keepOwedQuietly();
+    return resultsWentIn;
 }
 
 std::optional<std::string> Game::takeRecordNotice() {

@@ -161,9 +161,9 @@ public:
     record::GameRecord& record();
     // The record's work in the background (a take-in, an import, a restore): while it runs,
     // results and groups wait as owed; recordWorkEnded, on the window's thread after each job,
-    // lets them in and tells what follows the record.
+    // lets them in and tells what follows the record; true where owed results went in.
     RecordWork& recordWork() { return results_.recordWork(); }
-    void recordWorkEnded();
+    bool recordWorkEnded();
     // The record shared with the player's other computers through a folder.
     SharedRecord& sharedRecord() { return shared_; }
     // Where the Games window stood when it was last closed, and where it stands now.

@@ -126,14 +126,17 @@ record::Tally GameResults::deckTally(const std::string& deckName) {
     return tally;
 }
 
-void GameResults::recordWorkEnded() {
+bool GameResults::recordWorkEnded() {
     if (recordWork_.takeChanged())
         recordChanged();
+    if (!recordBehind())
+        return false;
     try {
         bringRecordUpToDate();
     } catch (const record::RecordError&) {
         // Owed still: said at the next result, or at exit.
     }
+    return !recordBehind();
 }
 
 record::GameRecord& GameResults::openRecord() {

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/UtcTime.h"
 #include "deck/CardGroups.h"
+#include "deck/WentFirst.h"
 #include "record/RecordSchema.h"
 #include "record/RecordStatistics.h"
 
@@ -57,8 +58,7 @@ struct CardGroup {
     bool operator==(const CardGroup&) const = default;
 };
 
-// Who began a game, as the player said it.
-enum class WentFirst { NotSaid, Player, Opponent };
+using zorvel::WentFirst;
 
 // One game that ended with a result, as the record keeps it. Text is UTF-8.
 struct PlayedGame {

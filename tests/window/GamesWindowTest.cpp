@@ -6,6 +6,7 @@
 
 #include "app/GamesWindow.h"
 #include "app/MatchupsTab.h"
+#include "app/RecordWorkDialog.h"
 #include "base/UtcTime.h"
 #include "platform/FilePaths.h"
 #include "platform/WinRateChart.h"
@@ -41,6 +42,8 @@
 
 #include <future>
 #include <optional>
+
+Q_DECLARE_METATYPE(zorvel::services::MessageKind)
 
 namespace zorvel::testing {
 namespace {
@@ -739,6 +742,46 @@ private slots:
 
     // A record made to harm whoever reads it, imported or found in the record folder, is refused
     // with its reason while the window stands, and adds nothing.
+    // What the record folder tells at the opening comes in a box of its kind: the identity
+    // this computer shared replaced, nothing lost, is information; an identity the settings
+    // hold that Zorvel never made, its games not shared, a warning.
+    void aFoldersNoticeComesInABoxOfItsKind_data() {
+        QTest::addColumn<bool>("twinCopy");
+        QTest::addColumn<services::MessageKind>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("identity shared by another record")
+            << true << services::MessageKind::Information
+            << "No game was lost; nothing needs to be done.";
+        QTest::newRow("identity Zorvel never made")
+            << false << services::MessageKind::Warning << "so its games were not shared";
+    }
+    void aFoldersNoticeComesInABoxOfItsKind() {
+        QFETCH(bool, twinCopy);
+        QFETCH(services::MessageKind, kind);
+        QFETCH(QString, words);
+        FormFixture fixture;
+        const QString shared = sharedFolder(fixture);
+        QVERIFY(!shared.isEmpty());
+        std::string id = "not-an-identity";
+        if (twinCopy) {
+            // A record of another program folder that shares under this computer's identity.
+            id = record::newComputerId();
+            const std::string twin =
+                QFile::encodeName(fixture.path("twin/g.sqlite3")).toStdString();
+            recordOneWonGame(twin, "Quartz Deck", "3 Quartz Sentinel\n");
+            record::RecordFolder(QFile::encodeName(shared).toStdString(), {id, "quartz-tower"})
+                .publish(twin);
+        }
+        fixture.writeSettings(
+            "[ZORVEL]\r\nRecordFolder=" + QFile::encodeName(shared).toStdString() +
+            "\r\nComputerId=" + id + "\r\n");
+        QVERIFY(openAfterTwoGames(fixture));
+        QTRY_COMPARE(fixture.services.messageKinds, std::vector<services::MessageKind>{kind});
+        QVERIFY2(QString::fromStdString(fixture.services.messages.front()).contains(words),
+                 fixture.services.messages.front().c_str());
+        QVERIFY(fixture.services.errors.empty());
+    }
+
     void refusesAFileMadeToHarm_data() {
         QTest::addColumn<int>("crafted");
         QTest::addColumn<bool>("inTheFolder");
@@ -780,8 +823,13 @@ private slots:
             fixture.services.importAnswers = {file};
             QTest::mouseClick(window->findChild<QPushButton*>("RecordImport"), Qt::LeftButton);
         }
-        const std::vector<std::string>& told = fixture.services.errors;
+        // An import refused fails; a copy in the folder passed over is a warning.
+        const std::vector<std::string>& told =
+            inTheFolder ? fixture.services.messages : fixture.services.errors;
         QTRY_COMPARE(told.size(), std::size_t{1});
+        if (inTheFolder)
+            QCOMPARE(fixture.services.messageKinds,
+                     std::vector<services::MessageKind>{services::MessageKind::Warning});
         QVERIFY2(told.front().find(file) != std::string::npos, told.front().c_str());
         QVERIFY2(told.front().find(made.words) != std::string::npos, told.front().c_str());
         QVERIFY(window->isVisible());
@@ -1006,6 +1054,35 @@ private slots:
         };
         QTRY_COMPARE(gamesShown(), 4);
         QCOMPARE(decks->rowCount(), 2);
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // A result owed while the record is held goes in at the end of the last job, after the
+    // reading the result asked for came back: the tables read the record again to show it.
+    void aResultOwedPastTheWindowsReadingIsShownOnceItGoesIn() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        QTRY_VERIFY(shownAsRead(fixture));
+        Game& game = fixture.form().game();
+        std::optional<HeldRecordWork> first(std::in_place, game);
+        fixture.form().activateWindow();
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        // A job of its own behind the reading the result asked for, held until that reading
+        // has come back and found the record still held.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        bool ended = false;
+        workOnRecord(
+            game, window, nullptr, [released](record::GameRecord&) { released.wait(); },
+            [&ended](std::exception_ptr) { ended = true; });
+        first.reset();
+        QTRY_VERIFY(shownAsRead(fixture));
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        QCOMPARE(cellText(decks, 0, DeckGames), QString("2"));
+        release.set_value();
+        QTRY_VERIFY(ended);
+        QTRY_COMPARE(cellText(decks, 0, DeckGames), QString("3"));
         QVERIFY(fixture.services.errors.empty());
     }
 

@@ -855,6 +855,26 @@ TEST(GameTest, GroupsTheRecordRefusedReachItLater) {
               (std::vector<std::string>{"Ember Drake", "Quartz Sentinel"}));
 }
 
+// A job's end is told from the background once the job has let the record go: the window's
+// thread, hearing of it, finds the record free for the results owed meanwhile, however late the
+// background's thread runs on.
+TEST(GameTest, AJobsEndIsToldOnceTheRecordIsFree) {
+    testing::TempFolder folder;
+    RecordWork work(folder.path("games.sqlite3"));
+    std::promise<void> told;
+    std::promise<void> looked;
+    work.post(
+        nullptr, [](record::GameRecord&) {},
+        [&told, after = looked.get_future().share()] {
+            told.set_value();
+            after.wait();
+        });
+    told.get_future().wait();
+    EXPECT_TRUE(work.tryWriting().owns_lock());
+    looked.set_value();
+    work.settle();
+}
+
 // While the record's work in the background holds it (an import), a result and a change of
 // the groups wait as owed rather than for its lock, the result counted in its line, and both
 // reach the record once the work has ended.
