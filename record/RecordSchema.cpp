@@ -159,6 +159,7 @@ const char* const Migrations[] = {
     // 7: the opponent's deck kind, in the player's own words, and who went first ('player',
     // 'opponent'; '' where not said), each of which may change after the game, kept as its note
     // is. The changes are copied into a table of the new shape, which takes the old one's name.
+    // And which versions count in a deck's figures.
     "ALTER TABLE games ADD COLUMN opponent TEXT NOT NULL DEFAULT '';"
     "ALTER TABLE games ADD COLUMN went_first TEXT NOT NULL DEFAULT '';"
     "ALTER TABLE changes RENAME TO changes_6;"
@@ -170,7 +171,17 @@ const char* const Migrations[] = {
     "  computer TEXT NOT NULL DEFAULT '',"
     "  PRIMARY KEY (game, kind)) WITHOUT ROWID;"
     "INSERT INTO changes SELECT game, kind, value, at, computer FROM changes_6;"
-    "DROP TABLE changes_6;",
+    "DROP TABLE changes_6;"
+    // Which of a deck's versions count in its figures, as the player chose them, kept by the
+    // deck's name: all versions (no row), those since the deck last changed, or the versions
+    // chosen, by digest.
+    "CREATE TABLE versions_counted ("
+    "  deck TEXT PRIMARY KEY,"
+    "  which TEXT NOT NULL CHECK (which IN ('since the last change', 'chosen'))) WITHOUT ROWID;"
+    "CREATE TABLE versions_counted_chosen ("
+    "  deck TEXT NOT NULL REFERENCES versions_counted(deck) ON DELETE CASCADE,"
+    "  version TEXT NOT NULL,"
+    "  PRIMARY KEY (deck, version)) WITHOUT ROWID;",
 };
 static_assert(std::size(Migrations) == SchemaVersion);
 static_assert(CardGroups::Count == 4, "the tables of groups hold numbers 1 to 4");

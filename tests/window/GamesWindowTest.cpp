@@ -1,6 +1,7 @@
 // The Games window: opened from the deck window's key, read and changed from the keyboard,
 // exported, and placed where it was last closed.
 #include "FormFixture.h"
+#include "GamesWindowSupport.h"
 #include "WindowTests.h"
 
 #include "app/GamesWindow.h"
@@ -48,25 +49,6 @@ namespace zorvel::testing {
 namespace {
 
 const QByteArray RoundDeck = "4 Ember Drake\r\n2 Quartz Sentinel\r\n1 Ghost Protocol\r\n";
-
-QWidget* gamesWindow(FormFixture& fixture) {
-    return fixture.form().findChild<QWidget*>("GamesWindow");
-}
-
-QTableWidget* table(FormFixture& fixture, const char* name) {
-    return gamesWindow(fixture)->findChild<QTableWidget*>(name);
-}
-
-// The Games window's tables show the record as it was last asked for: they are filled from a
-// reading in the background.
-bool shownAsRead(FormFixture& fixture) {
-    auto* window = qobject_cast<GamesWindow*>(gamesWindow(fixture));
-    return window && !window->reading();
-}
-
-QString cellText(QTableWidget* table, int row, int column) {
-    return table->item(row, column) ? table->item(row, column)->text() : QString();
-}
 
 // A deck list opened in the expanded window, and its first row drawn.
 void openAndDrawTheFirstRow(FormFixture& fixture, const QString& name, const QByteArray& list) {
@@ -171,18 +153,6 @@ void answerTheNextMenu(QObject* owner, int item, QStringList* offered = nullptr)
         QTest::keyClick(menu, Qt::Key_Return);
     });
     answer->start(10);
-}
-
-QWidget* openWithKey(FormFixture& fixture) {
-    fixture.key(Qt::Key_H, Qt::ControlModifier);
-    QWidget* window = gamesWindow(fixture);
-    // A window manager on a busy machine may take seconds to activate a window: each wait ends
-    // as soon as it is done.
-    constexpr int Wait = 30000;
-    if (window && QTest::qWaitForWindowActive(window, Wait) &&
-        QTest::qWaitFor([&fixture] { return shownAsRead(fixture); }, Wait))
-        return window;
-    return nullptr;
 }
 
 // The window as a player finds it after two games.
