@@ -75,6 +75,21 @@ void CardLists::createControls(QWidget* form) {
     PopUpGameLost = addMenuAction("Game lost", "PopUpGameLost", {Qt::CTRL | Qt::ALT | Qt::Key_L});
     for (QAction* action : {PopUpUndo, PopUpRedo, PopUpGameWon, PopUpGameLost})
         action->setEnabled(false);
+    opponentCommands_ = new OpponentCommands(
+        game_, errors_,
+        {[this](const std::function<void()>& change) { changeAndShow(change); },
+         [this](const QString& line) {
+             rowShown_ = NoRowShown;
+             CardDescript->setLine(line);
+         },
+         [this] {
+             if (glanceShown())
+                 glanceView_->setFocus();
+             else
+                 (game_.deck().ShowingDeck ? DeckList : AuditList)->setFocus();
+         },
+         [this] { emit expansionWanted(); }},
+        CardListMenu, form_);
     PopUpGlance = addMenuAction("Deck at a glance", "PopUpGlance", {Qt::CTRL | Qt::Key_G});
     groupsMenu_ =
         new GroupsMenu(game_, services_.textInput, errors_,
@@ -205,11 +220,12 @@ void CardLists::showDeckList() {
     emit viewChanged();
 }
 
-void CardLists::finishLoad(const std::optional<std::string>& failure) {
+void CardLists::finishLoad(const std::optional<std::string>& failure, const char* head) {
     if (failure) {
-        services_.messages.showMessage(InvalidDeckFileMessage, *failure);
+        services_.messages.showMessage(services::MessageKind::Warning, head, *failure);
         return;
     }
+    opponentCommands_->closeEditor();
     ShowCardsLeft();
     showChange();
 }
@@ -222,6 +238,7 @@ void CardLists::showChange() {
     PopUpGameWon->setEnabled(game_.canRecordResult());
     PopUpGameLost->setEnabled(game_.canRecordResult());
     showGroupsChange();
+    opponentCommands_->showChange();
     refreshInformationLine();
 }
 
@@ -245,6 +262,8 @@ void CardLists::showDeckName() {
 // auto-draw fails after a reset): what changed is shown before the failure is reported.
 void CardLists::changeAndShow(const std::function<void()>& change) {
     try {
+        // A name typed for the opponent and not yet kept is the game's before the change.
+        opponentCommands_->keepTyped();
         change();
     } catch (...) {
         showChange();
@@ -267,7 +286,7 @@ void CardLists::showOptionsChange() {
 }
 
 void CardLists::paste() {
-    finishLoad(game_.pasteDeckList(services_.clipboard.textAsUtf8()));
+    finishLoad(game_.pasteDeckList(services_.clipboard.textAsUtf8()), InvalidPastedDeckListMessage);
 }
 
 void CardLists::recordResult(bool won) {
@@ -277,7 +296,7 @@ void CardLists::recordResult(bool won) {
     changeAndShow([this, won, &confirmation] { confirmation = game_.recordResult(won); });
     showResultLine(confirmation);
     if (const auto notice = game_.takeRecordNotice())
-        errors_.report(ZorvelError(*notice));
+        platform::tellNotice(services_.messages, services::MessageKind::Warning, *notice);
 }
 
 // A result taken back or brought back with its step says so, as recording it did.
@@ -301,7 +320,7 @@ void CardLists::openGamesWindow() {
         gamesWindow_ = new GamesWindow(game_, services_, form_);
         gamesWindow_->openRecord();
         if (const auto notice = game_.takeRecordNotice())
-            errors_.report(ZorvelError(*notice));
+            platform::tellNotice(services_.messages, services::MessageKind::Warning, *notice);
     }
     gamesWindow_->show();
     gamesWindow_->raise();

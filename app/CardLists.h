@@ -4,6 +4,7 @@
 #include "app/FormServices.h"
 #include "app/GamesWindow.h"
 #include "app/GroupsMenu.h"
+#include "app/OpponentCommands.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "platform/InformationLine.h"
@@ -55,8 +56,9 @@ public:
     // The pointer over another control of the window, or off the window.
     void pointerElsewhere();
     void pointerLeft();
-    // Ends a load from any source: the new deck's cards-left line, or the load's message.
-    void finishLoad(const std::optional<std::string>& failure);
+    // Ends a load from any source: the new deck's cards-left line, or the load's warning under
+    // `head`, which names the source.
+    void finishLoad(const std::optional<std::string>& failure, const char* head);
     // A change of the game that a failure may interrupt, shown in any case: the lists, the
     // menu, the line, and the Games window where it is open.
     void changeAndShow(const std::function<void()>& change);
@@ -69,6 +71,8 @@ public:
 signals:
     // The view shown changed: the view button's face and name follow.
     void viewChanged();
+    // A command shows a control of the open window: a collapsed one opens.
+    void expansionWanted();
 
 private:
     void createControls(QWidget* form);
@@ -115,6 +119,7 @@ private:
     QAction* PopUpUndo = nullptr;
     QAction* PopUpRedo = nullptr;
     GroupsMenu* groupsMenu_ = nullptr;
+    OpponentCommands* opponentCommands_ = nullptr;
     // Made when first shown: the collapsed window never needs it.
     DeckGlanceView* glanceView_ = nullptr;
     // Made when first asked for, gone when closed.

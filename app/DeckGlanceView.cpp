@@ -311,6 +311,12 @@ int DeckGlanceView::figuresRow(int row, int step) const {
     return row;
 }
 
+QRect DeckGlanceView::visualRect(const QModelIndex& index) const {
+    if (index.isValid() && index.column() > 0 && isHeading(index.row()))
+        return {};
+    return QTableWidget::visualRect(index);
+}
+
 QModelIndex DeckGlanceView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const int column = std::max(0, currentIndex().column());
     switch (action) {

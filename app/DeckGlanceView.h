@@ -50,6 +50,10 @@ public:
     int countWidth() const { return countWidth_; }
     // Whether the counts have their bars: not where the names need the room.
     bool barsShown() const { return bars_; }
+    // A part's heading is one cell across its row, to screen readers as to the eye: the cells
+    // its span covers take no room, so they are not shown to assistive technology as cells
+    // of their own, empty ones.
+    QRect visualRect(const QModelIndex& index) const override;
 
 protected:
     // Home and End go to the first and last row of figures, as in a list; a page up or down

@@ -2,7 +2,9 @@
 
 #include "app/GameCellEditors.h"
 #include "app/RecordCells.h"
+#include "app/VersionsCounting.h"
 #include "deck/AutoDraw.h"
+#include "platform/PlainToolTip.h"
 #include "platform/SortedTable.h"
 
 #include <QObject>
@@ -171,12 +173,18 @@ QString versionName(const record::RecordView& view, const std::string& digest) {
 
 DecksTable::DecksTable(QWidget* parent)
     : table_(headedTable(parent, "RecordDecks", tr("Decks"),
-                         headingsOf(DeckLastPlayed + 1, &deckHeading))) {}
+                         headingsOf(DeckLastPlayed + 1, &deckHeading))) {
+    // Two decks chosen together are compared; the rest of the window follows the current one.
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
 
 void DecksTable::show(const record::RecordView& view, const QColor& greyed) {
     std::optional<platform::TableFilling> filling(table_);
     table_->setRowCount(static_cast<int>(view.decks.size()));
+    const bool decksCompared =
+        view.comparison && view.comparison->asked.of == record::ComparisonAsked::Of::Decks;
     int chosenRow = 0;
+    int comparedRow = -1;
     for (int row = 0; row < static_cast<int>(view.decks.size()); ++row) {
         const record::DeckSummary& deck = view.decks[row];
         QList<QTableWidgetItem*> cells(DeckLastPlayed + 1);
@@ -184,16 +192,29 @@ void DecksTable::show(const record::RecordView& view, const QColor& greyed) {
         // finds its games.
         cells[DeckName] = platform::textCell(utf8Text(deck.name));
         cells[DeckName]->setData(IdentityRole, QByteArray::fromStdString(deck.name));
+        if (const auto which = view.countedOfDecks[row].which;
+            which != record::VersionsCounted::Which::AllVersions)
+            cells[DeckName]->setToolTip(platform::plainToolTip(
+                (which == record::VersionsCounted::Which::SinceLastChange
+                     ? QObject::tr("%1: its figures count its games since its last change")
+                     : QObject::tr("%1: its figures count the versions chosen for it"))
+                    .arg(utf8Text(deck.name))));
         putTally(cells, DeckGames, deck.tally, greyed);
         cells[DeckLastPlayed] = platform::textCell(whenPlayed(deck.lastPlayed));
         platform::setRow(table_, row, cells);
         if (view.deck && deck.name == *view.deck)
             chosenRow = row;
+        if (decksCompared && deck.name == view.comparison->asked.second)
+            comparedRow = row;
     }
     QTableWidgetItem* chosenItem = table_->item(chosenRow, DeckName);
+    QTableWidgetItem* comparedItem =
+        comparedRow >= 0 ? table_->item(comparedRow, DeckName) : nullptr;
     filling.reset();
     if (chosenItem)
         selectRow(table_, chosenItem->row());
+    if (comparedItem)
+        chooseAlso(table_, comparedItem->row());
 }
 
 std::optional<std::string> DecksTable::chosen() const {
@@ -203,9 +224,20 @@ std::optional<std::string> DecksTable::chosen() const {
     return table_->item(row, DeckName)->data(IdentityRole).toByteArray().toStdString();
 }
 
+std::vector<std::string> DecksTable::chosenTogether() const {
+    std::vector<std::string> decks;
+    for (const int row : rowsChosen(table_))
+        decks.push_back(
+            table_->item(row, DeckName)->data(IdentityRole).toByteArray().toStdString());
+    return decks;
+}
+
 VersionsTable::VersionsTable(QWidget* parent)
     : table_(headedTable(parent, "RecordVersions", tr("Versions of the deck"),
-                         headingsOf(VersionRemoved + 1, &versionHeading))) {}
+                         headingsOf(VersionRemoved + 1, &versionHeading))) {
+    // Two versions chosen together are compared, and the ones chosen may be those that count.
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
 
 void VersionsTable::show(const record::RecordView& view, const QColor& greyed) {
     const std::vector<record::VersionSummary>& versions = view.versions;
@@ -219,15 +251,18 @@ void VersionsTable::show(const record::RecordView& view, const QColor& greyed) {
     table_->setRowCount(view.deck ? static_cast<int>(shownVersions) + 1 : 0);
     int chosenRow = 0;
     int versionRow = 0;
+    const bool versionsCompared =
+        view.comparison && view.comparison->asked.of == record::ComparisonAsked::Of::Versions;
+    std::vector<int> comparedRows;
     if (view.deck) {
-        record::Tally all;
-        for (const record::VersionSummary& version : versions) {
-            all.games += version.tally.games;
-            all.won += version.tally.won;
-        }
         QList<QTableWidgetItem*> cells(VersionInterval + 1);
-        cells[VersionName] = platform::textCell(tr("All versions"));
-        putTally(cells, VersionGames, all, greyed);
+        const auto which = view.counted.which;
+        cells[VersionName] = platform::textCell(
+            which == record::VersionsCounted::Which::AllVersions       ? tr("All versions")
+            : which == record::VersionsCounted::Which::SinceLastChange ? tr("Since the last change")
+                                                                       : tr("The versions chosen"));
+        cells[VersionName]->setToolTip(countingLine(view));
+        putTally(cells, VersionGames, view.countedTally, greyed);
         platform::setRow(table_, 0, cells);
     }
     for (int index = 0; index < static_cast<int>(versions.size()); ++index) {
@@ -248,12 +283,21 @@ void VersionsTable::show(const record::RecordView& view, const QColor& greyed) {
         platform::setRow(table_, versionRow, cells);
         if (view.version && version.version == *view.version)
             chosenRow = versionRow;
+        if (versionsCompared && (version.version == view.comparison->asked.first ||
+                                 version.version == view.comparison->asked.second))
+            comparedRows.push_back(versionRow);
     }
     platform::fitLongColumn(table_, VersionAdded, LongColumnCharacters);
+    // Found again once sorted.
     QTableWidgetItem* chosenItem = table_->item(chosenRow, VersionName);
+    QList<QTableWidgetItem*> comparedItems;
+    for (const int row : comparedRows)
+        comparedItems << table_->item(row, VersionName);
     filling.reset();
     if (chosenItem)
         selectRow(table_, chosenItem->row());
+    for (QTableWidgetItem* compared : comparedItems)
+        chooseAlso(table_, compared->row());
 }
 
 std::optional<std::string> VersionsTable::chosen() const {
@@ -262,6 +306,15 @@ std::optional<std::string> VersionsTable::chosen() const {
         return std::nullopt;
     const QString digest = table_->item(row, VersionName)->data(IdentityRole).toString();
     return digest.isEmpty() ? std::nullopt : std::optional(digest.toStdString());
+}
+
+std::vector<std::string> VersionsTable::chosenTogether() const {
+    std::vector<std::string> digests;
+    for (const int row : rowsChosen(table_))
+        if (const QString digest = table_->item(row, VersionName)->data(IdentityRole).toString();
+            !digest.isEmpty())
+            digests.push_back(digest.toStdString());
+    return digests;
 }
 
 CardsTable::CardsTable(QWidget* parent)

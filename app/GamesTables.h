@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorvel {
 
@@ -61,20 +62,24 @@ public:
     void show(const record::RecordView& view, const QColor& greyed);
     // The deck as the record names it.
     std::optional<std::string> chosen() const;
+    // The decks chosen together (Ctrl+click, Shift and an arrow), in the table's order.
+    std::vector<std::string> chosenTogether() const;
 
 private:
     QTableWidget* table_ = nullptr;
 };
 
-// The chosen deck's versions with games in the period, after a row for all of them.
+// The chosen deck's versions with games in the period, after a row for those that count.
 class VersionsTable {
 public:
     VersionsTable() = default;
     explicit VersionsTable(QWidget* parent);
     QTableWidget* table() const { return table_; }
     void show(const record::RecordView& view, const QColor& greyed);
-    // The version's digest; nothing for all versions.
+    // The version's digest; nothing for the versions that count.
     std::optional<std::string> chosen() const;
+    // The versions chosen together, by digest, in the table's order.
+    std::vector<std::string> chosenTogether() const;
 
 private:
     QTableWidget* table_ = nullptr;

@@ -23,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -61,10 +63,25 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("RecordTabs");
-    versions_ = VersionsTable(tabs_);
+    // The versions, and below them two of them compared.
+    auto* versionsPage = new QSplitter(Qt::Vertical, tabs_);
+    versionsPage->setObjectName("VersionsPage");
+    versions_ = VersionsTable(versionsPage);
+    // Scrolled where the window is short, so that it asks no more height of the window.
+    auto* comparedArea = new QScrollArea(versionsPage);
+    comparedArea->setWidgetResizable(true);
+    comparedArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    comparedArea->setFrameShape(QFrame::NoFrame);
+    compared_ = new VersionsCompared(comparedArea);
+    comparedArea->setWidget(compared_);
+    versionsPage->addWidget(versions_.table());
+    versionsPage->addWidget(comparedArea);
+    versionsPage->setStretchFactor(0, 1);
+    versionsPage->setStretchFactor(1, 1);
+    versionsPage->setFocusProxy(versions_.table());
     cards_ = CardsTable(tabs_);
     games_ = GamesTable(tabs_);
-    tabs_->addTab(versions_.table(), tr("&Versions"));
+    tabs_->addTab(versionsPage, tr("&Versions"));
     tabs_->addTab(cards_.table(), tr("&Cards"));
     tabs_->addTab(games_.table(), tr("&Games"));
     matchups_ = new MatchupsTab(tabs_);
@@ -111,7 +128,10 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
     periodRow->addWidget(periodLabel);
     periodRow->addWidget(period_);
     periodRow->addWidget(sinceDate_);
-    periodRow->addStretch(1);
+    // Beside the period, which versions of the deck count: both say what every figure counts.
+    counting_ = new VersionsCounting(this);
+    periodRow->addSpacing(periodLabel->fontMetrics().averageCharWidth() * 2);
+    periodRow->addWidget(counting_, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(periodRow);
     layout->addWidget(decks_.table(), 2);
@@ -120,7 +140,8 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
     layout->addLayout(recordButtons);
     layout->addLayout(buttons);
     setTabOrder(period_, sinceDate_);
-    setTabOrder(sinceDate_, decks_.table());
+    setTabOrder(sinceDate_, counting_);
+    setTabOrder(counting_, decks_.table());
     setTabOrder(decks_.table(), chart_);
     setTabOrder(chart_, tabs_);
 
@@ -155,12 +176,22 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
     connect(tabs_, &QTabWidget::currentChanged, this, &GamesWindow::offerGameCommands);
     connect(games_.table(), &QTableWidget::itemSelectionChanged, this,
             &GamesWindow::offerGameCommands);
-    // A deck or version chosen is read with the rest, so that every table shows one moment.
-    for (QTableWidget* table : {decks_.table(), versions_.table()})
+    // A deck or version chosen, or two chosen together, is read with the rest, so that every
+    // table shows one moment.
+    for (QTableWidget* table : {decks_.table(), versions_.table()}) {
         connect(table, &QTableWidget::currentCellChanged, this, [this] {
             if (!filling_)
                 refresh();
         });
+        connect(table, &QTableWidget::itemSelectionChanged, this, [this] {
+            if (!filling_)
+                refresh();
+        });
+    }
+    connect(counting_, &VersionsCounting::chosen, this,
+            [this](record::VersionsCounted::Which which) {
+                errors_.run([&] { countVersions(which); });
+            });
     connect(games_.table(), &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_)
             errors_.run([&] { keepEdited(item); });
@@ -230,7 +261,8 @@ void GamesWindow::openRecord() {
                     errors.run([failure] { std::rethrow_exception(failure); });
                 // A folder's paths are the system's bytes, as the player named them.
                 for (const std::string& notice : *notices)
-                    errors.report(ZorvelError(platform::toAnsi(platform::fromSystemPath(notice))));
+                    platform::tellNotice(messages, record::RecordFolder::noticeKind(notice),
+                                         notice);
                 if (window) {
                     window->refresh();
                     window->showStatus(QString());
@@ -243,6 +275,7 @@ void GamesWindow::beginRecordWork() {
     ++recordWork_;
     for (QPushButton* button : recordButtons_)
         button->setEnabled(false);
+    counting_->setEnabled(false);
     offerGameCommands();
     undoButton_->setEnabled(false);
     games_.table()->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -252,6 +285,7 @@ void GamesWindow::endRecordWork(std::exception_ptr failure) {
     if (--recordWork_ == 0) {
         for (QPushButton* button : recordButtons_)
             button->setEnabled(true);
+        counting_->setEnabled(shown_.deck.has_value());
         offerGameCommands();
         undoButton_->setEnabled(!deleted_.empty());
         games_.table()->setEditTriggers(QAbstractItemView::DoubleClicked |
@@ -270,8 +304,10 @@ void GamesWindow::readRecord(int gameRow) {
     auto view = std::make_shared<record::RecordView>();
     workOnRecord(
         game_, this, nullptr,
-        [view, since = since(), deck = decks_.chosen(), version = versions_.chosen()](
-            record::GameRecord& record) { *view = record::readView(record, since, deck, version); },
+        [view, since = since(), deck = decks_.chosen(), version = versions_.chosen(),
+         compared = comparisonAsked()](record::GameRecord& record) {
+            *view = record::readView(record, since, deck, version, compared);
+        },
         [this, view, asked, gameRow](std::exception_ptr failure) {
             // A newer reading is on its way: this one would show what the player left.
             if (asked != asked_)
@@ -284,11 +320,54 @@ void GamesWindow::readRecord(int gameRow) {
         });
 }
 
+std::optional<record::ComparisonAsked> GamesWindow::comparisonAsked() const {
+    const std::optional<std::string> deck = decks_.chosen();
+    const std::vector<std::string> decks = decks_.chosenTogether();
+    if (deck && decks.size() == 2 && (decks[0] == *deck || decks[1] == *deck))
+        return record::ComparisonAsked{record::ComparisonAsked::Of::Decks, *deck,
+                                       decks[0] == *deck ? decks[1] : decks[0]};
+    // The versions shown are the deck's the window showed: another deck's are not its own.
+    const std::vector<std::string> versions = versions_.chosenTogether();
+    if (deck && deck == shown_.deck && versions.size() == 2)
+        return record::ComparisonAsked{record::ComparisonAsked::Of::Versions, versions[0],
+                                       versions[1]};
+    return std::nullopt;
+}
+
+void GamesWindow::countVersions(record::VersionsCounted::Which which) {
+    if (!shown_.deck || recordWork_ > 0)
+        return;
+    record::VersionsCounted counted{which, {}};
+    if (which == record::VersionsCounted::Which::Chosen) {
+        for (const std::string& version : versions_.chosenTogether())
+            counted.chosen.insert(version);
+        if (counted.chosen.empty()) {
+            // The box goes back to what the deck counts.
+            counting_->showCounted(shown_);
+            showStatus(tr("Choose the versions to count in the Versions tab first (Ctrl+click "
+                          "for several)."));
+            return;
+        }
+    }
+    game_.record().keepVersionsCounted(*shown_.deck, counted);
+    refresh();
+}
+
 void GamesWindow::showView(record::RecordView view, int gameRow) {
+    const bool decksWereCompared =
+        shown_.comparison && shown_.comparison->asked.of == record::ComparisonAsked::Of::Decks;
     shown_ = std::move(view);
     filling_ = true;
     decks_.show(shown_, greyedText());
     versions_.show(shown_, greyedText());
+    compared_->showComparison(shown_, greyedText());
+    counting_->showCounted(shown_);
+    counting_->setEnabled(shown_.deck && recordWork_ == 0);
+    if (shown_.comparison && shown_.comparison->asked.of == record::ComparisonAsked::Of::Decks &&
+        !decksWereCompared)
+        showStatus(tr("%1 and %2 are compared side by side in the Versions tab.")
+                       .arg(utf8Text(shown_.comparison->asked.first),
+                            utf8Text(shown_.comparison->asked.second)));
     chart_->showDeck(shown_);
     cards_.show(shown_, greyedText());
     matchups_->show(shown_, greyedText());

@@ -4,6 +4,8 @@
 #include "app/FormServices.h"
 #include "app/GamesTables.h"
 #include "app/MatchupsTab.h"
+#include "app/VersionsCompared.h"
+#include "app/VersionsCounting.h"
 #include "game/Game.h"
 #include "platform/ErrorReport.h"
 #include "record/GameRecord.h"
@@ -58,6 +60,10 @@ private:
     // refresh(), then the game at `gameRow` chosen (or the last one).
     void readRecord(int gameRow);
     void showView(record::RecordView view, int gameRow);
+    // Two decks chosen together, the current one first; else two of its versions.
+    std::optional<record::ComparisonAsked> comparisonAsked() const;
+    // The player's choice of the versions that count, kept with the deck.
+    void countVersions(record::VersionsCounted::Which which);
     // The colour of a figure that means little.
     QColor greyedText() const;
     // A game's note, opponent or who went first, as the player edited it.
@@ -88,6 +94,8 @@ private:
     QDateEdit* sinceDate_;
     QTabWidget* tabs_;
     VersionsTable versions_;
+    VersionsCompared* compared_;
+    VersionsCounting* counting_;
     CardsTable cards_;
     GamesTable games_;
     MatchupsTab* matchups_;

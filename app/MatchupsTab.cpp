@@ -2,6 +2,7 @@
 
 #include "app/GamesTables.h"
 #include "app/RecordCells.h"
+#include "app/VersionsCounting.h"
 #include "platform/SortedTable.h"
 
 #include <QHBoxLayout>
@@ -158,8 +159,8 @@ void MatchupsTab::show(const record::RecordView& view, const QColor& greyed) {
     QString deck;
     if (view.deck)
         deck =
-            tr("%1 (%2)").arg(utf8Text(*view.deck),
-                              view.version ? versionName(view, *view.version) : tr("all versions"));
+            tr("%1 (%2)").arg(utf8Text(*view.deck), view.version ? versionName(view, *view.version)
+                                                                 : versionsCountedWords(view));
     const int whose = whose_->count() == 0 ? ChosenDeck : whose_->currentData().toInt();
     {
         const QSignalBlocker quiet(whose_);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zorvel {
@@ -92,8 +93,25 @@ QTableWidget* headedTable(QWidget* parent, const char* objectName, const QString
 }
 
 void selectRow(QTableWidget* table, int row) {
+    // Alone, whatever keys the player holds as the rows come: a table of several choices would
+    // read a Ctrl held as a row to add or take away.
     if (row >= 0 && row < table->rowCount())
-        table->setCurrentCell(row, 0);
+        table->setCurrentCell(row, 0,
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+std::vector<int> rowsChosen(const QTableWidget* table) {
+    std::vector<int> rows;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void chooseAlso(QTableWidget* table, int row) {
+    if (row >= 0 && row < table->rowCount())
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 } // namespace zorvel

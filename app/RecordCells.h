@@ -66,5 +66,9 @@ template <typename Column> QList<Heading> headingsOf(int count, Heading (*headin
     return headings;
 }
 void selectRow(QTableWidget* table, int row);
+// The rows of `table` chosen (Ctrl+click, Shift and an arrow), in its order.
+std::vector<int> rowsChosen(const QTableWidget* table);
+// `row` chosen beside those chosen already.
+void chooseAlso(QTableWidget* table, int row);
 
 } // namespace zorvel

@@ -22,7 +22,8 @@ QString shownPath(const std::string& path) {
 
 RecordFolderDialog::RecordFolderDialog(Game& game, services::MessageBoxes& messages,
                                        services::FolderDialog& folderDialog, QWidget* parent)
-    : QDialog(parent), game_(game), folderDialog_(folderDialog), errors_(messages) {
+    : QDialog(parent), game_(game), folderDialog_(folderDialog), messages_(messages),
+      errors_(messages) {
     setObjectName("RecordFolderDialog");
     setWindowTitle(tr("Record folder - Zorvel"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -133,7 +134,7 @@ void RecordFolderDialog::showStatus(const QString& text) {
 
 void RecordFolderDialog::tell(const std::vector<std::string>& notices) {
     for (const std::string& notice : notices)
-        errors_.report(ZorvelError(platform::toAnsi(platform::fromSystemPath(notice))));
+        platform::tellNotice(messages_, record::RecordFolder::noticeKind(notice), notice);
 }
 
 } // namespace zorvel

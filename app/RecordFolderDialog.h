@@ -38,6 +38,7 @@ private:
 
     Game& game_;
     services::FolderDialog& folderDialog_;
+    services::MessageBoxes& messages_;
     platform::ErrorReport errors_;
     QLabel* folder_;
     QTableWidget* computers_;

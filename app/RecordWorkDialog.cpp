@@ -1,5 +1,7 @@
 #include "app/RecordWorkDialog.h"
 
+#include "app/GamesWindow.h"
+
 #include <QAccessible>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -17,23 +19,31 @@ void workOnRecord(Game& game, QWidget* receiver, std::shared_ptr<record::WorkPro
     QWidget* program = receiver;
     while (program->parentWidget())
         program = program->parentWidget();
-    auto answer = [&game, receiver = QPointer<QWidget>(receiver),
+    auto answer = [&game, program, receiver = QPointer<QWidget>(receiver),
                    then = std::move(then)](std::exception_ptr failure) {
-        game.recordWorkEnded();
+        // Results given meanwhile go in now, after whatever reading the Games window asked for
+        // when they were given: it reads the record again to show them.
+        if (game.recordWorkEnded())
+            if (auto* games = program->findChild<GamesWindow*>())
+                games->refresh();
         if (receiver)
             then(failure);
     };
+    auto failure = std::make_shared<std::exception_ptr>();
     game.recordWork().post(
         std::move(progress),
-        [program, job = std::move(job), answer = std::move(answer)](record::GameRecord& record) {
-            std::exception_ptr failure;
+        [job = std::move(job), failure](record::GameRecord& record) {
             try {
                 job(record);
             } catch (...) {
-                failure = std::current_exception();
+                *failure = std::current_exception();
             }
+        },
+        // Told once the record is free again, so that the results owed meanwhile go in at
+        // the answer rather than wait for another job's end.
+        [program, answer = std::move(answer), failure] {
             QMetaObject::invokeMethod(
-                program, [answer, failure] { answer(failure); }, Qt::QueuedConnection);
+                program, [answer, failure] { answer(*failure); }, Qt::QueuedConnection);
         });
 }
 

@@ -63,6 +63,10 @@ void TMasterForm::createLaterControls() {
     const QList<QWidget*> before = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     panel_ = std::make_unique<OptionsPanel>(*this, errors_);
     lists_ = new CardLists(game_, services_, errors_, this);
+    connect(lists_, &CardLists::expansionWanted, this, [this] {
+        if (isCollapsed())
+            ExpandButtonClick();
+    });
     panel_->makeBoxes();
 
     // The picture buttons join the keyboard's order after the controls it had, top first (the
@@ -338,17 +342,17 @@ void TMasterForm::OptionButtonClick() {
 
 void TMasterForm::OpenButtonClick() {
     if (const auto chosen = services_.openDialog.chooseDeckList(game_.deckDirectory()))
-        openDeckListFile(*chosen);
+        openDeckListFile(*chosen, InvalidDeckFileMessage);
 }
 
-void TMasterForm::openDeckListFile(const std::string& path) {
-    lists().finishLoad(game_.openDeckList(path));
+void TMasterForm::openDeckListFile(const std::string& path, const char* failureHead) {
+    lists().finishLoad(game_.openDeckList(path), failureHead);
 }
 
 void TMasterForm::openDeckListFileExpanded(const std::string& path) {
     if (isCollapsed())
         ExpandButtonClick();
-    openDeckListFile(path);
+    openDeckListFile(path, InvalidHandedDeckFileMessage);
 }
 
 void TMasterForm::showForSecondStart(const std::string& deckList) {

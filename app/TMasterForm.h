@@ -121,7 +121,8 @@ private:
     CardLists& lists();
     OptionsPanel& optionsPanel();
     void guarded(const std::function<void()>& handler) { errors_.run(handler); }
-    void openDeckListFile(const std::string& path);
+    // A failed load is told under `failureHead`, which names how the file came.
+    void openDeckListFile(const std::string& path, const char* failureHead);
     // The option boxes as the game's options stand, enabled where their rules allow.
     void showOptions();
     // The one way the window goes from one of its states to another: size, pictures, places,

@@ -23,6 +23,8 @@ inline constexpr QRect DeckNameLabel{74, 26, 68, 28};
 inline constexpr QRect DeckList{6, 55, 211, 298};
 inline constexpr QRect AuditList{6, 55, 211, 298};
 inline constexpr QRect CardDescript{6, 388, 212, 17};
+// Over the information line while it is open.
+inline constexpr QRect OpponentEditor = CardDescript;
 inline constexpr QRect Label1{232, 316, 83, 11};
 inline constexpr QRect CreditsLabel{232, 327, 171, 33};
 inline constexpr QRect NoticeLabel{232, 361, 190, 44};

@@ -97,4 +97,18 @@ std::string utf8From1252(std::string_view text) {
     return utf8;
 }
 
+std::string oneLineName(std::string name, std::size_t maxLength) {
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    if (name.size() > maxLength)
+        name.resize(maxLength);
+    // A non-breaking space is as blank as a space.
+    const auto first = name.find_first_not_of(" \t\xA0");
+    if (first == std::string::npos)
+        return {};
+    const auto last = name.find_last_not_of(" \t\xA0");
+    return name.substr(first, last - first + 1);
+}
+
 } // namespace zorvel

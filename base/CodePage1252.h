@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,5 +19,10 @@ std::optional<std::string> utf8To1252(std::string_view text);
 
 // Windows-1252 text as UTF-8, for what other programs read as Unicode (a database).
 std::string utf8From1252(std::string_view text);
+
+// A name the player gave, for one line: control characters (line breaks among them) as spaces,
+// cut to `maxLength` characters, blanks at both ends (a non-breaking space among them) trimmed;
+// empty where nothing but blanks was given.
+std::string oneLineName(std::string name, std::size_t maxLength);
 
 } // namespace zorvel

@@ -1,8 +1,10 @@
 // The game kept for the next start, after every change, without holding up the window.
 #include "BenchFiles.h"
+#include "BenchRecord.h"
 
 #include "deck/DeckListReader.h"
 #include "game/Game.h"
+#include "game/OpponentKinds.h"
 #include "services/DummyServices.h"
 
 #include <benchmark/benchmark.h>
@@ -116,6 +118,45 @@ void keepSixtyCardGame(benchmark::State& state) {
     timeDraws(state, list, true);
 }
 BENCHMARK(keepSixtyCardGame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// Target: naming the opponent, saying who went first and recording the result, with 10,000
+// games in the record, take the window's thread under 20 ms.
+void nameTheOpponentAndRecordTheResult(benchmark::State& state) {
+    services::DummyServices pointer;
+    const auto folder = benchFolder() / ("result-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder / "data");
+    std::filesystem::copy_file(filledRecord(), folder / "data/games.sqlite3");
+    Game game(GameFolders{folder.string() + "/", "", (folder / "state/game").string(),
+                          (folder / "data/games.sqlite3").string()},
+              pointer);
+    game.start();
+    std::string list;
+    for (int card = 0; card < 20; ++card)
+        list += "3 " + cardName(card) + "\n";
+    if (game.openDeckList(writeBenchFile("result-deck.txt", list)))
+        state.SkipWithError("the deck did not load");
+    for (auto _ : state) {
+        game.setOpponent("Swarm");
+        game.setWentFirst(WentFirst::Player);
+        benchmark::DoNotOptimize(game.recordResult(true));
+        state.PauseTiming();
+        // The result, who went first and the name taken back: the record stays as it was.
+        for (int step = 0; step < 3; ++step)
+            game.undo();
+        game.settleWrites();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(nameTheOpponentAndRecordTheResult)->Unit(benchmark::kMillisecond);
+
+// What the opponent's editor reads in the background to complete from: every kind named in a
+// record of 10,000 games.
+void readTheOpponentsKinds(benchmark::State& state) {
+    record::GameRecord record(filledRecord());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(opponentKinds({}, record));
+}
+BENCHMARK(readTheOpponentsKinds)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvel::bench

@@ -6,6 +6,7 @@
 #include "record/GamesCsv.h"
 #include "record/RecordFolder.h"
 #include "record/RecordImport.h"
+#include "record/RecordView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,27 @@ void readADeck(benchmark::State& state) {
     }
 }
 BENCHMARK(readADeck)->Unit(benchmark::kMillisecond);
+
+// What the Games window reads in the background, with two decks side by side, where every deck
+// counts all its versions and where every one counts its games since its last change: the most
+// that the versions counted ask of a reading.
+void readTheWindowsView(benchmark::State& state, bool sinceTheLastChange) {
+    const std::string file = (benchFolder() / "counted" / "games.sqlite3").string();
+    copyAsARecordOfItsOwn(file);
+    record::GameRecord record(file);
+    if (sinceTheLastChange)
+        for (int deck = 0; deck < Decks; ++deck)
+            record.keepVersionsCounted("Bench Deck " + std::to_string(deck),
+                                       {record::VersionsCounted::Which::SinceLastChange, {}});
+    const record::ComparisonAsked decks{record::ComparisonAsked::Of::Decks, "Bench Deck 7",
+                                        "Bench Deck 8"};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            record::readView(record, std::nullopt, "Bench Deck 7", std::nullopt, decks));
+}
+BENCHMARK_CAPTURE(readTheWindowsView, countingAllVersions, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readTheWindowsView, countingSinceTheLastChange, true)
+    ->Unit(benchmark::kMillisecond);
 
 // Target: importing a player's years, 10,000 games, from another record or its CSV export into
 // an empty record takes under 2 seconds, as long as its one transaction holds the record.

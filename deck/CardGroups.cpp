@@ -1,5 +1,6 @@
 #include "deck/CardGroups.h"
 
+#include "base/CodePage1252.h"
 #include "base/WrappingInt.h"
 
 #include <algorithm>
@@ -58,16 +59,8 @@ int CardGroups::numberWithin(int number) {
 }
 
 void CardGroups::rename(int number, std::string name) {
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            c = ' ';
-    if (name.size() > MaxNameLength)
-        name.resize(MaxNameLength);
-    // A non-breaking space is as blank as a space.
-    const auto first = name.find_first_not_of(" \t\xA0");
-    const auto last = name.find_last_not_of(" \t\xA0");
-    groups_[index(number)].name =
-        first == std::string::npos ? defaultName(number) : name.substr(first, last - first + 1);
+    name = oneLineName(std::move(name), MaxNameLength);
+    groups_[index(number)].name = name.empty() ? defaultName(number) : std::move(name);
 }
 
 void CardGroups::setNeed(int number, std::int32_t need) {

@@ -80,6 +80,8 @@ void DeckHistory::reset(DeckTracker& deck, const std::function<void()>& restore,
     before->CardsLeft = deck.CardsLeft;
     before->GameStarted = deck.GameStarted;
     before->GroupsAtStart = deck.GroupsAtStart;
+    before->Opponent = deck.Opponent;
+    before->WentFirst = deck.WentFirst;
     Whole whole{std::move(before), false};
     whole.result = result;
     try {
@@ -105,10 +107,19 @@ void DeckHistory::changeGroups(DeckTracker& deck, const std::function<void()>& c
     recordKept(std::move(before), deck);
 }
 
+void DeckHistory::changeOpponent(DeckTracker& deck, std::string opponent, WentFirst wentFirst) {
+    if (opponent == deck.Opponent && wentFirst == deck.WentFirst)
+        return;
+    // Given in, and once exchanged, the step holds the two before the change.
+    Opponent step{std::move(opponent), wentFirst};
+    exchange(deck, step);
+    record(std::move(step));
+}
+
 bool DeckHistory::atGameStart() const {
-    // Changes of the groups are no play: the steps before them tell.
+    // Changes of the groups or the opponent are no play: the steps before them tell.
     for (auto step = done_.rbegin(); step != done_.rend(); ++step)
-        if (!std::holds_alternative<Plan>(*step))
+        if (std::holds_alternative<Move>(*step) || std::holds_alternative<Whole>(*step))
             return std::holds_alternative<Whole>(*step);
     return false;
 }
@@ -124,6 +135,8 @@ void DeckHistory::exchange(DeckTracker& deck, Whole& whole) {
     std::swap(deck.CardsLeft, whole.deck->CardsLeft);
     std::swap(deck.GameStarted, whole.deck->GameStarted);
     std::swap(deck.GroupsAtStart, whole.deck->GroupsAtStart);
+    deck.Opponent.swap(whole.deck->Opponent);
+    std::swap(deck.WentFirst, whole.deck->WentFirst);
     whole.bytes = whole.deck->textBytes();
 }
 
@@ -134,11 +147,18 @@ void DeckHistory::exchange(DeckTracker& deck, Plan& plan) {
     plan.bytes = plan.groups.textBytes() + plan.groupsAtStart.textBytes();
 }
 
+void DeckHistory::exchange(DeckTracker& deck, Opponent& opponent) {
+    deck.Opponent.swap(opponent.opponent);
+    std::swap(deck.WentFirst, opponent.wentFirst);
+}
+
 void DeckHistory::exchange(DeckTracker& deck, Step& step) {
     if (auto* whole = std::get_if<Whole>(&step))
         exchange(deck, *whole);
+    else if (auto* plan = std::get_if<Plan>(&step))
+        exchange(deck, *plan);
     else
-        exchange(deck, std::get<Plan>(step));
+        exchange(deck, std::get<Opponent>(step));
 }
 
 void DeckHistory::takeBack(DeckTracker& deck, const Move& move) {

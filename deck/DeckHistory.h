@@ -14,7 +14,8 @@
 namespace zorvel {
 
 // The player's changes to the deck, to take back (undo) and do again (redo). A draw or a
-// return is kept as the few facts that undo it; a reset or a load as the deck before it. The
+// return is kept as the few facts that undo it; a reset or a load as the deck before it; a
+// change of the groups or of the opponent as what they were before it. The
 // history holds the last MaxSteps changes, and drops its oldest whole decks once they and the
 // deck in play hold more than MaxKeptBytes of row text between them, so that huge deck lists
 // cannot exhaust memory.
@@ -35,9 +36,13 @@ public:
     // A change of the player's groups (a mark, a name, a need, the current group), made by
     // `change`: kept when it changed any of them, as the groups before it.
     void changeGroups(DeckTracker& deck, const std::function<void()>& change);
+    // The opponent's deck kind and who went first, given for the game in play: kept when either
+    // changed, as the two before it.
+    void changeOpponent(DeckTracker& deck, std::string opponent, WentFirst wentFirst);
 
     bool canUndo() const { return !done_.empty(); }
-    // Whether nothing was drawn or put back since the game in play was loaded or reset.
+    // Whether nothing was drawn or put back since the game in play was loaded or reset (the
+    // groups or the opponent may have been given meanwhile).
     bool atGameStart() const;
     // Whether the next undo takes a whole deck (a load or a reset) back.
     bool undoesWholeDeck() const {
@@ -93,13 +98,20 @@ private:
         int currentGroup;
         std::size_t bytes = groups.textBytes() + groupsAtStart.textBytes();
     };
-    using Step = std::variant<Move, Whole, Plan>;
+    // The opponent of the game in play: before the change when in `done_`, after it when in
+    // `undone_`.
+    struct Opponent {
+        std::string opponent;
+        WentFirst wentFirst;
+    };
+    using Step = std::variant<Move, Whole, Plan, Opponent>;
 
     static Move moveOf(const DeckTracker& deck, bool draw);
     static void takeBack(DeckTracker& deck, const Move& move);
     static void doAgain(DeckTracker& deck, const Move& move);
     static void exchange(DeckTracker& deck, Whole& whole);
     static void exchange(DeckTracker& deck, Plan& plan);
+    static void exchange(DeckTracker& deck, Opponent& opponent);
     static void exchange(DeckTracker& deck, Step& step);
     static std::uint64_t resultOf(const Step& step);
     void record(Step step);

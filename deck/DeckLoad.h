@@ -13,7 +13,14 @@
 
 namespace zorvel {
 
+// What heads a failed load's message, by where the list came from: a file chosen in the open
+// dialog, a file handed over from outside (dropped, named on the command line, given by a
+// second start), text pasted.
 inline constexpr const char* InvalidDeckFileMessage = "The selected file is not a valid deck file.";
+inline constexpr const char* InvalidHandedDeckFileMessage =
+    "The file given to Zorvel is not a valid deck file.";
+inline constexpr const char* InvalidPastedDeckListMessage =
+    "The pasted text is not a valid deck list.";
 
 // How large a deck list may be: a player's are held to MaxDeckListBytes and MaxDeckCards.
 struct DeckListLimits {

@@ -45,6 +45,8 @@ void DeckTracker::swapDeckWith(DeckTracker& other) {
     std::swap(GroupsAtStart, other.GroupsAtStart);
     DeckName.swap(other.DeckName);
     std::swap(GameStarted, other.GameStarted);
+    Opponent.swap(other.Opponent);
+    std::swap(WentFirst, other.WentFirst);
 }
 
 void DeckTracker::releaseOver(RowList& list, int hitRow) {

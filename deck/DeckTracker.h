@@ -2,12 +2,17 @@
 
 #include "deck/CardGroups.h"
 #include "deck/RowList.h"
+#include "deck/WentFirst.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace zorvel {
+
+// The longest name of an opponent's deck kind a game holds, in characters (its 8-bit bytes).
+inline constexpr std::size_t MaxOpponentLength = 100;
 
 // The deck of one run: the deck as loaded, the cards still in it, the cards drawn, and the
 // counters the player reads. Every list change goes through the deck operations.
@@ -35,6 +40,11 @@ public:
     // 1970, UTC), which a reset begins anew. Undo and redo bring them back with the cards.
     std::string DeckName;
     std::int64_t GameStarted = 0;
+    // Whom the game in play is against, as the player said it: the opponent's deck kind in the
+    // player's own words (empty: not said) and who went first. They belong to the game's
+    // result: a load or a reset starts a game with neither, and undo and redo bring them back.
+    std::string Opponent;
+    zorvel::WentFirst WentFirst = zorvel::WentFirst::NotSaid;
 
     std::int32_t DeckTotal = 0;
     std::int32_t CardsLeft = 0;
@@ -48,7 +58,8 @@ public:
     // The deck as loaded, before the start-of-game cards are drawn again.
     void restoreLoadedDeck();
     void switchView() { ShowingDeck = !ShowingDeck; }
-    // Exchanges the lists, counters and marks of two decks; each keeps its view.
+    // Exchanges the lists, counters, groups, place in the record and opponent of two decks; each
+    // keeps its view.
     void swapDeckWith(DeckTracker& other);
     // A mouse release over a list at the row the hit test found.
     void releaseOver(RowList& list, int hitRow);

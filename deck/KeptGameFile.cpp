@@ -1,6 +1,7 @@
 #include "deck/KeptGameFile.h"
 
 #include "base/AsciiCase.h"
+#include "base/CodePage1252.h"
 #include "base/Files.h"
 #include "base/IntegerText.h"
 #include "base/PathText.h"
@@ -26,9 +27,15 @@ constexpr std::string_view HeaderWithGroups = "ZORVEL GAME 3";
 // Groups with a condition other than "at least", a deadline or a need of 0: each group says
 // them too. Groups without are written as the third form, which earlier programs read.
 constexpr std::string_view HeaderWithPlans = "ZORVEL GAME 4";
+// A game whose opponent the player named, or who went first: the fourth form, then the
+// opponent. A game without either is written as an earlier form.
+constexpr std::string_view HeaderWithOpponent = "ZORVEL GAME 5";
 // A condition as the fourth form writes it.
 constexpr std::pair<Condition, char> ConditionCodes[] = {
     {Condition::AtLeast, 'L'}, {Condition::Exactly, 'E'}, {Condition::AtMost, 'M'}};
+// Who went first as the fifth form writes it.
+constexpr std::pair<WentFirst, char> WentFirstCodes[] = {
+    {WentFirst::NotSaid, 'N'}, {WentFirst::Player, 'P'}, {WentFirst::Opponent, 'O'}};
 constexpr std::size_t MaxRows = 1000000;
 constexpr std::size_t MaxNameLength = 255;
 
@@ -180,15 +187,16 @@ public:
         into.setSelected(*selected);
         return true;
     }
-    // "<length> <name>", the length exactly the name's.
-    static std::optional<std::string_view> sized(std::string_view text) {
+    // "<length> <name>", the length exactly the name's, at most `maxLength`.
+    static std::optional<std::string_view> sized(std::string_view text,
+                                                 std::size_t maxLength = MaxNameLength) {
         const auto space = text.find(' ');
         if (space == std::string_view::npos)
             return std::nullopt;
         const auto length = number(text.substr(0, space));
         const std::string_view name = text.substr(space + 1);
         if (!length || *length < 0 || static_cast<std::size_t>(*length) != name.size() ||
-            name.size() > MaxNameLength)
+            name.size() > maxLength)
             return std::nullopt;
         return name;
     }
@@ -264,6 +272,26 @@ public:
         }
         return true;
     }
+    // "opponent <length> <name>", then "first <code>", as the fifth form writes them.
+    bool opponent(DeckTracker& into) {
+        const auto text = line();
+        if (!text || text->substr(0, 9) != "opponent ")
+            return false;
+        // A name as the player could have given it: one line, trimmed.
+        const auto name = sized(text->substr(9), MaxOpponentLength);
+        const auto first = line();
+        if (!name || oneLineName(std::string(*name), MaxOpponentLength) != *name || !first ||
+            first->size() != 7 || first->substr(0, 6) != "first ")
+            return false;
+        const auto* code =
+            std::find_if(std::begin(WentFirstCodes), std::end(WentFirstCodes),
+                         [&](const auto& each) { return each.second == first->back(); });
+        if (code == std::end(WentFirstCodes))
+            return false;
+        into.Opponent = *name;
+        into.WentFirst = code->first;
+        return true;
+    }
     bool atEnd() const { return rest_.empty(); }
 
 private:
@@ -314,8 +342,9 @@ bool isPlayable(const DeckTracker& deck) {
 } // namespace
 
 GameSnapshot snapshotOf(const DeckTracker& deck) {
-    return {deck.DeckTotal,         deck.CardsLeft, listOf(deck.FullDeck), listOf(deck.DeckList),
-            listOf(deck.AuditList), deck.Groups,    deck.GroupsAtStart};
+    return {deck.DeckTotal,        deck.CardsLeft,         listOf(deck.FullDeck),
+            listOf(deck.DeckList), listOf(deck.AuditList), deck.Groups,
+            deck.GroupsAtStart,    deck.Opponent,          deck.WentFirst};
 }
 
 std::string encodeGame(const GameSnapshot& game) {
@@ -325,9 +354,14 @@ std::string encodeGame(const GameSnapshot& game) {
             size += row.second.size() + 24;
     std::string text;
     text.reserve(size);
-    const bool withGroups = game.groups.anyChoice() || game.groupsAtStart.anyChoice();
-    const bool withPlans = hasPlans(game.groups) || hasPlans(game.groupsAtStart);
-    text += withPlans ? HeaderWithPlans : withGroups ? HeaderWithGroups : Header;
+    const bool withOpponent = !game.opponent.empty() || game.wentFirst != WentFirst::NotSaid;
+    const bool withGroups =
+        withOpponent || game.groups.anyChoice() || game.groupsAtStart.anyChoice();
+    const bool withPlans = withOpponent || hasPlans(game.groups) || hasPlans(game.groupsAtStart);
+    text += withOpponent ? HeaderWithOpponent
+            : withPlans  ? HeaderWithPlans
+            : withGroups ? HeaderWithGroups
+                         : Header;
     text += "\ntotal ";
     appendNumber(text, game.total);
     text += "\nleft ";
@@ -340,6 +374,15 @@ std::string encodeGame(const GameSnapshot& game) {
         encodeGroups(text, "now", game.groups, withPlans);
         encodeGroups(text, "at start", game.groupsAtStart, withPlans);
     }
+    if (withOpponent) {
+        text += "opponent ";
+        appendSized(text, game.opponent);
+        text += "first ";
+        for (const auto& [wentFirst, code] : WentFirstCodes)
+            if (wentFirst == game.wentFirst)
+                text += code;
+        text += '\n';
+    }
     text += "end\n";
     return text;
 }
@@ -351,11 +394,13 @@ std::string encodeGame(const DeckTracker& deck) {
 std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
     Reader reader(text);
     const auto header = reader.line();
-    if (!header || (*header != Header && *header != HeaderWithMarks &&
-                    *header != HeaderWithGroups && *header != HeaderWithPlans))
+    if (!header ||
+        (*header != Header && *header != HeaderWithMarks && *header != HeaderWithGroups &&
+         *header != HeaderWithPlans && *header != HeaderWithOpponent))
         return nullptr;
-    const bool withGroups = *header == HeaderWithGroups || *header == HeaderWithPlans;
-    const bool withPlans = *header == HeaderWithPlans;
+    const bool withOpponent = *header == HeaderWithOpponent;
+    const bool withPlans = withOpponent || *header == HeaderWithPlans;
+    const bool withGroups = withPlans || *header == HeaderWithGroups;
     auto deck = std::make_unique<DeckTracker>();
     const auto total = reader.labelled("total");
     const auto left = reader.labelled("left");
@@ -363,7 +408,8 @@ std::unique_ptr<DeckTracker> decodeGame(std::string_view text) {
         !reader.list("deck", deck->DeckList) || !reader.list("drawn", deck->AuditList) ||
         (*header == HeaderWithMarks && !reader.marks(deck->Groups)) ||
         (withGroups && (!reader.groups("now", deck->Groups, withPlans) ||
-                        !reader.groups("at start", deck->GroupsAtStart, withPlans))))
+                        !reader.groups("at start", deck->GroupsAtStart, withPlans))) ||
+        (withOpponent && !reader.opponent(*deck)))
         return nullptr;
     // The second form knew no start of its groups: the game started with them.
     if (*header == HeaderWithMarks)

@@ -27,11 +27,14 @@ struct GameSnapshot {
     List drawn;
     CardGroups groups;
     CardGroups groupsAtStart;
+    std::string opponent;
+    WentFirst wentFirst = WentFirst::NotSaid;
 };
 GameSnapshot snapshotOf(const DeckTracker& deck);
 
 // The game in progress kept in a file of its own, so that it survives a restart or a crash:
-// the deck as loaded, the two lists with their rows in order, the counters and the groups. The file
+// the deck as loaded, the two lists with their rows in order, the counters, the groups and the
+// opponent. The file
 // is the program's own; what it holds is checked whole before any of it is believed.
 std::string encodeGame(const DeckTracker& deck);
 std::string encodeGame(const GameSnapshot& game);

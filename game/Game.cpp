@@ -162,6 +162,20 @@ void Game::toggleMark(int deckRow) {
     });
 }
 
+void Game::setOpponent(const std::string& opponent) {
+    if (!canRecordResult())
+        return;
+    history_.changeOpponent(*deck_, oneLineName(opponent, MaxOpponentLength), deck_->WentFirst);
+    afterChange();
+}
+
+void Game::setWentFirst(WentFirst wentFirst) {
+    if (!canRecordResult())
+        return;
+    history_.changeOpponent(*deck_, deck_->Opponent, wentFirst);
+    afterChange();
+}
+
 void Game::chooseGroup(int number) {
     changeGroups([this, number] { deck_->CurrentGroup = CardGroups::numberWithin(number); });
 }
@@ -346,6 +360,8 @@ void Game::resetFor(std::uint64_t result) {
             [this] {
                 deck_->GameStarted = secondsNow();
                 deck_->GroupsAtStart = deck_->Groups;
+                deck_->Opponent.clear();
+                deck_->WentFirst = WentFirst::NotSaid;
                 deck_->restoreLoadedDeck();
                 autoDrawRule_ = startCardRule();
                 DrawTopDeck(*deck_, autoDrawRule_);
@@ -400,19 +416,21 @@ std::optional<ResultLine> Game::resultStands(std::uint64_t result, bool standing
     if (!game)
         return std::nullopt;
     if (standing)
-        return resultLine(results_.deckTally(game->deckName), game->won, "Result brought back",
-                          "Brought back", false);
-    return resultLine(results_.deckTally(game->deckName), game->won, "Result taken back",
-                      "Taken back", false);
+        return resultLine(results_.deckTally(game->deckName), game->won, game->opponent,
+                          "Result brought back", "Brought back", false);
+    return resultLine(results_.deckTally(game->deckName), game->won, game->opponent,
+                      "Result taken back", "Taken back", false);
 }
 
 ResultLine Game::recordResult(bool won) {
     const std::uint64_t number = results_.nextNumber();
     record::PlayedGame game = playedGame(won);
     const std::string deckName = game.deckName;
+    const std::string opponent = game.opponent;
     resetFor(number);
     results_.add(number, std::move(game));
-    return resultLine(results_.deckTally(deckName), won, "Game recorded", "Recorded", true);
+    return resultLine(results_.deckTally(deckName), won, opponent, "Game recorded", "Recorded",
+                      true);
 }
 
 // The record's text is UTF-8, for every program that reads it.
@@ -442,6 +460,8 @@ record::PlayedGame Game::playedGame(bool won) const {
         game.left.emplace_back(utf8From1252(deck_->DeckList.entry(row).CardName),
                                deck_->DeckList.entry(row).Count);
     game.groups = recordGroupsOf(deck_->GroupsAtStart, false);
+    game.opponent = utf8From1252(deck_->Opponent);
+    game.wentFirst = deck_->WentFirst;
     return game;
 }
 
@@ -449,9 +469,10 @@ record::GameRecord& Game::record() {
     return results_.record();
 }
 
-void Game::recordWorkEnded() {
-    results_.recordWorkEnded();
+bool Game::recordWorkEnded() {
+    const bool resultsWentIn = results_.recordWorkEnded();
     recordedGroups_.keepOwedQuietly();
+    return resultsWentIn;
 }
 
 std::optional<std::string> Game::takeRecordNotice() {

@@ -112,6 +112,15 @@ public:
     void setGroupCondition(int number, Condition condition);
     // 0 for none, else the turn from now by which the group's condition is to hold.
     void setGroupDeadline(int number, int deadline);
+    // Whom the game in play is against, as the player said it: the opponent's deck kind in the
+    // player's words (Windows-1252; empty: not said) and who went first. Either can be given at
+    // any time of a game with a deck in play, each a step that undo takes back; they go with its
+    // result into the record, and the next game starts with neither.
+    const std::string& opponent() const { return deck_->Opponent; }
+    WentFirst wentFirst() const { return deck_->WentFirst; }
+    // Kept to one line of at most MaxOpponentLength characters; a blank one is none.
+    void setOpponent(const std::string& opponent);
+    void setWentFirst(WentFirst wentFirst);
     // The current group's odds over the next turns, as oddsText gives one card's; empty without
     // cards in it or while the odds are off.
     std::string groupOddsText() const;
@@ -142,6 +151,8 @@ public:
     std::optional<std::string> takeRecordNotice();
     // The record's daily copies, to restore one from.
     record::RecordBackups& recordBackups() { return results_.backups(); }
+    // The opponents named in results the record does not hold yet, the latest first (UTF-8).
+    std::vector<std::string> owedOpponents() const { return results_.owedOpponents(); }
     // Whether a recorded card (its name in UTF-8) is a start-of-game card by the rule a load
     // uses now; made once for many questions. A statistics file that cannot be read tells of
     // no card.
@@ -152,9 +163,9 @@ public:
     record::GameRecord& record();
     // The record's work in the background (a take-in, an import, a restore): while it runs,
     // results and groups wait as owed; recordWorkEnded, on the window's thread after each job,
-    // lets them in and tells what follows the record.
+    // lets them in and tells what follows the record; true where owed results went in.
     RecordWork& recordWork() { return results_.recordWork(); }
-    void recordWorkEnded();
+    bool recordWorkEnded();
     // The record shared with the player's other computers through a folder.
     SharedRecord& sharedRecord() { return shared_; }
     // Where the Games window stood when it was last closed, and where it stands now.

@@ -126,14 +126,26 @@ record::Tally GameResults::deckTally(const std::string& deckName) {
     return tally;
 }
 
-void GameResults::recordWorkEnded() {
+std::vector<std::string> GameResults::owedOpponents() const {
+    std::vector<std::string> opponents;
+    for (auto result = results_.rbegin(); result != results_.rend(); ++result)
+        if (result->second.standing && !result->second.inRecord &&
+            !result->second.game.opponent.empty())
+            opponents.push_back(result->second.game.opponent);
+    return opponents;
+}
+
+bool GameResults::recordWorkEnded() {
     if (recordWork_.takeChanged())
         recordChanged();
+    if (!recordBehind())
+        return false;
     try {
         bringRecordUpToDate();
     } catch (const record::RecordError&) {
         // Owed still: said at the next result, or at exit.
     }
+    return !recordBehind();
 }
 
 record::GameRecord& GameResults::openRecord() {

@@ -59,11 +59,15 @@ public:
     record::RecordBackups& backups() { return backups_; }
     // The games and wins of a deck, its results still owed counted.
     record::Tally deckTally(const std::string& deckName);
+    // The opponents named (UTF-8) in the results standing that the record does not hold yet,
+    // the latest result first: what a reading of the record misses.
+    std::vector<std::string> owedOpponents() const;
     // The record's work in the background; while a job runs, results wait as owed.
     RecordWork& recordWork() { return recordWork_; }
     // On the window's thread after the background's jobs: what follows the record hears of
-    // what they changed, and the results owed meanwhile go in.
-    void recordWorkEnded();
+    // what they changed, and the results owed meanwhile go in. True where owed results went in:
+    // what shows the record shows it again.
+    bool recordWorkEnded();
     // Called after each change the record commits, whoever makes it: what follows the record
     // (its copies) hears of it here, after the daily copy, each in the order it began to follow.
     void follow(std::function<void()> follower) { followers_.push_back(std::move(follower)); }

@@ -25,9 +25,10 @@ public:
 
     // Runs `job` in the background on the record's background connection, which stops its
     // statements once `progress` is cancelled. A job throws nothing: it hands what it found to
-    // whoever waits for it.
+    // whoever waits for it. `released` follows on the background's thread once the job has let
+    // the record go: an end told to the window's thread from there finds tryWriting free.
     void post(std::shared_ptr<record::WorkProgress> progress,
-              std::function<void(record::GameRecord&)> job);
+              std::function<void(record::GameRecord&)> job, std::function<void()> released = {});
     // Owns its lock where no job runs: the record may be changed from the window's thread
     // while it is held, and no job begins meanwhile. Taken again within, it is owned again.
     std::unique_lock<std::recursive_mutex> tryWriting() {

@@ -29,6 +29,11 @@ void ErrorReport::report(const std::exception& error) noexcept {
     }
 }
 
+void tellNotice(services::MessageBoxes& boxes, services::MessageKind kind,
+                const std::string& notice) {
+    boxes.showMessage(kind, ErrorReport::boxText(toAnsi(fromSystemPath(notice))));
+}
+
 void ErrorReport::run(const std::function<void()>& handler) noexcept {
     try {
         handler();

@@ -24,4 +24,10 @@ private:
     services::MessageBoxes& boxes_;
 };
 
+// A word for the player that tells of no failure of what was asked (a copy of another computer
+// not read, a damaged record moved aside, an identity replaced), its paths in the system's
+// bytes, in a box of its kind, ended as an error's is.
+void tellNotice(services::MessageBoxes& boxes, services::MessageKind kind,
+                const std::string& notice);
+
 } // namespace zorvel::platform

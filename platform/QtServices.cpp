@@ -70,8 +70,12 @@ void QtMessageBoxes::showError(const std::string& text) {
     showBox(owner_, QMessageBox::Critical, text);
 }
 
-void QtMessageBoxes::showMessage(const std::string& text, const std::string& detail) {
-    showBox(owner_, QMessageBox::NoIcon, text, detail);
+void QtMessageBoxes::showMessage(services::MessageKind kind, const std::string& text,
+                                 const std::string& detail) {
+    showBox(owner_,
+            kind == services::MessageKind::Warning ? QMessageBox::Warning
+                                                   : QMessageBox::Information,
+            text, detail);
 }
 
 bool QtMessageBoxes::askYesNo(const std::string& question) {

@@ -15,7 +15,8 @@ class QtMessageBoxes : public services::MessageBoxes {
 public:
     void setOwner(QWidget* owner) { owner_ = owner; }
     void showError(const std::string& text) override;
-    void showMessage(const std::string& text, const std::string& detail = {}) override;
+    void showMessage(services::MessageKind kind, const std::string& text,
+                     const std::string& detail = {}) override;
     bool askYesNo(const std::string& question) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "base/UtcTime.h"
 #include "deck/CardGroups.h"
+#include "deck/WentFirst.h"
 #include "record/RecordSchema.h"
 #include "record/RecordStatistics.h"
 
@@ -19,6 +20,7 @@
 namespace zorvel::record {
 
 class Database;
+struct VersionsCounted;
 struct GameField;
 
 // How far ahead of a computer's clock a change's time is believed: a clock set wrong by more, or
@@ -56,8 +58,7 @@ struct CardGroup {
     bool operator==(const CardGroup&) const = default;
 };
 
-// Who began a game, as the player said it.
-enum class WentFirst { NotSaid, Player, Opponent };
+using zorvel::WentFirst;
 
 // One game that ended with a result, as the record keeps it. Text is UTF-8.
 struct PlayedGame {
@@ -223,6 +224,12 @@ public:
     // refused whole.
     std::vector<CardGroup> deckGroups(const std::string& deckName);
     void keepDeckGroups(const std::string& deckName, const std::vector<CardGroup>& groups);
+
+    // Which of a deck's versions count in its figures, as the player keeps it with the deck by
+    // its name: all of them for a deck the record keeps no choice for. Keeping all versions, or
+    // the versions chosen with none chosen, forgets the choice.
+    VersionsCounted versionsCounted(const std::string& deckName);
+    void keepVersionsCounted(const std::string& deckName, const VersionsCounted& counted);
 
     // Every game the record holds.
     std::int64_t gameCount();

@@ -20,6 +20,8 @@ namespace zorvel::record {
 namespace {
 
 constexpr std::string_view CopyPrefix = "games-";
+// How a notice that only reassures ends.
+constexpr const char* NothingToDo = "No game was lost; nothing needs to be done.";
 constexpr std::string_view CopySuffix = ".sqlite3";
 // Long enough for any synchronisation to finish a file, short enough to be told while the
 // other computer is still at hand.
@@ -237,7 +239,7 @@ std::string RecordFolder::ownIdentityKept(Database& db, const std::string& id,
                        "record copied from this computer to another, or a record made anew "
                        "here. Its games were taken into this record, and this computer now "
                        "shares its own as " +
-                       copyOf(fresh) + ". No game was lost; nothing needs to be done.");
+                       copyOf(fresh) + ". " + NothingToDo);
     move.commit();
     return fresh;
 }
@@ -313,6 +315,11 @@ void RecordFolder::publish(const std::string& recordPath) const {
         files::removeFile(temporary);
         throw;
     }
+}
+
+services::MessageKind RecordFolder::noticeKind(std::string_view notice) {
+    return notice.ends_with(NothingToDo) ? services::MessageKind::Information
+                                         : services::MessageKind::Warning;
 }
 
 std::size_t RecordFolder::otherCopies(GameRecord& record) const {

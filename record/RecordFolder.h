@@ -3,9 +3,11 @@
 #include "base/UtcTime.h"
 
 #include "record/GameRecord.h"
+#include "services/Services.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorvel::record {
@@ -73,6 +75,9 @@ public:
     // can need) is told of at once, once, and not read again until it changes.
     // RecordError where the record cannot be written. Not within a ReadMoment.
     std::vector<std::string> readInto(GameRecord& record, std::int64_t now = secondsNow()) const;
+    // What a notice readInto gave tells: information where it only reassures (no game was
+    // lost, nothing is to be done), else a warning that asks for the player's attention.
+    static services::MessageKind noticeKind(std::string_view notice);
 
     // How many other computers' copies the folder holds now: what a reading has before it.
     std::size_t otherCopies(GameRecord& record) const;

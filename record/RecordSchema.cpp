@@ -163,7 +163,7 @@ const char* const Migrations[] = {
     // is. The changes are copied into a table of the new shape, which then takes the old one's
     // name, so that what the player made over the old one reads the new one. A change the old
     // table's rules never allowed (a rule SQLite can be told to pass over) is left behind: no
-    // Zorvel wrote it, and none reads it.
+    // Zorvel wrote it, and none reads it. And which versions count in a deck's figures.
     "ALTER TABLE games ADD COLUMN opponent TEXT NOT NULL DEFAULT '';"
     "ALTER TABLE games ADD COLUMN went_first TEXT NOT NULL DEFAULT '';"
     "CREATE TABLE changes_7 ("
@@ -176,7 +176,17 @@ const char* const Migrations[] = {
     "INSERT OR IGNORE INTO changes_7 SELECT game, kind, value, at, computer FROM changes"
     "  WHERE kind IN ('note', 'presence');"
     "DROP TABLE changes;"
-    "ALTER TABLE changes_7 RENAME TO changes;",
+    "ALTER TABLE changes_7 RENAME TO changes;"
+    // Which of a deck's versions count in its figures, as the player chose them, kept by the
+    // deck's name: all versions (no row), those since the deck last changed, or the versions
+    // chosen, by digest.
+    "CREATE TABLE versions_counted ("
+    "  deck TEXT PRIMARY KEY,"
+    "  which TEXT NOT NULL CHECK (which IN ('since the last change', 'chosen'))) WITHOUT ROWID;"
+    "CREATE TABLE versions_counted_chosen ("
+    "  deck TEXT NOT NULL REFERENCES versions_counted(deck) ON DELETE CASCADE,"
+    "  version TEXT NOT NULL,"
+    "  PRIMARY KEY (deck, version)) WITHOUT ROWID;",
 };
 static_assert(std::size(Migrations) == SchemaVersion);
 static_assert(CardGroups::Count == 4, "the tables of groups hold numbers 1 to 4");

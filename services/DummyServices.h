@@ -23,7 +23,9 @@ class DummyServices : public MessageBoxes,
                       public BusyPointer {
 public:
     void showError(const std::string& text) override { errors.push_back(text); }
-    void showMessage(const std::string& text, const std::string& detail = {}) override {
+    void showMessage(MessageKind kind, const std::string& text,
+                     const std::string& detail = {}) override {
+        messageKinds.push_back(kind);
         messages.push_back(text);
         messageDetails.push_back(detail);
     }
@@ -100,6 +102,7 @@ public:
     std::vector<std::string> errors;
     std::vector<std::string> messages;
     std::vector<std::string> messageDetails;
+    std::vector<MessageKind> messageKinds;
     std::deque<bool> yesNoAnswers; // none answers No
     std::vector<std::string> yesNoQuestions;
     std::deque<std::optional<std::string>> dialogAnswers; // nullopt answers as a cancel

@@ -11,14 +11,19 @@ inline constexpr const char* ApplicationTitle = "Zorvel";
 // Everything that would need a person to answer or that reaches outside the program goes
 // through these, so that tests can answer without one. Texts are Windows-1252 bytes.
 
+// What a message that is no error tells: that all is well, or that something wants the
+// player's attention though nothing failed. Its box bears the kind's icon.
+enum class MessageKind { Information, Warning };
+
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     // A modal box with the error icon, captioned with the application's title.
     virtual void showError(const std::string& text) = 0;
-    // A modal box with one OK button, captioned with the application's title; a detail, when
-    // given, stands under the text.
-    virtual void showMessage(const std::string& text, const std::string& detail = {}) = 0;
+    // A modal box with the kind's icon and one OK button, captioned with the application's
+    // title; a detail, when given, stands under the text.
+    virtual void showMessage(MessageKind kind, const std::string& text,
+                             const std::string& detail = {}) = 0;
     // A modal question with Yes and No, over the window the player is in; No is the answer
     // of a box closed, and the button the Return key takes.
     virtual bool askYesNo(const std::string& question) = 0;

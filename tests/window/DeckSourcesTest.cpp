@@ -110,6 +110,7 @@ private slots:
         fixture.click("OpenButton");
         QCOMPARE(fixture.services.messages.back(),
                  std::string("The selected file is not a valid deck file."));
+        QCOMPARE(fixture.services.messageKinds.back(), services::MessageKind::Warning);
         QCOMPARE(fixture.services.messageDetails.back(), detail);
         QVERIFY(snapshot(fixture) == before);
     }
@@ -158,6 +159,9 @@ private slots:
         fixture.services.clipboardUtf8 = text;
         fixture.control<QAction>("PopUpPaste")->trigger();
         // Over 50,000 different cards in just over a megabyte: far beyond any deck.
+        // No file was selected: the head names the paste.
+        QCOMPARE(fixture.services.messages,
+                 std::vector<std::string>{"The pasted text is not a valid deck list."});
         QCOMPARE(fixture.services.messageDetails,
                  std::vector<std::string>{"The list is larger than 1 MB, far more than any deck."});
         QCOMPARE(fixture.form().game().deck().DeckList.count(), 0);
@@ -182,6 +186,8 @@ private slots:
         const QString path = writeDeck(fixture, "gone.txt", GoodDeck);
         QFile::remove(path);
         QVERIFY(drop(fixture, path, {10, 10}));
+        QCOMPARE(fixture.services.messages,
+                 std::vector<std::string>{"The file given to Zorvel is not a valid deck file."});
         QCOMPARE(fixture.services.messageDetails,
                  std::vector<std::string>{"The file cannot be opened (" +
                                           files::systemMessage(ENOENT) + ")."});

@@ -707,6 +707,13 @@ private slots:
             return table->cellAt(row, column)->text(QAccessible::Name);
         };
         QCOMPARE(cellText(0, 0), QString("Groups"));
+        // The part's heading is one cell to screen readers: the others of its row are no
+        // empty cells shown beside it; a row of figures shows each of its columns shown.
+        QVERIFY(!table->cellAt(0, 0)->state().invisible);
+        for (int column = 1; column < table->columnCount(); ++column) {
+            QVERIFY(table->cellAt(0, column)->state().invisible);
+            QCOMPARE(table->cellAt(1, column)->state().invisible, glance->isColumnHidden(column));
+        }
         QCOMPARE(cellText(1, 0), QString("Group 1 (at least 1)"));
         QCOMPARE(cellText(1, 1), QString("3"));
         QCOMPARE(cellText(1, 2), QString("30.0%"));

@@ -1,10 +1,12 @@
 // The Games window: opened from the deck window's key, read and changed from the keyboard,
 // exported, and placed where it was last closed.
 #include "FormFixture.h"
+#include "GamesWindowSupport.h"
 #include "WindowTests.h"
 
 #include "app/GamesWindow.h"
 #include "app/MatchupsTab.h"
+#include "app/RecordWorkDialog.h"
 #include "base/UtcTime.h"
 #include "platform/FilePaths.h"
 #include "platform/WinRateChart.h"
@@ -41,29 +43,12 @@
 #include <future>
 #include <optional>
 
+Q_DECLARE_METATYPE(zorvel::services::MessageKind)
+
 namespace zorvel::testing {
 namespace {
 
 const QByteArray RoundDeck = "4 Ember Drake\r\n2 Quartz Sentinel\r\n1 Ghost Protocol\r\n";
-
-QWidget* gamesWindow(FormFixture& fixture) {
-    return fixture.form().findChild<QWidget*>("GamesWindow");
-}
-
-QTableWidget* table(FormFixture& fixture, const char* name) {
-    return gamesWindow(fixture)->findChild<QTableWidget*>(name);
-}
-
-// The Games window's tables show the record as it was last asked for: they are filled from a
-// reading in the background.
-bool shownAsRead(FormFixture& fixture) {
-    auto* window = qobject_cast<GamesWindow*>(gamesWindow(fixture));
-    return window && !window->reading();
-}
-
-QString cellText(QTableWidget* table, int row, int column) {
-    return table->item(row, column) ? table->item(row, column)->text() : QString();
-}
 
 // A deck list opened in the expanded window, and its first row drawn.
 void openAndDrawTheFirstRow(FormFixture& fixture, const QString& name, const QByteArray& list) {
@@ -168,15 +153,6 @@ void answerTheNextMenu(QObject* owner, int item, QStringList* offered = nullptr)
         QTest::keyClick(menu, Qt::Key_Return);
     });
     answer->start(10);
-}
-
-QWidget* openWithKey(FormFixture& fixture) {
-    fixture.key(Qt::Key_H, Qt::ControlModifier);
-    QWidget* window = gamesWindow(fixture);
-    if (window && QTest::qWaitForWindowActive(window) &&
-        QTest::qWaitFor([&fixture] { return shownAsRead(fixture); }))
-        return window;
-    return nullptr;
 }
 
 // The window as a player finds it after two games.
@@ -766,6 +742,46 @@ private slots:
 
     // A record made to harm whoever reads it, imported or found in the record folder, is refused
     // with its reason while the window stands, and adds nothing.
+    // What the record folder tells at the opening comes in a box of its kind: the identity
+    // this computer shared replaced, nothing lost, is information; an identity the settings
+    // hold that Zorvel never made, its games not shared, a warning.
+    void aFoldersNoticeComesInABoxOfItsKind_data() {
+        QTest::addColumn<bool>("twinCopy");
+        QTest::addColumn<services::MessageKind>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("identity shared by another record")
+            << true << services::MessageKind::Information
+            << "No game was lost; nothing needs to be done.";
+        QTest::newRow("identity Zorvel never made")
+            << false << services::MessageKind::Warning << "so its games were not shared";
+    }
+    void aFoldersNoticeComesInABoxOfItsKind() {
+        QFETCH(bool, twinCopy);
+        QFETCH(services::MessageKind, kind);
+        QFETCH(QString, words);
+        FormFixture fixture;
+        const QString shared = sharedFolder(fixture);
+        QVERIFY(!shared.isEmpty());
+        std::string id = "not-an-identity";
+        if (twinCopy) {
+            // A record of another program folder that shares under this computer's identity.
+            id = record::newComputerId();
+            const std::string twin =
+                QFile::encodeName(fixture.path("twin/g.sqlite3")).toStdString();
+            recordOneWonGame(twin, "Quartz Deck", "3 Quartz Sentinel\n");
+            record::RecordFolder(QFile::encodeName(shared).toStdString(), {id, "quartz-tower"})
+                .publish(twin);
+        }
+        fixture.writeSettings(
+            "[ZORVEL]\r\nRecordFolder=" + QFile::encodeName(shared).toStdString() +
+            "\r\nComputerId=" + id + "\r\n");
+        QVERIFY(openAfterTwoGames(fixture));
+        QTRY_COMPARE(fixture.services.messageKinds, std::vector<services::MessageKind>{kind});
+        QVERIFY2(QString::fromStdString(fixture.services.messages.front()).contains(words),
+                 fixture.services.messages.front().c_str());
+        QVERIFY(fixture.services.errors.empty());
+    }
+
     void refusesAFileMadeToHarm_data() {
         QTest::addColumn<int>("crafted");
         QTest::addColumn<bool>("inTheFolder");
@@ -807,8 +823,13 @@ private slots:
             fixture.services.importAnswers = {file};
             QTest::mouseClick(window->findChild<QPushButton*>("RecordImport"), Qt::LeftButton);
         }
-        const std::vector<std::string>& told = fixture.services.errors;
+        // An import refused fails; a copy in the folder passed over is a warning.
+        const std::vector<std::string>& told =
+            inTheFolder ? fixture.services.messages : fixture.services.errors;
         QTRY_COMPARE(told.size(), std::size_t{1});
+        if (inTheFolder)
+            QCOMPARE(fixture.services.messageKinds,
+                     std::vector<services::MessageKind>{services::MessageKind::Warning});
         QVERIFY2(told.front().find(file) != std::string::npos, told.front().c_str());
         QVERIFY2(told.front().find(made.words) != std::string::npos, told.front().c_str());
         QVERIFY(window->isVisible());
@@ -1036,6 +1057,35 @@ private slots:
         QVERIFY(fixture.services.errors.empty());
     }
 
+    // A result owed while the record is held goes in at the end of the last job, after the
+    // reading the result asked for came back: the tables read the record again to show it.
+    void aResultOwedPastTheWindowsReadingIsShownOnceItGoesIn() {
+        FormFixture fixture;
+        QWidget* window = openAfterTwoGames(fixture);
+        QVERIFY(window);
+        QTRY_VERIFY(shownAsRead(fixture));
+        Game& game = fixture.form().game();
+        std::optional<HeldRecordWork> first(std::in_place, game);
+        fixture.form().activateWindow();
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        // A job of its own behind the reading the result asked for, held until that reading
+        // has come back and found the record still held.
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        bool ended = false;
+        workOnRecord(
+            game, window, nullptr, [released](record::GameRecord&) { released.wait(); },
+            [&ended](std::exception_ptr) { ended = true; });
+        first.reset();
+        QTRY_VERIFY(shownAsRead(fixture));
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        QCOMPARE(cellText(decks, 0, DeckGames), QString("2"));
+        release.set_value();
+        QTRY_VERIFY(ended);
+        QTRY_COMPARE(cellText(decks, 0, DeckGames), QString("3"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
     void escapeClosesAndTheNextOpeningStandsWhereItWas() {
         FormFixture fixture;
         QPointer<QWidget> window = openAfterTwoGames(fixture);
@@ -1067,15 +1117,17 @@ private slots:
         QPointer<QWidget> window = openAfterTwoGames(fixture);
         QVERIFY(window);
         const bool framed = qEnvironmentVariableIsSet("ZORVEL_WINDOW_FRAMES");
-        // A move counts the frame once the window manager has told its size, which a busy
-        // machine's window manager may take seconds to do.
+        // A move counts the frame once the window manager has told its size, and a move or a
+        // resize is done once it has answered: a busy machine's window manager may take seconds
+        // for each.
         constexpr int FrameWait = 30000;
         if (framed)
             QTRY_VERIFY_WITH_TIMEOUT(window->geometry().top() > window->pos().y(), FrameWait);
         const QPoint place(60, 70);
         window->resize(700, 450);
         window->move(place);
-        QTRY_COMPARE(window->pos(), place);
+        QTRY_COMPARE_WITH_TIMEOUT(window->pos(), place, FrameWait);
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(700, 450), FrameWait);
         const QSize inside = window->size();
         for (int opening = 1; opening <= 5; ++opening) {
             if (framed)
@@ -1083,11 +1135,11 @@ private slots:
             // Closed as its Close button closes it: the keys reach a window under a window
             // manager only once it is active, which the place has nothing to do with.
             window->close();
-            QTRY_VERIFY(!window);
+            QTRY_VERIFY_WITH_TIMEOUT(!window, FrameWait);
             window = openWithKey(fixture);
             QVERIFY(window);
-            QTRY_COMPARE(window->pos(), place);
-            QCOMPARE(window->size(), inside);
+            QTRY_COMPARE_WITH_TIMEOUT(window->pos(), place, FrameWait);
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), inside, FrameWait);
         }
     }
 

@@ -12,8 +12,8 @@ from gi.repository import GLib
 program, deck = sys.argv[1], sys.argv[2]
 # Each step waits at most this long for what it expects: a busy machine is slow, never silent.
 PATIENCE_MS = 15000
-EXPECTED = ["Copy", "Undo", "Game won", "Game lost", "Deck at a glance", "Groups", "Games",
-            "Put card into current group", "Group 1"]
+EXPECTED = ["Copy", "Undo", "Game won", "Game lost", "Opponent...", "Who went first",
+            "Deck at a glance", "Groups", "Games", "Put card into current group", "Group 1"]
 
 heard = []
 failure = []

@@ -21,6 +21,8 @@ struct State {
     Texts full, deckRows, drawnRows;
     int deckSelected, drawnSelected;
     std::int32_t total, left;
+    std::string opponent;
+    WentFirst wentFirst;
     bool operator==(const State&) const = default;
 };
 
@@ -31,7 +33,9 @@ State stateOf(const DeckTracker& deck) {
             deck.DeckList.selected(),
             deck.AuditList.selected(),
             deck.DeckTotal,
-            deck.CardsLeft};
+            deck.CardsLeft,
+            deck.Opponent,
+            deck.WentFirst};
 }
 
 // Beyond a player's limits too: the history's own bound is what is tried here.
@@ -62,13 +66,19 @@ TEST_F(DeckHistoryTest, EveryKindOfChangeComesBackExactlyAndGoesAgain) {
     // Beta comes back as a new row; then the HQ.
     change([&] { deck.AuditList.setSelected(1); }, [&] { steps.returnCard(deck); });
     change([&] { deck.AuditList.setSelected(0); }, [&] { steps.returnCard(deck); });
+    // The opponent named, then who went first; a new game starts with neither.
+    change([] {}, [&] { steps.changeOpponent(deck, "Swarm", WentFirst::NotSaid); });
+    change([] {}, [&] { steps.changeOpponent(deck, "Swarm", WentFirst::Opponent); });
     change([] {},
            [&] {
                steps.reset(deck, [&] {
+                   deck.Opponent.clear();
+                   deck.WentFirst = WentFirst::NotSaid;
                    deck.restoreLoadedDeck();
                    DrawTopDeck(deck, nameMarksHq);
                });
            });
+    change([] {}, [&] { steps.changeOpponent(deck, "Ravens", WentFirst::Player); });
     change([] {}, [&] { load(deck, steps, "3 Delta\n"); });
 
     for (size_t step = changes.size(); step-- > 0;) {
@@ -100,7 +110,20 @@ TEST_F(DeckHistoryTest, NothingSelectedIsNoChange) {
     deck.DeckList.setSelected(-1);
     fresh.draw(deck);
     fresh.returnCard(deck);
+    // The opponent given again as it stands.
+    fresh.changeOpponent(deck, "", WentFirst::NotSaid);
     EXPECT_FALSE(fresh.canUndo());
+}
+
+// Naming the opponent is no play: the groups made after it are still the game's plan from its
+// start, until a card is drawn.
+TEST_F(DeckHistoryTest, TheOpponentGivenLeavesTheGameAtItsStart) {
+    history.changeOpponent(deck, "Swarm", WentFirst::Player);
+    EXPECT_TRUE(history.atGameStart());
+    deck.DeckList.setSelected(0);
+    history.draw(deck);
+    history.changeOpponent(deck, "Ravens", WentFirst::Player);
+    EXPECT_FALSE(history.atGameStart());
 }
 
 TEST_F(DeckHistoryTest, AThousandStepsBack) {

@@ -38,6 +38,8 @@ void expectSameGame(const DeckTracker& kept, const DeckTracker& game) {
     EXPECT_EQ(kept.CardsLeft, game.CardsLeft);
     EXPECT_TRUE(kept.Groups == game.Groups);
     EXPECT_TRUE(kept.GroupsAtStart == game.GroupsAtStart);
+    EXPECT_EQ(kept.Opponent, game.Opponent);
+    EXPECT_EQ(kept.WentFirst, game.WentFirst);
 }
 
 TEST(KeptGameFileTest, RoundTripKeepsEverything) {
@@ -89,6 +91,51 @@ TEST(KeptGameFileTest, RoundTripKeepsEverything) {
         damaged.replace(damaged.find(from), std::string(from).size(), to);
         EXPECT_FALSE(decodeGame(damaged)) << to;
     }
+}
+
+// The opponent and who went first come back in a form of their own; a game without either is
+// written as before, and a game kept by an earlier program knew neither.
+TEST(KeptGameFileTest, TheOpponentComesBackWhereOneWasSaid) {
+    const auto game = gameInProgress();
+    const std::string earlier = encodeGame(*game);
+    ASSERT_EQ(earlier.substr(0, 14), "ZORVEL GAME 1\n");
+    const auto unsaid = decodeGame(earlier);
+    ASSERT_TRUE(unsaid);
+    EXPECT_EQ(unsaid->Opponent, "");
+    EXPECT_EQ(unsaid->WentFirst, WentFirst::NotSaid);
+
+    game->Groups.put("Beta", 2);
+    for (const auto& [opponent, wentFirst] :
+         {std::pair{std::string("Swarm \xE9lite"), WentFirst::Opponent},
+          std::pair{std::string(), WentFirst::Player},
+          std::pair{std::string(MaxOpponentLength, 'x'), WentFirst::NotSaid}}) {
+        game->Opponent = opponent;
+        game->WentFirst = wentFirst;
+        const std::string text = encodeGame(*game);
+        EXPECT_EQ(text.substr(0, 14), "ZORVEL GAME 5\n");
+        const auto kept = decodeGame(text);
+        ASSERT_TRUE(kept) << text;
+        expectSameGame(*kept, *game);
+    }
+
+    // What no program writes is no game.
+    game->Opponent = "Swarm";
+    game->WentFirst = WentFirst::Player;
+    const std::string text = encodeGame(*game);
+    ASSERT_NE(text.find("opponent 5 Swarm\nfirst P\nend\n"), std::string::npos) << text;
+    const std::pair<const char*, std::string> damaged[] = {
+        {"a name longer than a player can give",
+         "opponent 101 " + std::string(MaxOpponentLength + 1, 'x') + "\nfirst P\n"},
+        {"a name of two lines", "opponent 6 Sw\rarm\nfirst P\n"},
+        {"a name with blanks around it", "opponent 6  Swarm\nfirst P\n"},
+        {"a length that is not the name's", "opponent 4 Swarm\nfirst P\n"},
+        {"no one who went first", "opponent 5 Swarm\n"},
+        {"a side no program writes", "opponent 5 Swarm\nfirst X\n"},
+        {"a side of two letters", "opponent 5 Swarm\nfirst PO\n"},
+    };
+    const std::string head = text.substr(0, text.find("opponent "));
+    for (const auto& [what, tail] : damaged)
+        EXPECT_EQ(decodeGame(head + tail + "end\n"), nullptr) << what;
 }
 
 // A game kept with the one group of marks an earlier program knew comes back with them in the

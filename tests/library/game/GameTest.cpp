@@ -501,6 +501,133 @@ TEST(GameTest, TheResultLineNamesWhatItCounts) {
                                         "Recorded: lost, 2 won of 3", "Lost: 2 won of 3"}));
 }
 
+// The opponent named: the line says against whom while it fits, then gives the name up before the
+// count.
+TEST(GameTest, TheResultLineNamesTheOpponentWhereItFits) {
+    Evening evening;
+    ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    evening.game->recordResult(true);
+    evening.game->setOpponent("Swarm");
+    evening.game->recordResult(true);
+    evening.game->setOpponent("Swarm \xC9lite");
+    evening.game->setWentFirst(WentFirst::Opponent);
+    EXPECT_EQ(evening.game->recordResult(false).wordings,
+              (std::vector<std::string>{"Game recorded: lost against Swarm \u00C9lite (this deck: "
+                                        "2 won of 3)",
+                                        "Recorded: lost against Swarm \u00C9lite (this deck: 2 won "
+                                        "of 3)",
+                                        "Recorded: lost against Swarm \u00C9lite, 2 won of 3",
+                                        "Lost against Swarm \u00C9lite: 2 won of 3",
+                                        "Recorded: lost, 2 won of 3", "Lost: 2 won of 3"}));
+    // The record has both, its text in UTF-8.
+    const auto games = record::GameRecord(evening.path("data/games.sqlite3")).games("Evening");
+    ASSERT_EQ(games.size(), 3u);
+    EXPECT_EQ(games[0].opponent, "Swarm \xC3\x89lite");
+    EXPECT_EQ(games[0].wentFirst, record::WentFirst::Opponent);
+    EXPECT_EQ(games[1].opponent, "Swarm");
+    EXPECT_EQ(games[1].wentFirst, record::WentFirst::NotSaid);
+    EXPECT_EQ(games[2].opponent, "");
+    const auto takenBack = evening.game->undo();
+    ASSERT_TRUE(takenBack);
+    EXPECT_EQ(takenBack->wordings,
+              (std::vector<std::string>{"Result taken back: lost against Swarm \u00C9lite (this "
+                                        "deck: 2 won of 2)",
+                                        "Taken back: lost against Swarm \u00C9lite (this deck: 2 "
+                                        "won of 2)",
+                                        "Taken back: lost against Swarm \u00C9lite, 2 won of 2",
+                                        "Taken back: lost against Swarm \u00C9lite",
+                                        "Taken back: lost, 2 won of 2", "Taken back: lost"}));
+}
+
+// Whom the game is against and who went first: given at any time of the game, steps of the
+// history as a draw is, kept with the game through a restart, and gone for the next game (a
+// reset, a load, a result) until undo brings the game back.
+TEST(GameTest, TheOpponentAndWhoWentFirstBelongToTheirGame) {
+    struct OpponentStep {
+        const char* what;
+        std::function<void(Evening&)> act;
+        std::string opponent;
+        WentFirst wentFirst;
+    };
+    const OpponentStep steps[] = {
+        {"a new deck's game is against no one yet",
+         [](Evening& e) { ASSERT_FALSE(e.game->openDeckList(e.deckList)); }, "",
+         WentFirst::NotSaid},
+        {"the opponent named, on one line without blanks around it",
+         [](Evening& e) { e.game->setOpponent(" \tSwarm\r\n"); }, "Swarm", WentFirst::NotSaid},
+        {"who went first, after a draw",
+         [](Evening& e) {
+             e.game->select(GameList::Deck, 0);
+             e.game->draw();
+             e.game->setWentFirst(WentFirst::Opponent);
+         },
+         "Swarm", WentFirst::Opponent},
+        {"undo takes who went first back", [](Evening& e) { e.game->undo(); }, "Swarm",
+         WentFirst::NotSaid},
+        {"undo of the draw leaves the opponent",
+         [](Evening& e) {
+             e.game->undo();
+             EXPECT_EQ(e.game->deck().AuditList.count(), 2);
+         },
+         "Swarm", WentFirst::NotSaid},
+        {"redo brings both back",
+         [](Evening& e) {
+             e.game->redo();
+             e.game->redo();
+         },
+         "Swarm", WentFirst::Opponent},
+        {"a restart keeps the game with them", [](Evening& e) { e.startGame(); }, "Swarm",
+         WentFirst::Opponent},
+        {"a name too long for the line is cut; a blank one is none",
+         [](Evening& e) {
+             e.game->setOpponent(std::string(MaxOpponentLength + 20, 'x'));
+             EXPECT_EQ(e.game->opponent(), std::string(MaxOpponentLength, 'x'));
+             e.game->setOpponent(" \xA0 ");
+         },
+         "", WentFirst::Opponent},
+        {"undo brings the name back", [](Evening& e) { e.game->undo(); }, std::string(100, 'x'),
+         WentFirst::Opponent},
+        {"a reset starts a game against no one", [](Evening& e) { e.game->reset(); }, "",
+         WentFirst::NotSaid},
+        {"undoing the reset brings the game back with them", [](Evening& e) { e.game->undo(); },
+         std::string(100, 'x'), WentFirst::Opponent},
+        {"a deck pasted starts a game against no one",
+         [](Evening& e) { ASSERT_FALSE(e.game->pasteDeckList("2 Ember Drake\n")); }, "",
+         WentFirst::NotSaid},
+        {"undoing the load brings them back", [](Evening& e) { e.game->undo(); },
+         std::string(100, 'x'), WentFirst::Opponent},
+        {"a result: the next game is against no one",
+         [](Evening& e) {
+             e.game->setOpponent("Ravens");
+             e.game->setWentFirst(WentFirst::Player);
+             e.game->recordResult(true);
+         },
+         "", WentFirst::NotSaid},
+        {"undoing the result brings its game back",
+         [](Evening& e) {
+             const auto line = e.game->undo();
+             ASSERT_TRUE(line);
+             EXPECT_EQ(line->sentence(),
+                       "Result taken back: won against Ravens (this deck: 0 won of 0)");
+         },
+         "Ravens", WentFirst::Player},
+    };
+    Evening evening;
+    for (const OpponentStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(evening);
+        EXPECT_EQ(evening.game->opponent(), step.opponent);
+        EXPECT_EQ(evening.game->wentFirst(), step.wentFirst);
+    }
+    EXPECT_EQ(evening.pointer.errors.size(), 0u);
+    // Brought back, the result is in the record with both.
+    ASSERT_TRUE(evening.game->redo());
+    const auto games = record::GameRecord(evening.path("data/games.sqlite3")).games("Evening");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].opponent, "Ravens");
+    EXPECT_EQ(games[0].wentFirst, record::WentFirst::Player);
+}
+
 // The player's groups: Ember Drake (3) and Quartz Sentinel (2) of 5 cards left. A card is in one
 // group at most; groups follow their cards through draws, returns, undo and redo, stay through a
 // reset and a restart, and belong to their deck: kept in the record under its name, they come
@@ -728,6 +855,26 @@ TEST(GameTest, GroupsTheRecordRefusedReachItLater) {
               (std::vector<std::string>{"Ember Drake", "Quartz Sentinel"}));
 }
 
+// A job's end is told from the background once the job has let the record go: the window's
+// thread, hearing of it, finds the record free for the results owed meanwhile, however late the
+// background's thread runs on.
+TEST(GameTest, AJobsEndIsToldOnceTheRecordIsFree) {
+    testing::TempFolder folder;
+    RecordWork work(folder.path("games.sqlite3"));
+    std::promise<void> told;
+    std::promise<void> looked;
+    work.post(
+        nullptr, [](record::GameRecord&) {},
+        [&told, after = looked.get_future().share()] {
+            told.set_value();
+            after.wait();
+        });
+    told.get_future().wait();
+    EXPECT_TRUE(work.tryWriting().owns_lock());
+    looked.set_value();
+    work.settle();
+}
+
 // While the record's work in the background holds it (an import), a result and a change of
 // the groups wait as owed rather than for its lock, the result counted in its line, and both
 // reach the record once the work has ended.
@@ -762,6 +909,8 @@ TEST(GameTest, TheRecordsWorkInTheBackgroundHoldsResultsAndGroupsBackUntilItEnds
 TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
     Evening evening;
     ASSERT_FALSE(evening.game->openDeckList(evening.deckList));
+    evening.game->setOpponent("Tide");
+    evening.game->setWentFirst(WentFirst::Player);
     {
         record::GameRecord create(evening.path("data/games.sqlite3"));
         create.decks();
@@ -781,6 +930,9 @@ TEST(GameTest, ARestartKeepsTheDecksNameAndTheResultsNotYetRecorded) {
     EXPECT_FALSE(games[1].won);
     EXPECT_EQ(games[1].drawn, (std::vector<std::string>{"Ash Relay", "Vanta Prime HQ"}));
     EXPECT_LE(games[1].started, games[0].started);
+    EXPECT_EQ(games[1].opponent, "Tide") << "the result waiting kept its opponent";
+    EXPECT_EQ(games[1].wentFirst, record::WentFirst::Player);
+    EXPECT_EQ(games[0].opponent, "") << "the next game started against no one";
     EXPECT_TRUE(record.games("Restored deck").empty());
 
     // Once recorded, a further start brings nothing back twice.

@@ -1,0 +1,55 @@
+#include "game/OpponentKinds.h"
+
+#include "base/CodePage1252.h"
+#include "deck/DeckTracker.h"
+#include "record/Matchups.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <utility>
+
+namespace zorvel {
+namespace {
+
+// Every opponent named in the record (UTF-8), after those owed to it, the most recent game
+// first.
+std::vector<std::string> namedOpponents(const std::vector<std::string>& owed,
+                                        record::GameRecord& record) {
+    const record::GameRecord::ReadMoment moment(record);
+    std::vector<std::pair<std::int64_t, std::string>> named;
+    for (const record::DeckSummary& deck : record.decks())
+        for (record::GameSummary& game : record.games(deck.name))
+            if (!game.opponent.empty())
+                named.emplace_back(game.ended, std::move(game.opponent));
+    std::stable_sort(named.begin(), named.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> opponents = owed;
+    opponents.reserve(owed.size() + named.size());
+    for (auto& [ended, opponent] : named)
+        opponents.push_back(std::move(opponent));
+    return opponents;
+}
+
+} // namespace
+
+std::vector<std::string> opponentKinds(const std::vector<std::string>& owed,
+                                       record::GameRecord& record) {
+    std::vector<std::string> kinds;
+    // By the kind the record's figures group the names by.
+    std::set<std::string> seen;
+    for (const std::string& utf8 : namedOpponents(owed, record)) {
+        std::string kind = utf8To1252(utf8).value_or(utf8);
+        if (utf8From1252(kind) != utf8)
+            continue;
+        kind = oneLineName(std::move(kind), MaxOpponentLength);
+        if (kind.empty() || !seen.insert(record::opponentKind(utf8)).second)
+            continue;
+        kinds.push_back(std::move(kind));
+        if (kinds.size() == MaxOpponentKinds)
+            break;
+    }
+    return kinds;
+}
+
+} // namespace zorvel

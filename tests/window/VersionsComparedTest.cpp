@@ -1,0 +1,289 @@
+// Two versions of a deck, or two decks, read side by side in the Games window, and the versions
+// that count in a deck's figures as the player chooses them and the record keeps them.
+#include "FormFixture.h"
+#include "GamesWindowSupport.h"
+#include "WindowTests.h"
+
+#include "app/VersionsCompared.h"
+#include "base/UtcTime.h"
+#include "record/DeckVersion.h"
+#include "record/GameRecord.h"
+#include "record/Matchups.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <string>
+#include <utility>
+
+namespace zorvel::testing {
+namespace {
+
+const std::string FirstList = "3 Ember Drake\n2 Null Field\n";
+const std::string SecondList = "4 Ember Drake\n2 Null Field\n";
+const std::string WallList = "3 Ember Drake\n3 Quartz Sentinel\n";
+constexpr std::int64_t Day = 24 * 60 * 60;
+
+void add(record::GameRecord& record, const std::string& deck, const std::string& list, bool won,
+         std::int64_t daysAgo, const std::string& opponent = "") {
+    record::PlayedGame game;
+    game.deckName = deck;
+    game.listText = list;
+    game.version = record::deckVersion(list);
+    game.ended = secondsNow() - daysAgo * Day;
+    game.started = game.ended - 600;
+    game.won = won;
+    game.drawn = {"Ember Drake"};
+    game.opponent = opponent;
+    record.add(game);
+}
+
+// "Ember Vanguard": its first version won 2 of 3 three weeks ago, its second 3 of 4 over the
+// last few days, then the first again won 1 of 2 yesterday; "Quartz Wall" won 1 of 2. Against
+// Swarm the first version won its one game, the second 2 of 3 ("swarm " is Swarm). The window
+// opened on it, Ember Vanguard first.
+QWidget* openOnTwoDecks(FormFixture& fixture) {
+    fixture.create();
+    {
+        record::GameRecord record(record::GameRecord::userDatabase());
+        add(record, "Ember Vanguard", FirstList, true, 22, "Swarm");
+        for (const auto& [won, daysAgo] : {std::pair{false, 21}, {true, 20}})
+            add(record, "Ember Vanguard", FirstList, won, daysAgo);
+        add(record, "Quartz Wall", WallList, true, 15);
+        add(record, "Ember Vanguard", SecondList, true, 5, "Swarm");
+        add(record, "Ember Vanguard", SecondList, true, 4, "swarm ");
+        add(record, "Ember Vanguard", SecondList, false, 3, "Swarm");
+        add(record, "Ember Vanguard", SecondList, true, 2);
+        add(record, "Quartz Wall", WallList, false, 2);
+        for (const auto& [won, daysAgo] : {std::pair{true, 1}, {false, 1}})
+            add(record, "Ember Vanguard", FirstList, won, daysAgo);
+    }
+    return openWithKey(fixture);
+}
+
+template <typename Widget> Widget* part(QWidget* window, const char* name) {
+    return window->findChild<Widget*>(name);
+}
+
+void clickRow(QTableWidget* table, int row, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers,
+                      table->visualItemRect(table->item(row, 0)).center());
+}
+
+// A row of the comparison, its cells joined: "All games | 4 | 75 % | ...".
+QString comparedRow(QWidget* window, int row) {
+    auto* compared = part<QTableWidget>(window, "ComparedTable");
+    QStringList cells;
+    for (int column = 0; column < compared->columnCount(); ++column)
+        cells << cellText(compared, row, column);
+    return cells.join(" | ");
+}
+
+QColor greyedIn(QWidget* window) {
+    return window->palette().color(QPalette::Disabled, QPalette::Text);
+}
+
+} // namespace
+
+class VersionsComparedTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Chosen with Ctrl and the pointer, or with Shift and an arrow.
+    void twoVersionsChosenTogetherShowSideBySide_data() {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("CtrlClick") << false;
+        QTest::newRow("ShiftDown") << true;
+    }
+    void twoVersionsChosenTogetherShowSideBySide() {
+        QFETCH(bool, byKeys);
+        FormFixture fixture;
+        QWidget* window = openOnTwoDecks(fixture);
+        QVERIFY(window);
+        QTableWidget* versions = table(fixture, "RecordVersions");
+        QCOMPARE(cellText(versions, 1, VersionName), QString("Version 1"));
+        QCOMPARE(cellText(versions, 2, VersionName), QString("Version 2"));
+        auto* heading = part<QLabel>(window, "ComparedHeading");
+        QVERIFY(heading->text().startsWith("Choose two versions together"));
+        QVERIFY(!part<QTableWidget>(window, "ComparedTable")->isVisibleTo(window));
+
+        clickRow(versions, 1);
+        QTRY_VERIFY(shownAsRead(fixture));
+        if (byKeys)
+            QTest::keyClick(versions, Qt::Key_Down, Qt::ShiftModifier);
+        else
+            clickRow(versions, 2, Qt::ControlModifier);
+        QTRY_VERIFY(shownAsRead(fixture));
+        // Both stay chosen once the record is read again.
+        QCOMPARE(versions->selectionModel()->selectedRows().size(), 2);
+
+        // The later version first: 3 of 4 won against 3 of 5 (the first version's five games),
+        // 15 points better, within -38 to +57 points (Newcombe). Four games are too few for a
+        // rate to mean much; so the difference says little.
+        QCOMPARE(heading->text(),
+                 QString("Version 2 compared with Version 1, over their games in the period "
+                         "shown"));
+        QCOMPARE(part<QLabel>(window, "ComparedFirstHas")->text(),
+                 QString("Added from Version 1 to Version 2: 1 Ember Drake"));
+        QCOMPARE(part<QLabel>(window, "ComparedSecondHas")->text(),
+                 QString("Removed from Version 1 to Version 2: nothing"));
+        QCOMPARE(
+            comparedRow(window, 0),
+            QString::fromUtf8("All games | 4 | 75 % | 30\u201395 % | 5 | 60 % | 23\u201388 % | "
+                              "+15 % | -38 % to +57 %"));
+        // Against no one named, 1 of 1 against 2 of 4, the most games first; against Swarm, 2
+        // of 3 against 1 of 1.
+        QCOMPARE(comparedRow(window, 1),
+                 QString::fromUtf8("No opponent named | 1 | 100 % | 21\u2013100 % | 4 | 50 % | "
+                                   "15\u201385 % | +50 % | -37 % to +85 %"));
+        QCOMPARE(comparedRow(window, 2),
+                 QString::fromUtf8("Against Swarm | 3 | 67 % | 21\u201394 % | 1 | 100 % | "
+                                   "21\u2013100 % | -33 % | -79 % to +51 %"));
+        auto* compared = part<QTableWidget>(window, "ComparedTable");
+        QCOMPARE(compared->rowCount(), 3);
+        QCOMPARE(compared->horizontalHeaderItem(ComparedFirstRate)->text(),
+                 QString("Version 2: win rate"));
+        QCOMPARE(compared->horizontalHeaderItem(ComparedSecondGames)->text(),
+                 QString("Version 1: games"));
+        QVERIFY(compared->horizontalHeaderItem(ComparedDifference)
+                    ->toolTip()
+                    .contains("a hint, not a proof"));
+        const QColor greyed = greyedIn(window);
+        for (const int column : {ComparedFirstRate, ComparedFirstInterval, ComparedDifference,
+                                 ComparedDifferenceInterval}) {
+            QCOMPARE(compared->item(0, column)->foreground().color(), greyed);
+            QVERIFY(compared->item(0, column)->toolTip().contains("too few to mean much"));
+        }
+        for (const int column : {ComparedSecondRate, ComparedSecondInterval})
+            QVERIFY(compared->item(0, column)->foreground().color() != greyed);
+
+        // A screen reader finds a table and texts, not a picture.
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(compared);
+        QVERIFY(access && access->tableInterface());
+        QCOMPARE(access->tableInterface()->rowCount(), 3);
+        QCOMPARE(access->text(QAccessible::Name), QString("Compared side by side"));
+        QCOMPARE(access->tableInterface()->cellAt(0, ComparedDifference)->text(QAccessible::Name),
+                 QString("+15 %"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(heading)->text(QAccessible::Name),
+                 heading->text());
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // The comparison counts the period's games: over the last 7 days the second version won 3
+    // of 4 and the first 1 of 2 (yesterday's): 25 points better, within -36 to +70.
+    void theComparisonFollowsThePeriod() {
+        FormFixture fixture;
+        QWidget* window = openOnTwoDecks(fixture);
+        QVERIFY(window);
+        QTableWidget* versions = table(fixture, "RecordVersions");
+        clickRow(versions, 1);
+        QTRY_VERIFY(shownAsRead(fixture));
+        clickRow(versions, 2, Qt::ControlModifier);
+        QTRY_VERIFY(shownAsRead(fixture));
+        auto* period = part<QComboBox>(window, "RecordPeriod");
+        period->setFocus();
+        QTest::keyClick(period, Qt::Key_Down);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(comparedRow(window, 0),
+                 QString::fromUtf8("All games | 4 | 75 % | 30\u201395 % | 2 | 50 % | 9\u201391 % | "
+                                   "+25 % | -36 % to +70 %"));
+        QCOMPARE(versions->selectionModel()->selectedRows().size(), 2);
+    }
+
+    // Two decks chosen together: the window follows the one chosen last, and the comparison
+    // names both, each over the versions it counts.
+    void twoDecksCompared() {
+        FormFixture fixture;
+        QWidget* window = openOnTwoDecks(fixture);
+        QVERIFY(window);
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        QCOMPARE(cellText(decks, 0, DeckName), QString("Ember Vanguard"));
+        QCOMPARE(cellText(decks, 1, DeckName), QString("Quartz Wall"));
+        clickRow(decks, 1, Qt::ControlModifier);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(decks->selectionModel()->selectedRows().size(), 2);
+        QCOMPARE(part<QLabel>(window, "ComparedHeading")->text(),
+                 QString("The deck Quartz Wall compared with the deck Ember Vanguard, each over "
+                         "its versions counted in the period shown"));
+        QCOMPARE(part<QLabel>(window, "RecordStatus")->text(),
+                 QString("Quartz Wall and Ember Vanguard are compared side by side in the "
+                         "Versions tab."));
+        // Quartz Wall won 1 of 2; Ember Vanguard 6 of 9; each list as last played.
+        QCOMPARE(comparedRow(window, 0).section(" | ", 0, 6),
+                 QString::fromUtf8("All games | 2 | 50 % | 9\u201391 % | 9 | 67 % | 35\u201388 %"));
+        QCOMPARE(part<QLabel>(window, "ComparedFirstHas")->text(),
+                 QString("More in Quartz Wall than in Ember Vanguard: 3 Quartz Sentinel"));
+        QCOMPARE(part<QLabel>(window, "ComparedSecondHas")->text(),
+                 QString("More in Ember Vanguard than in Quartz Wall: 2 Null Field"));
+        // The rest of the window shows Quartz Wall alone.
+        QCOMPARE(table(fixture, "RecordVersions")->rowCount(), 2);
+        QCOMPARE(table(fixture, "RecordGames")->rowCount(), 2);
+    }
+
+    // "Since the last change", then the versions chosen: the deck's figures in every table
+    // follow, say what they count, and stay so across a reopening and in the record itself.
+    void theVersionsCountedChangeTheFiguresAndAreKept() {
+        FormFixture fixture;
+        QPointer<QWidget> window = openOnTwoDecks(fixture);
+        QVERIFY(window);
+        auto* line = part<QLabel>(window, "CountingLine");
+        QCOMPARE(line->text(), QString("Counting: all versions"));
+        const auto figures = [&fixture] {
+            QTableWidget* decks = table(fixture, "RecordDecks");
+            QTableWidget* versions = table(fixture, "RecordVersions");
+            QTableWidget* cards = table(fixture, "RecordCards");
+            return QStringList{cellText(decks, 0, DeckGames), cellText(versions, 0, VersionName),
+                               cellText(versions, 0, VersionGames), cellText(cards, 0, CardDrawnIn),
+                               QString::number(table(fixture, "RecordGames")->rowCount())}
+                .join(" ");
+        };
+        QCOMPARE(figures(), QString("9 All versions 9 9 9"));
+
+        auto* counted = part<QComboBox>(window, "VersionsCounted");
+        counted->setFocus();
+        QTest::keyClick(counted, Qt::Key_Down);
+        QTRY_VERIFY(shownAsRead(fixture));
+        // Yesterday's two games: the first version came back after the second.
+        QCOMPARE(line->text(), QString("Counting: since the last change (Version 1)"));
+        QCOMPARE(figures(), QString("2 Since the last change 2 2 2"));
+
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!window);
+        window = openWithKey(fixture);
+        QVERIFY(window);
+        QCOMPARE(part<QLabel>(window, "CountingLine")->text(),
+                 QString("Counting: since the last change (Version 1)"));
+        QCOMPARE(figures(), QString("2 Since the last change 2 2 2"));
+
+        // The second version chosen, then counted alone.
+        QTableWidget* versions = table(fixture, "RecordVersions");
+        clickRow(versions, 2);
+        QTRY_VERIFY(shownAsRead(fixture));
+        counted = part<QComboBox>(window, "VersionsCounted");
+        counted->setFocus();
+        QTest::keyClick(counted, Qt::Key_Down);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(part<QLabel>(window, "CountingLine")->text(), QString("Counting: Version 2"));
+        clickRow(table(fixture, "RecordVersions"), 0);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(figures(), QString("4 The versions chosen 4 4 4"));
+        // Kept in the record: a program started anew reads it so.
+        const record::VersionsCounted kept = record::GameRecord(record::GameRecord::userDatabase())
+                                                 .versionsCounted("Ember Vanguard");
+        QCOMPARE(int(kept.which), int(record::VersionsCounted::Which::Chosen));
+        QCOMPARE(int(kept.chosen.size()), 1);
+        QCOMPARE(kept.chosen.count(record::deckVersion(SecondList)), std::size_t{1});
+        QVERIFY(fixture.services.errors.empty());
+    }
+};
+
+ZORVEL_WINDOW_TEST(VersionsComparedTest);
+
+} // namespace zorvel::testing
+
+#include "VersionsComparedTest.moc"
