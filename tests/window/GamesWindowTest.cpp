@@ -424,7 +424,9 @@ private slots:
         QTableWidget* expected = table(fixture, "RecordExpected");
         QCOMPARE(rowsOf(expected, ExpectedGames + 1),
                  QString::fromUtf8("Ember Deck (all versions)/61 %/33\u201382 %/100 %/8"));
-        QVERIFY(expected->item(0, ExpectedWinRate)->foreground().color() != greyed);
+        // Tide's third of the mix stands on 2 games: the rate it weighs in is no surer.
+        QVERIFY(expected->item(0, ExpectedWinRate)->foreground().color() == greyed);
+        QVERIFY(expected->item(0, ExpectedWinRate)->toolTip().contains("against a kind it weighs"));
         QVERIFY(!expected->horizontalHeaderItem(ExpectedWinRate)->toolTip().isEmpty());
 
         // Every deck's, chosen from the keyboard: Quartz Deck's game against Tide counts.
