@@ -127,19 +127,28 @@ TEST_F(GameRecordTest, TheFourthSchemasGroupsAreAtLeastTheirNeed) {
     EXPECT_EQ(raw.text("PRAGMA foreign_key_check"), "");
 }
 
-// A record of the sixth schema opens with its games saying no opponent, its changes kept, and
-// takes an opponent and who went first from then on.
-TEST_F(GameRecordTest, TheSixthSchemasGamesSayNoOpponentUntilGivenOne) {
-    std::string id;
-    {
-        GameRecord record(databasePath());
-        id = record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1765000000));
-        record.setNote(id, "close one");
-    }
-    {
+// A record of the sixth schema with one game and its note, then `sql` run on it as a player's own
+// tool might; the game's identity.
+class SixthSchemaTest : public GameRecordTest {
+protected:
+    std::string sixthSchemasRecord(const std::string& sql) {
+        std::string id;
+        {
+            GameRecord record(databasePath());
+            id = record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1765000000));
+            record.setNote(id, "close one");
+        }
         record::Database raw(databasePath(), 0);
         testing::backToSchema(raw, 6);
+        raw.exec(sql);
+        return id;
     }
+};
+
+// A record of the sixth schema opens with its games saying no opponent, its changes kept, and
+// takes an opponent and who went first from then on.
+TEST_F(SixthSchemaTest, ItsGamesSayNoOpponentUntilGivenOne) {
+    const std::string id = sixthSchemasRecord("");
     GameRecord record(databasePath());
     auto games = record.games("Ember Vanguard");
     ASSERT_EQ(games.size(), 1u);
@@ -165,23 +174,14 @@ struct RuleNeverAllowedCase {
     const char* change;
 };
 
-class ChangeNeverAllowedTest : public GameRecordTest,
+class ChangeNeverAllowedTest : public SixthSchemaTest,
                                public ::testing::WithParamInterface<RuleNeverAllowedCase> {};
 
 TEST_P(ChangeNeverAllowedTest, IsLeftBehindAndTheRecordOpens) {
-    std::string id;
-    {
-        GameRecord record(databasePath());
-        id = record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1765000000));
-        record.setNote(id, "close one");
-    }
-    {
-        record::Database raw(databasePath(), 0);
-        testing::backToSchema(raw, 6);
-        raw.exec(std::string("PRAGMA ignore_check_constraints = ON;"
-                             "INSERT INTO changes VALUES ") +
-                 GetParam().change + ";PRAGMA ignore_check_constraints = OFF");
-    }
+    const std::string id =
+        sixthSchemasRecord(std::string("PRAGMA ignore_check_constraints = ON;"
+                                       "INSERT INTO changes VALUES ") +
+                           GetParam().change + ";PRAGMA ignore_check_constraints = OFF");
     GameRecord record(databasePath());
     const auto games = record.games("Ember Vanguard");
     ASSERT_EQ(games.size(), 1u);
@@ -205,23 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The player's own views and triggers over a sixth schema's record: a view over the changes
 // reads the new table, a view over a table long gone stops no opening, a trigger stays.
-TEST_F(GameRecordTest, TheSixthSchemasViewsAndTriggersOutliveItsChanges) {
-    std::string id;
-    {
-        GameRecord record(databasePath());
-        id = record.add(game("Ember Vanguard", true, {"Ember Drake"}, 1765000000));
-        record.setNote(id, "close one");
-    }
-    {
-        record::Database raw(databasePath(), 0);
-        testing::backToSchema(raw, 6);
-        raw.exec("CREATE VIEW my_notes AS SELECT game, value FROM changes WHERE kind = 'note';"
-                 "CREATE TABLE scratch (x); CREATE VIEW mine AS SELECT x FROM scratch;"
-                 "DROP TABLE scratch;"
-                 "CREATE TABLE my_log (game TEXT);"
-                 "CREATE TRIGGER logged AFTER INSERT ON changes"
-                 "  BEGIN INSERT INTO my_log VALUES (new.game); END;");
-    }
+TEST_F(SixthSchemaTest, ItsViewsAndTriggersOutliveItsChanges) {
+    const std::string id =
+        sixthSchemasRecord("CREATE VIEW my_notes AS SELECT game, value FROM changes"
+                           "  WHERE kind = 'note';"
+                           "CREATE TABLE scratch (x); CREATE VIEW mine AS SELECT x FROM scratch;"
+                           "DROP TABLE scratch;"
+                           "CREATE TABLE my_log (game TEXT);"
+                           "CREATE TRIGGER logged AFTER INSERT ON changes"
+                           "  BEGIN INSERT INTO my_log VALUES (new.game); END;");
     GameRecord record(databasePath());
     ASSERT_EQ(record.games("Ember Vanguard").size(), 1u);
     record.setOpponent(id, "Swarm");
