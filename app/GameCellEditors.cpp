@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -52,9 +53,14 @@ void WentFirstEditing::setModelData(QWidget* editor, QAbstractItemModel* model,
                                     const QModelIndex& index) const {
     const auto wentFirst =
         record::WentFirst(static_cast<QComboBox*>(editor)->currentData().toInt());
-    // Both at once, so that the change is heard once, with both.
-    model->setItemData(index,
-                       {{Qt::EditRole, wentFirstText(wentFirst)}, {WentFirstRole, int(wentFirst)}});
+    // The answer unheard, then its text: the change is heard once, with both. Not through the
+    // table's setItemData, which read freed memory in the checking build once the change's
+    // handler had written the record.
+    {
+        const QSignalBlocker unheard(model);
+        model->setData(index, int(wentFirst), WentFirstRole);
+    }
+    model->setData(index, wentFirstText(wentFirst), Qt::EditRole);
 }
 
 } // namespace zorvel

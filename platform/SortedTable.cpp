@@ -1,5 +1,6 @@
 #include "platform/SortedTable.h"
 
+#include "platform/PlainToolTip.h"
 #include "platform/WidgetKeys.h"
 
 #include <QHeaderView>
@@ -128,8 +129,9 @@ TableFilling::~TableFilling() {
 QTableWidgetItem* textCell(const QString& value) {
     auto* item = new SortedItem(value);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    // The whole text, which the column may cut: names and notes from files and players.
     if (!value.isEmpty())
-        item->setToolTip(value);
+        item->setToolTip(plainToolTip(value));
     return item;
 }
 

@@ -306,6 +306,18 @@ private slots:
                  (std::vector<std::string>{"Beta HQ", "Ember Drake"}));
     }
 
+    // A name from a file or a note from the player that looks like markup is shown in a cell's
+    // tooltip as it was typed, never as markup.
+    void aCellsTipShowsMarkupAsTyped() {
+        FormFixture fixture;
+        fixture.create();
+        recordOneWonGame(record::GameRecord::userDatabase(), "<b>Loud</b> Deck",
+                         "3 Quartz Sentinel\n");
+        QVERIFY(openWithKey(fixture));
+        const QString tip = table(fixture, "RecordDecks")->item(0, DeckName)->toolTip();
+        QCOMPARE(tip, Qt::convertFromPlainText("<b>Loud</b> Deck", Qt::WhiteSpaceNormal));
+    }
+
     // The deck's groups stand before its cards, each named as the deck keeps it, its figures
     // read as a card's with its need met for drawn.
     void showsTheDecksGroupsBeforeItsCards() {
