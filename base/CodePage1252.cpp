@@ -46,6 +46,34 @@ std::optional<std::pair<char32_t, size_t>> decodeUtf8(std::string_view text) {
     return std::pair<char32_t, size_t>{codePoint, length};
 }
 
+void appendUtf8(std::string& utf8, char32_t c) {
+    if (c < 0x80) {
+        utf8 += static_cast<char>(c);
+    } else if (c < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (c >> 6));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xE0 | (c >> 12));
+        utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+char32_t lowerOf1252Letter(char32_t c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    switch (c) {
+    case 0x0160: // S with caron
+    case 0x0152: // O-E
+    case 0x017D: // Z with caron
+        return c + 1;
+    case 0x0178: // Y with diaeresis
+        return 0xFF;
+    default:
+        return c;
+    }
+}
+
 } // namespace
 
 char32_t codePointOf1252(unsigned char byte) {
@@ -81,20 +109,25 @@ std::optional<std::string> utf8To1252(std::string_view text) {
 std::string utf8From1252(std::string_view text) {
     std::string utf8;
     utf8.reserve(text.size());
-    for (const unsigned char byte : text) {
-        const char32_t c = codePointOf1252(byte);
-        if (c < 0x80) {
-            utf8 += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (c >> 6));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xE0 | (c >> 12));
-            utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    for (const unsigned char byte : text)
+        appendUtf8(utf8, codePointOf1252(byte));
     return utf8;
+}
+
+std::string foldedUtf8(std::string_view text) {
+    std::string folded;
+    folded.reserve(text.size());
+    while (!text.empty()) {
+        const auto character = decodeUtf8(text);
+        const size_t length = character ? character->second : 1;
+        const char32_t lower = character ? lowerOf1252Letter(character->first) : 0;
+        if (character && lower != character->first)
+            appendUtf8(folded, lower);
+        else
+            folded.append(text.substr(0, length));
+        text.remove_prefix(length);
+    }
+    return folded;
 }
 
 std::string oneLineName(std::string name, std::size_t maxLength) {

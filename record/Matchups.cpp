@@ -1,6 +1,6 @@
 #include "record/Matchups.h"
 
-#include "base/AsciiCase.h"
+#include "base/CodePage1252.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,9 +108,7 @@ bool fewGames(const Tally& tally) {
 } // namespace
 
 std::string opponentKind(const std::string& opponent) {
-    std::string kind = trimmed(opponent);
-    std::transform(kind.begin(), kind.end(), kind.begin(), foldAscii);
-    return kind;
+    return foldedUtf8(trimmed(opponent));
 }
 
 double SideBySide::difference() const {

@@ -14,10 +14,9 @@
 namespace zorvel::record {
 
 // What an opponent's name is grouped by: the name without the blanks around it (spaces, tabs,
-// line breaks), its letters folded to lower case as the program folds them everywhere
-// (base/AsciiCase.h: the ASCII letters alone), so that "Swarm", "swarm " and " SWARM" are one
-// kind; blanks inside it count. Only ASCII bytes are looked at, so UTF-8 and Windows-1252 text
-// group alike. Empty: not named.
+// line breaks), the letters the game's code page holds folded to lower case (base/CodePage1252.h
+// foldedUtf8: "\u00C9clair" and "\u00E9clair" too), so that "Swarm", "swarm " and " SWARM" are
+// one kind; blanks inside it count. The name is UTF-8, as the record keeps it. Empty: not named.
 std::string opponentKind(const std::string& opponent);
 
 // Two tallies read side by side: went first and went second, or two versions, or two decks.

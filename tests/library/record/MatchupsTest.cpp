@@ -58,10 +58,23 @@ TEST(OpponentKindTest, TrimsBlanksAndIgnoresCase) {
         {"Swarm", "swarm"},
         {" \tSWARM \r\n", "swarm"},
         {"Red  Aggro", "red  aggro"},
-        // The letters beyond ASCII have no case, as everywhere in the program; a byte of a UTF-8
-        // letter is no blank (à ends in 0xA0, the no-break space of Windows-1252).
-        {"\xC3\x89lan Vital\t", "\xC3\x89lan vital"},
+        // The letters of the game's code page fold too; a byte of a UTF-8 letter is no blank (à
+        // ends in 0xA0, the no-break space of Windows-1252).
+        {"\xC3\x89lan Vital\t", "\xC3\xA9lan vital"},
         {" Voil\xC3\xA0", "voil\xC3\xA0"},
+        {"\xC3\x89"
+         "CLAIR \xC3\x9E\xC3\x98RN",
+         "\xC3\xA9"
+         "clair \xC3\xBE\xC3\xB8rn"},
+        // Š, Œ, Ž and Ÿ, which stand in 0x8A to 0x9F; the multiplication sign is no letter.
+        {"\xC5\xA0\xC5\x92\xC5\xBD\xC5\xB8 \xC3\x97", "\xC5\xA1\xC5\x93\xC5\xBE\xC3\xBF \xC3\x97"},
+        // Letters the code page cannot hold stand as they are, and the ones it holds beside them
+        // still fold; in text that is no UTF-8 the ASCII letters alone fold.
+        {"\xD0\x96"
+         "ar \xC3\x80",
+         "\xD0\x96"
+         "ar \xC3\xA0"},
+        {"\xC9LITE", "\xC9lite"},
         {"", ""},
         {" \t\r\n", ""},
     };
