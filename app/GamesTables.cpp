@@ -383,7 +383,7 @@ void GamesTable::show(const record::RecordView& view, const QString& thisCompute
         cells[GameEnded] = platform::textCell(whenPlayed(game.ended));
         cells[GameEnded]->setData(IdentityRole, utf8Text(game.id));
         cells[GameResult] = platform::textCell(game.won ? tr("won") : tr("lost"));
-        cells[GameOpponent] = platform::textCell(utf8Text(game.opponent));
+        cells[GameOpponent] = opponentCell(game.opponent, utf8Text(game.opponent));
         cells[GameOpponent]->setFlags(Editable);
         cells[GameWentFirst] = platform::textCell(wentFirstText(game.wentFirst));
         cells[GameWentFirst]->setData(WentFirstRole, int(game.wentFirst));
@@ -397,6 +397,8 @@ void GamesTable::show(const record::RecordView& view, const QString& thisCompute
             platform::textCell(joined(drawnInPlayFirst(game.drawn, isStartCard)));
         platform::setRow(table_, row, cells);
     }
+    // A long name leaves the columns after it in view; its tooltip holds it whole.
+    platform::fitLongColumn(table_, GameOpponent, LongColumnCharacters);
     platform::fitLongColumn(table_, GameNote, LongColumnCharacters);
 }
 

@@ -1,6 +1,7 @@
 #include "app/RecordCells.h"
 
 #include "platform/SortedTable.h"
+#include "record/Matchups.h"
 
 #include <QDateTime>
 #include <QHeaderView>
@@ -47,6 +48,15 @@ QString joined(const std::vector<std::string>& names) {
     for (const std::string& name : names)
         list << utf8Text(name);
     return list.join(QStringLiteral(", "));
+}
+
+QTableWidgetItem* opponentCell(const std::string& opponent, const QString& shown) {
+    QTableWidgetItem* cell = platform::textCell(shown);
+    const std::string kind = record::opponentKind(opponent);
+    platform::sortBy(cell, utf8Text(kind));
+    if (kind.empty())
+        platform::keepLast(cell);
+    return cell;
 }
 
 std::optional<double> figureIf(bool present, double value) {

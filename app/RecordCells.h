@@ -34,6 +34,10 @@ std::optional<double> figureIf(bool present, double value);
 // A figure greyed, saying why, where it means little.
 void greyIf(bool uncertain, QTableWidgetItem* figure, const QColor& greyed, const QString& why);
 
+// An opponent's cell, showing `shown`: sorted as its games are grouped (record::opponentKind),
+// the cell of none named after the others whichever way the column sorts.
+QTableWidgetItem* opponentCell(const std::string& opponent, const QString& shown);
+
 // A tally's columns, in a table's order from its first (games).
 enum TallyColumn { TallyGames, TallyWon, TallyLost, TallyRate, TallyInterval, TallyColumnCount };
 // A tally's win rate and its interval into the columns `rate` and `range` of `row`, greyed

@@ -13,13 +13,22 @@ namespace zorvel::platform {
 namespace {
 
 constexpr int SortRole = Qt::UserRole + 1;
+// Far from the roles the tables keep of their own.
+constexpr int LastRole = Qt::UserRole + 64;
 
 class SortedItem : public QTableWidgetItem {
 public:
     using QTableWidgetItem::QTableWidgetItem;
     bool operator<(const QTableWidgetItem& other) const override {
+        // A cell kept last is the greatest sorted up and the least sorted down.
+        if (const bool last = data(LastRole).toBool(); last != other.data(LastRole).toBool())
+            return last ==
+                   (tableWidget() &&
+                    tableWidget()->horizontalHeader()->sortIndicatorOrder() == Qt::DescendingOrder);
         const QVariant mine = data(SortRole);
         const QVariant theirs = other.data(SortRole);
+        if (mine.typeId() == QMetaType::QString && theirs.typeId() == QMetaType::QString)
+            return mine.toString() < theirs.toString();
         if (mine.isValid() && theirs.isValid())
             return mine.toDouble() < theirs.toDouble();
         if (mine.isValid() != theirs.isValid())
@@ -137,6 +146,14 @@ QTableWidgetItem* textCell(const QString& value) {
 
 void sortBy(QTableWidgetItem* cell, double value) {
     cell->setData(SortRole, value);
+}
+
+void sortBy(QTableWidgetItem* cell, const QString& key) {
+    cell->setData(SortRole, key);
+}
+
+void keepLast(QTableWidgetItem* cell) {
+    cell->setData(LastRole, true);
 }
 
 QTableWidgetItem* figureCell(const QString& value, std::optional<double> sortValue) {

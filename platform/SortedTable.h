@@ -35,6 +35,12 @@ QTableWidgetItem* textCell(const QString& value);
 // A cell sorted by a value of its own where its text would sort wrongly ("9 %" after "10 %",
 // "Version 10" before "Version 2"). A cell without one sorts before every cell with one.
 void sortBy(QTableWidgetItem* cell, double value);
+// A cell of text sorted by a key of its own (a name by its letters folded and its blanks
+// trimmed).
+void sortBy(QTableWidgetItem* cell, const QString& key);
+// A cell that stays after the others of its column whichever way the column sorts (the games
+// with nothing named).
+void keepLast(QTableWidgetItem* cell);
 // A figure: right-aligned and sorted by its value; an empty cell where there is no value.
 QTableWidgetItem* figureCell(const QString& value, std::optional<double> sortValue);
 void setRow(QTableWidget* table, int row, const QList<QTableWidgetItem*>& items);
