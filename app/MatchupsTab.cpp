@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QObject>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -83,22 +84,28 @@ Heading expectedHeading(ExpectedColumn column) {
 }
 
 // A row of games, won and the win rate with its interval, the rate greyed over too few games.
-QList<QTableWidgetItem*> tallyRow(const QString& label, const record::Tally& tally,
+QList<QTableWidgetItem*> tallyRow(QTableWidgetItem* label, const record::Tally& tally,
                                   const QColor& greyed) {
     QList<QTableWidgetItem*> cells(MatchupInterval + 1);
-    cells[MatchupOpponent] = platform::textCell(label);
+    cells[MatchupOpponent] = label;
     cells[MatchupGames] = platform::figureCell(QString::number(tally.games), tally.games);
     cells[MatchupWon] = platform::figureCell(QString::number(tally.won), tally.won);
     putRate(cells, MatchupRate, MatchupInterval, tally, greyed);
     return cells;
 }
 
-// A table no taller than its rows whole: the rest of the height goes to the tables beside it.
+// The height of `table` with its heading, `rows` rows whole and, as a narrow window gives it,
+// the scroll bar under them.
+int heightOfRows(const QTableWidget* table, int rows) {
+    return table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth() +
+           rows * table->verticalHeader()->defaultSectionSize() +
+           table->horizontalScrollBar()->sizeHint().height();
+}
+
+// A table of few rows as tall as its rows whole, no less and no more: the rest of the height
+// goes to the tables beside it.
 void fitHeightToRows(QTableWidget* table) {
-    int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
-    for (int row = 0; row < table->rowCount(); ++row)
-        height += table->rowHeight(row);
-    table->setMaximumHeight(height + table->horizontalScrollBar()->sizeHint().height());
+    table->setFixedHeight(heightOfRows(table, table->rowCount()));
 }
 
 } // namespace
@@ -136,19 +143,34 @@ MatchupsTab::MatchupsTab(QWidget* parent) : QWidget(parent) {
     right->addWidget(metHeading_);
     right->addWidget(met_, 1);
     right->addWidget(expected_);
-    auto* layout = new QHBoxLayout(this);
+    // In a window lower or narrower than its tables need, the page scrolls: each table keeps a
+    // heading and a row in sight, the few rows of who went first and the expected rate all of
+    // theirs.
+    auto* figures = new QWidget;
+    auto* layout = new QHBoxLayout(figures);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(left, 1);
     layout->addLayout(right, 1);
-    // As low as the other pages let the window be: a heading and a row of each table in sight.
-    for (QTableWidget* table : {matchups_, sides_, met_, expected_})
-        table->setMinimumHeight(table->horizontalHeader()->sizeHint().height() +
-                                table->verticalHeader()->defaultSectionSize() +
-                                2 * table->frameWidth());
+    for (QTableWidget* table : {matchups_, met_})
+        table->setMinimumHeight(heightOfRows(table, 1));
+    sides_->setRowCount(3);
+    fitHeightToRows(sides_);
+    fitHeightToRows(expected_);
+    auto* scrolled = new QScrollArea(this);
+    scrolled->setObjectName("RecordMatchupsScrolled");
+    scrolled->setFrameShape(QFrame::NoFrame);
+    scrolled->setWidgetResizable(true);
+    scrolled->setWidget(figures);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(scrolled);
     // The page chosen gives the keyboard to its figures.
     setFocusProxy(matchups_);
 
-    connect(whose_, &QComboBox::currentIndexChanged, this, [this] { showMatchups(); });
+    connect(whose_, &QComboBox::currentIndexChanged, this, [this] {
+        whoseChosen_ = true;
+        showMatchups();
+    });
 }
 
 void MatchupsTab::show(const record::RecordView& view, const QColor& greyed) {
@@ -161,7 +183,9 @@ void MatchupsTab::show(const record::RecordView& view, const QColor& greyed) {
         deck =
             tr("%1 (%2)").arg(utf8Text(*view.deck), view.version ? versionName(view, *view.version)
                                                                  : versionsCountedWords(view));
-    const int whose = whose_->count() == 0 ? ChosenDeck : whose_->currentData().toInt();
+    // The deck unless the player chose otherwise: "All decks", alone on offer while there was
+    // no deck, gives way to the deck once there is one.
+    const int whose = whoseChosen_ ? whose_->currentData().toInt() : ChosenDeck;
     {
         const QSignalBlocker quiet(whose_);
         whose_->clear();
@@ -187,12 +211,13 @@ void MatchupsTab::show(const record::RecordView& view, const QColor& greyed) {
         for (int row = 0; row < static_cast<int>(mix.shares.size()); ++row) {
             const record::OpponentMix::Share& share = mix.shares[row];
             QList<QTableWidgetItem*> cells(MetGames + 1);
-            cells[MetOpponent] = platform::textCell(utf8Text(share.opponent));
+            cells[MetOpponent] = opponentCell(share.opponent, utf8Text(share.opponent));
             cells[MetShare] = platform::figureCell(percent(share.share), share.share);
             cells[MetGames] = platform::figureCell(QString::number(share.games), share.games);
             platform::setRow(met_, row, cells);
         }
     }
+    platform::fitLongColumn(met_, MetOpponent, LongColumnCharacters);
 
     showExpected(view, deck);
 }
@@ -234,10 +259,12 @@ void MatchupsTab::showMatchups() {
         matchups_->setRowCount(static_cast<int>(shown.rows.size()));
         for (int row = 0; row < static_cast<int>(shown.rows.size()); ++row) {
             const record::MatchupRow& matchup = shown.rows[row];
-            platform::setRow(matchups_, row,
-                             tallyRow(matchup.kind.empty() ? tr("No opponent named")
-                                                           : utf8Text(matchup.opponent),
-                                      matchup.tally, greyed_));
+            platform::setRow(
+                matchups_, row,
+                tallyRow(opponentCell(matchup.opponent, matchup.kind.empty()
+                                                            ? tr("No opponent named")
+                                                            : utf8Text(matchup.opponent)),
+                         matchup.tally, greyed_));
         }
     }
     platform::fitLongColumn(matchups_, MatchupOpponent, LongColumnCharacters);
@@ -245,8 +272,10 @@ void MatchupsTab::showMatchups() {
     const record::SideBySide& sides = shown.bySide;
     std::optional<platform::TableFilling> filling(sides_);
     sides_->setRowCount(3);
-    platform::setRow(sides_, 0, tallyRow(tr("Went first"), sides.first, greyed_));
-    platform::setRow(sides_, 1, tallyRow(tr("Went second"), sides.second, greyed_));
+    platform::setRow(sides_, 0,
+                     tallyRow(platform::textCell(tr("Went first")), sides.first, greyed_));
+    platform::setRow(sides_, 1,
+                     tallyRow(platform::textCell(tr("Went second")), sides.second, greyed_));
     const bool comparable = sides.first.games > 0 && sides.second.games > 0;
     const record::Interval range = sides.interval();
     QList<QTableWidgetItem*> difference(MatchupInterval + 1);

@@ -41,6 +41,8 @@ private:
     void showExpected(const record::RecordView& view, const QString& deck);
 
     QComboBox* whose_;
+    // Whether the player chose whose matchups are shown, rather than the tab by default.
+    bool whoseChosen_ = false;
     QTableWidget* matchups_;
     QTableWidget* sides_;
     QLabel* metHeading_;
