@@ -1,7 +1,12 @@
 #include "app/GameCellEditors.h"
 
+#include "base/CodePage1252.h"
+#include "deck/DeckTracker.h"
+#include "platform/Windows1252.h"
+
 #include <QComboBox>
 #include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -26,6 +31,9 @@ QWidget* OpponentEditing::createEditor(QWidget* parent, const QStyleOptionViewIt
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setAccessibleName(QObject::tr("Opponent"));
+        // As the tracker's editor: what it shows is what the game could keep.
+        line->setMaxLength(int(MaxOpponentLength));
+        line->setValidator(new platform::AnsiValidator(line));
         auto* completer = new QCompleter(names_, line);
         completer->setCaseSensitivity(Qt::CaseInsensitive);
         completer->setFilterMode(Qt::MatchContains);
@@ -34,10 +42,30 @@ QWidget* OpponentEditing::createEditor(QWidget* parent, const QStyleOptionViewIt
     return editor;
 }
 
+void OpponentEditing::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                   const QModelIndex& index) const {
+    // Kept as the tracker keeps a name given during the game: one line, the blanks around it
+    // trimmed.
+    const auto* line = static_cast<QLineEdit*>(editor);
+    model->setData(
+        index, platform::fromAnsi(oneLineName(platform::toAnsi(line->text()), MaxOpponentLength)),
+        Qt::EditRole);
+}
+
 QWidget* WentFirstEditing::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex&) const {
     auto* choice = new QComboBox(parent);
+    // A screen reader on Linux names a choice by the label it is the buddy of, not by its
+    // accessible name (which names it on Windows): a label out of sight names it, and the
+    // description says it where a reader reads neither.
     choice->setAccessibleName(QObject::tr("Went first"));
+    choice->setAccessibleDescription(
+        QObject::tr("Went first: Return keeps the answer, Escape leaves it as it was"));
+    auto* name = new QLabel(QObject::tr("Went first"), parent);
+    name->setObjectName("WentFirstEditorLabel");
+    name->hide();
+    name->setBuddy(choice);
+    QObject::connect(choice, &QObject::destroyed, name, &QObject::deleteLater);
     choice->addItem(QObject::tr("Not said"), int(record::WentFirst::NotSaid));
     choice->addItem(wentFirstText(record::WentFirst::Player), int(record::WentFirst::Player));
     choice->addItem(wentFirstText(record::WentFirst::Opponent), int(record::WentFirst::Opponent));

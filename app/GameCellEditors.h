@@ -22,6 +22,8 @@ public:
     void offer(QStringList names) { names_ = std::move(names); }
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
 
 private:
     QStringList names_;
