@@ -6,6 +6,7 @@
 
 #include "app/GamesWindow.h"
 #include "app/MatchupsTab.h"
+#include "app/RecordCells.h"
 #include "app/RecordWorkDialog.h"
 #include "base/UtcTime.h"
 #include "platform/FilePaths.h"
@@ -480,6 +481,135 @@ private slots:
         QVERIFY(fixture.services.errors.empty());
     }
 
+    // The opponent columns sort as the matchups group: by the name with its case and the blanks
+    // around it set aside, "\u00C9clair" with "\u00E9clair "; the games with none named stay last
+    // whichever way the column sorts.
+    void theOpponentsSortByKindWithNoneNamedLast() {
+        FormFixture fixture;
+        fixture.create();
+        recordTheMatchups();
+        {
+            record::GameRecord record(record::GameRecord::userDatabase());
+            using record::WentFirst;
+            record.add(matchupGame("Ember Deck", 11, " amber", WentFirst::Player, true));
+            record.add(matchupGame("Ember Deck", 12,
+                                   "\xC3\x89"
+                                   "clair",
+                                   WentFirst::Player, true));
+            record.add(matchupGame("Ember Deck", 13,
+                                   "\xC3\xA9"
+                                   "clair ",
+                                   WentFirst::Player, true));
+        }
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+        // The column's names in their order, each once; `folded`, in small letters.
+        const auto column = [](QTableWidget* shown, int at, bool folded = false) {
+            QStringList cells;
+            for (int row = 0; row < shown->rowCount(); ++row) {
+                const QString cell = cellText(shown, row, at).trimmed();
+                cells << (folded ? cell.toLower() : cell);
+            }
+            cells.removeDuplicates();
+            return cells.join("/");
+        };
+        QTableWidget* matchups = table(fixture, "RecordMatchups");
+        QCOMPARE(cellText(matchups, 2, MatchupGames), QString("2"));
+        matchups->sortByColumn(MatchupOpponent, Qt::AscendingOrder);
+        QCOMPARE(column(matchups, MatchupOpponent),
+                 QString::fromUtf8("amber/Swarm/Tide/\u00C9clair/No opponent named"));
+        matchups->sortByColumn(MatchupOpponent, Qt::DescendingOrder);
+        QCOMPARE(column(matchups, MatchupOpponent),
+                 QString::fromUtf8("\u00C9clair/Tide/Swarm/amber/No opponent named"));
+        QTableWidget* met = table(fixture, "RecordMet");
+        met->sortByColumn(MetOpponent, Qt::AscendingOrder);
+        QCOMPARE(column(met, MetOpponent), QString::fromUtf8("amber/Swarm/Tide/\u00C9clair"));
+
+        QTableWidget* games = table(fixture, "RecordGames");
+        games->sortByColumn(GameOpponent, Qt::AscendingOrder);
+        QCOMPARE(column(games, GameOpponent, true),
+                 QString::fromUtf8("amber/swarm/tide/\u00E9clair/"));
+        games->sortByColumn(GameOpponent, Qt::DescendingOrder);
+        QCOMPARE(cellText(games, games->rowCount() - 1, GameOpponent), QString());
+        QCOMPARE(cellText(games, 0, GameOpponent).toLower().trimmed(),
+                 QString::fromUtf8("\u00E9clair"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // A name of 300 characters, as another record may bring, is capped in the games' table and
+    // in what one meets: the columns after it stay in view, its tooltip holds it whole.
+    void aLongOpponentNameLeavesTheFiguresInView() {
+        FormFixture fixture;
+        fixture.create();
+        const std::string name = QString("Tidal Swarm ").repeated(25).trimmed().toStdString() + "s";
+        record::GameRecord(record::GameRecord::userDatabase())
+            .add(matchupGame("Ember Deck", 1, name, record::WentFirst::Player, true));
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+        for (const auto& [shown, at] : {std::pair{table(fixture, "RecordGames"), int(GameOpponent)},
+                                        {table(fixture, "RecordMet"), int(MetOpponent)},
+                                        {table(fixture, "RecordMatchups"), int(MatchupOpponent)}}) {
+            QVERIFY(shown->columnWidth(at) <=
+                    shown->fontMetrics().averageCharWidth() * LongColumnCharacters);
+            QCOMPARE(shown->item(0, at)->toolTip(), QString::fromStdString(name));
+        }
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // In a window of 640 by 480, every table of the Matchups tab shows its heading and a row
+    // whole, those of who went first and of the expected rate all of theirs, a scroll bar under
+    // them or not; what the window cannot hold, the page scrolls to.
+    void theMatchupsTabIsReadableInASmallWindow() {
+        FormFixture fixture;
+        fixture.create();
+        recordTheMatchups();
+        record::GameRecord(record::GameRecord::userDatabase())
+            .add(matchupGame("Ember Deck", 20, QString("Tidal Swarm ").repeated(25).toStdString(),
+                             record::WentFirst::Player, true));
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+        window->resize(640, 480);
+        QTest::keyClick(window->windowHandle(), Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(window->findChild<QWidget*>("RecordMatchupsPage")->isVisible());
+        QApplication::sendPostedEvents();
+        for (const auto& [name, rows] : {std::pair{"RecordMatchups", 1},
+                                         {"RecordSides", 3},
+                                         {"RecordMet", 1},
+                                         {"RecordExpected", 1}}) {
+            QTableWidget* shown = table(fixture, name);
+            QVERIFY2(shown->isVisible() && shown->horizontalHeader()->height() > 0, name);
+            QVERIFY2(shown->viewport()->height() >= rows * shown->rowHeight(0), name);
+        }
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // Opened on an empty record, the tab offers only every deck's matchups; once there are games
+    // it follows the deck, until the player chooses.
+    void theMatchupsFollowTheDeckOnceThereIsOne() {
+        FormFixture fixture;
+        fixture.create();
+        auto* window = qobject_cast<GamesWindow*>(openWithKey(fixture));
+        QVERIFY(window);
+        auto* whose = window->findChild<QComboBox*>("RecordMatchupsOf");
+        QCOMPARE(whose->currentText(), QString("All decks"));
+        recordTheMatchups();
+        window->refresh();
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(whose->currentText(), QString("Ember Deck (all versions)"));
+        QTableWidget* matchups = table(fixture, "RecordMatchups");
+        QCOMPARE(cellText(matchups, 1, MatchupGames), QString("2"));
+
+        QTest::keyClick(window->windowHandle(), Qt::Key_M, Qt::AltModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::AltModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        QCOMPARE(whose->currentText(), QString("All decks"));
+        window->refresh();
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(whose->currentText(), QString("All decks"));
+        QCOMPARE(cellText(matchups, 1, MatchupGames), QString("3"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
     // The opponent named and who went first said in the games' table with F2 and the keys; the
     // record keeps them, a new reading shows them, the matchups count them, and the next
     // game's editor offers the name.
@@ -514,6 +644,14 @@ private slots:
         auto* choice = games->findChild<QComboBox*>();
         QVERIFY(choice && choice->hasFocus());
         QCOMPARE(choice->currentText(), QString("Not said"));
+        // Heard as what it asks and its answer: a choice is named on Linux by the label it is
+        // the buddy of, and its description says it too.
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(choice);
+        QCOMPARE(heard->text(QAccessible::Value), QString("Not said"));
+        QVERIFY(heard->text(QAccessible::Description).startsWith("Went first"));
+        const auto labels = heard->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first->text(QAccessible::Name), QString("Went first"));
         QTest::keyClick(choice, Qt::Key_Down);
         QTest::keyClick(choice, Qt::Key_Return);
         QTRY_COMPARE(record.games("Round Deck").front().wentFirst, record::WentFirst::Player);
