@@ -4,8 +4,9 @@
 
 namespace zorvel {
 
-// The program's one notion of letter case: the ASCII letters alone have a case; every other
-// byte of the 8-bit text stands for itself.
+// The program's notion of letter case for its 8-bit text: the ASCII letters alone have a case;
+// every other byte stands for itself. (The opponents' kinds, in the player's words, fold the
+// code page's accented letters too: CodePage1252.h, foldedUtf8.)
 inline char foldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
