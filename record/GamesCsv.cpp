@@ -16,8 +16,11 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 std::string headingOf(int form) {
     std::string heading;
     for (const GameField& field : gameFields())
-        if (field.csvForm <= form)
-            heading += (heading.empty() ? "" : ",") + std::string(field.heading);
+        if (field.csvForm <= form) {
+            if (!heading.empty())
+                heading += ',';
+            heading += field.heading;
+        }
     return heading;
 }
 
