@@ -406,6 +406,13 @@ std::string GamesTable::gameId(int row) const {
     return table_->item(row, GameEnded)->data(IdentityRole).toString().toStdString();
 }
 
+int GamesTable::rowOf(const std::string& gameId) const {
+    for (int row = 0; row < table_->rowCount(); ++row)
+        if (this->gameId(row) == gameId)
+            return row;
+    return -1;
+}
+
 record::WentFirst GamesTable::wentFirst(int row) const {
     return record::WentFirst(table_->item(row, GameWentFirst)->data(WentFirstRole).toInt());
 }

@@ -113,6 +113,8 @@ public:
               const StartCardRule& isStartCard);
     // The identity in the record of the game at `row`.
     std::string gameId(int row) const;
+    // The row of the game of that identity; below 0 where it is not shown.
+    int rowOf(const std::string& gameId) const;
     // Who went first in the game at `row`, as its cell says.
     record::WentFirst wentFirst(int row) const;
 

@@ -249,7 +249,7 @@ void GamesWindow::refresh() {
     readRecord(0);
 }
 
-void GamesWindow::readRecord(int gameRow) {
+void GamesWindow::readRecord(int gameRow, const std::string& game) {
     const std::uint64_t asked = ++asked_;
     auto view = std::make_shared<record::RecordView>();
     workOnRecord(
@@ -258,7 +258,7 @@ void GamesWindow::readRecord(int gameRow) {
          compared = comparisonAsked()](record::GameRecord& record) {
             *view = record::readView(record, since, deck, version, compared);
         },
-        [this, view, asked, gameRow](std::exception_ptr failure) {
+        [this, view, asked, gameRow, game](std::exception_ptr failure) {
             // A newer reading is on its way: this one would show what the player left.
             if (asked != asked_)
                 return;
@@ -266,7 +266,7 @@ void GamesWindow::readRecord(int gameRow) {
             if (failure)
                 errors_.run([failure] { std::rethrow_exception(failure); });
             else
-                showView(std::move(*view), gameRow);
+                showView(std::move(*view), gameRow, game);
         });
 }
 
@@ -303,7 +303,7 @@ void GamesWindow::countVersions(record::VersionsCounted::Which which) {
     refresh();
 }
 
-void GamesWindow::showView(record::RecordView view, int gameRow) {
+void GamesWindow::showView(record::RecordView view, int gameRow, const std::string& game) {
     const bool decksWereCompared =
         shown_.comparison && shown_.comparison->asked.of == record::ComparisonAsked::Of::Decks;
     shown_ = std::move(view);
@@ -323,7 +323,8 @@ void GamesWindow::showView(record::RecordView view, int gameRow) {
     matchups_->show(shown_, greyedText());
     games_.show(shown_, utf8Text(game_.sharedRecord().computerName()),
                 game_.recordedStartCardRule());
-    chooseGame(std::min(gameRow, games_.table()->rowCount() - 1));
+    const int gameShown = game.empty() ? -1 : games_.rowOf(game);
+    chooseGame(gameShown >= 0 ? gameShown : std::min(gameRow, games_.table()->rowCount() - 1));
     offerGameCommands();
     filling_ = false;
 }
@@ -344,13 +345,13 @@ void GamesWindow::keepEdited(QTableWidgetItem* item) {
     case GameOpponent:
         game_.record().setOpponent(game, item->text().toStdString());
         showStatus(tr("Opponent kept."));
-        // The matchups count it.
-        readRecord(item->row());
+        // The matchups count it; the game stays chosen, wherever the table's order puts it.
+        readRecord(item->row(), game);
         break;
     case GameWentFirst:
         game_.record().setWentFirst(game, games_.wentFirst(item->row()));
         showStatus(tr("Who went first kept."));
-        readRecord(item->row());
+        readRecord(item->row(), game);
         break;
     default:
         break;

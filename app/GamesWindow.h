@@ -57,9 +57,10 @@ private:
     // The period chosen, as the record is asked about it: now, for the last days.
     record::Since since() const;
     void choosePeriod();
-    // refresh(), then the game at `gameRow` chosen (or the last one).
-    void readRecord(int gameRow);
-    void showView(record::RecordView view, int gameRow);
+    // refresh(), then the game `game` (its identity) chosen where it is still shown, else the
+    // one at `gameRow` (or the last one).
+    void readRecord(int gameRow, const std::string& game = {});
+    void showView(record::RecordView view, int gameRow, const std::string& game);
     // Two decks chosen together, the current one first; else two of its versions.
     std::optional<record::ComparisonAsked> comparisonAsked() const;
     // The player's choice of the versions that count, kept with the deck.

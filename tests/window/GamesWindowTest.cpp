@@ -685,6 +685,69 @@ private slots:
         QVERIFY(fixture.services.errors.empty());
     }
 
+    // In the games' table sorted by opponent, the game edited stays the one chosen when the
+    // record is read again and its row moves; the name is kept as the tracker keeps it, the
+    // blanks typed around it trimmed.
+    void anEditInASortedTableKeepsTheGameChosen() {
+        FormFixture fixture;
+        fixture.create();
+        {
+            record::GameRecord record(record::GameRecord::userDatabase());
+            using record::WentFirst;
+            record.add(matchupGame("Ember Deck", 1, "Tide", WentFirst::NotSaid, true));
+            record.add(matchupGame("Ember Deck", 2, "", WentFirst::NotSaid, false));
+            record.add(matchupGame("Ember Deck", 3, "Amber", WentFirst::NotSaid, true));
+        }
+        QWidget* window = openWithKey(fixture);
+        QVERIFY(window);
+        QTest::keyClick(window->windowHandle(), Qt::Key_G, Qt::AltModifier);
+        QTableWidget* games = table(fixture, "RecordGames");
+        QHeaderView* header = games->horizontalHeader();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(GameOpponent) + 4, header->height() / 2));
+        QCOMPARE(cellText(games, 0, GameOpponent), QString("Amber"));
+        games->setFocus();
+        QTest::keyClick(window->windowHandle(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Right);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Right);
+        QCOMPARE(games->currentColumn(), int(GameOpponent));
+        QCOMPARE(games->currentRow(), 0);
+        const QString edited = games->item(0, GameEnded)->data(IdentityRole).toString();
+        QTest::keyClick(window->windowHandle(), Qt::Key_F2);
+        auto* editor = games->findChild<QLineEdit*>();
+        QVERIFY(editor && editor->hasFocus());
+        QTest::keyClicks(editor, "  Zephyr  ");
+        QTest::keyClick(editor, Qt::Key_Return);
+        record::GameRecord record(record::GameRecord::userDatabase());
+        const auto editedGame = [&record, id = edited.toStdString()] {
+            for (const record::GameSummary& game : record.games("Ember Deck"))
+                if (game.id == id)
+                    return game;
+            return record::GameSummary{};
+        };
+        QTRY_COMPARE(editedGame().opponent, std::string("Zephyr"));
+        QTRY_VERIFY(shownAsRead(fixture));
+        const auto chosen = [games] {
+            return games->item(games->currentRow(), GameEnded)->data(IdentityRole).toString();
+        };
+        QCOMPARE(cellText(games, 1, GameOpponent), QString("Zephyr"));
+        QCOMPARE(chosen(), edited);
+        QCOMPARE(games->currentColumn(), int(GameOpponent));
+
+        // Who went first said for it: it stays chosen too.
+        QTest::keyClick(window->windowHandle(), Qt::Key_Right);
+        QTest::keyClick(window->windowHandle(), Qt::Key_F2);
+        auto* choice = games->findChild<QComboBox*>();
+        QVERIFY(choice && choice->hasFocus());
+        QTest::keyClick(choice, Qt::Key_Down);
+        QTest::keyClick(choice, Qt::Key_Return);
+        QTRY_COMPARE(editedGame().wentFirst, record::WentFirst::Player);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(chosen(), edited);
+        QVERIFY(fixture.services.errors.empty());
+    }
+
     // One game is a mark that can be seen, not a dot, and both axes say what they count: text
     // above the plot and under it.
     void theChartOfOneGameIsReadable() {
