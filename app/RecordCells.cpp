@@ -5,9 +5,9 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QItemSelection>
-#include <QStyle>
 #include <QObject>
 #include <QStringList>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -167,8 +167,8 @@ void chooseAgain(QTableWidget* table, const TableChoice& choice, int row) {
         selection.select(table->model()->index(at, 0), table->model()->index(at, 0));
     table->selectionModel()->setCurrentIndex(table->model()->index(current, 0),
                                              QItemSelectionModel::NoUpdate);
-    table->selectionModel()->select(selection,
-                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
 }
 
 } // namespace zorvel

@@ -13,8 +13,8 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QApplication>
-#include <QHeaderView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
