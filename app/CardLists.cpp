@@ -80,7 +80,8 @@ void CardLists::createControls(QWidget* form) {
         {[this](const std::function<void()>& change) { changeAndShow(change); },
          [this](const QString& line) {
              rowShown_ = NoRowShown;
-             CardDescript->setLine(line);
+             // A long name, at the line's end, is cut with an ellipsis.
+             CardDescript->setLine(line, QString());
          },
          [this] {
              if (glanceShown())
@@ -261,9 +262,18 @@ void CardLists::showDeckName() {
 // A change may be made before a failure is raised (the record cannot follow an undo, the
 // auto-draw fails after a reset): what changed is shown before the failure is reported.
 void CardLists::changeAndShow(const std::function<void()>& change) {
+    // A name typed for the opponent and not yet kept is the game's before the change.
+    opponentCommands_->keepTyped();
+    changeLeavingTyped(change);
+}
+
+void CardLists::keepTypedOpponent() {
+    opponentCommands_->keepTyped();
+}
+
+// As changeAndShow, what was typed for the opponent left waiting in the editor.
+void CardLists::changeLeavingTyped(const std::function<void()>& change) {
     try {
-        // A name typed for the opponent and not yet kept is the game's before the change.
-        opponentCommands_->keepTyped();
         change();
     } catch (...) {
         showChange();
@@ -299,10 +309,12 @@ void CardLists::recordResult(bool won) {
         platform::tellNotice(services_.messages, services::MessageKind::Warning, *notice);
 }
 
-// A result taken back or brought back with its step says so, as recording it did.
+// A result taken back or brought back with its step says so, as recording it did. A name
+// typed for the opponent and not yet kept waits on in the editor: kept first, it would be the
+// step taken back, and leave nothing to bring back.
 void CardLists::undoOrRedo(bool undo) {
     std::optional<ResultLine> line;
-    changeAndShow([this, undo, &line] { line = undo ? game_.undo() : game_.redo(); });
+    changeLeavingTyped([this, undo, &line] { line = undo ? game_.undo() : game_.redo(); });
     if (line)
         showResultLine(*line);
 }

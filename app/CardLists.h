@@ -62,6 +62,8 @@ public:
     // A change of the game that a failure may interrupt, shown in any case: the lists, the
     // menu, the line, and the Games window where it is open.
     void changeAndShow(const std::function<void()>& change);
+    // What the opponent's editor typed and not yet kept becomes the game's (at the exit).
+    void keepTypedOpponent();
     // After a change of the options: the glance and the line follow.
     void showOptionsChange();
     bool glanceShown() const;
@@ -93,6 +95,8 @@ private:
     void paste();
     void recordResult(bool won);
     void undoOrRedo(bool undo);
+    // As changeAndShow, without keeping what the opponent's editor typed.
+    void changeLeavingTyped(const std::function<void()>& change);
     void showResultLine(const ResultLine& line);
     void openGamesWindow();
     void showGlance(bool shown);

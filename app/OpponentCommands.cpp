@@ -92,8 +92,9 @@ void OpponentCommands::openEditor() {
         });
 }
 
+// Open in a window hidden (collapsed, or closing) too.
 void OpponentCommands::keepTyped() {
-    if (!editor_ || !editor_->isVisible())
+    if (!editor_ || editor_->isHidden())
         return;
     const std::string typed = editor_->typed();
     closeEditor();
@@ -101,12 +102,13 @@ void OpponentCommands::keepTyped() {
 }
 
 void OpponentCommands::closeEditor() {
-    if (!editor_ || !editor_->isVisible())
+    if (!editor_ || editor_->isHidden())
         return;
-    const bool hadKeys = editor_->hasFocus();
-    editor_->hide();
-    if (hadKeys)
+    // The keys go straight to the view: hidden with them, the editor would hand them to the
+    // window's next control on the way, which a screen reader announces.
+    if (editor_->hasFocus())
         lists_.focusView();
+    editor_->hide();
 }
 
 void OpponentCommands::setWentFirst(WentFirst wentFirst) {

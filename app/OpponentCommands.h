@@ -27,7 +27,8 @@ public:
         // A change of the game shown, also where a failure interrupts it, as the lists do; on its
         // way in, it keeps what the editor typed (keepTyped).
         std::function<void(const std::function<void()>&)> changeAndShow;
-        // A line for the information line, in place of a row's.
+        // A line for the information line, in place of a row's; cut with an ellipsis where
+        // it is too long (a long name ends it).
         std::function<void(const QString&)> showLine;
         // The keys back to the view shown.
         std::function<void()> focusView;

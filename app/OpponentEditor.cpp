@@ -1,5 +1,6 @@
 #include "app/OpponentEditor.h"
 
+#include "base/CodePage1252.h"
 #include "deck/DeckTracker.h"
 #include "platform/Windows1252.h"
 
@@ -58,12 +59,15 @@ bool OpponentEditor::listShown() const {
     return list && list->isVisible();
 }
 
-// A kind named before keeps its spelling, whatever the case of the letters typed.
+// A kind named before keeps its spelling, whatever the case of the letters typed and the
+// blanks around them.
 std::string OpponentEditor::typed() const {
+    std::string name = oneLineName(platform::toAnsi(text()), MaxOpponentLength);
+    const QString shown = platform::fromAnsi(name);
     for (const QString& kind : kinds_->stringList())
-        if (kind.compare(text(), Qt::CaseInsensitive) == 0)
+        if (kind.compare(shown, Qt::CaseInsensitive) == 0)
             return platform::toAnsi(kind);
-    return platform::toAnsi(text());
+    return name;
 }
 
 // As the player types: the latest kind that begins with what was typed, written on in the line

@@ -206,8 +206,12 @@ void TMasterForm::FormDestroy() {
     if (finished_)
         return;
     finished_ = true;
-    if (lists_)
+    if (lists_) {
+        // A name typed for the opponent and not yet kept is the game's, as another command
+        // would have made it; what fails of it leaves the exit's saves to run.
+        guarded([this] { lists_->keepTypedOpponent(); });
         lists_->closeGamesWindow();
+    }
     game_.finish(place_.collapsed().y(), place_.collapsed().x());
 }
 

@@ -112,7 +112,11 @@ void removeTemporaries(const std::string& target, int aliveSeconds) {
     if (folder == nullptr)
         return;
     const std::string name = nameOf(target);
-    const time_t staleBefore = ::time(nullptr) - aliveSeconds;
+    // The clock's own time, not time()'s: a file's time comes from the fine clock, and time()
+    // reads a coarser one that may still be in the second before it.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const time_t staleBefore = now.tv_sec - aliveSeconds;
     while (const dirent* entry = ::readdir(folder)) {
         if (!isTemporaryOf(entry->d_name, name))
             continue;

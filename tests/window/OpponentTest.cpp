@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <utility>
+
 namespace zorvel::testing {
 namespace {
 
@@ -124,6 +126,99 @@ private slots:
         QVERIFY(!editor->isVisible());
         QCOMPARE(spoken(fixture),
                  QString("Game recorded: lost against Tide Lords (this deck: 0 won of 1)"));
+    }
+
+    // Undo and redo act on the player's last step, a draw, with a name waiting in the editor:
+    // the name waits on, not kept as a step of its own that undo would take back first.
+    void undoAndRedoLeaveTheNameWaiting() {
+        FormFixture fixture;
+        TMasterForm& form = playing(fixture);
+        const int left = form.game().deck().CardsLeft;
+        fixture.doubleClick("DeckList", fixture.rowPoint("DeckList", 0));
+        openEditor(fixture);
+        type(fixture, "Swarm");
+        fixture.click("DeckList", fixture.rowPoint("DeckList", 1));
+        QVERIFY(fixture.widget("DeckList")->hasFocus());
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.game().deck().CardsLeft, left);
+        fixture.key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(form.game().deck().CardsLeft, left - 1);
+        auto* editor = fixture.control<OpponentEditor>("OpponentEditor");
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), QString("Swarm"));
+        QCOMPARE(form.game().opponent(), std::string());
+        // The next command of the game keeps it as a step before its own.
+        fixture.key(Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(!editor->isVisible());
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.game().wentFirst(), WentFirst::NotSaid);
+        QCOMPARE(form.game().opponent(), std::string("Swarm"));
+        fixture.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.game().opponent(), std::string());
+        QCOMPARE(form.game().deck().CardsLeft, left - 1);
+    }
+
+    // A name waiting in the editor as the program closes is the game's, kept for the next start.
+    void aNameWaitingIsKeptAtTheExit() {
+        FormFixture fixture;
+        playing(fixture);
+        openEditor(fixture);
+        type(fixture, "Tide Lords");
+        fixture.key(Qt::Key_Q, Qt::ControlModifier);
+        fixture.destroy();
+        TMasterForm& again = fixture.create();
+        QCOMPARE(again.game().opponent(), std::string("Tide Lords"));
+    }
+
+    // Blanks around a name are no part of it: a kind named before keeps its one spelling.
+    void blanksAroundANameAreLeft() {
+        FormFixture fixture;
+        TMasterForm& form = playing(fixture);
+        openEditor(fixture);
+        type(fixture, "Swarm");
+        fixture.key(Qt::Key_Return);
+        fixture.key(Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        for (const auto& [typedName, kept] :
+             {std::pair{" swarm  ", "Swarm"}, std::pair{"  Tide Lords ", "Tide Lords"}}) {
+            openEditor(fixture);
+            form.game().recordWork().settle();
+            QCoreApplication::processEvents();
+            type(fixture, typedName);
+            fixture.key(Qt::Key_Return);
+            QCOMPARE(form.game().opponent(), std::string(kept));
+        }
+    }
+
+    // A name longer than the line is cut with an ellipsis; a screen reader hears it whole.
+    void aLongNameIsCutWithAnEllipsis() {
+        FormFixture fixture;
+        playing(fixture);
+        openEditor(fixture);
+        const QString name = QString("Ravens of the Long Night ").repeated(4).trimmed();
+        type(fixture, name);
+        fixture.key(Qt::Key_Return);
+        const QString shown = fixture.control<platform::InformationLine>("CardDescript")->text();
+        QVERIFY2(shown.startsWith("Opponent: Ravens") && shown.endsWith(QChar(0x2026)),
+                 qPrintable(shown));
+        QCOMPARE(spoken(fixture), "Opponent: " + name);
+    }
+
+    // Return and Escape hand the keys straight back to the lists, through no other control.
+    void theKeysGoStraightBackToTheLists() {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+            FormFixture fixture;
+            playing(fixture);
+            openEditor(fixture);
+            type(fixture, "Swarm");
+            QStringList focused;
+            const QMetaObject::Connection watch =
+                QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+                    focused << (now ? now->objectName() : QString());
+                });
+            fixture.key(key);
+            QObject::disconnect(watch);
+            QCOMPARE(focused, QStringList{"DeckList"});
+        }
     }
 
     // A letter that a keyboard's AltGr types, reported as Ctrl+Alt, is typed, not a command.
