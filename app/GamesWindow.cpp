@@ -58,8 +58,9 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
     versionsPage->setObjectName("VersionsPage");
     versionsPage->setChildrenCollapsible(false);
     versions_ = VersionsTable(versionsPage);
-    // Both parts ask of a short window only their headings and a row.
-    versions_.table()->setMinimumHeight(headingsAndRowHeight(versions_.table()));
+    // Both parts ask of a short window little more than their headings and a row: the
+    // versions, whose row may stand under the scroll bar, the least.
+    versions_.table()->setMinimumHeight(headingsAndRowHeight(versions_.table(), false));
     // Its table scrolls its own rows under its headings where the window is short, so that it
     // asks no more height of the window.
     compared_ = new VersionsCompared(versionsPage);

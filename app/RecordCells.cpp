@@ -96,10 +96,10 @@ QTableWidget* headedTable(QWidget* parent, const char* objectName, const QString
     return table;
 }
 
-int headingsAndRowHeight(const QTableWidget* table) {
+int headingsAndRowHeight(const QTableWidget* table, bool aboveScrollBar) {
     return table->horizontalHeader()->sizeHint().height() +
-           table->verticalHeader()->defaultSectionSize() +
-           table->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * table->frameWidth();
+           table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth() +
+           (aboveScrollBar ? table->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
 }
 
 void selectRow(QTableWidget* table, int row) {

@@ -66,8 +66,8 @@ template <typename Column> QList<Heading> headingsOf(int count, Heading (*headin
         headings << heading(Column(column));
     return headings;
 }
-// The least height that shows `table`'s headings and a row above a scroll bar.
-int headingsAndRowHeight(const QTableWidget* table);
+// The least height that shows `table`'s headings and a row, above its scroll bar or not.
+int headingsAndRowHeight(const QTableWidget* table, bool aboveScrollBar);
 void selectRow(QTableWidget* table, int row);
 // The rows of `table` chosen (Ctrl+click, Shift and an arrow), in its order.
 std::vector<int> rowsChosen(const QTableWidget* table);

@@ -100,8 +100,9 @@ VersionsCompared::VersionsCompared(QWidget* parent) : QWidget(parent) {
     // sight: the lists of cards give up their lines first.
     for (QLabel* label : {firstHas_, secondHas_})
         label->setMinimumHeight(1);
-    table_->setMinimumHeight(headingsAndRowHeight(table_));
-    setMinimumHeight(layout->minimumSize().height());
+    table_->setMinimumHeight(headingsAndRowHeight(table_, true));
+    setMinimumHeight(heading_->minimumSizeHint().height() + table_->minimumHeight() +
+                     layout->spacing());
 }
 
 void VersionsCompared::showComparison(const record::RecordView& view, const QColor& greyed,
