@@ -375,17 +375,15 @@ private slots:
         QCOMPARE(keptFor("Ember Vanguard").chosen.size(), std::size_t{3});
         QCOMPARE(cellText(versions, 0, VersionGames), QString("3"));
 
-        // Shift and the other arrow gives back the last one from the same anchor.
+        // Shift and the other arrow gives back the last one from the same anchor; Ctrl+click
+        // takes it out.
         versions->setFocus();
-        if (byKeys) {
+        if (byKeys)
             QTest::keyClick(versions, Qt::Key_Down, Qt::ShiftModifier);
-            QTRY_VERIFY(shownAsRead(fixture));
-            QCOMPARE(chosenNames(versions), QString("Version 2, Version 3"));
-        } else {
+        else
             clickRow(versions, 1, Qt::ControlModifier);
-            QTRY_VERIFY(shownAsRead(fixture));
-            QCOMPARE(chosenNames(versions), QString("Version 2, Version 3"));
-        }
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(chosenNames(versions), QString("Version 2, Version 3"));
         QVERIFY(part<QTableWidget>(window, "ComparedTable")->isVisibleTo(window));
         QCOMPARE(part<QLabel>(window, "ComparedHeading")->text(),
                  QString("Version 3 compared with Version 2, over their games in the period "
