@@ -105,6 +105,9 @@ bool VersionsCounting::eventFilter(QObject* watched, QEvent* event) {
         walking_ = false;
         break;
     case QEvent::FocusOut:
+        // Its own list opening is no leaving: its choice settles it.
+        if (static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            break;
         walking_ = false;
         if (unsettled_)
             settle();
