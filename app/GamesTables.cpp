@@ -179,12 +179,11 @@ DecksTable::DecksTable(QWidget* parent)
 }
 
 void DecksTable::show(const record::RecordView& view, const QColor& greyed) {
+    // The decks the player chose stay chosen, however many.
+    const TableChoice choice = choiceOf(table_);
     std::optional<platform::TableFilling> filling(table_);
     table_->setRowCount(static_cast<int>(view.decks.size()));
-    const bool decksCompared =
-        view.comparison && view.comparison->asked.of == record::ComparisonAsked::Of::Decks;
     int chosenRow = 0;
-    int comparedRow = -1;
     for (int row = 0; row < static_cast<int>(view.decks.size()); ++row) {
         const record::DeckSummary& deck = view.decks[row];
         QList<QTableWidgetItem*> cells(DeckLastPlayed + 1);
@@ -204,21 +203,15 @@ void DecksTable::show(const record::RecordView& view, const QColor& greyed) {
         platform::setRow(table_, row, cells);
         if (view.deck && deck.name == *view.deck)
             chosenRow = row;
-        if (decksCompared && deck.name == view.comparison->asked.second)
-            comparedRow = row;
     }
     QTableWidgetItem* chosenItem = table_->item(chosenRow, DeckName);
-    QTableWidgetItem* comparedItem =
-        comparedRow >= 0 ? table_->item(comparedRow, DeckName) : nullptr;
     filling.reset();
     if (chosenItem)
-        selectRow(table_, chosenItem->row());
-    if (comparedItem)
-        chooseAlso(table_, comparedItem->row());
+        chooseAgain(table_, choice, chosenItem->row());
 }
 
 std::optional<std::string> DecksTable::chosen() const {
-    const int row = table_->currentRow();
+    const int row = followedRow(table_);
     if (row < 0 || !table_->item(row, DeckName))
         return std::nullopt;
     return table_->item(row, DeckName)->data(IdentityRole).toByteArray().toStdString();
@@ -241,6 +234,8 @@ VersionsTable::VersionsTable(QWidget* parent)
 
 void VersionsTable::show(const record::RecordView& view, const QColor& greyed) {
     const std::vector<record::VersionSummary>& versions = view.versions;
+    // The versions the player chose stay chosen, however many.
+    const TableChoice choice = choiceOf(table_);
     std::optional<platform::TableFilling> filling(table_);
     // The first row stands for every version of the deck; then each version with games in the
     // period, named by its place among all the deck's versions.
@@ -251,9 +246,6 @@ void VersionsTable::show(const record::RecordView& view, const QColor& greyed) {
     table_->setRowCount(view.deck ? static_cast<int>(shownVersions) + 1 : 0);
     int chosenRow = 0;
     int versionRow = 0;
-    const bool versionsCompared =
-        view.comparison && view.comparison->asked.of == record::ComparisonAsked::Of::Versions;
-    std::vector<int> comparedRows;
     if (view.deck) {
         QList<QTableWidgetItem*> cells(VersionInterval + 1);
         const auto which = view.counted.which;
@@ -283,25 +275,17 @@ void VersionsTable::show(const record::RecordView& view, const QColor& greyed) {
         platform::setRow(table_, versionRow, cells);
         if (view.version && version.version == *view.version)
             chosenRow = versionRow;
-        if (versionsCompared && (version.version == view.comparison->asked.first ||
-                                 version.version == view.comparison->asked.second))
-            comparedRows.push_back(versionRow);
     }
     platform::fitLongColumn(table_, VersionAdded, LongColumnCharacters);
     // Found again once sorted.
     QTableWidgetItem* chosenItem = table_->item(chosenRow, VersionName);
-    QList<QTableWidgetItem*> comparedItems;
-    for (const int row : comparedRows)
-        comparedItems << table_->item(row, VersionName);
     filling.reset();
     if (chosenItem)
-        selectRow(table_, chosenItem->row());
-    for (QTableWidgetItem* compared : comparedItems)
-        chooseAlso(table_, compared->row());
+        chooseAgain(table_, choice, chosenItem->row());
 }
 
 std::optional<std::string> VersionsTable::chosen() const {
-    const int row = table_->currentRow();
+    const int row = followedRow(table_);
     if (row < 0 || !table_->item(row, VersionName))
         return std::nullopt;
     const QString digest = table_->item(row, VersionName)->data(IdentityRole).toString();

@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -54,19 +53,20 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName("RecordTabs");
-    // The versions, and below them two of them compared.
+    // The versions, and below them two of them compared; neither can be dragged out of sight.
     auto* versionsPage = new QSplitter(Qt::Vertical, tabs_);
     versionsPage->setObjectName("VersionsPage");
+    versionsPage->setChildrenCollapsible(false);
     versions_ = VersionsTable(versionsPage);
-    // Scrolled where the window is short, so that it asks no more height of the window.
-    auto* comparedArea = new QScrollArea(versionsPage);
-    comparedArea->setWidgetResizable(true);
-    comparedArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    comparedArea->setFrameShape(QFrame::NoFrame);
-    compared_ = new VersionsCompared(comparedArea);
-    comparedArea->setWidget(compared_);
+    // Both parts ask of a short window little more than their headings and a row: the
+    // versions, whose row may stand under the scroll bar, the least.
+    versions_.table()->setMinimumHeight(headingsAndRowHeight(versions_.table(), false));
+    // Its table scrolls its own rows under its headings where the window is short, so that it
+    // asks no more height of the window.
+    compared_ = new VersionsCompared(versionsPage);
+    compared_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     versionsPage->addWidget(versions_.table());
-    versionsPage->addWidget(comparedArea);
+    versionsPage->addWidget(compared_);
     versionsPage->setStretchFactor(0, 1);
     versionsPage->setStretchFactor(1, 1);
     versionsPage->setFocusProxy(versions_.table());
@@ -131,8 +131,9 @@ GamesWindow::GamesWindow(Game& game, FormServices services, QWidget* parent)
     layout->addLayout(recordButtons);
     layout->addLayout(buttons);
     setTabOrder(period_, sinceDate_);
-    setTabOrder(sinceDate_, counting_);
-    setTabOrder(counting_, decks_.table());
+    // The box itself, not the row it stands in, comes after the period.
+    setTabOrder(sinceDate_, counting_->focusProxy());
+    setTabOrder(counting_->focusProxy(), decks_.table());
     setTabOrder(decks_.table(), chart_);
     setTabOrder(chart_, tabs_);
 
@@ -310,7 +311,8 @@ void GamesWindow::showView(record::RecordView view, int gameRow, const std::stri
     filling_ = true;
     decks_.show(shown_, greyedText());
     versions_.show(shown_, greyedText());
-    compared_->showComparison(shown_, greyedText());
+    compared_->showComparison(shown_, greyedText(), decks_.chosenTogether().size(),
+                              versions_.chosenTogether().size());
     counting_->showCounted(shown_);
     counting_->setEnabled(shown_.deck && recordWork_ == 0);
     if (shown_.comparison && shown_.comparison->asked.of == record::ComparisonAsked::Of::Decks &&

@@ -5,8 +5,10 @@
 
 #include <QDateTime>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QObject>
 #include <QStringList>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +70,8 @@ void greyIf(bool uncertain, QTableWidgetItem* figure, const QColor& greyed, cons
         return;
     figure->setForeground(greyed);
     figure->setToolTip(why);
+    // Heard by a screen reader, which does not see the grey.
+    figure->setData(Qt::AccessibleDescriptionRole, why);
 }
 
 void putRate(QList<QTableWidgetItem*>& row, int rate, int range, const record::Tally& tally,
@@ -102,6 +106,12 @@ QTableWidget* headedTable(QWidget* parent, const char* objectName, const QString
     return table;
 }
 
+int headingsAndRowHeight(const QTableWidget* table, bool aboveScrollBar) {
+    return table->horizontalHeader()->sizeHint().height() +
+           table->verticalHeader()->defaultSectionSize() + 2 * table->frameWidth() +
+           (aboveScrollBar ? table->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
+}
+
 void selectRow(QTableWidget* table, int row) {
     // Alone, whatever keys the player holds as the rows come: a table of several choices would
     // read a Ctrl held as a row to add or take away.
@@ -118,10 +128,57 @@ std::vector<int> rowsChosen(const QTableWidget* table) {
     return rows;
 }
 
-void chooseAlso(QTableWidget* table, int row) {
-    if (row >= 0 && row < table->rowCount())
-        table->selectionModel()->select(table->model()->index(row, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+int followedRow(const QTableWidget* table) {
+    const int current = table->currentRow();
+    const std::vector<int> rows = rowsChosen(table);
+    if (rows.empty() || std::find(rows.begin(), rows.end(), current) != rows.end())
+        return current;
+    return rows.front();
+}
+
+namespace {
+
+QByteArray identityAt(const QTableWidget* table, int row) {
+    const QTableWidgetItem* item = table->item(row, 0);
+    return item ? item->data(IdentityRole).toByteArray() : QByteArray();
+}
+
+} // namespace
+
+TableChoice choiceOf(const QTableWidget* table) {
+    TableChoice choice;
+    for (const int row : rowsChosen(table))
+        choice.chosen << identityAt(table, row);
+    if (table->currentRow() >= 0)
+        choice.current = identityAt(table, table->currentRow());
+    return choice;
+}
+
+void chooseAgain(QTableWidget* table, const TableChoice& choice, int row) {
+    std::vector<int> rows;
+    int current = -1;
+    for (int at = 0; at < table->rowCount(); ++at) {
+        const QByteArray identity = identityAt(table, at);
+        if (choice.chosen.contains(identity))
+            rows.push_back(at);
+        if (identity == choice.current)
+            current = at;
+    }
+    if (rows.empty()) {
+        selectRow(table, row);
+        return;
+    }
+    if (current < 0)
+        current = rows.front();
+    if (rowsChosen(table) == rows && table->currentRow() == current)
+        return;
+    QItemSelection selection;
+    for (const int at : rows)
+        selection.select(table->model()->index(at, 0), table->model()->index(at, 0));
+    table->selectionModel()->setCurrentIndex(table->model()->index(current, 0),
+                                             QItemSelectionModel::NoUpdate);
+    table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
 }
 
 } // namespace zorvel

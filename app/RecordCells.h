@@ -2,6 +2,7 @@
 
 #include "record/RecordStatistics.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -69,10 +70,24 @@ template <typename Column> QList<Heading> headingsOf(int count, Heading (*headin
         headings << heading(Column(column));
     return headings;
 }
+// The least height that shows `table`'s headings and a row, above its scroll bar or not.
+int headingsAndRowHeight(const QTableWidget* table, bool aboveScrollBar);
 void selectRow(QTableWidget* table, int row);
 // The rows of `table` chosen (Ctrl+click, Shift and an arrow), in its order.
 std::vector<int> rowsChosen(const QTableWidget* table);
-// `row` chosen beside those chosen already.
-void chooseAlso(QTableWidget* table, int row);
+// The row the rest of the window follows: the current one while it is chosen, else the first
+// chosen (Ctrl+click took the current one out), else the current one.
+int followedRow(const QTableWidget* table);
+
+// The rows a player chose in a table whose first column names each row by its IdentityRole,
+// and the current one, by name: what a table filled again chooses again.
+struct TableChoice {
+    QList<QByteArray> chosen;
+    std::optional<QByteArray> current;
+};
+TableChoice choiceOf(const QTableWidget* table);
+// The rows of `choice` chosen again where they still are, and the current one, leaving the
+// selection (and its Shift anchor) untouched when it already is so; without them, `row` alone.
+void chooseAgain(QTableWidget* table, const TableChoice& choice, int row);
 
 } // namespace zorvel

@@ -96,16 +96,37 @@ VersionsCompared::VersionsCompared(QWidget* parent) : QWidget(parent) {
     layout->addWidget(table_, 1);
     // Without a comparison, what to choose stands at the top.
     layout->addStretch(0);
+    // However short the window, the heading line and the table's headings with a row stay in
+    // sight: the lists of cards give up their lines first.
+    for (QLabel* label : {firstHas_, secondHas_})
+        label->setMinimumHeight(1);
+    table_->setMinimumHeight(headingsAndRowHeight(table_, true));
+    setMinimumHeight(heading_->minimumSizeHint().height() + table_->minimumHeight() +
+                     layout->spacing());
 }
 
-void VersionsCompared::showComparison(const record::RecordView& view, const QColor& greyed) {
+void VersionsCompared::showComparison(const record::RecordView& view, const QColor& greyed,
+                                      std::size_t decksChosen, std::size_t versionsChosen) {
     const bool shown = view.comparison.has_value();
     for (QWidget* part : {static_cast<QWidget*>(firstHas_), static_cast<QWidget*>(secondHas_),
                           static_cast<QWidget*>(table_)})
         part->setVisible(shown);
     if (!shown) {
-        heading_->setText(tr("Choose two versions together (Ctrl+click, or Shift and an arrow) to "
-                             "compare them side by side; in the list of decks, two decks."));
+        // More than two chosen count together; which two to compare is the player's to say.
+        if (decksChosen > 2)
+            heading_->setText(QObject::tr("%1 decks are chosen: choose just two of them "
+                                          "(Ctrl+click takes one out) to compare them side by "
+                                          "side.")
+                                  .arg(decksChosen));
+        else if (versionsChosen > 2)
+            heading_->setText(QObject::tr("%1 versions are chosen: choose just two of them "
+                                          "(Ctrl+click takes one out) to compare them side by "
+                                          "side.")
+                                  .arg(versionsChosen));
+        else
+            heading_->setText(tr("Choose two versions together (Ctrl+click, or Shift and an "
+                                 "arrow) to compare them side by side; in the list of decks, two "
+                                 "decks."));
         table_->setRowCount(0);
         return;
     }
@@ -151,6 +172,9 @@ void VersionsCompared::showComparison(const record::RecordView& view, const QCol
         table_->horizontalHeaderItem(column + 1)->setText(tr("%1: win rate").arg(side));
         table_->horizontalHeaderItem(column + 2)->setText(tr("%1: 95 % interval").arg(side));
     }
+    // Which side is taken from which stands in the heading itself, where a screen reader hears it.
+    table_->horizontalHeaderItem(ComparedDifference)
+        ->setText(QObject::tr("Difference (%1 \u2212 %2)").arg(first, second));
     for (const int column : {ComparedDifference, ComparedDifferenceInterval})
         table_->horizontalHeaderItem(column)->setToolTip(platform::plainToolTip(difference));
     for (const int column : {ComparedFirstInterval, ComparedSecondInterval})

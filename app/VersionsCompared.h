@@ -7,6 +7,8 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <cstddef>
+
 namespace zorvel {
 
 // The comparison table's columns: what a row counts, each side's games, win rate and its
@@ -31,8 +33,10 @@ class VersionsCompared : public QWidget {
     Q_OBJECT
 public:
     explicit VersionsCompared(QWidget* parent);
-    // The comparison read with `view`, or what to choose for one.
-    void showComparison(const record::RecordView& view, const QColor& greyed);
+    // The comparison read with `view`, or what to choose for one: `decksChosen` and
+    // `versionsChosen` are how many the player chose together, of which two are compared.
+    void showComparison(const record::RecordView& view, const QColor& greyed,
+                        std::size_t decksChosen, std::size_t versionsChosen);
 
 private:
     QLabel* heading_;

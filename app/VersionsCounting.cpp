@@ -3,7 +3,9 @@
 #include "app/GamesTables.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStringList>
 
@@ -61,13 +63,73 @@ VersionsCounting::VersionsCounting(QWidget* parent) : QWidget(parent) {
     layout->addWidget(label);
     layout->addWidget(choice_);
     layout->addWidget(line_, 1);
-    connect(choice_, &QComboBox::activated, this, [this](int index) { emit chosen(Which(index)); });
+    // Tab comes to the box, as the label's key does.
+    setFocusProxy(choice_);
+    choice_->installEventFilter(this);
+    connect(choice_, &QComboBox::activated, this, [this](int index) {
+        if (walking_) {
+            unsettled_ = index != kept_;
+            return;
+        }
+        unsettled_ = false;
+        emit chosen(Which(index));
+    });
+}
+
+bool VersionsCounting::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != choice_)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        // Alt and an arrow opens the list, whose choice is kept as it is made.
+        walking_ = !(key->modifiers() & Qt::AltModifier) &&
+                   (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+                    key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
+                    key->key() == Qt::Key_Home || key->key() == Qt::Key_End);
+        if (unsettled_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            settle();
+            return true;
+        }
+        if (unsettled_ && key->key() == Qt::Key_Escape) {
+            unsettled_ = false;
+            choice_->setCurrentIndex(kept_);
+            return true;
+        }
+        break;
+    }
+    case QEvent::Wheel:
+        walking_ = true;
+        break;
+    case QEvent::MouseButtonPress:
+        walking_ = false;
+        break;
+    case QEvent::FocusOut:
+        // Its own list opening is no leaving: its choice settles it.
+        if (static_cast<const QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            break;
+        walking_ = false;
+        if (unsettled_)
+            settle();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VersionsCounting::settle() {
+    unsettled_ = false;
+    emit chosen(Which(choice_->currentIndex()));
 }
 
 void VersionsCounting::showCounted(const record::RecordView& view) {
     {
         const QSignalBlocker quiet(choice_);
-        choice_->setCurrentIndex(static_cast<int>(view.counted.which));
+        kept_ = static_cast<int>(view.counted.which);
+        // A choice the player is still walking stays in the box until settled.
+        if (!unsettled_)
+            choice_->setCurrentIndex(kept_);
     }
     const QString line = view.deck ? countingLine(view) : QString();
     if (line == line_->text())

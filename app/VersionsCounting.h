@@ -29,8 +29,21 @@ signals:
     // The player chose which versions count.
     void chosen(record::VersionsCounted::Which which);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A choice walked to with the arrows (or the wheel) over the closed box is kept once the
+    // player settles it: Return, or the keyboard leaving the box; Escape takes it back.
+    void settle();
+
     QComboBox* choice_;
+    // The arrows (or the wheel) are moving the closed box's choice.
+    bool walking_ = false;
+    // A choice walked to and not yet kept.
+    bool unsettled_ = false;
+    // What the deck counts, as the record keeps it.
+    int kept_ = 0;
     QLabel* line_;
 };
 

@@ -12,7 +12,9 @@
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
@@ -89,6 +91,42 @@ QColor greyedIn(QWidget* window) {
     return window->palette().color(QPalette::Disabled, QPalette::Text);
 }
 
+const std::string ThirdList = "4 Ember Drake\n1 Null Field\n";
+
+// "Ember Vanguard" in three versions, a game each; "Quartz Wall" and "Ash Circle" beside it.
+QWidget* openOnThreeVersions(FormFixture& fixture) {
+    fixture.create();
+    {
+        record::GameRecord record(record::GameRecord::userDatabase());
+        add(record, "Quartz Wall", WallList, true, 12);
+        add(record, "Ash Circle", "2 Ash Wisp\n", false, 11);
+        add(record, "Ember Vanguard", FirstList, true, 10);
+        add(record, "Ember Vanguard", SecondList, true, 5);
+        add(record, "Ember Vanguard", ThirdList, false, 2);
+    }
+    return openWithKey(fixture);
+}
+
+int rowNamed(QTableWidget* table, const QString& name) {
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (cellText(table, row, 0) == name)
+            return row;
+    return -1;
+}
+
+// The names of the rows chosen, in the table's order: "Version 1, Version 3".
+QString chosenNames(QTableWidget* table) {
+    QStringList names;
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->selectionModel()->isRowSelected(row))
+            names << cellText(table, row, 0);
+    return names.join(", ");
+}
+
+record::VersionsCounted keptFor(const std::string& deck) {
+    return record::GameRecord(record::GameRecord::userDatabase()).versionsCounted(deck);
+}
+
 } // namespace
 
 class VersionsComparedTest : public QObject {
@@ -153,6 +191,9 @@ private slots:
         QVERIFY(compared->horizontalHeaderItem(ComparedDifference)
                     ->toolTip()
                     .contains("a hint, not a proof"));
+        // Which side is taken from which is in the heading a screen reader hears.
+        QCOMPARE(compared->horizontalHeaderItem(ComparedDifference)->text(),
+                 QString::fromUtf8("Difference (Version 2 \u2212 Version 1)"));
         const QColor greyed = greyedIn(window);
         for (const int column : {ComparedFirstRate, ComparedFirstInterval, ComparedDifference,
                                  ComparedDifferenceInterval}) {
@@ -169,6 +210,11 @@ private slots:
         QCOMPARE(access->text(QAccessible::Name), QString("Compared side by side"));
         QCOMPARE(access->tableInterface()->cellAt(0, ComparedDifference)->text(QAccessible::Name),
                  QString("+15 %"));
+        // It hears why a figure is greyed, too.
+        QVERIFY(access->tableInterface()
+                    ->cellAt(0, ComparedDifference)
+                    ->text(QAccessible::Description)
+                    .contains("too few to mean much"));
         QCOMPARE(QAccessible::queryAccessibleInterface(heading)->text(QAccessible::Name),
                  heading->text());
         QVERIFY(fixture.services.errors.empty());
@@ -247,6 +293,7 @@ private slots:
         auto* counted = part<QComboBox>(window, "VersionsCounted");
         counted->setFocus();
         QTest::keyClick(counted, Qt::Key_Down);
+        QTest::keyClick(counted, Qt::Key_Return);
         QTRY_VERIFY(shownAsRead(fixture));
         // Yesterday's two games: the first version came back after the second.
         QCOMPARE(line->text(), QString("Counting: since the last change (Version 1)"));
@@ -267,6 +314,7 @@ private slots:
         counted = part<QComboBox>(window, "VersionsCounted");
         counted->setFocus();
         QTest::keyClick(counted, Qt::Key_Down);
+        QTest::keyClick(counted, Qt::Key_Return);
         QTRY_VERIFY(shownAsRead(fixture));
         QCOMPARE(part<QLabel>(window, "CountingLine")->text(), QString("Counting: Version 2"));
         clickRow(table(fixture, "RecordVersions"), 0);
@@ -279,6 +327,200 @@ private slots:
         QCOMPARE(int(kept.chosen.size()), 1);
         QCOMPARE(kept.chosen.count(record::deckVersion(SecondList)), std::size_t{1});
         QVERIFY(fixture.services.errors.empty());
+    }
+
+    // Three versions chosen together stay chosen through the reading they ask for, with the
+    // keyboard's place and the Shift anchor; the comparison asks for just two, and the versions
+    // chosen count all three.
+    void threeVersionsStayChosen_data() {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("CtrlClick") << false;
+        QTest::newRow("ShiftUp") << true;
+    }
+    void threeVersionsStayChosen() {
+        QFETCH(bool, byKeys);
+        FormFixture fixture;
+        QWidget* window = openOnThreeVersions(fixture);
+        QVERIFY(window);
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        clickRow(decks, rowNamed(decks, "Ember Vanguard"));
+        QTRY_VERIFY(shownAsRead(fixture));
+        QTableWidget* versions = table(fixture, "RecordVersions");
+        QCOMPARE(versions->rowCount(), 4);
+        clickRow(versions, 3);
+        QTRY_VERIFY(shownAsRead(fixture));
+        for (const int row : {2, 1}) {
+            if (byKeys)
+                QTest::keyClick(versions, Qt::Key_Up, Qt::ShiftModifier);
+            else
+                clickRow(versions, row, Qt::ControlModifier);
+            QTRY_VERIFY(shownAsRead(fixture));
+        }
+        QCOMPARE(chosenNames(versions), QString("Version 1, Version 2, Version 3"));
+        QCOMPARE(versions->currentRow(), 1);
+        QCOMPARE(part<QLabel>(window, "ComparedHeading")->text(),
+                 QString("3 versions are chosen: choose just two of them (Ctrl+click takes one "
+                         "out) to compare them side by side."));
+        QVERIFY(!part<QTableWidget>(window, "ComparedTable")->isVisibleTo(window));
+
+        // Counted, all three: their three games.
+        QTest::keyClick(window->windowHandle(), Qt::Key_T, Qt::AltModifier);
+        auto* counted = part<QComboBox>(window, "VersionsCounted");
+        QVERIFY(counted->hasFocus());
+        QTest::keyClick(counted, Qt::Key_End);
+        QTest::keyClick(counted, Qt::Key_Return);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(part<QLabel>(window, "CountingLine")->text(),
+                 QString("Counting: Versions 1, 2 and 3"));
+        QCOMPARE(keptFor("Ember Vanguard").chosen.size(), std::size_t{3});
+        QCOMPARE(cellText(versions, 0, VersionGames), QString("3"));
+
+        // Shift and the other arrow gives back the last one from the same anchor; Ctrl+click
+        // takes it out.
+        versions->setFocus();
+        if (byKeys)
+            QTest::keyClick(versions, Qt::Key_Down, Qt::ShiftModifier);
+        else
+            clickRow(versions, 1, Qt::ControlModifier);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(chosenNames(versions), QString("Version 2, Version 3"));
+        QVERIFY(part<QTableWidget>(window, "ComparedTable")->isVisibleTo(window));
+        QCOMPARE(part<QLabel>(window, "ComparedHeading")->text(),
+                 QString("Version 3 compared with Version 2, over their games in the period "
+                         "shown"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // Ctrl+click takes one of two out: the window follows the one left chosen, not the row the
+    // keyboard stays on.
+    void takingOneOfTwoOutFollowsTheOther() {
+        FormFixture fixture;
+        QWidget* window = openOnTwoDecks(fixture);
+        QVERIFY(window);
+        QTableWidget* decks = table(fixture, "RecordDecks");
+        clickRow(decks, 1, Qt::ControlModifier);
+        QTRY_VERIFY(shownAsRead(fixture));
+        clickRow(decks, 1, Qt::ControlModifier);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(chosenNames(decks), QString("Ember Vanguard"));
+        QCOMPARE(decks->currentRow(), 1);
+        // Ember Vanguard's two versions and nine games.
+        QTableWidget* versions = table(fixture, "RecordVersions");
+        QCOMPARE(versions->rowCount(), 3);
+        QCOMPARE(table(fixture, "RecordGames")->rowCount(), 9);
+
+        clickRow(versions, 1);
+        QTRY_VERIFY(shownAsRead(fixture));
+        clickRow(versions, 2, Qt::ControlModifier);
+        QTRY_VERIFY(shownAsRead(fixture));
+        clickRow(versions, 2, Qt::ControlModifier);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(chosenNames(versions), QString("Version 1"));
+        // The first version's five games.
+        QCOMPARE(table(fixture, "RecordGames")->rowCount(), 5);
+        QVERIFY(part<QLabel>(window, "ComparedHeading")->text().startsWith("Choose two versions"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // Walking the closed box with the arrows keeps nothing: Return or leaving the box keeps the
+    // choice walked to, Escape takes it back; the versions chosen, with none chosen, are never
+    // kept.
+    void aWalkOverTheVersionsCountedKeepsNothingUntilSettled() {
+        FormFixture fixture;
+        QPointer<QWidget> window = openOnTwoDecks(fixture);
+        QVERIFY(window);
+        auto* line = part<QLabel>(window, "CountingLine");
+        QTest::keyClick(window->windowHandle(), Qt::Key_T, Qt::AltModifier);
+        auto* counted = part<QComboBox>(window, "VersionsCounted");
+        QVERIFY(counted->hasFocus());
+        QTest::keyClick(counted, Qt::Key_Down);
+        QTest::keyClick(counted, Qt::Key_Down);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(counted->currentText(), QString("The versions chosen"));
+        QCOMPARE(line->text(), QString("Counting: all versions"));
+        QCOMPARE(int(keptFor("Ember Vanguard").which),
+                 int(record::VersionsCounted::Which::AllVersions));
+        QTest::keyClick(counted, Qt::Key_Escape);
+        QVERIFY(window);
+        QCOMPARE(counted->currentText(), QString("All versions"));
+
+        // Down and Return: kept.
+        QTest::keyClick(counted, Qt::Key_Down);
+        QTest::keyClick(counted, Qt::Key_Return);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QCOMPARE(int(keptFor("Ember Vanguard").which),
+                 int(record::VersionsCounted::Which::SinceLastChange));
+
+        // Down to the versions chosen, none chosen, and Tab away: nothing kept, and the player
+        // told why.
+        QTest::keyClick(counted, Qt::Key_Down);
+        QTest::keyClick(counted, Qt::Key_Tab);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QVERIFY(!counted->hasFocus());
+        QCOMPARE(counted->currentText(), QString("Since the last change"));
+        QCOMPARE(int(keptFor("Ember Vanguard").which),
+                 int(record::VersionsCounted::Which::SinceLastChange));
+        QVERIFY(part<QLabel>(window, "RecordStatus")
+                    ->text()
+                    .startsWith("Choose the versions to count in the Versions tab first"));
+        QVERIFY(fixture.services.errors.empty());
+    }
+
+    // Tab goes from the period (and its date) to the versions counted, then the decks.
+    void tabGoesFromThePeriodToTheVersionsCountedToTheDecks_data() {
+        QTest::addColumn<bool>("sinceADate");
+        QTest::newRow("AllGames") << false;
+        QTest::newRow("SinceADate") << true;
+    }
+    void tabGoesFromThePeriodToTheVersionsCountedToTheDecks() {
+        QFETCH(bool, sinceADate);
+        FormFixture fixture;
+        QWidget* window = openOnTwoDecks(fixture);
+        QVERIFY(window);
+        auto* period = part<QComboBox>(window, "RecordPeriod");
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QVERIFY(period->hasFocus());
+        if (sinceADate) {
+            QTest::keyClick(period, Qt::Key_End);
+            QTRY_VERIFY(shownAsRead(fixture));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto* since = part<QWidget>(window, "RecordSince");
+            QCOMPARE(QApplication::focusWidget(), since);
+            // Tab walks the date's year, month and day, then leaves it.
+            for (int section = 0; section < 3 && QApplication::focusWidget() == since; ++section)
+                QTest::keyClick(since, Qt::Key_Tab);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget(), part<QWidget>(window, "VersionsCounted"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), table(fixture, "RecordDecks"));
+    }
+
+    // In a small window the comparison reads: its table's headings and a row in sight, in no
+    // scroll area of its own.
+    void theComparisonReadsInASmallWindow() {
+        FormFixture fixture;
+        QWidget* window = openOnTwoDecks(fixture);
+        QVERIFY(window);
+        window->resize(640, 480);
+        QTableWidget* versions = table(fixture, "RecordVersions");
+        clickRow(versions, 1);
+        QTRY_VERIFY(shownAsRead(fixture));
+        clickRow(versions, 2, Qt::ControlModifier);
+        QTRY_VERIFY(shownAsRead(fixture));
+        QVERIFY(QTest::qWaitFor([window] { return window->size() == QSize(640, 480); }));
+        auto* compared = part<QTableWidget>(window, "ComparedTable");
+        QVERIFY(compared->isVisible());
+        for (QWidget* above = compared->parentWidget(); above; above = above->parentWidget())
+            QVERIFY(!qobject_cast<QAbstractScrollArea*>(above));
+        const QRect inWindow(compared->mapTo(window, QPoint(0, 0)), compared->size());
+        QVERIFY(window->rect().contains(inWindow));
+        QVERIFY(compared->horizontalHeader()->isVisible());
+        QVERIFY(compared->horizontalHeader()->height() > 0);
+        const QRect firstRow = compared->visualItemRect(compared->item(0, ComparedOver));
+        QVERIFY(!firstRow.isEmpty());
+        QVERIFY(compared->viewport()->rect().contains(firstRow));
     }
 };
 
