@@ -11,8 +11,9 @@ namespace zorvel {
 // What the games' table shows of who went first: "I did", "My opponent", or nothing.
 QString wentFirstText(record::WentFirst wentFirst);
 
-// Who went first, kept in its cell beside the text shown.
-constexpr int WentFirstRole = Qt::UserRole + 1;
+// Who went first, kept in its cell beside the text shown: a role of its own, apart from the
+// sorted tables' sort key.
+constexpr int WentFirstRole = Qt::UserRole + 2;
 
 // The editor of a game's opponent: one line, completing from the opponents named before.
 class OpponentEditing : public QStyledItemDelegate {

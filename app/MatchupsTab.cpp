@@ -18,6 +18,21 @@
 namespace zorvel {
 namespace {
 
+// What the shares are over: one game is named as one.
+QString mixHeading(int games, int named) {
+    if (games == 0)
+        return QObject::tr("What you meet: no games in this period");
+    if (games == 1)
+        return named == 1
+                   ? QObject::tr("What you meet: the latest game of all decks, with an opponent "
+                                 "named")
+                   : QObject::tr("What you meet: the latest game of all decks, with no opponent "
+                                 "named");
+    return QObject::tr("What you meet: the latest %1 games of all decks, %2 with an opponent named")
+        .arg(games)
+        .arg(named);
+}
+
 QString tr(const char* text) {
     return QObject::tr(text);
 }
@@ -198,12 +213,7 @@ void MatchupsTab::show(const record::RecordView& view, const QColor& greyed) {
 
     const record::OpponentMix& mix = view.mix;
     const int named = mix.games - mix.notNamed;
-    metHeading_->setText(
-        mix.games == 0
-            ? tr("What you meet: no games in this period")
-            : tr("What you meet: the latest %1 games of all decks, %2 with an opponent named")
-                  .arg(mix.games)
-                  .arg(named));
+    metHeading_->setText(mixHeading(mix.games, named));
     metHeading_->setToolTip(metHeading_->text());
     {
         std::optional<platform::TableFilling> filling(met_);
