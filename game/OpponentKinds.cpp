@@ -4,8 +4,6 @@
 #include "deck/DeckTracker.h"
 #include "record/Matchups.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -13,21 +11,13 @@ namespace zorvel {
 namespace {
 
 // Every opponent named in the record (UTF-8), after those owed to it, the most recent game
-// first.
+// first: the light reading of every deck's games, without their cards or groups.
 std::vector<std::string> namedOpponents(const std::vector<std::string>& owed,
                                         record::GameRecord& record) {
-    const record::GameRecord::ReadMoment moment(record);
-    std::vector<std::pair<std::int64_t, std::string>> named;
-    for (const record::DeckSummary& deck : record.decks())
-        for (record::GameSummary& game : record.games(deck.name))
-            if (!game.opponent.empty())
-                named.emplace_back(game.ended, std::move(game.opponent));
-    std::stable_sort(named.begin(), named.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> opponents = owed;
-    opponents.reserve(owed.size() + named.size());
-    for (auto& [ended, opponent] : named)
-        opponents.push_back(std::move(opponent));
+    for (record::GameSummary& game : record.gamesOfEveryDeck())
+        if (!game.opponent.empty())
+            opponents.push_back(std::move(game.opponent));
     return opponents;
 }
 
