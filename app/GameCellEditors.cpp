@@ -1,6 +1,5 @@
 #include "app/GameCellEditors.h"
 
-#include "base/CodePage1252.h"
 #include "deck/DeckTracker.h"
 #include "platform/Windows1252.h"
 
@@ -47,9 +46,8 @@ void OpponentEditing::setModelData(QWidget* editor, QAbstractItemModel* model,
     // Kept as the tracker keeps a name given during the game: one line, the blanks around it
     // trimmed.
     const auto* line = static_cast<QLineEdit*>(editor);
-    model->setData(
-        index, platform::fromAnsi(oneLineName(platform::toAnsi(line->text()), MaxOpponentLength)),
-        Qt::EditRole);
+    model->setData(index, platform::fromAnsi(opponentName(platform::toAnsi(line->text()))),
+                   Qt::EditRole);
 }
 
 QWidget* WentFirstEditing::createEditor(QWidget* parent, const QStyleOptionViewItem&,

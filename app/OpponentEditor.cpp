@@ -1,6 +1,5 @@
 #include "app/OpponentEditor.h"
 
-#include "base/CodePage1252.h"
 #include "deck/DeckTracker.h"
 #include "platform/Windows1252.h"
 
@@ -62,7 +61,7 @@ bool OpponentEditor::listShown() const {
 // A kind named before keeps its spelling, whatever the case of the letters typed and the
 // blanks around them.
 std::string OpponentEditor::typed() const {
-    std::string name = oneLineName(platform::toAnsi(text()), MaxOpponentLength);
+    std::string name = opponentName(platform::toAnsi(text()));
     const QString shown = platform::fromAnsi(name);
     for (const QString& kind : kinds_->stringList())
         if (kind.compare(shown, Qt::CaseInsensitive) == 0)

@@ -1,5 +1,6 @@
 #include "deck/DeckTracker.h"
 
+#include "base/CodePage1252.h"
 #include "base/WrappingInt.h"
 #include "deck/DeckRows.h"
 
@@ -7,6 +8,10 @@
 #include <utility>
 
 namespace zorvel {
+
+std::string opponentName(std::string named) {
+    return oneLineName(std::move(named), MaxOpponentLength);
+}
 
 void DeckTracker::drawSelected() {
     const int row = DeckList.selected();

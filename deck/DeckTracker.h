@@ -13,6 +13,9 @@ namespace zorvel {
 
 // The longest name of an opponent's deck kind a game holds, in characters (its 8-bit bytes).
 inline constexpr std::size_t MaxOpponentLength = 100;
+// An opponent's deck kind as the player named it, as a game holds it: one line of at most
+// MaxOpponentLength characters, the blanks around it trimmed (oneLineName); empty: none.
+std::string opponentName(std::string named);
 
 // The deck of one run: the deck as loaded, the cards still in it, the cards drawn, and the
 // counters the player reads. Every list change goes through the deck operations.

@@ -1,7 +1,6 @@
 #include "deck/KeptGameFile.h"
 
 #include "base/AsciiCase.h"
-#include "base/CodePage1252.h"
 #include "base/Files.h"
 #include "base/IntegerText.h"
 #include "base/PathText.h"
@@ -280,8 +279,8 @@ public:
         // A name as the player could have given it: one line, trimmed.
         const auto name = sized(text->substr(9), MaxOpponentLength);
         const auto first = line();
-        if (!name || oneLineName(std::string(*name), MaxOpponentLength) != *name || !first ||
-            first->size() != 7 || first->substr(0, 6) != "first ")
+        if (!name || opponentName(std::string(*name)) != *name || !first || first->size() != 7 ||
+            first->substr(0, 6) != "first ")
             return false;
         const auto* code =
             std::find_if(std::begin(WentFirstCodes), std::end(WentFirstCodes),

@@ -164,7 +164,7 @@ void Game::toggleMark(int deckRow) {
 void Game::setOpponent(const std::string& opponent) {
     if (!canRecordResult())
         return;
-    history_.changeOpponent(*deck_, oneLineName(opponent, MaxOpponentLength), deck_->WentFirst);
+    history_.changeOpponent(*deck_, opponentName(opponent), deck_->WentFirst);
     afterChange();
 }
 

@@ -32,7 +32,7 @@ std::vector<std::string> opponentKinds(const std::vector<std::string>& owed,
         std::string kind = utf8To1252(utf8).value_or(utf8);
         if (utf8From1252(kind) != utf8)
             continue;
-        kind = oneLineName(std::move(kind), MaxOpponentLength);
+        kind = opponentName(std::move(kind));
         if (kind.empty() || !seen.insert(record::opponentKind(utf8)).second)
             continue;
         kinds.push_back(std::move(kind));
