@@ -15,10 +15,6 @@
 namespace zorvel {
 namespace {
 
-QString tr(const char* text) {
-    return QObject::tr(text);
-}
-
 Heading deckHeading(DeckColumn column) {
     switch (column) {
     case DeckName:

@@ -21,20 +21,15 @@ namespace {
 // What the shares are over: one game is named as one.
 QString mixHeading(int games, int named) {
     if (games == 0)
-        return QObject::tr("What you meet: no games in this period");
+        return tr("What you meet: no games in this period");
     if (games == 1)
-        return named == 1
-                   ? QObject::tr("What you meet: the latest game of all decks, with an opponent "
-                                 "named")
-                   : QObject::tr("What you meet: the latest game of all decks, with no opponent "
-                                 "named");
-    return QObject::tr("What you meet: the latest %1 games of all decks, %2 with an opponent named")
+        return named == 1 ? tr("What you meet: the latest game of all decks, with an opponent "
+                               "named")
+                          : tr("What you meet: the latest game of all decks, with no opponent "
+                               "named");
+    return tr("What you meet: the latest %1 games of all decks, %2 with an opponent named")
         .arg(games)
         .arg(named);
-}
-
-QString tr(const char* text) {
-    return QObject::tr(text);
 }
 
 Heading matchupHeading(MatchupColumn column) {

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QTableWidget>
 #include <QTableWidgetItem>
@@ -18,6 +19,11 @@ namespace zorvel {
 
 // The record's figures as the cells of the Games window's tables show them, and what builds a
 // table from its columns' enum; each table is a class of its own (GamesTables).
+
+// The Games window's words, in the one translation context its tables' helpers share.
+inline QString tr(const char* text) {
+    return QObject::tr(text);
+}
 
 QString utf8Text(const std::string& utf8);
 QString percent(double rate);

@@ -12,10 +12,6 @@
 namespace zorvel {
 namespace {
 
-QString tr(const char* text) {
-    return QObject::tr(text);
-}
-
 Heading comparedHeading(ComparedColumn column) {
     switch (column) {
     case ComparedOver:
