@@ -4,10 +4,10 @@
 #include "app/RecordCells.h"
 #include "app/RecordWorkDialog.h"
 
+#include "platform/Accessibility.h"
 #include "platform/SortedTable.h"
 #include "platform/Windows1252.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -411,9 +411,7 @@ void GamesWindow::undoDelete() {
 
 void GamesWindow::showStatus(const QString& message) {
     status_->setText(message);
-    // Screen readers hear what the window just did, as a sighted player sees it.
-    QAccessibleEvent event(status_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    platform::tellTextChanged(status_);
 }
 
 void GamesWindow::keyPressEvent(QKeyEvent* event) {

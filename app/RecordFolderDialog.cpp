@@ -1,10 +1,10 @@
 #include "app/RecordFolderDialog.h"
 
+#include "platform/Accessibility.h"
 #include "platform/FilePaths.h"
 #include "platform/SortedTable.h"
 #include "platform/Windows1252.h"
 
-#include <QAccessible>
 #include <QDir>
 #include <QFormLayout>
 #include <QGuiApplication>
@@ -127,9 +127,7 @@ void RecordFolderDialog::leaveFolder() {
 
 void RecordFolderDialog::showStatus(const QString& text) {
     status_->setText(text);
-    // Screen readers hear what the dialog just did, as a sighted player sees it.
-    QAccessibleEvent event(status_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    platform::tellTextChanged(status_);
 }
 
 void RecordFolderDialog::tell(const std::vector<std::string>& notices) {

@@ -1,8 +1,8 @@
 #include "app/RecordWorkDialog.h"
 
 #include "app/GamesWindow.h"
+#include "platform/Accessibility.h"
 
-#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QPointer>
@@ -135,8 +135,7 @@ void RecordWorkDialog::reject() {
     progress_->cancel();
     cancel_->setEnabled(false);
     showCount();
-    QAccessibleEvent event(count_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    platform::tellTextChanged(count_);
 }
 
 } // namespace zorvel

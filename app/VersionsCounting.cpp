@@ -1,8 +1,8 @@
 #include "app/VersionsCounting.h"
 
 #include "app/GamesTables.h"
+#include "platform/Accessibility.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -137,8 +137,7 @@ void VersionsCounting::showCounted(const record::RecordView& view) {
     line_->setText(line);
     line_->setToolTip(line);
     // A screen reader hears what the figures now count.
-    QAccessibleEvent event(line_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    platform::tellTextChanged(line_);
 }
 
 } // namespace zorvel

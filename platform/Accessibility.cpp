@@ -207,6 +207,11 @@ void raiseAccessibilityEvent(QAccessibleEvent& event) {
     QAccessible::updateAccessibility(&event);
 }
 
+void tellTextChanged(QObject* line) {
+    QAccessibleEvent event(line, QAccessible::NameChanged);
+    raiseAccessibilityEvent(event);
+}
+
 void watchAccessibilityEvents(AccessibilityEventWatcher watcher) {
     eventWatcher() = std::move(watcher);
 }

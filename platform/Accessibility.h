@@ -21,6 +21,9 @@ void tellAssistiveTechnology(RowListBox* list, const RowList::Change& change);
 // Every event the program's own controls raise goes through here to Qt, which passes it on
 // only while a client listens. Tests watch the events here, where no client is needed.
 void raiseAccessibilityEvent(QAccessibleEvent& event);
+// A line's new text, told as its name changed: a screen reader hears what the window just did,
+// as a sighted player sees it.
+void tellTextChanged(QObject* line);
 using AccessibilityEventWatcher = std::function<void(QAccessibleEvent&)>;
 void watchAccessibilityEvents(AccessibilityEventWatcher watcher);
 
